@@ -1,0 +1,47 @@
+# Helpers shared by every part of the tree.
+
+# nv_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>] [ENV <k=v...>])
+# One GoogleTest executable; its cases are discovered at test time and carry the labels
+# (unit, db, gui, e2e). Tests run from the build's bin folder so that DataDrv lies beside them.
+function(nv_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(env "NV_TEST_ROOT=${CMAKE_BINARY_DIR}/test-root/${name}" ${T_ENV})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${NV_BIN_DIR}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
+endfunction()
+
+# nv_add_driver(<name> SOURCES <files...> [LIBS <targets...>])
+# A data driver: a shared object named after its deliverable, without the lib prefix, in bin/DataDrv.
+function(nv_add_driver name)
+  cmake_parse_arguments(D "" "OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
+  if(NOT D_OUTPUT_DIR)
+    set(D_OUTPUT_DIR ${NV_BIN_DIR}/DataDrv)
+  endif()
+  add_library(${name} MODULE ${D_SOURCES})
+  target_link_libraries(${name} PRIVATE ${D_LIBS})
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${D_OUTPUT_DIR})
+endfunction()
+
+# nv_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>])
+# A libFuzzer target, built only with ENABLE_FUZZING under clang; CTest runs it briefly (label fuzz).
+function(nv_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ENABLE_FUZZING)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=1024)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+endfunction()
