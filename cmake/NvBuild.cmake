@@ -5,6 +5,9 @@
 # (unit, db, gui, e2e). Tests run from the build's bin folder so that DataDrv lies beside them.
 function(nv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(ENABLE_FUZZING)
+    return()  # the fuzz build makes fuzz targets only
+  endif()
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
