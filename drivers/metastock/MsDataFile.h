@@ -1,0 +1,39 @@
+// Data files ("f<n>.dat") and column files ("f<n>.dop") of a MetaStock folder.
+//
+// A data file is a sequence of records of L = 4 x field count bytes. Record 0 holds u16 0x7FFF and
+// u16 (number of data records + 1), read as a signed number; record k >= 1 holds an MBF date
+// (YYMMDD), an MBF time (HHMMSS) for intraday tables, then one MBF value per column.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The most data records the signed 16-bit count field can describe.
+inline constexpr int kMaxDataRecords = 32766;
+
+// The records of a data file: dates (+infinity where the stored date has no calendar form) and
+// values row by row, valueCount values per row.
+struct MsDataRecords {
+  std::vector<double> dates;
+  std::vector<double> values;
+};
+
+inline int DataRecordLength(int valueCount, bool intraday) { return 4 * (1 + (intraday ? 1 : 0) + valueCount); }
+
+// Decodes a data file image. Fails for an image shorter than the 4-byte header; records that the
+// header counts but the image lacks are left out (a short file yields what it holds).
+bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday, MsDataRecords& out);
+
+// Reads and decodes the data file at path; fails when it cannot be opened or lacks its header.
+bool ReadDataFileRecords(const std::string& path, int valueCount, bool intraday, MsDataRecords& out);
+
+// The image of a data file of the given rows (values row by row). Fails with an empty result for
+// more than kMaxDataRecords rows, which the count field cannot hold.
+bool EncodeDataFile(const std::vector<double>& dates, const std::vector<double>& values, int valueCount,
+                    bool intraday, std::string& image);
+
+// The column file text: "DATE", "TIME" for intraday tables, then each column in capitals, each
+// in double quotes on a line of its own ended by CR LF.
+std::string EncodeColumnFile(const std::vector<std::string>& columns, bool intraday);

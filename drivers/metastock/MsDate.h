@@ -1,0 +1,11 @@
+// MetaStock dates and times: floats of the forms YYMMDD (years counted from 1900, so 2004-01-01 is
+// 1040101 and 1899-12-31 is -8769) and HHMMSS.
+#pragma once
+
+// The OLE date of a YYMMDD date and an HHMMSS time; +infinity when they form no calendar date
+// or time.
+double MetaStockToDate(float yymmdd, float hhmmss);
+
+// The YYMMDD and HHMMSS forms of an OLE date, built in single precision. Returns 1; returns 0 with
+// both forms 0 for a date without calendar form (the missing date).
+int DateToMetaStock(double date, float* yymmdd, float* hhmmss);
