@@ -1,0 +1,54 @@
+#include "OdbcCatalog.h"
+
+#include "OdbcStatement.h"
+
+namespace odbc {
+
+std::string QuoteName(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + '"';
+}
+
+std::string EscapePattern(const Connection& connection, const std::string& name) {
+  char escape[8] = {};
+  SQLSMALLINT length = 0;
+  Check(SQLGetInfo(connection.Handle(), SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &length), SQL_HANDLE_DBC,
+        connection.Handle(), "pattern escape");
+  if (escape[0] == '\0') return name;
+  std::string escaped;
+  for (char c : name) {
+    if (c == '_' || c == '%' || c == escape[0]) escaped += escape[0];
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::vector<std::string> ListTables(Connection& connection, const std::string& tableType) {
+  Statement statement(connection);
+  odbc::Check(SQLTables(statement.Handle(), nullptr, 0, nullptr, 0, (SQLCHAR*)"%", SQL_NTS,
+                        (SQLCHAR*)tableType.c_str(), SQL_NTS),
+              SQL_HANDLE_STMT, statement.Handle(), "list tables");
+  std::vector<std::string> names;
+  while (statement.Next()) names.push_back(statement.GetText(2).value_or(""));
+  return names;
+}
+
+std::vector<ColumnInfo> ListColumns(Connection& connection, const std::string& table) {
+  Statement statement(connection);
+  const std::string pattern = EscapePattern(connection, table);
+  odbc::Check(SQLColumns(statement.Handle(), nullptr, 0, nullptr, 0, (SQLCHAR*)pattern.c_str(), SQL_NTS,
+                         (SQLCHAR*)"%", SQL_NTS),
+              SQL_HANDLE_STMT, statement.Handle(), "list columns");
+  std::vector<ColumnInfo> columns;
+  while (statement.Next()) {
+    if (statement.GetText(2).value_or("") != table) continue;  // a driver that ignores the escape
+    columns.push_back({statement.GetText(3).value_or(""), int(statement.GetDouble(4))});
+  }
+  return columns;
+}
+
+}  // namespace odbc

@@ -1,0 +1,29 @@
+// Catalog calls and identifier quoting. Catalog arguments are search patterns in ODBC: every name is
+// escaped before it is passed, and the results are filtered by exact name, so "A_B" never matches "AxB".
+#pragma once
+
+#include "OdbcConnection.h"
+
+#include <string>
+#include <vector>
+
+namespace odbc {
+
+struct ColumnInfo {
+  std::string name;
+  int sqlType = 0;  // ODBC data type code
+};
+
+// name in double quotes with every double quote inside doubled: safe as an identifier in any statement.
+std::string QuoteName(const std::string& name);
+
+// name with the driver's search-pattern escape put before '_', '%' and the escape itself.
+std::string EscapePattern(const Connection& connection, const std::string& name);
+
+// Names of the catalog's tables of the type ("TABLE"), in the order the driver lists them.
+std::vector<std::string> ListTables(Connection& connection, const std::string& tableType);
+
+// Columns of the table in catalog order; empty when the table does not exist.
+std::vector<ColumnInfo> ListColumns(Connection& connection, const std::string& table);
+
+}  // namespace odbc

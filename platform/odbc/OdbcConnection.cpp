@@ -1,0 +1,101 @@
+#include "OdbcConnection.h"
+
+#include "OdbcStatement.h"
+
+#include <vector>
+
+namespace odbc {
+
+Connection::~Connection() { Close(); }
+
+void Connection::Open(const std::string& connectString, int loginTimeoutSeconds) {
+  Close();
+  Check(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, nullptr, "allocate environment");
+  try {
+    Check(SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_HANDLE_ENV,
+          env_, "set ODBC version");
+    SQLHDBC dbc = nullptr;
+    Check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_HANDLE_ENV, env_, "allocate connection");
+    if (loginTimeoutSeconds > 0)
+      SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(loginTimeoutSeconds)), 0);
+    std::vector<SQLCHAR> out(4096);
+    SQLSMALLINT outLength = 0;
+    SQLRETURN rc = SQLDriverConnect(dbc, nullptr, (SQLCHAR*)connectString.c_str(), SQL_NTS, out.data(),
+                                    SQLSMALLINT(out.size()), &outLength, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+      try {
+        Check(rc == SQL_NO_DATA ? SQL_ERROR : rc, SQL_HANDLE_DBC, dbc, "connect");
+      } catch (...) {
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        throw;
+      }
+    }
+    dbc_ = dbc;
+    connectString_ = reinterpret_cast<char*>(out.data());
+  } catch (...) {
+    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    env_ = nullptr;
+    throw;
+  }
+}
+
+void Connection::Close() {
+  if (dbc_) {
+    SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    dbc_ = nullptr;
+  }
+  if (env_) {
+    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    env_ = nullptr;
+  }
+  connectString_.clear();
+}
+
+std::string Connection::InfoText(SQLUSMALLINT info) const {
+  char buffer[256] = {};
+  SQLSMALLINT length = 0;
+  Check(SQLGetInfo(dbc_, info, buffer, sizeof buffer, &length), SQL_HANDLE_DBC, dbc_, "get info");
+  return buffer;
+}
+
+std::string Connection::DbmsName() const { return InfoText(SQL_DBMS_NAME); }
+
+std::string Connection::DatabaseName() const { return InfoText(SQL_DATABASE_NAME); }
+
+void Connection::Execute(const std::string& sql) {
+  Statement statement(*this);
+  statement.Execute(sql);
+}
+
+void Connection::BeginTransaction() {
+  Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+        SQL_HANDLE_DBC, dbc_, "begin transaction");
+}
+
+void Connection::EndTransaction(SQLSMALLINT completion) {
+  SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, completion);
+  SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+  Check(rc, SQL_HANDLE_DBC, dbc_, "end transaction");
+}
+
+void Connection::Commit() { EndTransaction(SQL_COMMIT); }
+
+void Connection::Rollback() { EndTransaction(SQL_ROLLBACK); }
+
+Transaction::~Transaction() {
+  if (done_ || !connection_.IsOpen()) return;
+  try {
+    connection_.Rollback();
+  } catch (const DbError&) {
+    // The connection is gone; nothing was committed.
+  }
+}
+
+void Transaction::Commit() {
+  connection_.Commit();
+  done_ = true;
+}
+
+}  // namespace odbc

@@ -1,0 +1,64 @@
+// One ODBC connection (our stand-in for CDatabase). Never prompts: a connection string that lacks
+// what the driver needs fails with DbError.
+#pragma once
+
+#include "OdbcError.h"
+
+#include <string>
+
+namespace odbc {
+
+class Connection {
+ public:
+  Connection() = default;
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Connects with the ODBC connection string; throws DbError. loginTimeout 0 keeps the driver's default.
+  void Open(const std::string& connectString, int loginTimeoutSeconds = 0);
+  bool IsOpen() const { return dbc_ != nullptr; }
+  // Disconnects; statements made on the connection must be gone before.
+  void Close();
+
+  // The complete connection string the driver returned on connecting.
+  const std::string& ConnectString() const { return connectString_; }
+  // What the driver reports as the database product ("PostgreSQL", "Microsoft SQL Server", "SQLite").
+  std::string DbmsName() const;
+  // The database (catalog) the connection works in.
+  std::string DatabaseName() const;
+
+  // Executes a statement without parameters and without result; throws DbError.
+  void Execute(const std::string& sql);
+
+  // Manual commit mode until Commit or Rollback; throws DbError.
+  void BeginTransaction();
+  void Commit();
+  void Rollback();
+
+  SQLHDBC Handle() const { return dbc_; }
+
+ private:
+  std::string InfoText(SQLUSMALLINT info) const;
+  void EndTransaction(SQLSMALLINT completion);
+
+  SQLHENV env_ = nullptr;
+  SQLHDBC dbc_ = nullptr;
+  std::string connectString_;
+};
+
+// Rolls back on scope exit unless committed: a failed multi-statement write leaves nothing half done.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection) : connection_(connection) { connection_.BeginTransaction(); }
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit();
+
+ private:
+  Connection& connection_;
+  bool done_ = false;
+};
+
+}  // namespace odbc

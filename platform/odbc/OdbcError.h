@@ -1,0 +1,33 @@
+// Database errors of the ODBC layer: every failing call throws DbError with the driver's diagnostics.
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace odbc {
+
+class DbError : public std::runtime_error {
+ public:
+  DbError(std::string message, std::string state, long nativeCode)
+      : std::runtime_error(std::move(message)), state_(std::move(state)), nativeCode_(nativeCode) {}
+
+  // The SQLSTATE of the first diagnostic record ("" when the driver gave none).
+  const std::string& State() const { return state_; }
+  long NativeCode() const { return nativeCode_; }
+
+ private:
+  std::string state_;
+  long nativeCode_;
+};
+
+// Throws DbError with the handle's diagnostics when rc is neither success nor success with information.
+// SQL_NO_DATA passes: callers that care test for it themselves.
+void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
+
+// "State:<sqlstate>,Native:<code>,Origin:<message>" lines of every diagnostic record of the handle.
+std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
+
+}  // namespace odbc

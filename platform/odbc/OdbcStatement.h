@@ -1,0 +1,75 @@
+// One ODBC statement on a connection (our stand-in for CRecordset): bound parameters, forward or
+// scrollable cursors, field reads by 0-based index, multi-row fetch and parameter arrays.
+// Every failing call throws DbError.
+#pragma once
+
+#include "OdbcConnection.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace odbc {
+
+// A timestamp parameter; +infinity binds NULL.
+struct DateValue {
+  double date;
+};
+// A parameter: NULL, a double (+infinity binds NULL), a text, a timestamp or an integer.
+using Value = std::variant<std::monostate, double, std::string, DateValue, long long>;
+
+// How a column of doubles travels: as a number, or as a timestamp converted from/to OLE dates.
+enum class Kind { Double, Date };
+
+enum class Cursor { ForwardOnly, Scrollable };
+
+class Statement {
+ public:
+  explicit Statement(Connection& connection, Cursor cursor = Cursor::ForwardOnly);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Executes sql with one bound parameter per '?'; a result set stays open until CloseCursor.
+  void Execute(const std::string& sql, const std::vector<Value>& params = {});
+  // Executes sql once per row with column-wise parameter arrays (values[row] of each column), sent in
+  // batches rather than row by row. Throws DbError when any row fails.
+  void ExecuteArray(const std::string& sql, const std::vector<Kind>& kinds,
+                    const std::vector<const double*>& columns, std::size_t rows);
+  // Rows changed by the last INSERT, UPDATE or DELETE.
+  long AffectedRows();
+  void CloseCursor();
+
+  int NumFields();
+  std::string FieldName(int field);
+  int FieldType(int field);
+
+  // Cursor moves; each returns false when no row is there (the cursor is then before or after the ends).
+  bool Next();
+  bool First();
+  bool Absolute(long row);  // 0-based row number
+  bool Relative(long offset);
+
+  // Field reads of the current row; NULL reads as +infinity (doubles and dates) or nothing (text).
+  double GetDouble(int field);
+  double GetDate(int field);
+  std::optional<std::string> GetText(int field);
+
+  // Reads the remaining rows of the first kinds.size() fields in multi-row fetches of rowsetSize rows:
+  // result[field][row]. NULL cells read as +infinity.
+  std::vector<std::vector<double>> FetchColumns(const std::vector<Kind>& kinds, std::size_t rowsetSize);
+  // Reads the remaining rows of one text field (cut to width bytes) in multi-row fetches.
+  std::vector<std::string> FetchTexts(int field, std::size_t width, std::size_t rowsetSize);
+
+  SQLHSTMT Handle() const { return stmt_; }
+
+ private:
+  bool Scroll(SQLSMALLINT orientation, SQLLEN offset);
+  void Check(SQLRETURN rc, const char* what) const { odbc::Check(rc, SQL_HANDLE_STMT, stmt_, what); }
+
+  SQLHSTMT stmt_ = nullptr;
+};
+
+}  // namespace odbc

@@ -1,0 +1,183 @@
+#include "OdbcCatalog.h"
+#include "OdbcConnection.h"
+#include "OdbcStatement.h"
+#include "OdbcTestBackends.h"
+#include "OdbcTimestamp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace {
+
+using namespace odbc;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Each test runs on PostgreSQL and on SQLite, in tables with names unique to the run.
+class OdbcBackend : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (std::string(GetParam()) == "postgres") {
+      connection_.Open(test::PostgresConnectString());
+    } else {
+      sqliteFile_ = test::TestFolder() + "/" + test::UniqueName("odbc") + ".db";
+      connection_.Open(test::SqliteConnectString(sqliteFile_));
+    }
+  }
+  void TearDown() override {
+    for (const auto& table : created_) {
+      try {
+        connection_.Execute("DROP TABLE " + QuoteName(table));
+      } catch (const DbError&) {
+      }
+    }
+    connection_.Close();
+    if (!sqliteFile_.empty()) std::filesystem::remove(sqliteFile_);
+  }
+  std::string CreateSeriesTable(const std::string& prefix) {
+    std::string name = test::UniqueName(prefix);
+    connection_.Execute("CREATE TABLE " + QuoteName(name) + " (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY, "
+                        "\"Close\" FLOAT(25), \"Note\" VARCHAR(255))");
+    created_.push_back(name);
+    return name;
+  }
+
+  Connection connection_;
+  std::string sqliteFile_;
+  std::vector<std::string> created_;
+};
+
+TEST_P(OdbcBackend, ConnectsWithoutPromptAndReportsTheFullString) {
+  EXPECT_FALSE(connection_.ConnectString().empty());
+  EXPECT_FALSE(connection_.DbmsName().empty());
+  Connection bad;
+  EXPECT_THROW(bad.Open("Driver={No Such Driver};Database=x"), DbError);
+  EXPECT_FALSE(bad.IsOpen());
+}
+
+TEST_P(OdbcBackend, BoundValuesRoundTripThroughAnOrderedScrollableCursor) {
+  const std::string table = CreateSeriesTable("q\"uote;drop_");
+  const std::string insert = "INSERT INTO " + QuoteName(table) + " (\"Date\",\"Close\",\"Note\") VALUES (?,?,?)";
+  Statement writer(connection_);
+  // Inserted out of order: the cursor's order comes from ORDER BY, not from insertion.
+  writer.Execute(insert, {DateValue{45002.5}, 3.25, std::string("it's, \"quoted\"\nline")});
+  writer.Execute(insert, {DateValue{45000.0}, kInf, std::monostate{}});
+  writer.Execute(insert, {DateValue{45001.0}, -1e300, std::string()});
+
+  Statement cursor(connection_, Cursor::Scrollable);
+  cursor.Execute("SELECT * FROM " + QuoteName(table) + " ORDER BY \"Date\"");
+  ASSERT_EQ(cursor.NumFields(), 3);
+  EXPECT_EQ(cursor.FieldName(1), "Close");
+  EXPECT_TRUE(IsTimestampType(cursor.FieldType(0)));
+
+  ASSERT_TRUE(cursor.Absolute(2));
+  EXPECT_DOUBLE_EQ(cursor.GetDate(0), 45002.5);
+  EXPECT_DOUBLE_EQ(cursor.GetDouble(1), 3.25);
+  EXPECT_EQ(cursor.GetText(2), "it's, \"quoted\"\nline");
+  ASSERT_TRUE(cursor.First());
+  EXPECT_DOUBLE_EQ(cursor.GetDate(0), 45000.0);
+  EXPECT_EQ(cursor.GetDouble(1), kInf) << "NULL reads back as +infinity";
+  EXPECT_EQ(cursor.GetText(2), std::nullopt);
+  ASSERT_TRUE(cursor.Relative(1));
+  EXPECT_DOUBLE_EQ(cursor.GetDouble(1), -1e300);
+  EXPECT_TRUE(cursor.Next());
+  EXPECT_FALSE(cursor.Next());
+  EXPECT_FALSE(cursor.Absolute(3));
+
+  Statement keyed(connection_);
+  keyed.Execute("UPDATE " + QuoteName(table) + " SET \"Close\"=? WHERE \"Date\"=?", {7.0, DateValue{45001.0}});
+  EXPECT_EQ(keyed.AffectedRows(), 1);
+  keyed.Execute("DELETE FROM " + QuoteName(table) + " WHERE \"Date\"=?", {DateValue{44000.0}});
+  EXPECT_EQ(keyed.AffectedRows(), 0);
+}
+
+TEST_P(OdbcBackend, CatalogMatchesNamesExactly) {
+  const std::string base = test::UniqueName("cat");
+  const std::string underscore = base + "A_B", lookalike = base + "AxB";
+  connection_.Execute("CREATE TABLE " + QuoteName(underscore) + " (\"Date\" TIMESTAMP NOT NULL, \"V\" FLOAT(25))");
+  created_.push_back(underscore);
+  connection_.Execute("CREATE TABLE " + QuoteName(lookalike) + " (\"Other\" VARCHAR(10))");
+  created_.push_back(lookalike);
+
+  auto columns = ListColumns(connection_, underscore);
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[0].name, "Date");
+  EXPECT_TRUE(IsTimestampType(columns[0].sqlType)) << columns[0].sqlType;
+  EXPECT_EQ(columns[1].name, "V");
+  EXPECT_TRUE(ListColumns(connection_, base + "A%").empty());
+  EXPECT_TRUE(ListColumns(connection_, base + "missing").empty());
+
+  auto tables = ListTables(connection_, "TABLE");
+  EXPECT_NE(std::find(tables.begin(), tables.end(), underscore), tables.end());
+  EXPECT_NE(std::find(tables.begin(), tables.end(), lookalike), tables.end());
+}
+
+TEST_P(OdbcBackend, ParameterArraysAndMultiRowFetchMoveWholeColumns) {
+  const std::string table = CreateSeriesTable("bulk");
+  const std::size_t rows = 12345;  // more than one parameter batch and many rowsets
+  std::vector<double> dates(rows), values(rows);
+  for (std::size_t i = 0; i < rows; ++i) {
+    dates[i] = 40000.0 + double(i);
+    values[i] = i % 7 == 0 ? kInf : double(i) / 4.0;
+  }
+  Transaction transaction(connection_);
+  Statement writer(connection_);
+  writer.ExecuteArray("INSERT INTO " + QuoteName(table) + " (\"Date\",\"Close\") VALUES (?,?)",
+                      {Kind::Date, Kind::Double}, {dates.data(), values.data()}, rows);
+  transaction.Commit();
+
+  Statement reader(connection_);
+  reader.Execute("SELECT \"Date\",\"Close\" FROM " + QuoteName(table) + " ORDER BY \"Date\"");
+  auto columns = reader.FetchColumns({Kind::Date, Kind::Double}, 1000);
+  EXPECT_EQ(columns[0], dates);
+  EXPECT_EQ(columns[1], values);
+
+  reader.Execute("SELECT \"Note\" FROM " + QuoteName(table) + " WHERE \"Date\"<?", {DateValue{40003.0}});
+  EXPECT_EQ(reader.FetchTexts(0, 10, 2), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_P(OdbcBackend, TransactionsCommitOrLeaveNothing) {
+  const std::string table = CreateSeriesTable("tx");
+  const std::string insert = "INSERT INTO " + QuoteName(table) + " (\"Date\") VALUES (?)";
+  {
+    Transaction transaction(connection_);
+    Statement(connection_).Execute(insert, {DateValue{1.0}});
+  }  // not committed
+  {
+    Transaction transaction(connection_);
+    double dates[] = {2.0, 3.0, 2.0};  // the duplicate key fails the whole load
+    EXPECT_THROW(Statement(connection_).ExecuteArray(insert, {Kind::Date}, {dates}, 3), DbError);
+  }
+  {
+    Transaction transaction(connection_);
+    Statement(connection_).Execute(insert, {DateValue{4.0}});
+    transaction.Commit();
+  }
+  Statement reader(connection_);
+  reader.Execute("SELECT \"Date\" FROM " + QuoteName(table));
+  EXPECT_EQ(reader.FetchColumns({Kind::Date}, 10)[0], std::vector<double>{4.0});
+}
+
+TEST(OdbcTimestamp, MissingAndOutOfRangeDatesHaveNoTimestamp) {
+  EXPECT_FALSE(ToTimestamp(kInf));
+  EXPECT_FALSE(ToTimestamp(std::nan("")));
+  auto stamp = ToTimestamp(36526.75);
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(stamp->year, 2000);
+  EXPECT_EQ(stamp->hour, 18);
+  EXPECT_DOUBLE_EQ(ToDate(*stamp), 36526.75);
+  EXPECT_TRUE(IsTimestampType(11));
+  EXPECT_TRUE(IsTimestampType(93));
+  EXPECT_FALSE(IsTimestampType(91));
+}
+
+TEST(OdbcQuote, QuotesAreDoubledInsideIdentifiers) {
+  EXPECT_EQ(QuoteName("plain"), "\"plain\"");
+  EXPECT_EQ(QuoteName("a\"b;--"), "\"a\"\"b;--\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OdbcBackend, testing::Values("postgres", "sqlite"));
+
+}  // namespace
