@@ -1,0 +1,9 @@
+#include "NvExportGuard.h"
+
+#include "StringUtil.h"
+
+int NvCopyName(char* buffer, int size, const char* text) {
+  if (!buffer || size < 1) return 0;
+  CopyBounded(buffer, text ? text : "", static_cast<unsigned>(size));
+  return text ? 1 : 0;
+}

@@ -1,0 +1,104 @@
+/* NvDtMgr, the data manager: loads the driver modules and offers every function of the driver
+ * interface (NvDriverApi.h) under the same name, forwarding each call to the module that reported
+ * the named server. Servers are routed by exact name, then without regard to case; when two
+ * modules report the same server, the module loaded first wins.
+ *
+ * An unknown server or a function the module does not export gives the function's failure value:
+ * 0 with the output buffer emptied, -1 where the function has -1, +infinity for dates.
+ *
+ * Calls come from one thread at a time. */
+#ifndef NV_DTMGR_H
+#define NV_DTMGR_H
+
+#include "NvDriverApi.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Modules ---- */
+
+/* Loads every regular shared object (.so) of the folder below the program folder, in name order;
+ * a module is accepted when it exports ModuleName. 0 when the folder cannot be read. */
+NV_DRIVER_API int OpenModulePath(const char* folder);
+/* Unloads the modules loaded from that folder. */
+NV_DRIVER_API int CloseModulePath(const char* folder);
+/* Loads one module by path; a path already loaded is not loaded again. 0 when it is not a driver. */
+NV_DRIVER_API int OpenModule(const char* path);
+/* Unloads the module loaded from path; a null path unloads every module. */
+NV_DRIVER_API int CloseModule(const char* path);
+NV_DRIVER_API int NumModules(void);
+NV_DRIVER_API int MaxModuleName(void);
+/* The module's ModuleName / full path at the index, in load order. */
+NV_DRIVER_API int GetModuleName(int index, char* name, int size);
+NV_DRIVER_API int GetModulePath(int index, char* path, int size);
+
+/* Lets the user choose a server (a database of the server) through the prompt provider; nonzero
+ * with the name in the buffer, 0 on cancel or when no provider is registered. */
+NV_DRIVER_API int SelectServerDlg(void* owner, char* server, int size);
+NV_DRIVER_API int SelectDatabaseDlg(void* owner, const char* server, char* database, int size);
+
+/* ---- Beyond the driver interface ---- */
+
+/* Nonzero when the server lists the database (names compared byte-wise). */
+NV_DRIVER_API int NvExistsDatabase(const char* server, const char* database);
+/* Nonzero when the server's module can create and delete such objects (from its exports only;
+ * the driver is not called). Records also need SetRecord. */
+NV_DRIVER_API int NvCanCreateDatabase(const char* server);
+NV_DRIVER_API int NvCanCreateTable(const char* server, const char* database);
+NV_DRIVER_API int NvCanCreateColumn(const char* server, const char* database, const char* table);
+NV_DRIVER_API int NvCanCreateRecord(const char* server, const char* database, const char* table);
+/* Copies the dates and values of the source table into the existing destination table, creating
+ * the columns it lacks. Nonzero only when every write succeeded; the same table as source and
+ * destination is a successful no-op. */
+NV_DRIVER_API int NvCopyTable(const char* sourceServer, const char* sourceDatabase,
+                              const char* sourceTable, const char* server, const char* database,
+                              const char* table);
+/* Records the source of a table in its comments "LinkServer", "LinkDatabase" and "LinkTable";
+ * three null source names remove the link. A table cannot be linked to itself. */
+NV_DRIVER_API int NvLinkTable(const char* server, const char* database, const char* table,
+                              const char* sourceServer, const char* sourceDatabase,
+                              const char* sourceTable);
+/* Copies a linked table's source into it (as NvCopyTable). 0 when the table has no link. */
+NV_DRIVER_API int NvUpdateTable(const char* server, const char* database, const char* table);
+
+/* ---- Prompts ----
+ * The data manager uses no GUI toolkit. The host program registers a provider of prompts; the
+ * data manager's dialogs, NvDialog and the drivers reach the user only through it. Each function
+ * returns nonzero when the user confirmed, with the answer in the buffer (cut to size - 1 bytes,
+ * terminated), and 0 on cancel with the buffer unchanged. owner is the host's window or null. */
+typedef struct NvPromptProvider {
+  void* context; /* passed back to every function */
+  /* Choose one of count names; the buffer holds the initial choice on entry. */
+  int (*chooseName)(void* context, void* owner, const char* caption, const char* const* names,
+                    int count, char* choice, int size);
+  /* Choose an existing file (folder = 0) or folder (folder != 0). filter is in the form
+   * "Description (*.ext)|*.ext||" or null; the buffer holds the initial path on entry. */
+  int (*openPath)(void* context, void* owner, const char* caption, const char* filter,
+                  int folder, char* path, int size);
+  /* Ask for a line of text; the buffer holds the initial text on entry. */
+  int (*getString)(void* context, void* owner, const char* caption, const char* prompt,
+                   char* text, int size);
+  /* Ask for a password without echo; the buffer holds the initial text on entry. */
+  int (*getPassword)(void* context, void* owner, const char* caption, const char* prompt,
+                     char* text, int size);
+} NvPromptProvider;
+
+/* Registers the host's provider (copied; any function may be null). Null removes it. */
+NV_DRIVER_API void NvSetPromptProvider(const NvPromptProvider* provider);
+/* The prompts, through the registered provider; 0 (cancel) when there is none or the provider
+ * lacks that prompt. */
+NV_DRIVER_API int NvPromptChooseName(void* owner, const char* caption, const char* const* names,
+                                     int count, char* choice, int size);
+NV_DRIVER_API int NvPromptOpenPath(void* owner, const char* caption, const char* filter,
+                                   int folder, char* path, int size);
+NV_DRIVER_API int NvPromptString(void* owner, const char* caption, const char* prompt,
+                                 char* text, int size);
+NV_DRIVER_API int NvPromptPassword(void* owner, const char* caption, const char* prompt,
+                                   char* text, int size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* NV_DTMGR_H */
