@@ -42,6 +42,7 @@ void Connection::Open(const std::string& connectString, int loginTimeoutSeconds)
 void Connection::Close() {
   if (dbc_) {
     SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    inTransaction_ = false;
     SQLDisconnect(dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     dbc_ = nullptr;
@@ -72,9 +73,11 @@ void Connection::Execute(const std::string& sql) {
 void Connection::BeginTransaction() {
   Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
         SQL_HANDLE_DBC, dbc_, "begin transaction");
+  inTransaction_ = true;
 }
 
 void Connection::EndTransaction(SQLSMALLINT completion) {
+  inTransaction_ = false;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, completion);
   SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
   Check(rc, SQL_HANDLE_DBC, dbc_, "end transaction");
@@ -85,7 +88,7 @@ void Connection::Commit() { EndTransaction(SQL_COMMIT); }
 void Connection::Rollback() { EndTransaction(SQL_ROLLBACK); }
 
 Transaction::~Transaction() {
-  if (done_ || !connection_.IsOpen()) return;
+  if (!owner_ || done_ || !connection_.IsOpen()) return;
   try {
     connection_.Rollback();
   } catch (const DbError&) {
@@ -94,7 +97,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::Commit() {
-  connection_.Commit();
+  if (owner_) connection_.Commit();
   done_ = true;
 }
 

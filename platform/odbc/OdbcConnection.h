@@ -33,6 +33,7 @@ class Connection {
 
   // Manual commit mode until Commit or Rollback; throws DbError.
   void BeginTransaction();
+  bool InTransaction() const { return inTransaction_; }
   void Commit();
   void Rollback();
 
@@ -45,12 +46,17 @@ class Connection {
   SQLHENV env_ = nullptr;
   SQLHDBC dbc_ = nullptr;
   std::string connectString_;
+  bool inTransaction_ = false;
 };
 
 // Rolls back on scope exit unless committed: a failed multi-statement write leaves nothing half done.
+// Inside another transaction it does nothing: the outermost one commits or rolls back.
 class Transaction {
  public:
-  explicit Transaction(Connection& connection) : connection_(connection) { connection_.BeginTransaction(); }
+  explicit Transaction(Connection& connection)
+      : connection_(connection), owner_(!connection.InTransaction()) {
+    if (owner_) connection_.BeginTransaction();
+  }
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -58,6 +64,7 @@ class Transaction {
 
  private:
   Connection& connection_;
+  bool owner_;
   bool done_ = false;
 };
 

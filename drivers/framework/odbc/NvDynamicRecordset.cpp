@@ -1,0 +1,60 @@
+#include "NvDynamicRecordset.h"
+
+#include "OdbcCatalog.h"
+#include "OdbcTimestamp.h"
+
+int NvDynamicRecordset::Open(const std::string& table) {
+  Close();
+  const auto catalog = odbc::ListColumns(connection_, table);
+  for (std::size_t i = 0; i < catalog.size(); ++i)
+    columns_.push_back({static_cast<unsigned short>(i + 1), static_cast<short>(catalog[i].sqlType), catalog[i].name});
+  table_ = table;
+  return IsOpen() ? 1 : 0;
+}
+
+void NvDynamicRecordset::Close() {
+  cursor_.reset();
+  columns_.clear();
+  table_.clear();
+  stale_ = true;
+}
+
+int NvDynamicRecordset::FieldIndex(const std::string& name) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].name == name) return int(i);
+  return -1;
+}
+
+odbc::Statement& NvDynamicRecordset::Cursor() {
+  if (!IsOpen()) throw odbc::DbError("record set is not open", "HY010", 0);
+  if (stale_ || !cursor_) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < columns_.size(); ++i) sql += (i ? "," : "") + odbc::QuoteName(columns_[i].name);
+    sql += " FROM " + odbc::QuoteName(table_) + " ORDER BY " + odbc::QuoteName(columns_[0].name);
+    cursor_ = std::make_unique<odbc::Statement>(connection_, odbc::Cursor::Scrollable);
+    cursor_->Execute(sql);
+    stale_ = false;
+  }
+  return *cursor_;
+}
+
+bool NvDynamicRecordset::MoveFirst() { return Cursor().First(); }
+bool NvDynamicRecordset::MoveNext() { return Cursor().Next(); }
+bool NvDynamicRecordset::MoveTo(long row) { return row >= 0 && Cursor().Absolute(row); }
+
+double NvDynamicRecordset::GetDouble(int field) {
+  odbc::Statement& cursor = Cursor();
+  if (odbc::IsTimestampType(columns_.at(field).sqlType) || columns_[field].sqlType == SQL_TYPE_DATE ||
+      columns_[field].sqlType == SQL_DATE)
+    return cursor.GetDate(field);
+  return cursor.GetDouble(field);
+}
+
+std::optional<std::string> NvDynamicRecordset::GetText(int field) { return Cursor().GetText(field); }
+
+long NvDynamicRecordset::Execute(const std::string& sql, const std::vector<odbc::Value>& params) {
+  odbc::Statement statement(connection_);
+  statement.Execute(sql, params);
+  stale_ = true;
+  return statement.AffectedRows();
+}

@@ -1,0 +1,499 @@
+#include "NvTimeSeriesRowSetBase.h"
+
+#include "Crc32.h"
+#include "NvBulkRecordset.h"
+#include "NvUtil.h"
+#include "OdbcCatalog.h"
+#include "OdbcTimestamp.h"
+#include "StringUtil.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+using odbc::DateValue;
+using odbc::DbError;
+using odbc::QuoteName;
+
+NvTimeSeriesRowSetBase::~NvTimeSeriesRowSetBase() { NvTimeSeriesRowSetBase::Close(); }
+
+std::string NvTimeSeriesRowSetBase::QuotedTable() const { return QuoteName(name_); }
+
+void NvTimeSeriesRowSetBase::Invalidate() {
+  dates_.reset();
+  if (records_) records_->Invalidate();
+}
+
+const std::vector<double>& NvTimeSeriesRowSetBase::Dates() {
+  if (!dates_) dates_ = NvBulkRecordset(*connection_, name_, DateColumn()).ReadDoubles(DateColumn(), odbc::Kind::Date, 10000);
+  return *dates_;
+}
+
+int NvTimeSeriesRowSetBase::Open() {
+  if (IsOpen()) return 1;
+  if (!ConnectionOpen() || !IsTimeSeriesTable() || !LoadColumnNames()) return 0;
+  try {
+    if (!records_) records_ = std::make_unique<NvDynamicRecordset>(*connection_);
+    dates_.reset();
+    return records_->Open(name_);
+  } catch (const DbError&) {
+    return 0;
+  }
+}
+
+void NvTimeSeriesRowSetBase::Close() {
+  records_.reset();
+  columnNames_.clear();
+  dates_.reset();
+}
+
+int NvTimeSeriesRowSetBase::LoadColumnNames() {
+  try {
+    columnNames_.clear();
+    for (const auto& column : odbc::ListColumns(*connection_, name_)) columnNames_.push_back(column.name);
+  } catch (const DbError&) {
+    columnNames_.clear();
+  }
+  return columnNames_.empty() ? 0 : 1;
+}
+
+int NvTimeSeriesRowSetBase::IsTimeSeriesTable() {
+  if (!ConnectionOpen()) return 0;
+  try {
+    const auto columns = odbc::ListColumns(*connection_, name_);
+    return !columns.empty() && odbc::IsTimestampType(columns[0].sqlType) ? 1 : 0;
+  } catch (const DbError&) {
+    return 0;
+  }
+}
+
+const char* NvTimeSeriesRowSetBase::GetDateIndexName() {
+  if (!IsOpen()) return nullptr;
+  indexName_ = DateColumn() + "_" + std::to_string(Crc32String(name_.c_str()));
+  return indexName_.c_str();
+}
+
+int NvTimeSeriesRowSetBase::CreateDateIndex() {
+  const char* index = GetDateIndexName();
+  if (!index) return 0;
+  return connection_->ExecuteSQL("CREATE UNIQUE INDEX " + QuoteName(index) + " ON " + QuotedTable() + " (" +
+                                 QuoteName(DateColumn()) + ")")
+             ? 1
+             : 0;
+}
+
+void NvTimeSeriesRowSetBase::DeleteAll() {
+  if (ConnectionOpen()) connection_->ExecuteSQL("DELETE FROM " + QuotedTable());
+  Invalidate();
+}
+
+void NvTimeSeriesRowSetBase::DeleteRange(double from, double to) {
+  if (!IsOpen()) return;
+  try {
+    DeleteRangeRows(from, to);
+  } catch (const DbError&) {
+    Invalidate();
+  }
+}
+
+void NvTimeSeriesRowSetBase::DeleteRangeRows(double from, double to) {
+  if (NumRecords() == 0 || from > to) return;
+  // A bound beyond the table's end is left out: +infinity has no timestamp to compare with.
+  std::string sql = "DELETE FROM " + QuotedTable() + " WHERE 1=1";
+  std::vector<odbc::Value> params;
+  if (from > FirstDate()) {
+    sql += " AND " + QuoteName(DateColumn()) + ">=?";
+    params.push_back(DateValue{from});
+  }
+  if (to < LastDate()) {
+    sql += " AND " + QuoteName(DateColumn()) + "<=?";
+    params.push_back(DateValue{to});
+  }
+  records_->Execute(sql, params);
+  Invalidate();
+}
+
+int NvTimeSeriesRowSetBase::GetData(const char* columns, double from, double to, double* block, int count) {
+  std::vector<std::string> names;
+  if (!block || SplitList(columns, ",", names) == 0 || !IsOpen()) return 0;
+  try {
+    const int rows = NumRecordsInRange(from, to);
+    const int start = RangeStart(from);
+    // Field of each listed name; a name the table lacks reads as a missing value.
+    std::vector<int> fields;
+    for (std::size_t j = 0; j < names.size(); ++j) {
+      int value = FindColumn(names[j].c_str());
+      fields.push_back(j == 0 && names[0] == "Date" ? 0 : value < 0 ? -1 : value + 1);
+    }
+    for (int i = 0; i < rows && records_->MoveTo(start + i); ++i) {
+      for (std::size_t j = 0; j < names.size(); ++j) {
+        const long p = i + long(rows) * long(j);
+        if (p < count) block[p] = fields[j] < 0 ? NoDate() : records_->GetDouble(fields[j]);
+      }
+    }
+    return 1;
+  } catch (const DbError&) {
+    return 0;
+  }
+}
+
+int NvTimeSeriesRowSetBase::GetAllData(const char* columns, double* block, int count) {
+  return GetData(columns, FirstDate(), LastDate(), block, count);
+}
+
+void NvTimeSeriesRowSetBase::CreateMissingColumns(const std::vector<std::string>& names) {
+  for (const auto& name : names)
+    if (FindColumn(name.c_str()) < 0) CreateColumn(NumColumns(), name.c_str());
+}
+
+int NvTimeSeriesRowSetBase::SetData(const char* columns, double from, double to, const double* block, int count) {
+  std::vector<std::string> names;
+  if (!block || !ConnectionOpen() || SplitList(columns, ",", names) == 0) return 0;
+  const std::size_t n = names.size();
+  const std::size_t rows = std::size_t(std::max(count, 0)) / n;
+  CreateMissingColumns({names.begin() + 1, names.end()});
+  if (!IsOpen()) return 0;
+  // Value columns that the table has, with their block columns; others are skipped.
+  std::vector<std::string> valueNames;
+  std::vector<const double*> values;
+  for (std::size_t j = 1; j < n; ++j) {
+    int column = FindColumn(names[j].c_str());
+    if (column < 0) continue;
+    valueNames.push_back(columnNames_[column + 1]);
+    values.push_back(block + rows * j);
+  }
+  try {
+    if (names[0] == "Date") {
+      // The block's rows replace the range's rows; rows dated outside the range are not written.
+      std::vector<double> dates;
+      std::vector<std::vector<double>> kept(values.size());
+      for (std::size_t r = 0; r < rows; ++r) {
+        if (block[r] < from || block[r] > to) continue;
+        dates.push_back(block[r]);
+        for (std::size_t j = 0; j < values.size(); ++j) kept[j].push_back(values[j][r]);
+      }
+      std::vector<const double*> columnsOut{dates.data()};
+      for (const auto& column : kept) columnsOut.push_back(column.data());
+      odbc::Transaction transaction(*connection_);
+      DeleteRangeRows(from, to);
+      InsertRows(valueNames, columnsOut, dates.size());
+      transaction.Commit();
+    } else {
+      const int start = RangeStart(from);
+      const std::size_t span = NumRecords() == 0 ? 0 : std::size_t(RangeEnd(to) - start + 1);
+      const std::size_t updated = std::min(span, rows);
+      const std::vector<double> dates(Dates().begin() + start, Dates().begin() + start + updated);
+      UpdateRows(valueNames, dates.data(), values, updated);
+    }
+  } catch (const DbError&) {
+    Invalidate();
+    return 0;
+  }
+  return 1;
+}
+
+int NvTimeSeriesRowSetBase::SetAllData(const char* columns, const double* block, int count) {
+  return SetData(columns, FirstDate(), LastDate(), block, count);
+}
+
+int NvTimeSeriesRowSetBase::GetDates(double from, double to, double* dates, int count) {
+  if (!dates || !IsOpen()) return 0;
+  try {
+    const auto& all = Dates();
+    const std::size_t start = std::size_t(RangeStart(from));
+    for (int i = 0; i < count; ++i) {
+      if (start + i >= all.size()) return 0;  // past the last row: what was stored stays
+      dates[i] = all[start + i];
+    }
+    return 1;
+  } catch (const DbError&) {
+    return 0;
+  }
+}
+
+int NvTimeSeriesRowSetBase::GetAllDates(double* dates, int count) { return GetDates(FirstDate(), LastDate(), dates, count); }
+
+int NvTimeSeriesRowSetBase::SetDates(double from, double to, const double* dates, int count) {
+  if (!dates || !IsOpen()) return 0;
+  try {
+    if (NumRecords() == 0 || !IsValidDate(from) || !IsValidDate(to) || (from <= FirstDate() && to >= LastDate()))
+      return SetAllDates(dates, count);
+    std::vector<double> kept;
+    for (int i = 0; i < count; ++i)
+      if (dates[i] >= from && dates[i] <= to) kept.push_back(dates[i]);
+    odbc::Transaction transaction(*connection_);
+    DeleteRangeRows(from, to);
+    InsertRows({}, {kept.data()}, kept.size());
+    transaction.Commit();
+    return 1;
+  } catch (const DbError&) {
+    Invalidate();
+    return 0;
+  }
+}
+
+int NvTimeSeriesRowSetBase::SetAllDates(const double* dates, int count) {
+  if (!dates || !IsOpen()) return 0;
+  try {
+    odbc::Transaction transaction(*connection_);
+    records_->Execute("DELETE FROM " + QuotedTable(), {});
+    InsertRows({}, {dates}, std::size_t(std::max(count, 0)));
+    transaction.Commit();
+  } catch (const DbError&) {
+    Invalidate();
+    return 0;
+  }
+  Invalidate();
+  return 1;
+}
+
+int NvTimeSeriesRowSetBase::GetColumn(const char* column, double from, double to, double* values, int count) {
+  if (!column || !values || !IsOpen()) return 0;
+  const int field = FindColumn(column);
+  if (field < 0) return 0;
+  try {
+    const int rows = std::min(count, NumRecordsInRange(from, to));
+    const int start = RangeStart(from);
+    for (int i = 0; i < rows && records_->MoveTo(start + i); ++i) values[i] = records_->GetDouble(field + 1);
+    return 1;
+  } catch (const DbError&) {
+    return 0;
+  }
+}
+
+int NvTimeSeriesRowSetBase::GetAllColumn(const char* column, double* values, int count) {
+  return GetColumn(column, FirstDate(), LastDate(), values, count);
+}
+
+int NvTimeSeriesRowSetBase::SetColumn(const char* column, double from, double to, const double* values, int count) {
+  if (!column || !values || !IsOpen()) return 0;
+  const int field = FindColumn(column);
+  if (field < 0) return 0;
+  try {
+    if (NumRecords() == 0) return 1;
+    const int start = RangeStart(from);
+    const std::size_t rows = std::size_t(std::clamp(RangeEnd(to) - start + 1, 0, std::max(count, 0)));
+    const std::vector<double> dates(Dates().begin() + start, Dates().begin() + start + rows);
+    UpdateRows({columnNames_[field + 1]}, dates.data(), {values}, rows);
+    return 1;
+  } catch (const DbError&) {
+    Invalidate();
+    return 0;
+  }
+}
+
+int NvTimeSeriesRowSetBase::SetAllColumn(const char* column, const double* values, int count) {
+  return SetColumn(column, FirstDate(), LastDate(), values, count);
+}
+
+int NvTimeSeriesRowSetBase::CreateColumn(int, const char* name) {
+  if (name_.empty() || !name || !*name || !ConnectionOpen()) return 0;
+  if (!connection_->ExecuteSQL("ALTER TABLE " + QuotedTable() + " ADD " + QuoteName(name) + " FLOAT(25)")) return 0;
+  Close();
+  return Open();
+}
+
+int NvTimeSeriesRowSetBase::DeleteColumnByName(const char* name) {
+  if (name_.empty() || !name || !*name || !ConnectionOpen()) return 0;
+  if (!connection_->ExecuteSQL("ALTER TABLE " + QuotedTable() + " DROP COLUMN " + QuoteName(name))) return 0;
+  Close();
+  return Open();
+}
+
+int NvTimeSeriesRowSetBase::DeleteColumn(int index) {
+  const char* name = GetColumnName(index);
+  return name ? DeleteColumnByName(std::string(name).c_str()) : 0;
+}
+
+int NvTimeSeriesRowSetBase::NumRecords() {
+  if (!ConnectionOpen() || !IsOpen()) return 0;
+  try {
+    return int(Dates().size());
+  } catch (const DbError&) {
+    return 0;
+  }
+}
+
+double NvTimeSeriesRowSetBase::FirstDate() { return NumRecords() > 0 ? Dates().front() : NoDate(); }
+
+double NvTimeSeriesRowSetBase::LastDate() { return NumRecords() > 0 ? Dates().back() : NoDate(); }
+
+bool NvTimeSeriesRowSetBase::FindBracket(double x, int& below, int& above) {
+  if (NumRecords() == 0 || x < FirstDate() || x > LastDate()) return false;
+  const auto& dates = Dates();
+  const auto at = std::lower_bound(dates.begin(), dates.end(), x);
+  above = int(at - dates.begin());
+  below = *at == x ? above : above - 1;
+  return true;
+}
+
+int NvTimeSeriesRowSetBase::RangeStart(double x) {
+  const int count = NumRecords();
+  if (count == 0 || FirstDate() >= x) return 0;
+  if (x >= LastDate()) return count - 1;
+  int below = 0, above = 0;
+  FindBracket(x, below, above);
+  return below;
+}
+
+int NvTimeSeriesRowSetBase::RangeEnd(double x) {
+  const int count = NumRecords();
+  if (count == 0 || FirstDate() >= x) return 0;
+  if (x >= LastDate()) return count - 1;
+  int below = 0, above = 0;
+  FindBracket(x, below, above);
+  return above;
+}
+
+int NvTimeSeriesRowSetBase::NumRecordsInRange(double from, double to) {
+  const int count = NumRecords();
+  if (count == 0) return 0;
+  if (FirstDate() >= from && LastDate() <= to) return count;
+  return RangeEnd(to) - RangeStart(from) + 1;
+}
+
+int NvTimeSeriesRowSetBase::FindRecord(double date) {
+  int below = 0, above = 0;
+  if (!FindBracket(date, below, above)) return -1;
+  return below == above ? below : -1;
+}
+
+double NvTimeSeriesRowSetBase::GetRecordDate(int index) {
+  if (!IsOpen() || index < 0 || index >= NumRecords()) return NoDate();
+  return Dates()[std::size_t(index)];
+}
+
+int NvTimeSeriesRowSetBase::GetRecord(int index, double* values, int count) {
+  if (!values || !IsOpen() || index < 0) return 0;
+  try {
+    if (!records_->MoveTo(index)) return 0;
+    const int n = std::min(count, NumColumns());
+    for (int i = 0; i < n; ++i) values[i] = records_->GetDouble(i + 1);
+    return 1;
+  } catch (const DbError&) {
+    return 0;
+  }
+}
+
+int NvTimeSeriesRowSetBase::GetRecordByDate(double date, double* values, int count) {
+  return GetRecord(FindRecord(date), values, count);
+}
+
+int NvTimeSeriesRowSetBase::SetRecord(int index, const double* values, int count) {
+  return SetRecordByDate(GetRecordDate(index), values, count);
+}
+
+int NvTimeSeriesRowSetBase::SetRecordByDate(double date, const double* values, int count) {
+  if (!values || !ConnectionOpen() || !IsOpen() || count <= 0 || FindRecord(date) < 0) return 0;
+  try {
+    const int n = std::min(count, NumColumns());
+    std::vector<std::string> names(columnNames_.begin() + 1, columnNames_.begin() + 1 + n);
+    std::vector<const double*> columns;
+    for (int i = 0; i < n; ++i) columns.push_back(values + i);
+    UpdateRows(names, &date, columns, 1);
+    return 1;
+  } catch (const DbError&) {
+    Invalidate();
+    return 0;
+  }
+}
+
+int NvTimeSeriesRowSetBase::CreateRecord(double date) {
+  if (!IsOpen() || !ConnectionOpen() || !IsValidDate(date)) return 0;
+  try {
+    records_->Execute("INSERT INTO " + QuotedTable() + " (" + QuoteName(DateColumn()) + ") VALUES (?)",
+                      {DateValue{date}});
+  } catch (const DbError&) {
+    return 0;
+  }
+  Invalidate();
+  return 1;
+}
+
+int NvTimeSeriesRowSetBase::DeleteRecord(int index) {
+  if (!IsOpen() || index < 0 || index >= NumRecords()) return 0;
+  return DeleteRecordByDate(Dates()[std::size_t(index)]);
+}
+
+int NvTimeSeriesRowSetBase::DeleteRecordByDate(double date) {
+  if (!IsOpen() || !ConnectionOpen() || !IsValidDate(date)) return 0;
+  long deleted = 0;
+  try {
+    deleted = records_->Execute("DELETE FROM " + QuotedTable() + " WHERE " + QuoteName(DateColumn()) + "=?",
+                                {DateValue{date}});
+  } catch (const DbError&) {
+    return 0;
+  }
+  Invalidate();
+  return deleted > 0 ? 1 : 0;
+}
+
+double NvTimeSeriesRowSetBase::GetCurrentDate() {
+  if (!IsOpen()) return NoDate();
+  try {
+    return records_->GetDouble(0);
+  } catch (const DbError&) {
+    return NoDate();
+  }
+}
+
+int NvTimeSeriesRowSetBase::NumColumns() const { return IsOpen() ? int(columnNames_.size()) - 1 : 0; }
+
+const char* NvTimeSeriesRowSetBase::GetColumnName(int index) const {
+  return index >= 0 && index < NumColumns() ? columnNames_[std::size_t(index) + 1].c_str() : nullptr;
+}
+
+int NvTimeSeriesRowSetBase::FindColumn(const char* name) const {
+  if (!name) return -1;
+  for (int i = 0; i < NumColumns(); ++i)
+    if (strcasecmp(columnNames_[std::size_t(i) + 1].c_str(), name) == 0) return i;
+  return -1;
+}
+
+void NvTimeSeriesRowSetBase::ExecuteRows(const std::string& sql, const std::vector<odbc::Kind>& kinds,
+                                         const std::vector<const double*>& columns, std::size_t rows) {
+  // One statement per row, all in one transaction: a failing row leaves the table as it was.
+  odbc::Transaction transaction(*connection_);
+  odbc::Statement statement(*connection_);
+  for (std::size_t r = 0; r < rows; ++r) {
+    std::vector<odbc::Value> params;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (kinds[c] == odbc::Kind::Date)
+        params.push_back(DateValue{columns[c][r]});
+      else
+        params.push_back(columns[c][r]);
+    }
+    statement.Execute(sql, params);
+  }
+  transaction.Commit();
+}
+
+void NvTimeSeriesRowSetBase::InsertRows(const std::vector<std::string>& valueColumns,
+                                        const std::vector<const double*>& columns, std::size_t rows) {
+  std::string names = QuoteName(DateColumn()), marks = "?";
+  std::vector<odbc::Kind> kinds{odbc::Kind::Date};
+  for (const auto& name : valueColumns) {
+    names += "," + QuoteName(name);
+    marks += ",?";
+    kinds.push_back(odbc::Kind::Double);
+  }
+  if (rows > 0) ExecuteRows("INSERT INTO " + QuotedTable() + " (" + names + ") VALUES (" + marks + ")", kinds, columns, rows);
+  Invalidate();
+}
+
+void NvTimeSeriesRowSetBase::UpdateRows(const std::vector<std::string>& valueColumns, const double* dates,
+                                        const std::vector<const double*>& columns, std::size_t rows) {
+  if (valueColumns.empty() || rows == 0) return;
+  std::string sets;
+  std::vector<odbc::Kind> kinds;
+  for (const auto& name : valueColumns) {
+    sets += (sets.empty() ? "" : ", ") + QuoteName(name) + "=?";
+    kinds.push_back(odbc::Kind::Double);
+  }
+  kinds.push_back(odbc::Kind::Date);
+  std::vector<const double*> params = columns;
+  params.push_back(dates);
+  ExecuteRows("UPDATE " + QuotedTable() + " SET " + sets + " WHERE " + QuoteName(DateColumn()) + "=?", kinds, params,
+              rows);
+  Invalidate();
+}
