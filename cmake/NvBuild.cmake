@@ -30,7 +30,10 @@ function(nv_add_driver name)
   endif()
   add_library(${name} MODULE ${D_SOURCES})
   target_link_libraries(${name} PRIVATE ${D_LIBS})
-  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
+  if(NOT ENABLE_FUZZING)  # clang leaves the sanitizer runtime to the program
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${D_OUTPUT_DIR})
 endfunction()
 
