@@ -1,0 +1,228 @@
+#include "NvMetaStockTable.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "MsDataFile.h"
+#include "MsDate.h"
+#include "MsFiles.h"
+#include "NvUtil.h"
+#include "OleDate.h"
+
+namespace {
+
+const char* const kFixedColumns[] = {"High", "Low", "Close", "Volume"};
+
+struct Period {
+  char letter;
+  const char* frame;
+};
+constexpr Period kPeriods[] = {{'D', "Day"},     {'I', "Intraday"}, {'M', "Month"},
+                               {'Q', "Quorter"}, {'W', "Week"},     {'Y', "Year"}};
+
+double Now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto date = ole::FromDateTime(
+      {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)});
+  return date ? *date : NoDate();
+}
+
+bool IsFixedColumn(const char* name) {
+  for (const char* fixed : kFixedColumns)
+    if (std::strcmp(name, fixed) == 0) return true;
+  return false;
+}
+
+// The smallest of the spacing list d[0] = dates[0], d[k] = dates[k] - dates[k-1], leaving out
+// its last element (with one or two dates, d[0]).
+double SmallestSpacing(const std::vector<double>& dates) {
+  double smallest = dates[0];
+  for (std::size_t k = 1; k + 1 < dates.size(); ++k) smallest = std::min(smallest, dates[k] - dates[k - 1]);
+  return smallest;
+}
+
+float TimeOfDay(double date) {
+  float yymmdd, hhmmss;
+  DateToMetaStock(date, &yymmdd, &hhmmss);
+  return hhmmss;
+}
+
+}  // namespace
+
+NvMetaStockTable::NvMetaStockTable() {
+  for (const char* name : {"CTFileType", "CTFrequency", "AutorunFlag", "CT 2.8 Flag", "IDA TIme", "StartTime",
+                           "StopTime", "Space1", "Space2", "File"})
+    AddComment(name);
+  SetPeriodLetter('D');
+  for (const char* column : kFixedColumns) MutableColumns().emplace_back(column);
+  const double now = Now();
+  SetDateRange(now, now);
+}
+
+std::unique_ptr<NvTimeSeriesMemTable> NvMetaStockTable::MakeData() const {
+  auto data = std::make_unique<NvTrackedMemTable>();
+  data->SetChanged(true);  // a copy's data is new to the files; ReadDataFile marks a fresh read clean
+  return data;
+}
+
+bool NvMetaStockTable::DataChanged() const {
+  const auto* data = static_cast<const NvTrackedMemTable*>(Data());
+  return data && data->IsChanged();
+}
+
+void NvMetaStockTable::MarkDataChanged() {
+  if (IsLoaded()) Tracked()->SetChanged(true);
+}
+
+int NvMetaStockTable::Load() {
+  if (IsLoaded()) return 1;
+  if (!NvVSeriesTable::Load()) return 0;
+  const char* file = File();
+  if (!file || !*file) {
+    Tracked()->SetChanged(false);
+    return 1;
+  }
+  if (!ReadDataFile()) {
+    NvVSeriesTable::Unload();
+    return 0;
+  }
+  Refresh();
+  return 1;
+}
+
+int NvMetaStockTable::Unload() {
+  if (!IsLoaded()) return 0;
+  if (DataChanged() && !WriteDataFile()) return 0;
+  return NvVSeriesTable::Unload();
+}
+
+void NvMetaStockTable::Refresh() {
+  NvVSeriesTable::Refresh();
+  DetectFrame();
+}
+
+int NvMetaStockTable::SetComment(const char* name, const char* text) {
+  if (!name) return 0;
+  if (strcasecmp(name, "CTFrequency") == 0) {
+    if (!text || !*text) return 0;
+    SetPeriodLetter(text[0]);
+    return 1;
+  }
+  if (strcasecmp(name, "Frame") == 0) return text && *text ? SetFrame(text) : 0;
+  if (strcasecmp(name, "File") == 0) return 0;
+  return NvVQuoteTable::SetComment(name, text);
+}
+
+int NvMetaStockTable::CreateColumn(const char* name) {
+  if (!name) return 0;
+  if (IsFixedColumn(name)) return 1;
+  if (!IsLoaded()) return 0;
+  if (std::strcmp(name, "Open") == 0) return InsertColumnName(0, name);
+  if (std::strcmp(name, "OI") == 0) return InsertColumnName(NumColumns(), name);
+  return 0;
+}
+
+int NvMetaStockTable::DeleteColumn(const char* name) {
+  if (!name || IsFixedColumn(name) || !IsLoaded()) return 0;
+  if (std::strcmp(name, "Open") != 0 && std::strcmp(name, "OI") != 0) return 0;
+  const int index = FindColumn(name);
+  if (index < 0) return 0;
+  MarkDataChanged();  // the file layout changes even when no row does
+  return RemoveColumnAt(index);
+}
+
+int NvMetaStockTable::ReadDataFile() {
+  const char* file = File();
+  NvTimeSeriesMemTable* data = Data();
+  if (!data || !file || !*file) return 0;
+  MsDataRecords records;
+  const int columns = NumColumns();
+  if (!ReadDataFileRecords(file, columns, GetPeriodLetter() == 'I', records)) return 0;
+  for (std::size_t k = 0; k < records.dates.size(); ++k) {
+    const double date = records.dates[k];
+    if (!IsValidDate(date) || !data->CreateRecord(date)) continue;
+    data->SetRecord(data->FindDate(date), records.values.data() + k * std::size_t(columns), columns);
+  }
+  Tracked()->SetChanged(false);
+  return 1;
+}
+
+int NvMetaStockTable::WriteDataFile() {
+  const char* file = File();
+  NvTimeSeriesMemTable* data = Data();
+  if (!data || !file || !*file) return 0;
+  DetectFrame();
+  const int rows = data->NumRows();
+  const int columns = data->NumColumns();
+  std::vector<double> dates(static_cast<std::size_t>(rows));
+  std::vector<double> values(std::size_t(rows) * std::size_t(columns));
+  for (int r = 0; r < rows; ++r) {
+    dates[std::size_t(r)] = data->DateAt(r);
+    for (int c = 0; c < columns; ++c) values[std::size_t(r) * std::size_t(columns) + std::size_t(c)] = data->ValueAt(r, c);
+  }
+  std::string image;
+  if (!EncodeDataFile(dates, values, columns, GetPeriodLetter() == 'I', image)) return 0;
+  if (!WriteFileAtomically(file, image)) return 0;
+  Tracked()->SetChanged(false);
+  return 1;
+}
+
+int NvMetaStockTable::SetColumnsFromFieldCount(int fieldCount, bool intraday) {
+  const int valueFields = fieldCount - (intraday ? 1 : 0);  // after the date (and time)
+  std::vector<std::string> columns(std::begin(kFixedColumns), std::end(kFixedColumns));
+  if (valueFields == 6 || valueFields == 7) columns.insert(columns.begin(), "Open");
+  if (valueFields == 7) columns.emplace_back("OI");
+  MutableColumns() = std::move(columns);
+  return 1;
+}
+
+char NvMetaStockTable::SetPeriodLetter(char letter) {
+  const char* frame = "Unknown";
+  char stored = 0;
+  for (const auto& period : kPeriods)
+    if (period.letter == letter) frame = period.frame, stored = letter;
+  SetFrame(frame);
+  const char text[2] = {stored, '\0'};
+  NvVCommentTable::SetComment("CTFrequency", text);
+  return stored;
+}
+
+char NvMetaStockTable::GetPeriodLetter() const {
+  const char* text = GetComment("CTFrequency");
+  return text ? text[0] : 0;
+}
+
+char NvMetaStockTable::DetectFrame() {
+  NvTimeSeriesMemTable* data = Data();
+  if (!data || data->NumRows() == 0) {
+    SetPeriodLetter(0);
+    return 0;
+  }
+  std::vector<double> dates(static_cast<std::size_t>(data->NumRows()));
+  for (int r = 0; r < data->NumRows(); ++r) dates[std::size_t(r)] = data->DateAt(r);
+  const double s = SmallestSpacing(dates);
+  const char letter = s < 1 ? 'I' : s < 3 ? 'D' : s < 22 ? 'W' : s < 45 ? 'M' : s < 180 ? 'Q' : 'Y';
+  SetPeriodLetter(letter);
+  if (letter == 'I') {
+    // The last session: the dates on the last date's calendar day.
+    const double day = std::floor(dates.back());
+    std::size_t first = dates.size();
+    while (first > 0 && dates[first - 1] >= day) --first;
+    const std::vector<double> session(dates.begin() + std::ptrdiff_t(first), dates.end());
+    if (!session.empty()) {
+      NvVCommentTable::SetCommentReal("StartTime", TimeOfDay(session.front()));
+      NvVCommentTable::SetCommentReal("StopTime", TimeOfDay(session.back()));
+      const double span = SmallestSpacing(session);
+      const double hours = 24 * span;
+      int minutes = int((hours - std::floor(hours) + 0.5 / 86400) * 60);
+      if (minutes == 60) minutes = 0;
+      NvVCommentTable::SetCommentChar("IDA TIme", static_cast<unsigned char>(minutes));
+    }
+  }
+  return GetPeriodLetter();
+}

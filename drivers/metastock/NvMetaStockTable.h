@@ -1,0 +1,75 @@
+// One security of a MetaStock folder: a quote table whose data is read from and written to its
+// data file (the comment "File"), with the comments the index files carry.
+#pragma once
+
+#include <string>
+
+#include "NvTrackedMemTable.h"
+#include "NvVSeriesTable.h"
+
+class NvMetaStockTable : public NvVQuoteTable {
+ public:
+  NvMetaStockTable();
+  NvMetaStockTable(const NvMetaStockTable& other) : NvMetaStockTable() { Assign(other); }
+  NvMetaStockTable& operator=(const NvMetaStockTable& other) {
+    Assign(other);
+    return *this;
+  }
+  NvMetaStockTable(NvMetaStockTable&&) = default;
+  NvMetaStockTable& operator=(NvMetaStockTable&&) = default;
+
+  // Attaches the data and reads the data file when "File" is set; on a read failure the table
+  // stays unloaded and 0 is returned.
+  int Load() override;
+  // Writes changed data first; keeps the data (and returns 0) when that write fails.
+  int Unload() override;
+  // The base refresh, then the period detection.
+  void Refresh() override;
+
+  // "CTFrequency" sets the period by its first character, "Frame" the frame text; "File" is
+  // refused; other existing comments are set as given. Names compare ignoring case here.
+  int SetComment(const char* name, const char* text) override;
+  int SetFrame(const char* text) override { return NvVCommentTable::SetComment("Frame", text); }
+
+  // "High", "Low", "Close" and "Volume" always exist; "Open" is created first and "OI" last (the
+  // table must be loaded). Any other name fails.
+  int CreateColumn(const char* name);
+  // Only "Open" and "OI" can be deleted (the table must be loaded).
+  int DeleteColumn(const char* name);
+  int DeleteColumnAt(int index) { return DeleteColumn(GetColumnName(index)); }
+
+  // ---- The file format ----
+  // Reads "File" into the attached data; records whose date is invalid or repeated are dropped.
+  int ReadDataFile();
+  // Detects the period, then rewrites "File" atomically; marks the data clean on success.
+  int WriteDataFile();
+  // The value columns of an index record's field count.
+  int SetColumnsFromFieldCount(int fieldCount, bool intraday);
+  // Stores the letter in "CTFrequency" and its name in "Frame"; an unknown letter is stored as
+  // none ("Unknown"). Returns the letter stored (0 for none).
+  char SetPeriodLetter(char letter);
+  char GetPeriodLetter() const;
+  // Detects the period from the record spacing and stores it (for intraday data also the session
+  // times and the bar minutes). Returns the letter, 0 without records.
+  char DetectFrame();
+  int FieldCount() const { return NumColumns() + 1 + (GetPeriodLetter() == 'I' ? 1 : 0); }
+  int RecordLength() const { return 4 * FieldCount(); }
+
+  const char* File() const { return GetComment("File"); }
+  void SetFile(const std::string& path) { NvVCommentTable::SetComment("File", path.c_str()); }
+  // True after a user's comment edit that the index files have not received yet.
+  bool CommentsChanged() const { return commentsChanged_; }
+  void SetCommentsChanged(bool changed) { commentsChanged_ = changed; }
+  // True when loaded with changes not yet written.
+  bool DataChanged() const;
+  void MarkDataChanged();
+  // Sets the cached date range (from an index record).
+  using NvVSeriesTable::SetDateRange;
+
+ protected:
+  std::unique_ptr<NvTimeSeriesMemTable> MakeData() const override;
+
+ private:
+  NvTrackedMemTable* Tracked() { return static_cast<NvTrackedMemTable*>(Data()); }
+  bool commentsChanged_ = false;
+};
