@@ -1,0 +1,64 @@
+// Box-Jenkins identification, estimation and forecasting of ARIMA(p, d, q) models, with the
+// moving-average coefficients signed the Box-Jenkins way:
+//   phi(B) (1 - B)^d x_t = constant + theta(B) a_t,
+//   phi(B) = 1 - phi_1 B - ... - phi_p B^p,  theta(B) = 1 - theta_1 B - ... - theta_q B^q.
+//
+// Decisions where the published method leaves a choice:
+// - Likelihood: the exact Gaussian likelihood of the differenced, mean-removed series (see
+//   ArmaLikelihood.h), maximised over stationary and invertible coefficients; the white-noise
+//   variance is its maximum-likelihood value S / n.
+// - Forecast variance: the forecasting step takes the white-noise variance of the fit, as the
+//   model stores it. The few values it is handed (p + q + d + 15) would give a noisy and, being
+//   in-sample residuals, too small a variance.
+// - Fitted values are one-step forecasts, so their probability limits have the one-lead
+//   half-width z(1 - alpha/2) * sigma (psi_0 = 1), whatever the number of leads forecast.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace numkit {
+
+struct ArimaModel {
+    int d = 0;
+    std::vector<double> ar;  // phi_1 .. phi_p
+    std::vector<double> ma;  // theta_1 .. theta_q
+    double constant = 0;  // of the differenced series: (1 - sum phi) * its mean
+    double whiteNoiseVariance = 0;
+};
+
+struct ArimaOrders {
+    int p = 0, q = 0, d = 0;
+};
+
+struct ArimaIdentification {
+    std::string error;  // empty on success
+    ArimaModel model;  // on failure: the starting orders with zero coefficients
+    double significance = 0;  // 1 - P of the whiteness test of the last orders tried; larger is whiter
+    double logLikelihood = 0;  // of the differenced, mean-removed series at the estimates
+
+    bool ok() const { return error.empty(); }
+};
+
+// Searches the orders from `start` upward (q first, then p, then d, each up to its limit in
+// `limits`) until the residuals of the preliminary estimates pass a portmanteau test at level
+// alpha, then estimates the accepted model by maximum likelihood. Needs p + q > 0 at the start,
+// starting orders within the limits, n >= limits.p + limits.q + limits.d + 21 and 0 < alpha < 1.
+ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
+                                  int maxIterations = 10000);
+
+struct ArimaForecast {
+    std::string error;  // empty on success
+    std::vector<double> forecasts;  // leads 1..L
+    std::vector<double> halfWidths;  // of the two-sided 100(1 - alpha)% probability limits
+    std::vector<double> combinedAr;  // the p + d coefficients of phi(B)(1 - B)^d
+
+    bool ok() const { return error.empty(); }
+};
+
+// Forecasts L leads after x[0..m) by the difference equation, the innovations before the first
+// p + d values taken as 0; half-widths z(1 - alpha/2) sigma sqrt(psi_0^2 + ... + psi_{h-1}^2).
+// Needs m > p + d, L >= 1, 0 < alpha < 1 and a finite, non-negative white-noise variance.
+ArimaForecast ForecastArima(const double* x, int m, const ArimaModel& model, double alpha, int leads);
+
+}  // namespace numkit
