@@ -1,0 +1,71 @@
+// The prompt provider registered by the host program. Each prompt works on a copy of the caller's
+// buffer, so that a cancel leaves it untouched and an answer is always terminated and bounded.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "NvDtMgr.h"
+#include "NvExportGuard.h"
+
+namespace {
+
+NvPromptProvider g_provider{};
+
+// Runs ask on a working copy of buffer (size bytes, holding the initial text) and copies the
+// answer back when the user confirmed it and accept agrees.
+template <class Ask, class Accept>
+int Prompt(char* buffer, int size, Ask&& ask, Accept&& accept) {
+  if (!buffer || size < 1) return 0;
+  return NvGuard(0, [&] {
+    std::string work(static_cast<size_t>(size), '\0');
+    work.assign(buffer, strnlen(buffer, static_cast<size_t>(size - 1)));
+    work.resize(static_cast<size_t>(size), '\0');
+    if (!ask(work.data(), size)) return 0;
+    work.back() = '\0';
+    if (!accept(work.c_str())) return 0;
+    return NvCopyName(buffer, size, work.c_str());
+  });
+}
+
+constexpr auto kAnyAnswer = [](const char*) { return true; };
+
+}  // namespace
+
+void NvSetPromptProvider(const NvPromptProvider* provider) {
+  g_provider = provider ? *provider : NvPromptProvider{};
+}
+
+int NvPromptChooseName(void* owner, const char* caption, const char* const* names, int count,
+                       char* choice, int size) {
+  if (!g_provider.chooseName || !names || count < 1) return 0;
+  // Only a name of the list is an answer.
+  auto listed = [&](const char* answer) {
+    for (int i = 0; i < count; ++i)
+      if (names[i] && std::string_view(names[i]) == answer) return true;
+    return false;
+  };
+  return Prompt(choice, size, [&](char* work, int n) {
+    return g_provider.chooseName(g_provider.context, owner, caption, names, count, work, n);
+  }, listed);
+}
+
+int NvPromptOpenPath(void* owner, const char* caption, const char* filter, int folder, char* path, int size) {
+  if (!g_provider.openPath) return 0;
+  return Prompt(path, size, [&](char* work, int n) {
+    return g_provider.openPath(g_provider.context, owner, caption, filter, folder, work, n);
+  }, kAnyAnswer);
+}
+
+int NvPromptString(void* owner, const char* caption, const char* prompt, char* text, int size) {
+  if (!g_provider.getString) return 0;
+  return Prompt(text, size, [&](char* work, int n) {
+    return g_provider.getString(g_provider.context, owner, caption, prompt, work, n);
+  }, kAnyAnswer);
+}
+
+int NvPromptPassword(void* owner, const char* caption, const char* prompt, char* text, int size) {
+  if (!g_provider.getPassword) return 0;
+  return Prompt(text, size, [&](char* work, int n) {
+    return g_provider.getPassword(g_provider.context, owner, caption, prompt, work, n);
+  }, kAnyAnswer);
+}
