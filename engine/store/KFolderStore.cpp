@@ -1,0 +1,278 @@
+#include "KFolderStore.h"
+
+#include "KFolder.h"
+#include "KRecordFormat.h"
+#include "ObjectIdText.h"
+#include "RecordLinks.h"
+
+#include <db_cxx.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// The key of a record: the id's decimal text with its terminating NUL.
+class RecordKey {
+ public:
+  explicit RecordKey(std::uint64_t id) {
+    IdToText(id, text_);
+    dbt_.set_data(text_);
+    dbt_.set_size(static_cast<u_int32_t>(std::strlen(text_) + 1));
+  }
+  Dbt* get() { return &dbt_; }
+
+ private:
+  char text_[kIdTextSize];
+  Dbt dbt_;
+};
+
+std::unique_ptr<Db> OpenDatabase(const std::string& path, u_int32_t flags) {
+  auto db = std::make_unique<Db>(nullptr, 0);  // no environment; errors throw DbException
+  try {
+    db->set_errpfx("Kestrix Engine");
+    db->set_pagesize(1024);
+    db->set_cachesize(0, 32768, 0);
+    db->open(nullptr, path.c_str(), nullptr, DB_HASH, flags, 0664);
+  } catch (...) {
+    try {
+      db->close(0);
+    } catch (...) {
+    }
+    throw;
+  }
+  return db;
+}
+
+// Closes the handle and reports the close's own failure (it flushes the cache to the file).
+void CloseDatabase(std::unique_ptr<Db>& db) {
+  if (!db) return;
+  Db* handle = db.release();
+  try {
+    handle->close(0);
+  } catch (...) {
+    delete handle;
+    throw;
+  }
+  delete handle;
+}
+
+void CloseQuietly(std::unique_ptr<Db>& db) {
+  try {
+    CloseDatabase(db);
+  } catch (...) {
+  }
+}
+
+bool HasRecord(Db& db, std::uint64_t id) {
+  RecordKey key(id);
+  return db.exists(nullptr, key.get(), 0) != DB_NOTFOUND;
+}
+
+bool ReadRecord(Db& db, std::uint64_t id, std::string& value) {
+  RecordKey key(id);
+  Dbt data;
+  data.set_flags(DB_DBT_MALLOC);
+  if (db.get(nullptr, key.get(), &data, 0) == DB_NOTFOUND) return false;
+  value.assign(static_cast<const char*>(data.get_data()), data.get_size());
+  std::free(data.get_data());
+  return true;
+}
+
+void WriteRecord(Db& db, std::uint64_t id, const std::string& value) {
+  RecordKey key(id);
+  Dbt data(const_cast<char*>(value.data()), static_cast<u_int32_t>(value.size()));
+  db.put(nullptr, key.get(), &data, 0);
+}
+
+bool SyncPath(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// The id of a record key; 0 for a key that is not an id text with its NUL.
+std::uint64_t KeyToId(const Dbt& key) {
+  const char* text = static_cast<const char*>(key.get_data());
+  const u_int32_t size = key.get_size();
+  if (size == 0 || text[size - 1] != '\0') return 0;
+  return TextToId(text);
+}
+
+std::string NewFileBeside(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  return target + ".saving." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+}
+
+}  // namespace
+
+KFolderStore::KFolderStore() = default;
+
+KFolderStore::~KFolderStore() { Close(); }
+
+bool KFolderStore::Open(const char* path) {
+  Close();
+  if (!path) return false;
+  try {
+    db_ = OpenDatabase(path, DB_CREATE);
+  } catch (...) {
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+void KFolderStore::Close() {
+  AbortSave();
+  CloseQuietly(db_);
+  path_.clear();
+}
+
+bool KFolderStore::IsOpenAt(const char* path) const {
+  if (!db_ || !path) return false;
+  if (path_ == path) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(path, path_, error);
+}
+
+bool KFolderStore::GetRaw(std::uint64_t id, std::string& value) {
+  if (pending_ && ReadRecord(*pending_, id, value)) return true;
+  if (pending_ && removed_.count(id)) return false;
+  return db_ && ReadRecord(*db_, id, value);
+}
+
+bool KFolderStore::Exists(std::uint64_t id) {
+  if (pending_ && HasRecord(*pending_, id)) return true;
+  if (pending_ && removed_.count(id)) return false;
+  return db_ && HasRecord(*db_, id);
+}
+
+bool KFolderStore::Load(std::uint64_t id, KFolder* folder) {
+  std::string value;
+  return folder && GetRaw(id, value) && ParseRecord(value.data(), value.size(), *folder);
+}
+
+bool KFolderStore::Save(std::uint64_t id, const KFolder* folder) {
+  Db* target = pending_ ? pending_.get() : db_.get();
+  if (!target || !folder) return false;
+  WriteRecord(*target, id, SerializeRecord(*folder));
+  removed_.erase(id);
+  return true;
+}
+
+bool KFolderStore::Remove(std::uint64_t id) {
+  if (!pending_) {
+    RecordKey key(id);
+    return db_ && db_->del(nullptr, key.get(), 0) != DB_NOTFOUND;
+  }
+  const bool existed = Exists(id);
+  RecordKey key(id);
+  pending_->del(nullptr, key.get(), 0);
+  removed_.insert(id);
+  return existed;
+}
+
+bool KFolderStore::BeginSave(const char* path) {
+  AbortSave();
+  if (!path && !db_) return false;
+  targetPath_ = path ? path : path_;
+  pendingPath_ = NewFileBeside(targetPath_);
+  ::unlink(pendingPath_.c_str());
+  try {
+    pending_ = OpenDatabase(pendingPath_, DB_CREATE | DB_EXCL);
+  } catch (...) {
+    pendingPath_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool KFolderStore::CommitSave() {
+  if (!pending_) return false;
+  bool ok = false;
+  try {
+    ok = Commit();
+  } catch (...) {
+  }
+  if (!ok) AbortSave();
+  return ok;
+}
+
+bool KFolderStore::Commit() {
+  CopyReachableRecords();
+  CloseDatabase(pending_);
+  if (!SyncPath(pendingPath_, O_RDONLY)) return false;
+  if (::rename(pendingPath_.c_str(), targetPath_.c_str()) != 0) return false;
+  pendingPath_.clear();
+  removed_.clear();
+  const std::string folder = std::filesystem::path(targetPath_).parent_path().string();
+  SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+  // The new file is in place; from here on the store works on it (Open clears the session's fields).
+  const std::string saved = targetPath_;
+  return Open(saved.c_str());
+}
+
+void KFolderStore::CopyReachableRecords() {
+  // Without a header nothing tells what is reachable: then every record stays.
+  const bool sweep = Exists(kHeaderRecordId);
+  std::set<std::uint64_t> keep;
+  std::vector<std::uint64_t> todo{kHeaderRecordId, kLayoutRecordId};
+  if (!sweep && db_) {
+    Dbc* cursor = nullptr;
+    db_->cursor(nullptr, &cursor, 0);
+    Dbt key, data;
+    while (cursor->get(&key, &data, DB_NEXT) == 0) todo.push_back(KeyToId(key));
+    cursor->close();
+  }
+  while (!todo.empty()) {
+    const std::uint64_t id = todo.back();
+    todo.pop_back();
+    if (!keep.insert(id).second) continue;
+    std::string value;
+    if (!ReadRecord(*pending_, id, value)) {
+      if (removed_.count(id) || !db_ || !ReadRecord(*db_, id, value)) continue;
+      WriteRecord(*pending_, id, value);
+    }
+    KFolder record;
+    if (ParseRecord(value.data(), value.size(), record)) {
+      for (std::uint64_t link : RecordLinks(record)) todo.push_back(link);
+    }
+  }
+  if (!sweep) return;
+  // Records written during the session that nothing reaches any more (replaced sub-trees) go too.
+  Dbc* cursor = nullptr;
+  pending_->cursor(nullptr, &cursor, 0);
+  Dbt key, data;
+  while (cursor->get(&key, &data, DB_NEXT) == 0) {
+    if (!keep.count(KeyToId(key))) cursor->del(0);
+  }
+  cursor->close();
+}
+
+void KFolderStore::AbortSave() {
+  CloseQuietly(pending_);
+  if (!pendingPath_.empty()) ::unlink(pendingPath_.c_str());
+  pendingPath_.clear();
+  targetPath_.clear();
+  removed_.clear();
+}
+
+std::size_t KFolderStore::CountRecords() {
+  if (!db_) return 0;
+  std::size_t count = 0;
+  Dbc* cursor = nullptr;
+  db_->cursor(nullptr, &cursor, 0);
+  Dbt key, data;
+  data.set_flags(DB_DBT_PARTIAL);
+  data.set_dlen(0);
+  while (cursor->get(&key, &data, DB_NEXT) == 0) ++count;
+  cursor->close();
+  return count;
+}

@@ -1,0 +1,274 @@
+#include "KFolderStore.h"
+
+#include "KFolder.h"
+#include "KRecordFormat.h"
+#include "ObjectIdText.h"
+#include "RecordLinks.h"
+#include "TestTrees.h"
+
+#include <db_cxx.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class KFolderStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* root = std::getenv("NV_TEST_ROOT");
+    folder_ = fs::path(root ? root : fs::temp_directory_path().string()) /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    path_ = (folder_ / "model.kmf").string();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::size_t FilesInFolder() { return std::distance(fs::directory_iterator(folder_), fs::directory_iterator()); }
+
+  fs::path folder_;
+  std::string path_;
+};
+
+// A record named by its id with the given single ids and id lists.
+void SaveRecord(KFolderStore& store, std::uint64_t id, std::vector<std::pair<const char*, std::uint64_t>> single,
+                std::vector<std::pair<const char*, std::vector<std::uint64_t>>> lists = {}) {
+  char text[kIdTextSize];
+  KFolder record(IdToText(id, text));
+  for (auto& [name, value] : single) record.GetFile(name)->WriteId(value);
+  for (auto& [name, ids] : lists) {
+    KFile* file = record.GetFile(name);
+    file->WriteInt(static_cast<std::int32_t>(ids.size()));
+    for (auto v : ids) file->WriteId(v);
+  }
+  ASSERT_TRUE(store.Save(id, &record));
+}
+
+TEST_F(KFolderStoreTest, HashDatabaseKeyedByIdTextWithItsNul) {
+  {
+    KFolderStore store;
+    ASSERT_TRUE(store.Open(path_.c_str()));
+    KFolder record("1");
+    record.GetFile("ShellModelID")->WriteId(7);
+    ASSERT_TRUE(store.Save(1, &record));
+  }
+  Db db(nullptr, 0);
+  db.open(nullptr, path_.c_str(), nullptr, DB_UNKNOWN, DB_RDONLY, 0);
+  DBTYPE type;
+  db.get_type(&type);
+  EXPECT_EQ(type, DB_HASH);
+  u_int32_t pageSize = 0;
+  db.get_pagesize(&pageSize);
+  EXPECT_EQ(pageSize, 1024u);
+  char withNul[] = {'1', '\0'};
+  Dbt key(withNul, 2), data;
+  EXPECT_EQ(db.get(nullptr, &key, &data, 0), 0);
+  Dbt shortKey(withNul, 1);
+  EXPECT_EQ(db.get(nullptr, &shortKey, &data, 0), DB_NOTFOUND);
+  db.close(0);
+  EXPECT_EQ(fs::status(path_).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+}
+
+TEST_F(KFolderStoreTest, RandomTreesRoundTripThroughARealFile) {
+  std::vector<std::string> saved;
+  {
+    KFolderStore store;
+    ASSERT_TRUE(store.Open(path_.c_str()));
+    for (std::uint64_t id = 10000; id < 10060; ++id) {
+      std::mt19937 random(static_cast<unsigned>(id));
+      char text[kIdTextSize];
+      KFolder record(IdToText(id, text));
+      FillRandomTree(record, random, 3);
+      ASSERT_TRUE(store.Save(id, &record));
+      saved.push_back(SerializeRecord(record));
+    }
+  }
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  EXPECT_EQ(store.CountRecords(), saved.size());
+  for (std::uint64_t id = 10000; id < 10060; ++id) {
+    KFolder read;
+    ASSERT_TRUE(store.Load(id, &read));
+    EXPECT_EQ(SerializeRecord(read), saved[id - 10000]);
+  }
+  KFolder none;
+  EXPECT_FALSE(store.Load(0, &none));
+  EXPECT_FALSE(store.Exists(0));
+  EXPECT_TRUE(store.Exists(10000));
+  EXPECT_TRUE(store.Remove(10000));
+  EXPECT_FALSE(store.Remove(10000));
+  EXPECT_FALSE(store.Exists(10000));
+}
+
+TEST_F(KFolderStoreTest, WithoutAFileEverythingFails) {
+  KFolderStore store;
+  KFolder record("5");
+  EXPECT_FALSE(store.IsOpen());
+  EXPECT_EQ(store.GetPath(), nullptr);
+  EXPECT_FALSE(store.Save(5, &record));
+  EXPECT_FALSE(store.Load(5, &record));
+  EXPECT_FALSE(store.Exists(5));
+  EXPECT_FALSE(store.Remove(5));
+  EXPECT_FALSE(store.BeginSave(nullptr));
+  EXPECT_FALSE(store.Open((folder_ / "missing" / "x.kmf").c_str()));
+  EXPECT_FALSE(store.IsOpen());
+}
+
+TEST_F(KFolderStoreTest, PathsCompareWithTheirCase) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  EXPECT_TRUE(store.IsOpenAt(path_.c_str()));
+  EXPECT_TRUE(store.IsOpenAt((folder_ / "." / "model.kmf").c_str()));
+  EXPECT_FALSE(store.IsOpenAt((folder_ / "MODEL.kmf").c_str()));
+}
+
+TEST_F(KFolderStoreTest, DamagedRecordInTheFileFailsToLoad) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  store.Close();
+  {
+    Db db(nullptr, 0);
+    db.open(nullptr, path_.c_str(), nullptr, DB_HASH, 0, 0);
+    char keyText[] = "9";
+    std::string value = "[";
+    value.append(12, '\xFF');
+    value.append(40, '\x7F');
+    Dbt key(keyText, 2), data(value.data(), static_cast<u_int32_t>(value.size()));
+    db.put(nullptr, &key, &data, 0);
+    db.close(0);
+  }
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  KFolder read;
+  EXPECT_TRUE(store.Exists(9));
+  EXPECT_FALSE(store.Load(9, &read));
+}
+
+// header -> shell 100 -> input 200, sub-model 300 -> output 400; 500 belongs to nothing.
+void SaveSmallTree(KFolderStore& store) {
+  SaveRecord(store, kHeaderRecordId, {{"ShellModelID", 100}});
+  SaveRecord(store, 100, {{"ParentID", 0}}, {{"Inputs", {200}}, {"Models", {300}}, {"Outputs", {}}});
+  SaveRecord(store, 200, {{"ReferenceID", 0}, {"ForecastsModel", 100}});
+  SaveRecord(store, 300, {{"ParentID", 100}}, {{"Inputs", {}}, {"Models", {}}, {"Outputs", {400}}});
+  SaveRecord(store, 400, {{"ReferenceID", 0}, {"ForecastsModel", 300}});
+  SaveRecord(store, kLayoutRecordId, {});
+}
+
+TEST_F(KFolderStoreTest, SaveSessionDropsRecordsThatNothingReaches) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveSmallTree(store);
+  SaveRecord(store, 500, {{"ForecastsModel", 999}});
+  ASSERT_EQ(store.CountRecords(), 7u);
+
+  ASSERT_TRUE(store.BeginSave(nullptr));
+  ASSERT_TRUE(store.CommitSave());
+  EXPECT_EQ(store.CountRecords(), 6u);
+  EXPECT_FALSE(store.Exists(500));
+
+  // Recalculating replaces sub-model 300 by 301; the output 400 of the old sub-model goes with it.
+  for (int round = 0; round < 3; ++round) {
+    const std::uint64_t oldModel = 300 + round, newModel = 301 + round;
+    const std::uint64_t oldOutput = 400 + round, newOutput = 401 + round;
+    ASSERT_TRUE(store.BeginSave(path_.c_str()));
+    EXPECT_TRUE(store.Remove(oldModel));
+    EXPECT_FALSE(store.Exists(oldModel));
+    SaveRecord(store, 100, {}, {{"Inputs", {200}}, {"Models", {newModel}}});
+    SaveRecord(store, newModel, {{"ParentID", 100}}, {{"Outputs", {newOutput}}});
+    SaveRecord(store, newOutput, {{"ForecastsModel", newModel}});
+    EXPECT_TRUE(store.Exists(oldOutput));  // still in the open file until the commit
+    ASSERT_TRUE(store.CommitSave());
+    EXPECT_EQ(store.CountRecords(), 6u) << round;
+    EXPECT_FALSE(store.Exists(oldOutput));
+    EXPECT_TRUE(store.Exists(newOutput));
+  }
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(KFolderStoreTest, SaveUnderANewPathCarriesRecordsNotRewritten) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveSmallTree(store);
+  store.Close();
+  const std::string oldBytes = FileBytes(path_);
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  const std::string copy = (folder_ / "copy.kmf").string();
+
+  ASSERT_TRUE(store.BeginSave(copy.c_str()));
+  SaveRecord(store, 100, {}, {{"Inputs", {200}}, {"Models", {300}}});  // only the top model changed
+  ASSERT_TRUE(store.CommitSave());
+  EXPECT_TRUE(store.IsOpenAt(copy.c_str()));
+  EXPECT_EQ(store.CountRecords(), 6u);
+  for (std::uint64_t id : {std::uint64_t{200}, std::uint64_t{300}, std::uint64_t{400}, kLayoutRecordId}) {
+    EXPECT_TRUE(store.Exists(id)) << id;
+  }
+  store.Close();
+  EXPECT_TRUE(FileBytes(path_) == oldBytes);
+}
+
+TEST_F(KFolderStoreTest, WithoutAHeaderASessionKeepsEveryRecord) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveRecord(store, 700, {});
+  SaveRecord(store, 701, {});
+  ASSERT_TRUE(store.BeginSave(nullptr));
+  SaveRecord(store, 702, {});
+  ASSERT_TRUE(store.CommitSave());
+  EXPECT_EQ(store.CountRecords(), 3u);
+}
+
+TEST_F(KFolderStoreTest, OldFileSurvivesASaveThatFailsHalfWay) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveSmallTree(store);
+  store.Close();
+  const std::string before = FileBytes(path_);
+  ASSERT_TRUE(store.Open(path_.c_str()));
+
+  // Given up half-way: the session's writes never reach the file.
+  ASSERT_TRUE(store.BeginSave(nullptr));
+  SaveRecord(store, 100, {}, {});
+  EXPECT_TRUE(store.Remove(200));
+  store.AbortSave();
+  EXPECT_TRUE(store.Exists(200));
+
+  // Failing at the last step: the target cannot be replaced (a folder took its name).
+  const std::string target = (folder_ / "target.kmf").string();
+  ASSERT_TRUE(store.BeginSave(target.c_str()));
+  SaveRecord(store, 100, {}, {});
+  fs::create_directories(fs::path(target) / "blocker");
+  EXPECT_FALSE(store.CommitSave());
+  EXPECT_TRUE(store.IsOpenAt(path_.c_str()));
+  EXPECT_FALSE(store.IsSaving());
+  store.Close();
+  fs::remove_all(target);
+
+  EXPECT_TRUE(FileBytes(path_) == before);
+  EXPECT_EQ(FilesInFolder(), 1u);  // no new file is left behind
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  EXPECT_EQ(store.CountRecords(), 6u);
+}
+
+TEST(RecordLinks, NamesEveryLinkedIdOnce) {
+  KFolder model("100");
+  model.GetFile("ParentID")->WriteId(0);
+  KFile* inputs = model.GetFile("Inputs");
+  inputs->WriteInt(3);  // claims three but holds two
+  inputs->WriteId(5);
+  inputs->WriteId(6);
+  model.GetFile("ReferencedModels")->WriteInt(1);
+  model.GetFile("ReferencedModels")->WriteId(8);
+  EXPECT_EQ(RecordLinks(model), (std::vector<std::uint64_t>{5, 6, 8}));
+}
+
+}  // namespace
