@@ -28,10 +28,9 @@ struct StateSpace {
         for (std::size_t j = 0; j < ma.size(); ++j) g[j + 1] = -ma[j];
     }
 
-    // P := T P T' + R R' for an r x r row-major P.
-    void Predict(std::vector<double>& p) const
+    // P := T P T' + R R' for an r x r row-major P; tp is scratch of the same size.
+    void Predict(std::vector<double>& p, std::vector<double>& tp) const
     {
-        std::vector<double> tp(p.size());
         for (int i = 0; i < r; ++i)
             for (int l = 0; l < r; ++l) tp[i * r + l] = phi[i] * p[l] + (i + 1 < r ? p[(i + 1) * r + l] : 0.0);
         for (int i = 0; i < r; ++i)
@@ -81,6 +80,9 @@ struct StateSpace {
     }
 };
 
+// Below this the filtered state covariance is taken as zero.
+constexpr double kSteadyState = 1e-13;
+
 }  // namespace
 
 ArmaLikelihood ExactArmaLikelihood(const double* w, int n, const std::vector<double>& ar,
@@ -91,26 +93,44 @@ ArmaLikelihood ExactArmaLikelihood(const double* w, int n, const std::vector<dou
     if (n < 1 || !HasRootsOutsideUnitCircle(ar)) return result;
     const StateSpace model(ar, ma);
     const int r = model.r;
-    std::vector<double> p, state(r, 0.0), next(r), column(r);
+    std::vector<double> p, state(r, 0.0), next(r), column(r), scratch(std::size_t(r) * r);
     if (!model.StationaryCovariance(p)) return result;
 
-    double sumLog = 0, sumSquares = 0;
+    // log f_t summed as the log of a running product: one log per hundred values, not per value.
+    double sumLog = 0, product = 1, sumSquares = 0;
     for (int t = 0; t < n; ++t) {
         if (t > 0) {
             for (int i = 0; i < r; ++i) next[i] = model.phi[i] * state[0] + (i + 1 < r ? state[i + 1] : 0.0);
             state.swap(next);
-            model.Predict(p);
+            model.Predict(p, scratch);
         }
         const double f = p[0], v = w[t] - state[0];
         if (!(f > 0) || !std::isfinite(v)) return result;
-        sumLog += std::log(f);
+        product *= f;
+        if (product > 1e100) sumLog += std::log(product), product = 1;
         sumSquares += v * v / f;
         // Update with the observation: the gain is the first column of P over f.
         for (int i = 0; i < r; ++i) column[i] = p[i * r];
         for (int i = 0; i < r; ++i) state[i] += column[i] * v / f;
+        double largest = 0;
         for (int i = 0; i < r; ++i)
-            for (int j = 0; j < r; ++j) p[i * r + j] -= column[i] * column[j] / f;
+            for (int j = 0; j < r; ++j) {
+                p[i * r + j] -= column[i] * column[j] / f;
+                largest = std::max(largest, std::fabs(p[i * r + j]));
+            }
+        // Once the state is known exactly, every later prediction has f = 1 and gain R: the filter
+        // becomes the plain ARMA recursion (within rounding of the innovations' unit variance).
+        if (largest < kSteadyState) {
+            for (++t; t < n; ++t) {
+                for (int i = 0; i < r; ++i) next[i] = model.phi[i] * state[0] + (i + 1 < r ? state[i + 1] : 0.0);
+                const double e = w[t] - next[0];
+                if (!std::isfinite(e)) return result;
+                sumSquares += e * e;
+                for (int i = 0; i < r; ++i) state[i] = next[i] + model.g[i] * e;
+            }
+        }
     }
+    sumLog += std::log(product);
     result.sigma2 = sumSquares / n;
     if (!(result.sigma2 > 0)) return result;
     result.logLikelihood = -0.5 * (n * std::log(2 * M_PI * result.sigma2) + sumLog + n);
@@ -185,17 +205,17 @@ ArmaFit FitArmaMaximumLikelihood(const double* w, int n, const std::vector<doubl
         // Restarting the simplex where it settled guards against a collapse away from the optimum.
         double previous = GSL_POSINF;
         int iterations = 0;
-        for (int restart = 0; restart < 5 && iterations < maxIterations; ++restart) {
+        for (int restart = 0; restart < 3 && iterations < maxIterations; ++restart) {
             gsl_vector_set_all(step.get(), restart == 0 ? 0.2 : 0.05);
             if (gsl_multimin_fminimizer_set(minimizer.get(), &function, &x.vector, step.get()) != GSL_SUCCESS)
                 return fit.error = "likelihood cannot be evaluated at the starting values", fit;
             while (iterations++ < maxIterations) {
                 if (gsl_multimin_fminimizer_iterate(minimizer.get()) != GSL_SUCCESS) break;
-                if (gsl_multimin_test_size(gsl_multimin_fminimizer_size(minimizer.get()), 1e-9) == GSL_SUCCESS) break;
+                if (gsl_multimin_test_size(gsl_multimin_fminimizer_size(minimizer.get()), 1e-5) == GSL_SUCCESS) break;
             }
             gsl_vector_memcpy(&x.vector, gsl_multimin_fminimizer_x(minimizer.get()));
             const double value = gsl_multimin_fminimizer_minimum(minimizer.get());
-            if (previous - value < 1e-10) break;
+            if (previous - value < 1e-8) break;
             previous = value;
         }
     }

@@ -1,5 +1,6 @@
 #include "Distributions.h"
 #include "FixtureFile.h"
+#include "LaggedCorrelation.h"
 #include "MultipleRegression.h"
 #include "SimpleRegression.h"
 #include "Statistics.h"
@@ -72,6 +73,23 @@ TEST(SimpleRegression, RefusesWhatItCannotFit)
     EXPECT_FALSE(SimpleRegression(same, y, 3, 0.05, x, 0).ok());  // all dates equal
     EXPECT_FALSE(SimpleRegression(x, y, 3, 0.0, x, 0).ok());  // a confidence of 1
     EXPECT_FALSE(SimpleRegression(bad, y, 3, 0.05, x, 0).ok());
+}
+
+TEST(ShiftedCorrelation, PairsTheTargetWithTheRegressorsPast)
+{
+    // b runs two periods past y, and y repeats b three periods later: y's last value is b[29 - 5].
+    std::mt19937 random(1);
+    std::normal_distribution<double> normal;
+    std::vector<double> b(30);
+    for (double& v : b) v = normal(random);
+    const std::vector<double> y(b.begin(), b.end() - 5);
+    EXPECT_NEAR(ShiftedCorrelation(y.data(), int(y.size()), b.data(), int(b.size()), 5), 1, 1e-12);
+    EXPECT_LT(std::fabs(ShiftedCorrelation(y.data(), int(y.size()), b.data(), int(b.size()), 2)), 0.9);
+    EXPECT_EQ(ShiftedCorrelation(y.data(), int(y.size()), b.data(), int(b.size()), -1), 0);
+    EXPECT_EQ(ShiftedCorrelation(y.data(), int(y.size()), b.data(), int(b.size()), 29), 0);  // one pair left
+    // The window is the longest common stretch: all of y here.
+    EXPECT_DOUBLE_EQ(ShiftedCorrelation(y.data(), int(y.size()), b.data(), int(b.size()), 5),
+                     Correlation(y.data(), b.data(), int(y.size())));
 }
 
 // Corrected sums of squares and cross-products of the columns, and their means.

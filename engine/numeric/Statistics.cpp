@@ -23,11 +23,21 @@ double Covariance(const double* x, const double* y, int n)
 
 double Variance(const double* x, int n) { return Covariance(x, x, n); }
 
+// One pass for the means and one for the three sums: the lagged-correlation scoring of the
+// regression models calls this tens of thousands of times on long series.
 double Correlation(const double* x, const double* y, int n)
 {
-    const double vx = Variance(x, n), vy = Variance(y, n);
-    if (vx <= 0 || vy <= 0) return 0;
-    return Covariance(x, y, n) / std::sqrt(vx * vy);
+    if (!x || !y || n < 2) return 0;
+    const double mx = Mean(x, n), my = Mean(y, n);
+    double sxx = 0, syy = 0, sxy = 0;
+    for (int i = 0; i < n; ++i) {
+        const double dx = x[i] - mx, dy = y[i] - my;
+        sxx += dx * dx;
+        syy += dy * dy;
+        sxy += dx * dy;
+    }
+    if (!(sxx > 0) || !(syy > 0)) return 0;
+    return sxy / std::sqrt(sxx * syy);
 }
 
 double BinnedMode(double* x, int n, double w)
