@@ -1,0 +1,68 @@
+// A server whose databases are named by the user (files or folders) and remembered in the
+// driver's profile: one string value per database (name and data both the database name) in the
+// section given at construction ("Databases"). Open brings the list back once per driver load;
+// Close writes it, drops the names of databases that left the server, and closes each database.
+//
+// T: default-constructible, with int Close() (what Close runs on each database).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "NvRegistryKey.h"
+#include "NvVDataServer.h"
+#include "Profile.h"
+
+template <class T>
+class NvVPersistServer : public NvVDataServer<T> {
+ public:
+  explicit NvVPersistServer(std::string section) : section_(std::move(section)) {}
+
+  // Whether the named database is still there (the file exists, the folder holds its index).
+  virtual int DatabaseExists(const std::string& name) = 0;
+
+  // Adds every listed database that still exists; names that do not (or cannot be added) are
+  // dropped from the list. Reads the list only while the server holds no database. Always 1.
+  virtual int Open() {
+    if (this->NumDatabases() > 0) return 1;
+    for (const std::string& name : ListedNames()) {
+      if (name.empty() || name == kDefaultValueName) continue;  // the key's unnamed value
+      if (!DatabaseExists(name) || !this->AddDatabase(name)) WriteProfileString(section_.c_str(), name.c_str(), nullptr);
+    }
+    return 1;
+  }
+
+  // Writes the list of the server's databases (dropping the others), then closes each database;
+  // the databases stay in the server. Always 1.
+  virtual int Close() {
+    for (const std::string& name : ListedNames())
+      if (!this->Find(name)) WriteProfileString(section_.c_str(), name.c_str(), nullptr);
+    for (int i = 0; i < this->NumDatabases(); ++i) {
+      const std::string name = *this->DatabaseName(i);
+      NvRegistryKey key;
+      key.SetAppPath((section_ + "\\").c_str());
+      key.SetStringValue(name.c_str(), name.c_str(), false);
+      this->Find(name)->Close();
+    }
+    return 1;
+  }
+
+  const std::string& Section() const { return section_; }
+
+ private:
+  // The value names of the section, all read before anything changes it.
+  std::vector<std::string> ListedNames() {
+    NvRegistryKey key;
+    key.SetAppPath((section_ + "\\").c_str());
+    std::vector<std::string> names;
+    NvRegistryOpenOptions options;
+    if (!key.Open(options)) return names;
+    const int count = key.NumValues();
+    for (int i = 0; i < count; ++i) names.push_back(key.EnumValue(i));
+    return names;
+  }
+
+  static constexpr const char* kDefaultValueName = "NoName";  // how EnumValue reports the unnamed value
+  std::string section_;
+};

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "NvRegistryKey.h"
+#include "NvVPersistServer.h"
+#include "Profile.h"
+#include "RegistryTestStore.h"
+
+namespace {
+
+struct Db {
+  void SetName(std::string n) { name = std::move(n); }
+  int Close() { return ++closes; }
+  std::string name;
+  int closes = 0;
+};
+
+struct Server : NvVPersistServer<Db> {
+  Server() : NvVPersistServer("Databases") {}
+  int AddDatabase(const std::string& name) override { return AddNamedDatabase(name); }
+  int DatabaseExists(const std::string& name) override {
+    ++existsCalls;
+    return existing.count(name) > 0;
+  }
+  std::set<std::string> existing;
+  int existsCalls = 0;
+};
+
+class PersistServerTest : public RegistryTestStore {
+ protected:
+  void SetUp() override {
+    RegistryTestStore::SetUp();
+    SetRegistryKey("Norvale\\Tessel Server\\Version 1.0\\DB Drivers\\Test");
+  }
+  static std::vector<std::string> Listed() {
+    NvRegistryKey key;
+    key.SetAppPath("Databases\\");
+    std::vector<std::string> names;
+    if (!key.Open({})) return names;
+    for (int i = 0; i < key.NumValues(); ++i) names.push_back(key.EnumValue(i));
+    return names;
+  }
+  static void List(const char* name) { WriteProfileString("Databases", name, name); }
+};
+
+TEST_F(PersistServerTest, FirstUseCreatesTheList) {
+  Server server;
+  EXPECT_EQ(server.Open(), 1);
+  EXPECT_EQ(server.NumDatabases(), 0);
+  EXPECT_TRUE(Listed().empty());
+  server.AddDatabase("/data/a/");
+  EXPECT_EQ(server.Close(), 1);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/a/"}));
+  EXPECT_EQ(GetProfileString("Databases", "/data/a/"), "/data/a/");
+  EXPECT_EQ(server.Find("/data/a/")->closes, 1);
+  EXPECT_EQ(server.NumDatabases(), 1);  // closing keeps the databases
+}
+
+TEST_F(PersistServerTest, OpenDropsStaleEntries) {
+  for (const char* name : {"/a/", "/gone1/", "/gone2/", "/b/"}) List(name);
+  Server server;
+  server.existing = {"/a/", "/b/"};
+  EXPECT_EQ(server.Open(), 1);
+  EXPECT_EQ(server.NumDatabases(), 2);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/a/", "/b/"}));
+
+  // Once loaded, the list is not read again.
+  const int calls = server.existsCalls;
+  server.Close();
+  EXPECT_EQ(server.Open(), 1);
+  EXPECT_EQ(server.existsCalls, calls);
+  EXPECT_EQ(server.NumDatabases(), 2);
+}
+
+TEST_F(PersistServerTest, CloseDropsRemovedDatabases) {
+  Server server;
+  server.AddDatabase("/a/");
+  server.AddDatabase("/b/");
+  server.AddDatabase("/c/");
+  server.Close();
+  server.RemoveDatabase("/a/");
+  server.RemoveDatabase("/c/");
+  server.Close();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/b/"}));
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// MetaStockDrv: the data driver for MetaStock data folders. One server, "MetaStock"; each
+// database is a folder path ending in '/'; each table one security of the folder.
+#include <clocale>
+#include <cstring>
+#include <ctime>
+#include <locale.h>
+#include <memory>
+#include <string>
+
+#include "DriverLog.h"
+#include "ModuleFile.h"
+#include "MsFiles.h"
+#include "NvDtMgr.h"
+#include "NvExportMacros.h"
+#include "NvMetaStockServer.h"
+#include "NvUtil.h"
+#include "OleDate.h"
+#include "Profile.h"
+#include "StringUtil.h"
+
+namespace {
+
+constexpr const char* kServerName = "MetaStock";
+constexpr const char* kRegistryKey = "Norvale\\Tessel Server\\Version 1.0\\DB Drivers\\MetaStock";
+constexpr const char* kRecentDirectory = "Recent Directory";
+constexpr const char* kChooseFolderTitle = "Please choose MetaStock directory";
+constexpr long long kMaxLogBytes = 100000;
+constexpr int kMaxPath = 260;
+
+// The driver's application object: one per loaded module, holding the only server. It is made
+// on the first call into the driver rather than during loading, when the profile's own globals
+// (in another translation unit) may not be constructed yet.
+class CMetaStockApp {
+ public:
+  CMetaStockApp() : server_(std::make_unique<NvMetaStockServer>()) {
+    SetRegistryKey(kRegistryKey);
+    LimitLogSize(kMaxLogBytes);
+  }
+  NvMetaStockServer* Server() { return server_.get(); }
+
+ private:
+  std::unique_ptr<NvMetaStockServer> server_;
+};
+
+}  // namespace
+
+NvMetaStockServer* GetDriverServer() {
+  static CMetaStockApp theApp;
+  return theApp.Server();
+}
+
+namespace {
+
+NvMetaStockDatabase* FindDatabase(const char* database) {
+  NvMetaStockServer* server = GetDriverServer();
+  return server && database ? server->Find(AppendSlash(database)) : nullptr;
+}
+
+NvMetaStockTable* FindTable(const char* database, const char* table) {
+  NvMetaStockDatabase* db = FindDatabase(database);
+  if (!db || !table) return nullptr;
+  const int position = db->IndexOf(table);
+  return position < 0 ? nullptr : &db->TableAt(position);
+}
+
+NvMetaStockTable* LoadedTable(const char* database, const char* table) {
+  NvMetaStockTable* t = FindTable(database, table);
+  return t && t->Load() ? t : nullptr;
+}
+
+// The count limited to the records of the range.
+int RangeCount(NvMetaStockTable& table, double from, double to, int count) {
+  return std::min(count, table.NumRecordsInRange(from, to));
+}
+
+// The date in the user's locale: the date alone at midnight, else date and time.
+std::string LocalDateText(double date) {
+  const auto fields = ole::ToDateTime(date);
+  if (!fields) return {};
+  std::tm tm{};
+  tm.tm_year = fields->year - 1900;
+  tm.tm_mon = fields->month - 1;
+  tm.tm_mday = fields->day;
+  tm.tm_hour = fields->hour;
+  tm.tm_min = fields->minute;
+  tm.tm_sec = fields->second;
+  const bool midnight = fields->hour == 0 && fields->minute == 0 && fields->second == 0;
+  locale_t user = newlocale(LC_TIME_MASK, "", nullptr);
+  if (!user) user = newlocale(LC_TIME_MASK, "C", nullptr);
+  char text[128] = "";
+  strftime_l(text, sizeof text, midnight ? "%x" : "%x %X", &tm, user);
+  freelocale(user);
+  return text;
+}
+
+struct MetaStockExports {
+  static const char* ModuleName() {
+    static const std::string title = nvreg::CurrentModuleTitle();
+    return title.c_str();
+  }
+  static int MaxServerName() { return kMaxPath; }
+  static int NumServers() { return 1; }
+  static int GetServerName(int index, char* name, int size) {
+    return NvCopyName(name, size, index == 0 ? kServerName : nullptr);
+  }
+  static int OpenServer(const char*) {
+    NvMetaStockServer* server = GetDriverServer();
+    return server ? server->Open() : 0;
+  }
+  static int CloseServer(const char*) {
+    NvMetaStockServer* server = GetDriverServer();
+    return server ? server->Close() : 0;
+  }
+
+  static int MaxDatabaseName(const char*) { return kMaxPath; }
+  static int NumDatabases(const char*) {
+    NvMetaStockServer* server = GetDriverServer();
+    return server ? server->NumDatabases() : 0;
+  }
+  static int GetDatabaseName(const char*, int index, char* name, int size) {
+    NvMetaStockServer* server = GetDriverServer();
+    const std::string* text = server ? server->DatabaseName(index) : nullptr;
+    return NvCopyName(name, size, text ? text->c_str() : nullptr);
+  }
+  static int OpenDatabase(const char*, const char* database) {
+    NvMetaStockServer* server = GetDriverServer();
+    return server && database ? server->OpenFolderTree(database) : 0;
+  }
+  static int CloseDatabase(const char*, const char* database) {
+    NvMetaStockServer* server = GetDriverServer();
+    return server && database ? server->CloseFolder(database) : 0;
+  }
+  static int CreateDatabase(const char*, const char* database) {
+    NvMetaStockServer* server = GetDriverServer();
+    return server && database ? server->CreateFolder(database) : 0;
+  }
+  static int DeleteDatabase(const char*, const char* database) {
+    NvMetaStockServer* server = GetDriverServer();
+    return server && database ? server->DeleteFolder(database) : 0;
+  }
+  static int OpenDatabaseDlg(void* owner, const char*, char* database, int size) {
+    if (!database) return 1;
+    char path[kMaxPath + 1];
+    CopyBounded(path, *database ? database : GetProfileString("", kRecentDirectory).c_str(), sizeof path);
+    if (!NvPromptOpenPath(owner, kChooseFolderTitle, nullptr, 1, path, sizeof path)) return 0;
+    const std::string chosen = AppendSlash(path);
+    NvCopyName(database, size, chosen.c_str());
+    WriteProfileString("", kRecentDirectory, chosen.c_str());
+    return 1;
+  }
+
+  static int MaxTableName(const char*, const char*) { return 45; }
+  static int NumTables(const char*, const char* database) {
+    NvMetaStockDatabase* db = FindDatabase(database);
+    return db ? db->NumTables() : -1;
+  }
+  static int GetTableName(const char*, const char* database, int index, char* name, int size) {
+    NvMetaStockDatabase* db = FindDatabase(database);
+    const bool valid = db && index >= 0 && index < db->NumTables();
+    return NvCopyName(name, size, valid ? db->TableAt(index).Name().c_str() : nullptr);
+  }
+  static int OpenTable(const char*, const char* database, const char* table) {
+    NvMetaStockDatabase* db = FindDatabase(database);
+    return db ? (table ? db->OpenTable(table) : 0) : -1;
+  }
+  static int CloseTable(const char*, const char* database, const char* table) {
+    NvMetaStockServer* server = GetDriverServer();
+    if (!server || !database) return -1;
+    if (!table || !*table) return server->CloseFolder(database);
+    NvMetaStockDatabase* db = FindDatabase(database);
+    if (!db) return -1;
+    const int position = db->IndexOf(table);
+    return position < 0 ? 0 : db->SaveTable(position);
+  }
+  static int CreateTable(const char*, const char* database, const char* table) {
+    NvMetaStockDatabase* db = FindDatabase(database);
+    return db ? (table ? db->CreateTable(table) : 0) : -1;
+  }
+  static int DeleteTable(const char*, const char* database, const char* table) {
+    NvMetaStockDatabase* db = FindDatabase(database);
+    return db ? (table ? db->DeleteTable(table) : 0) : -1;
+  }
+
+  static double FirstDateTime(const char*, const char* database, const char* table) {
+    NvMetaStockTable* t = FindTable(database, table);
+    return t ? t->FirstDate() : 0.0;
+  }
+  static double LastDateTime(const char*, const char* database, const char* table) {
+    NvMetaStockTable* t = FindTable(database, table);
+    return t ? t->LastDate() : 0.0;
+  }
+  static int GetDates(const char*, const char* d, const char* t, double from, double to, double* dates, int count) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table && dates ? table->GetDates(from, to, dates, RangeCount(*table, from, to, count)) : 0;
+  }
+  static int SetDates(const char*, const char* d, const char* t, double from, double to, double* dates, int count) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table ? table->SetDates(from, to, dates, count) : 0;
+  }
+
+  static int MaxColumnName(const char*, const char*, const char*) { return kMaxPath; }
+  static int NumColumns(const char*, const char* d, const char* t) {
+    NvMetaStockTable* table = FindTable(d, t);
+    return table ? table->NumColumns() : -1;
+  }
+  static int GetColumnName(const char*, const char* d, const char* t, int index, char* name, int size) {
+    NvMetaStockTable* table = FindTable(d, t);
+    return NvCopyName(name, size, table ? table->GetColumnName(index) : nullptr);
+  }
+  static int GetColumn(const char*, const char* d, const char* t, const char* column, double from, double to,
+                       double* values, int count) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table && values ? table->GetColumn(column, from, to, values, RangeCount(*table, from, to, count)) : 0;
+  }
+  static int SetColumn(const char*, const char* d, const char* t, const char* column, double from, double to,
+                       double* values, int count) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table && values ? table->SetColumn(column, from, to, values, RangeCount(*table, from, to, count)) : 0;
+  }
+  static int CreateColumn(const char*, const char* d, const char* t, const char* column) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table ? table->CreateColumn(column) : 0;
+  }
+  static int DeleteColumn(const char*, const char* d, const char* t, const char* column) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table ? table->DeleteColumn(column) : 0;
+  }
+
+  static int NumRecords(const char*, const char* d, const char* t, double from, double to) {
+    NvMetaStockTable* table = FindTable(d, t);
+    return table ? table->NumRecordsInRange(from, to) : -1;
+  }
+  static double GetRecordDate(const char*, const char* d, const char* t, int index) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table ? table->GetRecordDate(index) : NoDate();
+  }
+  static int GetRecord(const char*, const char* d, const char* t, double date, double* values, int count) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table && values ? table->GetRecord(date, values, count) : 0;
+  }
+  static int SetRecord(const char*, const char* d, const char* t, double date, double* values, int count) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table && values ? table->SetRecord(date, values, count) : 0;
+  }
+  static int CreateRecord(const char*, const char* d, const char* t, double date) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table ? table->CreateRecord(date) : -1;
+  }
+  static int DeleteRecord(const char*, const char* d, const char* t, double date) {
+    NvMetaStockTable* table = LoadedTable(d, t);
+    return table ? table->DeleteRecord(date) : -1;
+  }
+
+  static int NumComments(const char*, const char* d, const char* t) {
+    NvMetaStockTable* table = FindTable(d, t);
+    return table ? table->NumComments() : 0;
+  }
+  static int MaxCommentText(const char*, const char*, const char*) { return kMaxPath; }
+  static int GetCommentName(const char*, const char* d, const char* t, int index, char* name, int size) {
+    NvMetaStockTable* table = FindTable(d, t);
+    return NvCopyName(name, size, table ? table->GetCommentName(index) : nullptr);
+  }
+  static int GetCommentText(const char*, const char* d, const char* t, const char* comment, char* text, int size) {
+    NvMetaStockTable* table = FindTable(d, t);
+    if (!table || !comment || !text || size < 1) return 0;
+    text[0] = '\0';
+    if (size < 20) return 0;
+    std::string value;
+    if (std::strcmp(comment, "NumberOfColumns") == 0) {
+      value = std::to_string(unsigned(table->NumColumns()));
+    } else if (std::strcmp(comment, "FirstDateTime") == 0 || std::strcmp(comment, "LastDateTime") == 0) {
+      const double date = comment[0] == 'F' ? table->FirstDate() : table->LastDate();
+      if (IsValidDate(date)) value = LocalDateText(date);
+    } else if (const char* stored = table->GetComment(comment)) {
+      value = stored;
+    }
+    CopyBounded(text, value.c_str(), unsigned(size));
+    return text[0] ? 1 : 0;
+  }
+  static int SetCommentText(const char*, const char* d, const char* t, const char* comment, const char* text) {
+    NvMetaStockTable* table = FindTable(d, t);
+    if (!table || !table->SetComment(comment, text)) return 0;
+    table->SetCommentsChanged(true);  // saved with the table even when its data did not change
+    return 1;
+  }
+};
+
+}  // namespace
+
+NV_EXPORT_READ_INTERFACE(MetaStockExports)
+NV_EXPORT_WRITE_INTERFACE(MetaStockExports)

@@ -1,0 +1,110 @@
+#include "NvMetaStockServer.h"
+
+#include <strings.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <system_error>
+
+#include "MsFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The files a MetaStock folder is made of: the index files and the data and column files.
+bool IsMetaStockFile(const std::string& name) {
+  static const std::regex pattern("(e?master|f[0-9]+\\.(dat|dop|dat\\.tmp|dop\\.tmp))", std::regex::icase);
+  return std::regex_match(name, pattern);
+}
+
+// Walks folder and the folders below it, each real folder once, so symbolic-link loops end.
+int OpenTree(NvMetaStockServer& server, const fs::path& folder, std::set<fs::path>& seen) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(folder, ec);
+  if (ec || !seen.insert(real).second) return 0;
+  const std::string name = AppendSlash(folder.string());
+  int result = server.DatabaseExists(name) ? server.OpenFolder(name) : 0;
+  std::vector<fs::path> children;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec)) children.push_back(it->path());
+  std::sort(children.begin(), children.end());
+  for (const auto& child : children)
+    if (OpenTree(server, child, seen)) result = 1;
+  return result;
+}
+
+}  // namespace
+
+int NvMetaStockServer::AddDatabase(const std::string& folder) {
+  if (!AddNamedDatabase(folder)) return 0;
+  Find(folder)->SetFolder(folder);
+  return 1;
+}
+
+int NvMetaStockServer::DatabaseExists(const std::string& folder) {
+  const std::string path = AppendSlash(folder);
+  return !FindFileIgnoringCase(path, "emaster").empty() || !FindFileIgnoringCase(path, "master").empty();
+}
+
+int NvMetaStockServer::OpenFolder(const std::string& folder) {
+  const std::string name = AppendSlash(folder);
+  if (!Find(name)) AddDatabase(name);
+  NvMetaStockDatabase* db = Find(name);
+  if (db && db->Load()) return 1;
+  RemoveDatabase(name);
+  return 0;
+}
+
+int NvMetaStockServer::CloseFolder(const std::string& folder) {
+  const std::string name = AppendSlash(folder);
+  NvMetaStockDatabase* db = Find(name);
+  if (!db) return 0;
+  db->Save();
+  RemoveDatabase(name);
+  Close();
+  return 1;
+}
+
+int NvMetaStockServer::OpenFolderTree(const std::string& folder) {
+  if (folder.empty()) return 0;
+  std::set<fs::path> seen;
+  return OpenTree(*this, fs::path(folder), seen);
+}
+
+int NvMetaStockServer::CreateFolder(const std::string& folder) {
+  const std::string name = AppendSlash(folder);
+  if (name.empty()) return 0;
+  if (!Find(name)) {
+    AddDatabase(name);
+    NvMetaStockDatabase* db = Find(name);
+    if (!db->Load()) {
+      std::error_code ec;
+      fs::create_directories(name, ec);
+      if (!fs::is_directory(name, ec)) {
+        RemoveDatabase(name);
+        return 0;
+      }
+    }
+  }
+  NvMetaStockDatabase* db = Find(name);
+  if (db->CreateEmaster()) return 1;
+  RemoveDatabase(name);
+  return 0;
+}
+
+int NvMetaStockServer::DeleteFolder(const std::string& folder) {
+  const std::string name = AppendSlash(folder);
+  if (!Find(name)) return 0;  // only a folder this server knows as a database
+  RemoveDatabase(name);       // closes the index files without saving
+  std::error_code ec;
+  bool removed = true;
+  for (fs::directory_iterator it(name, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileError;
+    if (it->is_regular_file(fileError) && IsMetaStockFile(it->path().filename().string()))
+      removed = fs::remove(it->path(), fileError) && removed;
+  }
+  fs::remove(name, ec);  // fails, harmlessly, while other files remain
+  return removed ? 1 : 0;
+}

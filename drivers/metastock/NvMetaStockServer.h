@@ -1,0 +1,39 @@
+// The one server of the MetaStock driver, "MetaStock": each database is a folder holding a
+// MetaStock index, named by its path ending in '/'. The open folders are remembered in the
+// profile section "Databases".
+#pragma once
+
+#include <string>
+
+#include "NvMetaStockDB.h"
+#include "NvVPersistServer.h"
+
+class NvMetaStockDatabase : public NvMetaStockDB {
+ public:
+  // What the persistent server's Close runs on each folder: save it, keep it open.
+  int Close() { return Save(); }
+};
+
+class NvMetaStockServer : public NvVPersistServer<NvMetaStockDatabase> {
+ public:
+  NvMetaStockServer() : NvVPersistServer("Databases") {}
+
+  // Adds the folder and sets its path to the name.
+  int AddDatabase(const std::string& folder) override;
+  using NvVPersistServer::RemoveDatabase;
+  // True when the folder holds "emaster" or "master" (any case).
+  int DatabaseExists(const std::string& folder) override;
+
+  // Adds the folder (when new) and reads its index; a folder that cannot be read is removed again.
+  int OpenFolder(const std::string& folder);
+  // Saves the folder, removes it and rewrites the list. 0 when unknown.
+  int CloseFolder(const std::string& folder);
+  // Opens the folder when it holds an index, and every folder below it that does. 1 when any opened.
+  int OpenFolderTree(const std::string& folder);
+  // Makes the folder a new, empty database (creating the folder when missing; files already in
+  // it are left alone). 0 on failure, with the database removed again.
+  int CreateFolder(const std::string& folder);
+  // Removes a known database and deletes its MetaStock files; the folder itself goes only when
+  // nothing else is left in it. 1 when the database and its files are gone.
+  int DeleteFolder(const std::string& folder);
+};
