@@ -28,7 +28,8 @@ class MetaStockDriverTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root_);
     fs::create_directories(root_);
-    if (const char* registry = std::getenv("NV_REGISTRY_PATH")) fs::remove(registry);
+    // The driver remembers folders in the registry store: one store per test.
+    setenv("NV_REGISTRY_PATH", (root_ / "registry.db").c_str(), 1);
     ASSERT_EQ(OpenModule(METASTOCK_DRIVER), 1);
     ASSERT_EQ(OpenServer(kServer), 1);
   }
