@@ -61,15 +61,15 @@ void TestDriverLog(const std::string& what) {
 }
 
 NvNameObjPtrMap<TestServer>& TestServers() {
-  static NvNameObjPtrMap<TestServer>* servers = [] {
-    auto* map = new NvNameObjPtrMap<TestServer>;
-    map->Add(Module().c_str(), 1);
-    map->Find(Module().c_str())->SetName(Module().c_str());
-    Seed(*map->Find(Module().c_str()));
-    SetOpenTableCloser(&CloseOldest);
-    return map;
-  }();
-  return *servers;
+  static struct Servers : NvNameObjPtrMap<TestServer> {
+    Servers() {
+      Add(Module().c_str(), 1);
+      Find(Module().c_str())->SetName(Module().c_str());
+      Seed(*Find(Module().c_str()));
+      SetOpenTableCloser(&CloseOldest);
+    }
+  } servers;
+  return servers;
 }
 
 // ---- Table ----

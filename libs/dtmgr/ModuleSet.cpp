@@ -1,10 +1,29 @@
 #include "ModuleSet.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <filesystem>
+
+namespace {
+
+// The module's own definition of name: dlsym also searches the module's dependencies, which may
+// include this data manager, whose functions of the same names must never stand in for it.
+void* OwnSymbol(void* handle, const char* name) {
+  void* symbol = dlsym(handle, name);
+  if (!symbol) return nullptr;
+  link_map* own = nullptr;
+  link_map* holder = nullptr;
+  Dl_info info{};
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0 ||
+      !dladdr1(symbol, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP))
+    return nullptr;
+  return holder == own ? symbol : nullptr;
+}
+
+}  // namespace
 
 DriverModule::~DriverModule() {
   if (handle) dlclose(handle);
@@ -30,7 +49,7 @@ int ModuleSet::Load(const std::string& path) {
   module->path = full;
   module->folder = std::filesystem::path(full).parent_path().string();
 #define NV_BIND(name) \
-  module->functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));
+  module->functions.name = reinterpret_cast<decltype(&::name)>(OwnSymbol(handle, #name));
   NV_DRIVER_FUNCTIONS(NV_BIND)
 #undef NV_BIND
   const char* name = module->functions.ModuleName ? module->functions.ModuleName() : nullptr;

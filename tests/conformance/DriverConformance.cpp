@@ -1,0 +1,383 @@
+#include "DriverConformance.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "NvDtMgr.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr char kCanary = '#';
+
+// A name buffer filled with canaries, to see what a call wrote.
+struct Buffer {
+  char bytes[300];
+  Buffer() { std::memset(bytes, kCanary, sizeof bytes); }
+  char* data() { return bytes; }
+  std::string text() const { return std::string(bytes, strnlen(bytes, sizeof bytes)); }
+  bool untouched() const {
+    for (char c : bytes)
+      if (c != kCanary) return false;
+    return true;
+  }
+};
+
+int IndexOf(const std::string& name, int count, const std::function<int(int, char*, int)>& get) {
+  for (int i = 0; i < count; ++i) {
+    char buffer[300];
+    if (get(i, buffer, sizeof buffer) > 0 && name == buffer) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+SeriesData StandardSeries() {
+  SeriesData s;
+  s.columns = {"Open", "High", "Low", "Close", "Volume"};
+  s.dates = {36526, 36527, 36528, 36529, 36530};
+  for (int c = 0; c < 5; ++c) {
+    std::vector<double> column;
+    for (int r = 0; r < 5; ++r) column.push_back(100.0 * (c + 1) + r + 0.25);
+    s.values.push_back(column);
+  }
+  s.values[4][2] = kInf;
+  return s;
+}
+
+// ---- Writable provider ----
+
+WritableFixtureProvider::WritableFixtureProvider(std::string folder, std::string server, std::string database)
+    : folder_(std::move(folder)), server_(std::move(server)), database_(std::move(database)) {}
+
+std::optional<std::string> WritableFixtureProvider::Prepare(ConformanceFixture& f) {
+  static int serial = 0;
+  const std::string unique = std::to_string(getpid()) + "_" + std::to_string(++serial);
+  f.server = server_;
+  f.database = database_;
+  if (f.database.empty()) {
+    f.database = "conf_" + unique;
+    if (CreateDatabase(server_.c_str(), f.database.c_str()) != 1) return "CreateDatabase failed";
+    createdDatabase_ = true;
+  }
+  if (OpenDatabase(server_.c_str(), f.database.c_str()) != 1) return "OpenDatabase failed";
+  f.table = "T" + unique;
+  const char *s = f.server.c_str(), *d = f.database.c_str(), *t = f.table.c_str();
+  if (CreateTable(s, d, t) != 1) return "CreateTable failed";
+  if (OpenTable(s, d, t) != 1) return "OpenTable failed";
+  SeriesData data = StandardSeries();
+  for (const std::string& c : data.columns)
+    if (CreateColumn(s, d, t, c.c_str()) != 1) return "CreateColumn failed";
+  const int n = static_cast<int>(data.dates.size());
+  if (!SetDates(s, d, t, data.dates.front(), data.dates.back(), data.dates.data(), n)) return "SetDates failed";
+  for (size_t c = 0; c < data.columns.size(); ++c)
+    if (!SetColumn(s, d, t, data.columns[c].c_str(), data.dates.front(), data.dates.back(),
+                   data.values[c].data(), n))
+      return "SetColumn failed";
+  return std::nullopt;
+}
+
+void WritableFixtureProvider::CleanUp(const ConformanceFixture& f) {
+  DeleteTable(f.server.c_str(), f.database.c_str(), f.table.c_str());
+  if (createdDatabase_) DeleteDatabase(f.server.c_str(), f.database.c_str());
+}
+
+// ---- Fixture ----
+
+void DriverConformance::SetUp() {
+  provider_ = GetParam().makeProvider();
+  ASSERT_EQ(OpenModulePath(provider_->ModuleFolder().c_str()), 1) << provider_->ModuleFolder();
+  std::optional<std::string> error = provider_->Prepare(f_);
+  ASSERT_FALSE(error) << *error;
+  prepared_ = true;
+  // The module that serves the server, to see what it exports.
+  for (int i = 0; i < NumModules() && modulePath_.empty(); ++i) {
+    char path[4096];
+    GetModulePath(i, path, sizeof path);
+    void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (!handle) continue;
+    auto num = reinterpret_cast<int (*)()>(dlsym(handle, "NumServers"));
+    auto name = reinterpret_cast<int (*)(int, char*, int)>(dlsym(handle, "GetServerName"));
+    if (num && name && IndexOf(f_.server, num(), name) >= 0) modulePath_ = path;
+    dlclose(handle);
+  }
+  ASSERT_FALSE(modulePath_.empty()) << "no module serves " << f_.server;
+}
+
+void DriverConformance::TearDown() {
+  if (prepared_) provider_->CleanUp(f_);
+}
+
+bool DriverConformance::Exports(const char* function) const {
+  void* handle = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return false;
+  // Its own definition: dlsym also searches the module's dependencies (the data manager among them).
+  void* symbol = dlsym(handle, function);
+  link_map *own = nullptr, *holder = nullptr;
+  Dl_info info{};
+  bool found = symbol && dlinfo(handle, RTLD_DI_LINKMAP, &own) == 0 &&
+               dladdr1(symbol, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) && holder == own;
+  dlclose(handle);
+  return found;
+}
+
+// ---- Navigation ----
+
+TEST_P(DriverConformance, ServerDatabaseAndTableAreListed) {
+  const char *s = f_.server.c_str(), *d = f_.database.c_str();
+  EXPECT_GE(IndexOf(f_.server, NumServers(), GetServerName), 0);
+  EXPECT_GT(MaxServerName(), static_cast<int>(f_.server.size()));
+  EXPECT_GE(IndexOf(f_.database, NumDatabases(s), [&](int i, char* b, int n) { return GetDatabaseName(s, i, b, n); }), 0);
+  EXPECT_GE(IndexOf(f_.table, NumTables(s, d), [&](int i, char* b, int n) { return GetTableName(s, d, i, b, n); }), 0);
+  EXPECT_GT(MaxDatabaseName(s), static_cast<int>(f_.database.size()));
+  EXPECT_GT(MaxTableName(s, d), static_cast<int>(f_.table.size()));
+  EXPECT_GT(MaxColumnName(s, d, f_.table.c_str()), 1);
+  EXPECT_GT(MaxCommentText(s, d, f_.table.c_str()), 1);
+}
+
+TEST_P(DriverConformance, UnknownNamesGiveTheFailureOfEachFunction) {
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const char* nope = "no such name";
+  EXPECT_EQ(OpenServer(nope), 0);
+  EXPECT_EQ(NumDatabases(nope), 0);
+  EXPECT_EQ(OpenDatabase(s, nope), 0);
+  EXPECT_EQ(CloseDatabase(s, nope), 0);
+  // -1: the database or table does not exist.
+  EXPECT_EQ(NumTables(s, nope), -1);
+  EXPECT_EQ(OpenTable(s, nope, t), -1);
+  EXPECT_EQ(OpenTable(s, d, nope), -1);
+  EXPECT_EQ(CloseTable(s, d, nope), -1);
+  EXPECT_EQ(NumColumns(s, d, nope), -1);
+  EXPECT_EQ(NumRecords(s, d, nope, 0, kInf), -1);
+  EXPECT_EQ(FirstDateTime(s, d, nope), kInf);
+  EXPECT_EQ(LastDateTime(s, d, nope), kInf);
+  EXPECT_EQ(GetRecordDate(s, d, nope, 0), kInf);
+  double values[8];
+  EXPECT_EQ(GetDates(s, d, nope, 0, kInf, values, 8), 0);
+  EXPECT_EQ(GetColumn(s, d, nope, "Close", 0, kInf, values, 8), 0);
+  EXPECT_EQ(GetRecord(s, d, nope, 36526, values, 8), 0);
+  if (Exports("CreateTable")) {
+    EXPECT_EQ(CreateTable(s, nope, "x"), -1);
+    EXPECT_EQ(DeleteTable(s, nope, t), -1);
+  }
+  if (Exports("CreateRecord")) {
+    EXPECT_EQ(CreateRecord(s, d, nope, 1), -1);
+    EXPECT_EQ(DeleteRecord(s, d, nope, 1), -1);
+  }
+  // Names asked for that do not exist come back empty.
+  for (auto get : std::vector<std::function<int(char*, int)>>{
+           [&](char* b, int n) { return GetDatabaseName(nope, 0, b, n); },
+           [&](char* b, int n) { return GetTableName(s, nope, 0, b, n); },
+           [&](char* b, int n) { return GetColumnName(s, d, nope, 0, b, n); },
+           [&](char* b, int n) { return GetCommentText(s, d, t, "no such comment", b, n); },
+       }) {
+    Buffer b;
+    EXPECT_EQ(get(b.data(), 100), 0);
+    EXPECT_EQ(b.text(), "");
+  }
+}
+
+TEST_P(DriverConformance, NamesAreCutToTheBufferAndTerminated) {
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const int table = IndexOf(f_.table, NumTables(s, d), [&](int i, char* b, int n) { return GetTableName(s, d, i, b, n); });
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  const int close = IndexOf("Close", NumColumns(s, d, t), [&](int i, char* b, int n) { return GetColumnName(s, d, t, i, b, n); });
+  ASSERT_GE(close, 0);
+  struct Getter {
+    const char* what;
+    std::function<int(char*, int)> get;
+    std::string full;
+  };
+  const Getter getters[] = {
+      {"server", [&](char* b, int n) { return GetServerName(IndexOf(f_.server, NumServers(), GetServerName), b, n); }, f_.server},
+      {"table", [&](char* b, int n) { return GetTableName(s, d, table, b, n); }, f_.table},
+      {"column", [&](char* b, int n) { return GetColumnName(s, d, t, close, b, n); }, "Close"},
+  };
+  for (const Getter& g : getters) {
+    SCOPED_TRACE(g.what);
+    Buffer one;
+    EXPECT_EQ(g.get(one.data(), 1), 1);
+    EXPECT_EQ(one.bytes[0], '\0');
+    EXPECT_EQ(one.bytes[1], kCanary);
+    Buffer three;
+    EXPECT_EQ(g.get(three.data(), 3), 1);
+    EXPECT_EQ(three.text(), g.full.substr(0, 2));
+    EXPECT_EQ(three.bytes[3], kCanary);
+    Buffer exact;
+    EXPECT_EQ(g.get(exact.data(), static_cast<int>(g.full.size()) + 1), 1);
+    EXPECT_EQ(exact.text(), g.full);
+  }
+  // An index one past the end: 0 and an empty buffer.
+  Buffer past;
+  EXPECT_EQ(GetTableName(s, d, NumTables(s, d), past.data(), 100), 0);
+  EXPECT_EQ(past.text(), "");
+  Buffer pastColumn;
+  EXPECT_EQ(GetColumnName(s, d, t, NumColumns(s, d, t), pastColumn.data(), 100), 0);
+  EXPECT_EQ(pastColumn.text(), "");
+}
+
+// ---- Reading ----
+
+TEST_P(DriverConformance, ReadsTheSeriesByRangeColumnAndRecord) {
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const SeriesData data = StandardSeries();
+  const int n = static_cast<int>(data.dates.size());
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  ASSERT_EQ(NumColumns(s, d, t), static_cast<int>(data.columns.size()));
+  EXPECT_EQ(FirstDateTime(s, d, t), data.dates.front());
+  EXPECT_EQ(LastDateTime(s, d, t), data.dates.back());
+  EXPECT_EQ(NumRecords(s, d, t, data.dates.front(), data.dates.back()), n);
+  EXPECT_EQ(NumRecords(s, d, t, data.dates[1], data.dates[3]), 3);
+
+  std::vector<double> dates(n, -1);
+  EXPECT_NE(GetDates(s, d, t, data.dates.front(), data.dates.back(), dates.data(), n), 0);
+  EXPECT_EQ(dates, data.dates);
+  std::vector<double> inner(3, -1);
+  EXPECT_NE(GetDates(s, d, t, data.dates[1], data.dates[3], inner.data(), 3), 0);
+  EXPECT_EQ(inner, std::vector<double>(data.dates.begin() + 1, data.dates.begin() + 4));
+
+  for (size_t c = 0; c < data.columns.size(); ++c) {
+    SCOPED_TRACE(data.columns[c]);
+    std::vector<double> values(n, -1);
+    EXPECT_NE(GetColumn(s, d, t, data.columns[c].c_str(), data.dates.front(), data.dates.back(), values.data(), n), 0);
+    EXPECT_EQ(values, data.values[c]);  // the missing volume reads as +infinity
+  }
+  for (int r = 0; r < n; ++r) {
+    EXPECT_EQ(GetRecordDate(s, d, t, r), data.dates[r]);
+    std::vector<double> record(data.columns.size(), -1);
+    EXPECT_EQ(GetRecord(s, d, t, data.dates[r], record.data(), static_cast<int>(record.size())), 1);
+    for (size_t c = 0; c < data.columns.size(); ++c) EXPECT_EQ(record[c], data.values[c][r]);
+  }
+  EXPECT_EQ(GetRecordDate(s, d, t, n), kInf);
+  EXPECT_EQ(CloseTable(s, d, t), 1);
+}
+
+TEST_P(DriverConformance, BlockReadIsColumnMajor) {
+  if (!Exports("GetData")) GTEST_SKIP() << "GetData not exported";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const SeriesData data = StandardSeries();
+  const int n = static_cast<int>(data.dates.size());
+  std::vector<double> block(2 * n, -1);
+  ASSERT_EQ(GetData(s, d, t, "Date,Close", data.dates.front(), data.dates.back(), block.data(), 2 * n), 1);
+  EXPECT_EQ(std::vector<double>(block.begin(), block.begin() + n), data.dates);
+  EXPECT_EQ(std::vector<double>(block.begin() + n, block.end()), data.values[3]);
+}
+
+// ---- Writing ----
+
+TEST_P(DriverConformance, RecordsAreCreatedWrittenAndDeleted) {
+  if (!Exports("CreateRecord")) GTEST_SKIP() << "read-only driver";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const double day = 36540.5;
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  EXPECT_EQ(CreateRecord(s, d, t, day), 1);
+  double values[5] = {1.5, 2.5, kInf, 4.5, 5.5};
+  EXPECT_EQ(SetRecord(s, d, t, day, values, 5), 1);
+  double back[5] = {};
+  EXPECT_EQ(GetRecord(s, d, t, day, back, 5), 1);
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(back[c], values[c]) << c;
+  EXPECT_EQ(LastDateTime(s, d, t), day);
+  EXPECT_EQ(DeleteRecord(s, d, t, day), 1);
+  EXPECT_EQ(GetRecord(s, d, t, day, back, 5), 0);
+  EXPECT_EQ(NumRecords(s, d, t, 0, 1e6), 5);
+}
+
+TEST_P(DriverConformance, ColumnsAreCreatedAndDeleted) {
+  if (!Exports("CreateColumn")) GTEST_SKIP() << "read-only driver";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  const int before = NumColumns(s, d, t);
+  EXPECT_EQ(CreateColumn(s, d, t, "Extra"), 1);
+  EXPECT_EQ(NumColumns(s, d, t), before + 1);
+  Buffer last;
+  EXPECT_EQ(GetColumnName(s, d, t, before, last.data(), 100), 1);
+  EXPECT_EQ(last.text(), "Extra");  // appended
+  const SeriesData data = StandardSeries();
+  std::vector<double> values = {1, 2, 3, kInf, 5};
+  EXPECT_NE(SetColumn(s, d, t, "Extra", data.dates.front(), data.dates.back(), values.data(), 5), 0);
+  std::vector<double> back(5, -1);
+  EXPECT_NE(GetColumn(s, d, t, "Extra", data.dates.front(), data.dates.back(), back.data(), 5), 0);
+  EXPECT_EQ(back, values);
+  EXPECT_EQ(DeleteColumn(s, d, t, "Extra"), 1);
+  EXPECT_EQ(NumColumns(s, d, t), before);
+}
+
+TEST_P(DriverConformance, DatesOfARangeAreReplaced) {
+  if (!Exports("SetDates")) GTEST_SKIP() << "read-only driver";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  std::vector<double> dates = {36530, 36531, 36532};
+  EXPECT_NE(SetDates(s, d, t, 36530, 36532, dates.data(), 3), 0);
+  EXPECT_EQ(LastDateTime(s, d, t), 36532);
+  EXPECT_EQ(NumRecords(s, d, t, 36526, 36532), 7);
+  std::vector<double> all(7, -1);
+  EXPECT_NE(GetDates(s, d, t, 36526, 36532, all.data(), 7), 0);
+  EXPECT_EQ(all, (std::vector<double>{36526, 36527, 36528, 36529, 36530, 36531, 36532}));
+}
+
+TEST_P(DriverConformance, BlockWriteWithDatesReplacesTheRange) {
+  if (!Exports("SetData")) GTEST_SKIP() << "SetData not exported";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  // Two rows: dates, then Close, then a new column.
+  std::vector<double> block = {36531, 36532, 7.5, 8.5, 1, kInf};
+  ASSERT_EQ(SetData(s, d, t, "Date,Close,Fresh", 36531, 36532, block.data(), 6), 1);
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  double record[6] = {};
+  ASSERT_EQ(GetRecord(s, d, t, 36532, record, NumColumns(s, d, t)), 1);
+  EXPECT_EQ(record[3], 8.5);
+  EXPECT_EQ(record[5], kInf);
+  EXPECT_EQ(NumColumns(s, d, t), 6);
+}
+
+TEST_P(DriverConformance, CommentsRoundTrip) {
+  if (!Exports("SetCommentText")) GTEST_SKIP() << "read-only driver";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const std::string text = "Says \"hello\", then; goes";
+  EXPECT_EQ(SetCommentText(s, d, t, "SeriesNotes", text.c_str(), 0), 1);
+  Buffer back;
+  EXPECT_EQ(GetCommentText(s, d, t, "SeriesNotes", back.data(), 200), 1);
+  EXPECT_EQ(back.text(), text);
+  Buffer cut;
+  EXPECT_EQ(GetCommentText(s, d, t, "SeriesNotes", cut.data(), 5), 1);
+  EXPECT_EQ(cut.text(), "Says");
+  EXPECT_GE(IndexOf("SeriesNotes", NumComments(s, d, t),
+                    [&](int i, char* b, int n) { return GetCommentName(s, d, t, i, b, n); }), 0);
+}
+
+TEST_P(DriverConformance, CommentListsWriteAndReadManySeries) {
+  if (!Exports("SetComments")) GTEST_SKIP() << "comment lists not exported";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  EXPECT_EQ(SetComments(s, d, t, "Symbol,Country", "ABC,US", 0), 1);
+  Buffer one;
+  EXPECT_EQ(GetCommentText(s, d, t, "Country", one.data(), 100), 1);
+  EXPECT_EQ(one.text(), "US");
+  Buffer list;
+  EXPECT_EQ(GetComments(s, d, t, "Symbol", list.data(), 300), 1);
+  EXPECT_EQ(list.text(), "Series Name,Symbol\n" + f_.table + ",ABC");
+}
+
+// ---- Failures inside the driver ----
+
+TEST_P(DriverConformance, AnExceptionInsideTheDriverIsCaughtAtItsBoundary) {
+  if (!f_.throwingTable) GTEST_SKIP() << "the driver has no way to make a failing table";
+  const char *s = f_.server.c_str(), *d = f_.throwingTable->first.c_str(), *t = f_.throwingTable->second.c_str();
+  EXPECT_EQ(OpenTable(s, d, t), NV_DRIVER_EXCEPTION);
+  EXPECT_EQ(NumColumns(s, d, t), NV_DRIVER_EXCEPTION);
+  EXPECT_EQ(NumRecords(s, d, t, 0, kInf), NV_DRIVER_EXCEPTION);
+  EXPECT_EQ(FirstDateTime(s, d, t), kInf);
+  EXPECT_EQ(LastDateTime(s, d, t), kInf);
+  EXPECT_EQ(GetRecordDate(s, d, t, 0), kInf);
+  double values[4] = {-1, -1, -1, -1};
+  EXPECT_EQ(GetDates(s, d, t, 0, kInf, values, 4), NV_DRIVER_EXCEPTION);
+  EXPECT_EQ(values[0], -1);
+  Buffer name;  // an escaped exception leaves the caller's buffer as it was
+  EXPECT_EQ(GetColumnName(s, d, t, 0, name.data(), 100), NV_DRIVER_EXCEPTION);
+  EXPECT_TRUE(name.untouched());
+}

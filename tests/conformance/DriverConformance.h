@@ -1,0 +1,87 @@
+// A conformance suite that any driver module can be run through: every result code and buffer rule
+// of the driver interface, exercised through the data manager on a module loaded from a folder
+// below the program folder by dlopen.
+//
+// To run a driver through it, write a FixtureProvider that prepares a server, database and table
+// holding StandardSeries() (through the interface itself, or by naming data the driver already
+// serves), and instantiate the suite in a test built with nv_add_conformance_test:
+//
+//   INSTANTIATE_TEST_SUITE_P(MyDrv, DriverConformance, ::testing::Values(DriverUnderTest{
+//       "MyDrv", [] { return std::make_unique<WritableFixtureProvider>("DataDrv", "My Server"); }}),
+//       DriverUnderTest::Name);
+//
+// The suite checks only the functions the module exports; a read-only driver skips the writes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A table with known content: value column j holds values[j][row] at dates[row].
+struct SeriesData {
+  std::vector<std::string> columns;
+  std::vector<double> dates;
+  std::vector<std::vector<double>> values;
+};
+
+// Five days from 1 January 2000 with Open, High, Low, Close and Volume; the third volume is missing.
+SeriesData StandardSeries();
+
+struct ConformanceFixture {
+  std::string server;
+  std::string database;
+  std::string table;  // holds StandardSeries()
+  // A table whose every operation throws inside the driver, when the driver has a way to make one.
+  std::optional<std::pair<std::string, std::string>> throwingTable;  // (database, table)
+};
+
+class FixtureProvider {
+ public:
+  virtual ~FixtureProvider() = default;
+  // The folder of the module, below the program folder (as OpenModulePath takes it).
+  virtual std::string ModuleFolder() const = 0;
+  // Prepares the fixture; a failure message when it cannot.
+  virtual std::optional<std::string> Prepare(ConformanceFixture& fixture) = 0;
+  // Removes what Prepare made.
+  virtual void CleanUp(const ConformanceFixture&) {}
+};
+
+// Creates a database (unless one is named) and a table on the server through the interface and
+// writes StandardSeries() into it; CleanUp deletes them again.
+class WritableFixtureProvider : public FixtureProvider {
+ public:
+  WritableFixtureProvider(std::string folder, std::string server, std::string database = {});
+  std::string ModuleFolder() const override { return folder_; }
+  std::optional<std::string> Prepare(ConformanceFixture& fixture) override;
+  void CleanUp(const ConformanceFixture& fixture) override;
+
+ protected:
+  std::string folder_, server_, database_;
+  bool createdDatabase_ = false;
+};
+
+struct DriverUnderTest {
+  std::string name;
+  std::function<std::unique_ptr<FixtureProvider>()> makeProvider;
+  static std::string Name(const testing::TestParamInfo<DriverUnderTest>& info) { return info.param.name; }
+};
+
+inline void PrintTo(const DriverUnderTest& driver, std::ostream* out) { *out << driver.name; }
+
+class DriverConformance : public testing::TestWithParam<DriverUnderTest> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // True when the module of the fixture's server exports the function.
+  bool Exports(const char* function) const;
+
+  std::unique_ptr<FixtureProvider> provider_;
+  ConformanceFixture f_;
+  std::string modulePath_;
+  bool prepared_ = false;
+};
