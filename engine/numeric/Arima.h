@@ -61,4 +61,24 @@ struct ArimaForecast {
 // Needs m > p + d, L >= 1, 0 < alpha < 1 and a finite, non-negative white-noise variance.
 ArimaForecast ForecastArima(const double* x, int m, const ArimaModel& model, double alpha, int leads);
 
+// ForecastArima on the seasonal difference (lag `season`) of the n values of x, from its last
+// min(n - season, p + q + d + 15) values, with the forecasts integrated back to levels; the
+// half-widths stay those of the differenced series. season 0: no seasonal difference.
+ArimaForecast ForecastSeasonalArima(const double* x, int n, const ArimaModel& model, int season, double alpha,
+                                    int leads);
+
+struct ArimaFitted {
+    std::string error;  // empty on success
+    int first = 0;  // position in x of the first fitted value: p + q + 15 + season
+    std::vector<double> values;  // fitted levels of positions first..n-1 (none when n <= first)
+    double halfWidth = 0;  // of every fitted value: the one-lead half-width
+
+    bool ok() const { return error.empty(); }
+};
+
+// Rolling one-step forecasts: each position from `first` on is forecast one lead ahead from the
+// p + q + 14 (seasonally differenced) values just before it, then integrated back to a level with
+// the observed value one season earlier.
+ArimaFitted RollingOneStepForecasts(const double* x, int n, const ArimaModel& model, int season, double alpha);
+
 }  // namespace numkit
