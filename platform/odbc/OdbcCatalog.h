@@ -17,6 +17,10 @@ struct ColumnInfo {
 // name in double quotes with every double quote inside doubled: safe as an identifier in any statement.
 std::string QuoteName(const std::string& name);
 
+// Throws DbError when name is empty or longer than the server's identifiers may be: a server that
+// would cut it short silently (PostgreSQL) must never create an object under another name.
+void CheckNewName(const Connection& connection, const std::string& name);
+
 // name with the driver's search-pattern escape put before '_', '%' and the escape itself.
 std::string EscapePattern(const Connection& connection, const std::string& name);
 

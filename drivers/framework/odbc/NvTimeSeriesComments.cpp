@@ -59,9 +59,13 @@ int NvTimeSeriesComments::FindComment(const char* name) const {
 
 int NvTimeSeriesComments::AddComment(const char* name, int width) {
   if (!name || !*name || !IsOpen()) return 0;
-  if (!connection_.ExecuteSQL("ALTER TABLE " + QuoteName(name_) + " ADD " + QuoteName(name) + " VARCHAR(" +
-                              std::to_string(width) + ")"))
+  try {
+    odbc::CheckNewName(connection_, name);
+    connection_.Execute("ALTER TABLE " + QuoteName(name_) + " ADD " + QuoteName(name) + " VARCHAR(" +
+                        std::to_string(width) + ")");
+  } catch (const DbError&) {
     return 0;
+  }
   const std::string table = name_;
   Close();
   return Open(table.c_str());

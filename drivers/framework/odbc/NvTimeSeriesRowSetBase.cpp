@@ -146,6 +146,17 @@ void NvTimeSeriesRowSetBase::CreateMissingColumns(const std::vector<std::string>
     if (FindColumn(name.c_str()) < 0) CreateColumn(NumColumns(), name.c_str());
 }
 
+void NvTimeSeriesRowSetBase::ListedValueColumns(const std::vector<std::string>& names, const double* block,
+                                                std::size_t rows, std::vector<std::string>& valueNames,
+                                                std::vector<const double*>& values) const {
+  for (std::size_t j = 1; j < names.size(); ++j) {
+    const int column = FindColumn(names[j].c_str());
+    if (column < 0) continue;
+    valueNames.push_back(columnNames_[std::size_t(column) + 1]);
+    values.push_back(block + rows * j);
+  }
+}
+
 int NvTimeSeriesRowSetBase::SetData(const char* columns, double from, double to, const double* block, int count) {
   std::vector<std::string> names;
   if (!block || !ConnectionOpen() || SplitList(columns, ",", names) == 0) return 0;
@@ -153,15 +164,9 @@ int NvTimeSeriesRowSetBase::SetData(const char* columns, double from, double to,
   const std::size_t rows = std::size_t(std::max(count, 0)) / n;
   CreateMissingColumns({names.begin() + 1, names.end()});
   if (!IsOpen()) return 0;
-  // Value columns that the table has, with their block columns; others are skipped.
   std::vector<std::string> valueNames;
   std::vector<const double*> values;
-  for (std::size_t j = 1; j < n; ++j) {
-    int column = FindColumn(names[j].c_str());
-    if (column < 0) continue;
-    valueNames.push_back(columnNames_[column + 1]);
-    values.push_back(block + rows * j);
-  }
+  ListedValueColumns(names, block, rows, valueNames, values);
   try {
     if (names[0] == "Date") {
       // The block's rows replace the range's rows; rows dated outside the range are not written.
@@ -288,7 +293,12 @@ int NvTimeSeriesRowSetBase::SetAllColumn(const char* column, const double* value
 
 int NvTimeSeriesRowSetBase::CreateColumn(int, const char* name) {
   if (name_.empty() || !name || !*name || !ConnectionOpen()) return 0;
-  if (!connection_->ExecuteSQL("ALTER TABLE " + QuotedTable() + " ADD " + QuoteName(name) + " FLOAT(25)")) return 0;
+  try {
+    odbc::CheckNewName(*connection_, name);
+    connection_->Execute("ALTER TABLE " + QuotedTable() + " ADD " + QuoteName(name) + " FLOAT(25)");
+  } catch (const DbError&) {
+    return 0;
+  }
   Close();
   return Open();
 }

@@ -117,6 +117,10 @@ class NvTimeSeriesRowSetBase {
   // Overwrites the listed value columns of the rows with these dates, in one transaction.
   void UpdateRows(const std::vector<std::string>& valueColumns, const double* dates,
                   const std::vector<const double*>& columns, std::size_t rows);
+  // The listed value columns (after the first name) that the table has, with their columns of the
+  // column-major block; the others are skipped.
+  void ListedValueColumns(const std::vector<std::string>& names, const double* block, std::size_t rows,
+                          std::vector<std::string>& valueNames, std::vector<const double*>& values) const;
   // Adds every listed name that the table lacks as a value column.
   void CreateMissingColumns(const std::vector<std::string>& names);
 

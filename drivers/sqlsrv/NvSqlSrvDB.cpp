@@ -1,0 +1,57 @@
+#include "NvSqlSrvDB.h"
+
+#include "OdbcCatalog.h"
+#include "SqlSrvDialect.h"
+
+int NvSqlSrvDB::CreateTable(const char* name) {
+  if (!name || !*name || Find(name) || !GetConnection().IsOpen()) return 0;
+  try {
+    odbc::CheckNewName(GetConnection(), name);
+    const SqlSrvDialect& dialect = DialectFor(GetConnection().DbmsName());
+    GetConnection().Execute(FormatStatement(dialect.createSeriesTable, name));
+  } catch (const odbc::DbError&) {
+    return 0;
+  }
+  return AddTable(name, 1);
+}
+
+int NvSqlSrvDB::SetData(const char* table, const char* columns, double from, double to, const double* block,
+                        int count) {
+  NvSqlSrvTable* series = Find(table);
+  if (!series || !columns || !block || !series->Open()) return 0;
+  if (series->NumRecords() > 0) return series->SetData(columns, from, to, block, count);
+  const SqlSrvDialect& dialect = DialectFor(GetConnection().DbmsName());
+  if (dialect.enableBulkLoad) {
+    try {
+      odbc::Statement(GetConnection()).Execute(dialect.enableBulkLoad, {std::string(Name())});
+    } catch (const odbc::DbError&) {
+      // Servers without the option load all the same.
+    }
+  }
+  return series->BulkLoad(columns, block, count);
+}
+
+int NvSqlSrvDB::NumComments(const char*) { return GetCommentsStore().NumComments(); }
+
+const char* NvSqlSrvDB::CommentName(const char*, int index) { return GetCommentsStore().GetCommentName(index); }
+
+bool NvSqlSrvDB::GetCommentText(const char* series, const char* comment, std::string& text) {
+  const char* value = GetCommentsStore().GetCommentText(series, comment);
+  if (!value) return false;
+  text = value;
+  return true;
+}
+
+int NvSqlSrvDB::SetCommentText(const char* series, const char* comment, const char* text) {
+  return GetCommentsStore().SetCommentText(series, comment, text);
+}
+
+int NvSqlSrvDB::GetComments(const char* seriesList, const char* commentList, char* buffer, int size) {
+  if (!Open()) return 0;
+  return GetCommentsStore().GetComments(seriesList, commentList, buffer, size);
+}
+
+int NvSqlSrvDB::SetComments(const char* seriesList, const char* commentList, const char* text) {
+  if (!Open()) return 0;
+  return GetCommentsStore().SetComments(seriesList, commentList, text);
+}
