@@ -221,6 +221,15 @@ TEST(ArimaIdentification, RefusesUnusableRequestsWithAReason)
     EXPECT_FALSE(IdentifyArima(x.data(), 40, {0, 0, 0}, limits, 0.05).ok());
     EXPECT_FALSE(IdentifyArima(x.data(), 40, {6, 0, 0}, limits, 0.05).ok());
     EXPECT_FALSE(IdentifyArima(x.data(), 40, start, limits, 0.0).ok());
+
+    // A flat series has nothing to identify: an error, not a model of NaNs.
+    const std::vector<double> flat(40, 7.0);
+    const ArimaIdentification none = IdentifyArima(flat.data(), 40, start, limits, 0.05);
+    EXPECT_FALSE(none.ok());
+    EXPECT_FALSE(none.error.empty());
+    std::vector<double> gap = x;
+    gap[10] = INFINITY;  // the missing value
+    EXPECT_FALSE(IdentifyArima(gap.data(), 40, start, limits, 0.05).ok());
 }
 
 TEST(ArimaIdentification, WhiteNoiseIsAcceptedAtTheStartingOrders)

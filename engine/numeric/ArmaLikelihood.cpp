@@ -28,6 +28,12 @@ struct StateSpace {
         for (std::size_t j = 0; j < ma.size(); ++j) g[j + 1] = -ma[j];
     }
 
+    // next := T state.
+    void PredictState(const std::vector<double>& state, std::vector<double>& next) const
+    {
+        for (int i = 0; i < r; ++i) next[i] = phi[i] * state[0] + (i + 1 < r ? state[i + 1] : 0.0);
+    }
+
     // P := T P T' + R R' for an r x r row-major P; tp is scratch of the same size.
     void Predict(std::vector<double>& p, std::vector<double>& tp) const
     {
@@ -96,11 +102,11 @@ ArmaLikelihood ExactArmaLikelihood(const double* w, int n, const std::vector<dou
     std::vector<double> p, state(r, 0.0), next(r), column(r), scratch(std::size_t(r) * r);
     if (!model.StationaryCovariance(p)) return result;
 
-    // log f_t summed as the log of a running product: one log per hundred values, not per value.
+    // The sum of log f_t is taken as the log of a running product, flushed before it can overflow.
     double sumLog = 0, product = 1, sumSquares = 0;
     for (int t = 0; t < n; ++t) {
         if (t > 0) {
-            for (int i = 0; i < r; ++i) next[i] = model.phi[i] * state[0] + (i + 1 < r ? state[i + 1] : 0.0);
+            model.PredictState(state, next);
             state.swap(next);
             model.Predict(p, scratch);
         }
@@ -122,7 +128,7 @@ ArmaLikelihood ExactArmaLikelihood(const double* w, int n, const std::vector<dou
         // becomes the plain ARMA recursion (within rounding of the innovations' unit variance).
         if (largest < kSteadyState) {
             for (++t; t < n; ++t) {
-                for (int i = 0; i < r; ++i) next[i] = model.phi[i] * state[0] + (i + 1 < r ? state[i + 1] : 0.0);
+                model.PredictState(state, next);
                 const double e = w[t] - next[0];
                 if (!std::isfinite(e)) return result;
                 sumSquares += e * e;
