@@ -1,0 +1,47 @@
+#include "ModuleFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "NvDtMgr.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+}  // namespace
+
+ModuleFolder::ModuleFolder(const std::string& name) {
+  const char* root = std::getenv("NV_TEST_ROOT");
+  folder_ = fs::path(root ? root : fs::temp_directory_path().string()) / name;
+  fs::remove_all(folder_);
+  fs::create_directories(folder_);
+}
+
+ModuleFolder::~ModuleFolder() {
+  CloseModule(nullptr);
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+void ModuleFolder::AddDriver(const std::string& driver, const std::string& file) {
+  fs::copy_file(ProgramFolder() / "testdrv" / "DataDrv" / (driver + ".so"), folder_ / file,
+                fs::copy_options::overwrite_existing);
+}
+
+void ModuleFolder::AddFile(const std::string& file, const std::string& content) {
+  std::ofstream(folder_ / file) << content;
+}
+
+std::string ModuleFolder::BelowProgram() const {
+  return fs::relative(folder_, ProgramFolder()).string();
+}
+
+std::vector<std::string> ReadLog(const fs::path& log) {
+  std::vector<std::string> lines;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
