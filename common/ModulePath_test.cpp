@@ -1,4 +1,5 @@
 #include "ModulePath.h"
+#include "Profile.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ TEST(ModulePath, ProgramAnswersForItself) {
   EXPECT_EQ(folder, file.substr(0, file.find_last_of('/') + 1));
 }
 
+// The probe's copy of the helpers and of the profile state belongs to the probe, not the program.
 TEST(ModulePath, SharedObjectAnswersForItselfNotForTheProgram) {
   const std::string path = std::string(GetModuleFolder()) + "probe/ModulePathProbe.so";
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -24,5 +26,12 @@ TEST(ModulePath, SharedObjectAnswersForItselfNotForTheProgram) {
   ASSERT_TRUE(probeFile && probeFolder);
   EXPECT_EQ(std::string(probeFile()), path);
   EXPECT_EQ(std::string(probeFolder()), std::string(GetModuleFolder()) + "probe/");
+
+  auto probeProfile = reinterpret_cast<Query>(dlsym(module, "ProbeProfileName"));
+  ASSERT_TRUE(probeProfile);
+  SetProfileName("Pelorin");
+  EXPECT_EQ(std::string(probeProfile()), "ModulePathProbe");
+  EXPECT_EQ(GetProfileName(), "Pelorin");
+  SetProfileName(nullptr);
   dlclose(module);
 }

@@ -78,7 +78,7 @@ void SetLogFilePath(const char* path) {
 int OpenLogFile(const char* name) {
   if (!name) return 0;
   if (g_log.file) return 1;
-  return OpenAt(LogFolderFor(GetModuleFolder()) + name) ? 1 : 0;
+  return OpenAt(LogFolderFor(GetModuleFolder()) + name) || OpenAt(StateFolder() + name) ? 1 : 0;
 }
 
 void LimitLogSize(long long maxBytes) {

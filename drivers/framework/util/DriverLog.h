@@ -16,8 +16,9 @@ const char* GetLogFilePath();
 // Makes path the stored log path (for a log that lies elsewhere); closes an open log.
 void SetLogFilePath(const char* path);
 
-// Opens <log folder>/name for appending, creating the folder when missing. 1 when the log is open
-// (also when it already was), 0 for a null name or when it cannot be opened.
+// Opens <log folder>/name for appending, creating the folder when missing (the state folder when
+// that fails). 1 when the log is open (also when it already was), 0 for a null name or when it
+// cannot be opened.
 int OpenLogFile(const char* name);
 
 // Empties the log when the file at the stored path (GetLogFilePath when none) is longer than
