@@ -2,7 +2,8 @@
 // security through MetaStockDrv.so's driver interface, and compares that with reading the same
 // data files with a plain buffered read. Prints both times and their ratio (aim: within 3x).
 //
-// Usage: bench_metastock [folder]   (default: a fresh folder below /tmp)
+// Usage: bench_metastock [folder]   (default: a fresh folder below /tmp, removed afterwards;
+// a given folder is written once and kept)
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -142,13 +143,13 @@ double BestSeconds(F&& work) {
 int main(int argc, char** argv) {
   const std::string root = argc > 1 ? argv[1] : "/tmp/bench_metastock_" + std::to_string(getpid());
   const std::string folder = AppendSlash(root);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
   // The driver remembers folders in the registry store: keep this run's to itself.
   setenv("NV_REGISTRY_PATH", (folder + "registry.db").c_str(), 1);
-
-  std::printf("writing %d securities x %d records into %s\n", kSecurities, kRecords, folder.c_str());
-  WriteFolder(folder);
+  if (!fs::exists(folder + "emaster")) {  // a folder given from an earlier run is reused
+    fs::create_directories(folder);
+    std::printf("writing %d securities x %d records into %s\n", kSecurities, kRecords, folder.c_str());
+    WriteFolder(folder);
+  }
   std::vector<std::string> files;
   for (int n = 1; n <= kSecurities; ++n) files.push_back(folder + "f" + std::to_string(n) + ".dat");
 

@@ -28,15 +28,16 @@ bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount,
   const int count = HeaderCount(bytes);
   const std::size_t available = size / length;  // whole records, the header record included
   const std::size_t rows = count <= 0 || available == 0 ? 0 : std::min<std::size_t>(std::size_t(count), available - 1);
-  out.dates.reserve(rows);
-  out.values.reserve(rows * std::size_t(valueCount));
-  for (std::size_t k = 1; k <= rows; ++k) {
-    const std::uint8_t* record = bytes + k * length;
+  out.dates.resize(rows);
+  out.values.resize(rows * std::size_t(valueCount));
+  MsDateReader dates;
+  for (std::size_t k = 0; k < rows; ++k) {
+    const std::uint8_t* record = bytes + (k + 1) * length;
     const float date = MbfToIeee(record);
     const float time = intraday ? MbfToIeee(record + 4) : 0.0f;
-    out.dates.push_back(MetaStockToDate(date, time));
+    out.dates[k] = dates.ToDate(date, time);
     const std::uint8_t* value = record + (intraday ? 8 : 4);
-    for (int c = 0; c < valueCount; ++c, value += 4) out.values.push_back(MbfToIeee(value));
+    for (std::size_t c = 0; c < std::size_t(valueCount); ++c, value += 4) out.values[c * rows + k] = MbfToIeee(value);
   }
   return true;
 }
@@ -51,7 +52,8 @@ bool ReadDataFileRecords(const std::string& path, int valueCount, bool intraday,
   // Read no more than the header claims, however long the file is.
   const int count = std::max(HeaderCount(header), 0);
   const std::size_t length = std::size_t(DataRecordLength(valueCount, intraday));
-  std::vector<std::uint8_t> image((std::size_t(count) + 1) * length);
+  std::vector<std::uint8_t>& image = out.image;
+  image.resize((std::size_t(count) + 1) * length);
   std::copy(header, header + kHeaderSize, image.begin());
   const std::size_t got = std::fread(image.data() + kHeaderSize, 1, image.size() - kHeaderSize, file.get());
   return DecodeDataFile(image.data(), kHeaderSize + got, valueCount, intraday, out);
@@ -76,7 +78,7 @@ bool EncodeDataFile(const std::vector<double>& dates, const std::vector<double>&
     IeeeToMbf(date, record);
     if (intraday) IeeeToMbf(time, record + 4);
     std::uint8_t* value = record + (intraday ? 8 : 4);
-    for (int c = 0; c < valueCount; ++c, value += 4) IeeeToMbf(float(values[k * std::size_t(valueCount) + std::size_t(c)]), value);
+    for (std::size_t c = 0; c < std::size_t(valueCount); ++c, value += 4) IeeeToMbf(float(values[c * rows + k]), value);
   }
   return true;
 }

@@ -14,10 +14,11 @@
 inline constexpr int kMaxDataRecords = 32766;
 
 // The records of a data file: dates (+infinity where the stored date has no calendar form) and
-// values row by row, valueCount values per row.
+// values column by column: value c of row k is values[c * dates.size() + k].
 struct MsDataRecords {
   std::vector<double> dates;
   std::vector<double> values;
+  std::vector<std::uint8_t> image;  // the file's bytes while reading; kept for reuse
 };
 
 inline int DataRecordLength(int valueCount, bool intraday) { return 4 * (1 + (intraday ? 1 : 0) + valueCount); }
@@ -29,7 +30,8 @@ bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount,
 // Reads and decodes the data file at path; fails when it cannot be opened or lacks its header.
 bool ReadDataFileRecords(const std::string& path, int valueCount, bool intraday, MsDataRecords& out);
 
-// The image of a data file of the given rows (values row by row). Fails with an empty result for
+// The image of a data file of the given rows (values column by column, as in MsDataRecords). Fails
+// with an empty result for
 // more than kMaxDataRecords rows, which the count field cannot hold.
 bool EncodeDataFile(const std::vector<double>& dates, const std::vector<double>& values, int valueCount,
                     bool intraday, std::string& image);

@@ -5,7 +5,9 @@
 
 #include "OleDate.h"
 
-double MetaStockToDate(float yymmdd, float hhmmss) {
+double MetaStockToDate(float yymmdd, float hhmmss) { return MsDateReader().ToDate(yymmdd, hhmmss); }
+
+double MsDateReader::ToDate(float yymmdd, float hhmmss) {
   constexpr double kMissing = std::numeric_limits<double>::infinity();
   // Far outside any date the OLE range can hold; also keeps the int conversions below defined.
   if (!(std::fabs(yymmdd) < 1e9f) || !(std::fabs(hhmmss) < 1e9f)) return kMissing;
@@ -13,13 +15,26 @@ double MetaStockToDate(float yymmdd, float hhmmss) {
   int y = i / 10000;
   if (yymmdd < 0) y -= 1;
   const int r = i - 10000 * y;
+  const int year = 1900 + y;
   const int month = r / 100;
+  const int day = r - 100 * month;
   const int t = int(hhmmss);
   const int hour = t / 10000;
   const int minute = (t % 10000) / 100;
-  ole::DateTime fields{1900 + y, month, r - 100 * month, hour, minute, t - 10000 * hour - 100 * minute};
-  const auto date = ole::FromDateTime(fields);
-  return date ? *date : kMissing;
+  const int second = t - 10000 * hour - 100 * minute;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return kMissing;
+
+  if (year != year_ || month != month_) {
+    const auto first = ole::FromDateTime({year, month, 1, 0, 0, 0});
+    if (!first) return kMissing;
+    year_ = year, month_ = month;
+    firstOfMonth_ = *first;
+    monthDays_ = ole::DaysInMonth(year, month);
+  }
+  if (day < 1 || day > monthDays_) return kMissing;
+  const double days = firstOfMonth_ + (day - 1);
+  const double fraction = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+  return days >= 0 ? days + fraction : days - fraction;  // as OLE dates count before 1899-12-30
 }
 
 int DateToMetaStock(double date, float* yymmdd, float* hhmmss) {

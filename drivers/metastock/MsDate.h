@@ -6,6 +6,17 @@
 // or time.
 double MetaStockToDate(float yymmdd, float hhmmss);
 
+// MetaStockToDate for the records of one file: remembers the last month, since a file's records
+// run through the days of a month.
+class MsDateReader {
+ public:
+  double ToDate(float yymmdd, float hhmmss);
+
+ private:
+  int year_ = 0, month_ = 0, monthDays_ = 0;
+  double firstOfMonth_ = 0;
+};
+
 // The YYMMDD and HHMMSS forms of an OLE date, built in single precision. Returns 1; returns 0 with
 // both forms 0 for a date without calendar form (the missing date).
 int DateToMetaStock(double date, float* yymmdd, float* hhmmss);

@@ -90,6 +90,20 @@ TEST(MsDate, ConvertsBothWays) {
   }
 }
 
+TEST(MsDate, ReaderAcrossMonths) {
+  MsDateReader reader;
+  const struct {
+    float yymmdd;
+    double date;
+  } sequence[] = {
+      {1040131, Date(2004, 1, 31)}, {1040201, Date(2004, 2, 1)}, {1040229, Date(2004, 2, 29)},
+      {1040230, std::numeric_limits<double>::infinity()}, {1040301, Date(2004, 3, 1)},
+      {-8769, Date(1899, 12, 31)}, {-8770, Date(1899, 12, 30)},
+  };
+  for (const auto& step : sequence) EXPECT_EQ(reader.ToDate(step.yymmdd, 0), step.date) << step.yymmdd;
+  EXPECT_EQ(reader.ToDate(-8771, 120000), -1.5);  // 1899-12-29 12:00: the time counts forward
+}
+
 TEST(MsDate, NoCalendarFormIsMissing) {
   for (float bad : {0.0f, 1041301.0f, 1040132.0f, 1e30f, kInf, std::nanf("")})
     EXPECT_TRUE(std::isinf(MetaStockToDate(bad, 0))) << bad;
@@ -188,7 +202,7 @@ TEST(MsIndexFormat, EmasterHeaderAndRecordBytes) {
 
 TEST(MsDataFile, RecordBytes) {
   const std::vector<double> dates = {Date(2004, 1, 1), Date(2004, 1, 2)};
-  const std::vector<double> values = {10, 1.5, 101.25, 2500, 1, -1, 0, kInf};
+  const std::vector<double> values = {10, 1, 1.5, -1, 101.25, 0, 2500, kInf};  // column by column
   std::string image;
   ASSERT_TRUE(EncodeDataFile(dates, values, 4, false, image));
   const auto expected = Hex(

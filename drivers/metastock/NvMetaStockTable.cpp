@@ -140,13 +140,28 @@ int NvMetaStockTable::ReadDataFile() {
   const char* file = File();
   NvTimeSeriesMemTable* data = Data();
   if (!data || !file || !*file) return 0;
-  MsDataRecords records;
+  // Kept between reads, so loading many tables reuses the same memory. (The driver is entered
+  // by one thread at a time; thread_local would pin the module in memory after dlclose.)
+  static MsDataRecords records;
   const int columns = NumColumns();
   if (!ReadDataFileRecords(file, columns, GetPeriodLetter() == 'I', records)) return 0;
-  for (std::size_t k = 0; k < records.dates.size(); ++k) {
-    const double date = records.dates[k];
-    if (!IsValidDate(date) || !data->CreateRecord(date)) continue;
-    data->SetRecord(data->FindDate(date), records.values.data() + k * std::size_t(columns), columns);
+  const std::size_t rows = records.dates.size();
+  const auto column = [&](int c) { return records.values.data() + std::size_t(c) * rows; };
+  bool ordered = true;  // the usual file: valid dates, strictly ascending
+  for (std::size_t k = 0; k < rows && ordered; ++k)
+    ordered = IsValidDate(records.dates[k]) && (k == 0 || records.dates[k - 1] < records.dates[k]);
+  if (ordered) {
+    data->SetAllDates(records.dates.data(), int(rows));
+    for (int c = 0; c < columns; ++c) data->SetWholeColumn(c, column(c), int(rows));
+  } else {
+    // Records with invalid or repeated dates are dropped; the rest find their place.
+    std::vector<double> record(static_cast<std::size_t>(columns));
+    for (std::size_t k = 0; k < rows; ++k) {
+      const double date = records.dates[k];
+      if (!IsValidDate(date) || !data->CreateRecord(date)) continue;
+      for (int c = 0; c < columns; ++c) record[std::size_t(c)] = column(c)[k];
+      data->SetRecord(data->FindDate(date), record.data(), columns);
+    }
   }
   Tracked()->SetChanged(false);
   return 1;
@@ -161,10 +176,8 @@ int NvMetaStockTable::WriteDataFile() {
   const int columns = data->NumColumns();
   std::vector<double> dates(static_cast<std::size_t>(rows));
   std::vector<double> values(std::size_t(rows) * std::size_t(columns));
-  for (int r = 0; r < rows; ++r) {
-    dates[std::size_t(r)] = data->DateAt(r);
-    for (int c = 0; c < columns; ++c) values[std::size_t(r) * std::size_t(columns) + std::size_t(c)] = data->ValueAt(r, c);
-  }
+  data->GetAllDates(dates.data(), rows);
+  for (int c = 0; c < columns; ++c) data->GetWholeColumn(c, values.data() + std::size_t(c) * std::size_t(rows), rows);
   std::string image;
   if (!EncodeDataFile(dates, values, columns, GetPeriodLetter() == 'I', image)) return 0;
   if (!WriteFileAtomically(file, image)) return 0;
