@@ -280,3 +280,43 @@ TEST(ArimaIdentification, DifferencesARandomWalkWhenNoStationaryOrderFits)
 
 }  // namespace
 }  // namespace numkit
+
+namespace numkit {
+namespace {
+
+// Whatever the series, an accepted model is usable: finite, stationary and invertible
+// coefficients, a positive variance, and finite forecasts with widening limits.
+TEST(ArimaIdentification, AcceptedModelsAreUsableAcrossKindsOfSeries)
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> uniform(-0.85, 0.85);
+    for (int s = 0; s < 24; ++s) {
+        const std::vector<double> ar = s % 3 ? std::vector<double>{uniform(random)} : std::vector<double>{};
+        const std::vector<double> ma = s % 2 ? std::vector<double>{uniform(random)} : std::vector<double>{};
+        std::vector<double> x = Simulate(100 + s, 100, ar, ma);
+        double level = 1000;
+        if (s % 4 == 0)
+            for (double& v : x) v = level += v;  // integrated
+        for (const ArimaOrders start : {ArimaOrders{1, 0, 0}, ArimaOrders{0, 1, 0}}) {
+            const ArimaIdentification id = IdentifyArima(x.data(), 100, start, {3, 3, 2}, 0.05);
+            if (!id.ok()) {
+                EXPECT_FALSE(id.error.empty());
+                continue;
+            }
+            const ArimaModel& m = id.model;
+            EXPECT_TRUE(HasRootsOutsideUnitCircle(m.ar)) << "series " << s;
+            EXPECT_TRUE(HasRootsOutsideUnitCircle(m.ma)) << "series " << s;
+            EXPECT_GT(m.whiteNoiseVariance, 0) << "series " << s;
+            EXPECT_TRUE(std::isfinite(m.constant)) << "series " << s;
+            const ArimaForecast f = ForecastSeasonalArima(x.data(), 100, m, 0, 0.05, 5);
+            ASSERT_TRUE(f.ok()) << f.error;
+            for (int h = 0; h < 5; ++h) {
+                EXPECT_TRUE(std::isfinite(f.forecasts[h])) << "series " << s;
+                if (h > 0) EXPECT_GE(f.halfWidths[h], f.halfWidths[h - 1]) << "series " << s;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace numkit

@@ -116,14 +116,17 @@ ArmaLikelihood ExactArmaLikelihood(const double* w, int n, const std::vector<dou
         if (product > 1e100) sumLog += std::log(product), product = 1;
         sumSquares += v * v / f;
         // Update with the observation: the gain is the first column of P over f.
+        const double inverse = 1 / f;
         for (int i = 0; i < r; ++i) column[i] = p[i * r];
-        for (int i = 0; i < r; ++i) state[i] += column[i] * v / f;
+        for (int i = 0; i < r; ++i) state[i] += column[i] * v * inverse;
+        // P stays symmetric positive semi-definite: update one triangle, mirror it, and let the
+        // diagonal bound every element.
         double largest = 0;
-        for (int i = 0; i < r; ++i)
-            for (int j = 0; j < r; ++j) {
-                p[i * r + j] -= column[i] * column[j] / f;
-                largest = std::max(largest, std::fabs(p[i * r + j]));
-            }
+        for (int i = 0; i < r; ++i) {
+            const double scaled = column[i] * inverse;
+            for (int j = i; j < r; ++j) p[i * r + j] = p[j * r + i] = p[i * r + j] - scaled * column[j];
+            largest = std::max(largest, std::fabs(p[i * r + i]));
+        }
         // Once the state is known exactly, every later prediction has f = 1 and gain R: the filter
         // becomes the plain ARMA recursion (within rounding of the innovations' unit variance).
         if (largest < kSteadyState) {
