@@ -124,8 +124,8 @@ bool RunR(const std::string& command, double& arimaSeconds, double& correlationS
 
 int main()
 {
-    if (std::string(NUMERIC_BENCH_BUILD) != "Release")
-        std::printf("built as '%s': our timings are only representative of a Release build\n", NUMERIC_BENCH_BUILD);
+    if (std::string(BENCH_NUMERIC_BUILD) != "Release")
+        std::printf("built as '%s': our timings are only representative of a Release build\n", BENCH_NUMERIC_BUILD);
     std::mt19937 random(42);
     const auto arimaData = ArimaSeries(random);
     std::vector<numkit::ArimaIdentification> fits;
@@ -145,7 +145,7 @@ int main()
         std::printf("Rscript not found: install r-base-core to compare with R; R half skipped\n");
         return 0;
     }
-    const auto folder = std::filesystem::temp_directory_path() / ("numeric_bench." + std::to_string(getpid()));
+    const auto folder = std::filesystem::temp_directory_path() / ("bench_numeric." + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path arimaFile = folder / "arima.txt", correlationFile = folder / "correlation.txt";
     {
@@ -161,7 +161,7 @@ int main()
         for (const auto& x : correlationData) WriteRow(corr, x);
     }
     double rArima = 0, rCorrelation = 0;
-    const std::string command = "Rscript '" NUMERIC_BENCH_DIR "/numeric_bench.R' '" + arimaFile.string() + "' '" +
+    const std::string command = "Rscript '" BENCH_NUMERIC_DIR "/bench_numeric.R' '" + arimaFile.string() + "' '" +
                                 correlationFile.string() + "'";
     const bool ran = RunR(command, rArima, rCorrelation);
     std::filesystem::remove_all(folder);

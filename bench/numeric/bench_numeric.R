@@ -1,5 +1,5 @@
-# The peer half of numeric_bench: R doing the same numerical work on the same data.
-# Usage: Rscript numeric_bench.R <arima file> <correlation file>
+# The peer half of bench_numeric: R doing the same numerical work on the same data.
+# Usage: Rscript bench_numeric.R <arima file> <correlation file>
 # Prints "arima_seconds <s>" and "correlation_seconds <s>"; reading the files is not timed.
 args <- commandArgs(trailingOnly = TRUE)
 
