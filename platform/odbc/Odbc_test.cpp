@@ -62,7 +62,7 @@ TEST_P(OdbcBackend, BoundValuesRoundTripThroughAnOrderedScrollableCursor) {
   const std::string insert = "INSERT INTO " + QuoteName(table) + " (\"Date\",\"Close\",\"Note\") VALUES (?,?,?)";
   Statement writer(connection_);
   // Inserted out of order: the cursor's order comes from ORDER BY, not from insertion.
-  writer.Execute(insert, {DateValue{45002.5}, 3.25, std::string("it's, \"quoted\"\nline")});
+  writer.Execute(insert, {DateValue{45002.5}, 3.25, std::string("it's, \"quoted\"\nline Z\u00fcrich \u20ac")});
   writer.Execute(insert, {DateValue{45000.0}, kInf, std::monostate{}});
   writer.Execute(insert, {DateValue{45001.0}, -1e300, std::string()});
 
@@ -75,7 +75,7 @@ TEST_P(OdbcBackend, BoundValuesRoundTripThroughAnOrderedScrollableCursor) {
   ASSERT_TRUE(cursor.Absolute(2));
   EXPECT_DOUBLE_EQ(cursor.GetDate(0), 45002.5);
   EXPECT_DOUBLE_EQ(cursor.GetDouble(1), 3.25);
-  EXPECT_EQ(cursor.GetText(2), "it's, \"quoted\"\nline");
+  EXPECT_EQ(cursor.GetText(2), "it's, \"quoted\"\nline Z\u00fcrich \u20ac") << "UTF-8 bytes come back unchanged";
   ASSERT_TRUE(cursor.First());
   EXPECT_DOUBLE_EQ(cursor.GetDate(0), 45000.0);
   EXPECT_EQ(cursor.GetDouble(1), kInf) << "NULL reads back as +infinity";
