@@ -15,8 +15,9 @@ int CSQLInfoEnumerator::GetDatabases(const char* connection) {
   try {
     odbc::Connection server;
     server.Open(connection, 5);
+    dbmsName = server.DbmsName();
     odbc::Statement statement(server);
-    statement.Execute(DialectFor(server.DbmsName()).listDatabases);
+    statement.Execute(DialectFor(dbmsName).listDatabases);
     int nameField = -1;
     for (int i = 0; i < statement.NumFields(); ++i)
       if (statement.FieldName(i) == "name") nameField = i;

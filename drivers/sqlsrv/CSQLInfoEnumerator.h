@@ -17,4 +17,5 @@ class CSQLInfoEnumerator {
 
   std::vector<std::string> servers;
   std::vector<std::string> databases;
+  std::string dbmsName;  // of the server GetDatabases last reached
 };

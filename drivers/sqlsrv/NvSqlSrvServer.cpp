@@ -41,16 +41,8 @@ int NvSqlSrvServer::Open() {
     sqlsrv::StoreConnectString(connect);
   }
   SetConnectString(connect);
-  odbc::Connection server;
-  std::string dbms;
-  try {
-    server.Open(connect, 5);
-    dbms = server.DbmsName();
-  } catch (const odbc::DbError&) {
-    return 0;
-  }
   for (const auto& name : enumerator.databases)
-    if (!IsSystemDatabase(DialectFor(dbms), name)) AddDatabase(name.c_str(), 1);
+    if (!IsSystemDatabase(DialectFor(enumerator.dbmsName), name)) AddDatabase(name.c_str(), 1);
   return 1;
 }
 

@@ -1,8 +1,10 @@
 #include "NvDtMgr.h"
+#include "Profile.h"
 #include "SqlSrvTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -192,6 +194,37 @@ TEST_F(SqlSrvDriver, HostileNamesChangeNoStatement) {
   EXPECT_EQ(CreateDatabase(kServer, semicolon.c_str()), 0) << "no connection string could name it";
   EXPECT_EQ(DatabaseNames(), before);
   EXPECT_TRUE(Lists(DatabaseNames(), "nvtest"));
+}
+
+// A prompt provider whose file dialog answers with the path in its context, or cancels without one.
+int AnswerOpenPath(void* context, void*, const char*, const char* filter, int folder, char* path, int size) {
+  auto* answer = static_cast<std::string*>(context);
+  if (answer->empty() || folder || std::string(filter) != "Microsoft SQL Server databases (*.mdf)|*.mdf||") return 0;
+  std::snprintf(path, std::size_t(size), "%s", answer->c_str());
+  return 1;
+}
+
+TEST_F(SqlSrvDriver, DatabaseFilesAreChosenByPathAndNamedByTitle) {
+  const std::string title = NewDatabaseName("file");
+  std::string answer = "/srv/quotes/" + title + ".mdf";
+  NvPromptProvider provider{&answer, nullptr, &AnswerOpenPath, nullptr, nullptr};
+  NvSetPromptProvider(&provider);
+  char database[260] = "";
+  EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, database, sizeof database), 1);
+  EXPECT_EQ(database, title);
+  EXPECT_EQ(GetProfileString("", "Recent Directory", ""), answer);
+
+  // The title finds its path in the recent file; a server without database files creates it by name.
+  EXPECT_EQ(OpenDatabase(kServer, title.c_str()), 0) << "no such file to attach";
+  ASSERT_EQ(CreateDatabase(kServer, title.c_str()), 1);
+  EXPECT_TRUE(Lists(DatabaseNames(), title));
+  EXPECT_EQ(OpenDatabase(kServer, title.c_str()), 1);
+
+  answer.clear();
+  std::strcpy(database, "kept");
+  EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, database, sizeof database), 0) << "cancelled";
+  EXPECT_STREQ(database, "kept");
+  NvSetPromptProvider(nullptr);
 }
 
 TEST_F(SqlSrvDriver, ClosingANullTableDetachesTheDatabase) {
