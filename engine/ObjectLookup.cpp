@@ -1,0 +1,63 @@
+#include "KBaseModel.h"
+#include "KChannel.h"
+#include "KEngineCore.h"
+#include "KFolder.h"
+#include "KFolderStore.h"
+
+#include <memory>
+
+KChannel* FindChannel(std::uint64_t id) {
+  if (id == 0) return nullptr;
+  if (KChannel* live = GetChannelCache()->Find(id)) return live;
+  KFolder folder;
+  if (!GetFolderStore()->Load(id, &folder)) return nullptr;
+  auto series = std::make_unique<KChannel>();
+  return series->Load(&folder) ? series.release() : nullptr;
+}
+
+KBaseModel* FindModel(std::uint64_t id) {
+  if (id == 0) return nullptr;
+  if (KBaseModel* live = GetModelCache()->Find(id)) return live;
+  KFolder folder;
+  if (!GetFolderStore()->Load(id, &folder)) return nullptr;
+  return CreateModelFromFolder(&folder);
+}
+
+bool DeleteChannel(std::uint64_t id) {
+  KChannel* series = FindChannel(id);
+  if (!series) return false;
+  delete series;
+  GetFolderStore()->Remove(id);  // no file open: nothing to remove
+  return true;
+}
+
+bool DeleteModel(std::uint64_t id) {
+  KBaseModel* model = FindModel(id);
+  if (!model) return false;
+  delete model;
+  GetFolderStore()->Remove(id);  // no file open: nothing to remove
+  return true;
+}
+
+namespace {
+
+// Deletes the live objects smallest id first. A deletion may delete further objects; each object leaves
+// the cache itself, and an object that did not is dropped from it here so the loop always ends.
+template <class T>
+void DeleteAll(KObjectPtrMap<T>& cache) {
+  while (!cache.IsEmpty()) {
+    const std::uint64_t id = cache.SmallestId();
+    T* object = cache.Find(id);
+    delete object;
+    if (cache.Find(id) == object) cache.Remove(id);
+  }
+}
+
+}  // namespace
+
+void ClearObjects() {
+  DeleteAll(*GetModelCache());
+  DeleteAll(*GetChannelCache());
+  GetNameMap()->Clear();
+  GetFolderStore()->Close();
+}
