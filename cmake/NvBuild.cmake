@@ -37,6 +37,11 @@ function(nv_add_driver name)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${D_OUTPUT_DIR})
 endfunction()
 
+# The fuzz build makes only the target "fuzzers" and what they link.
+if(ENABLE_FUZZING)
+  add_custom_target(fuzzers)
+endif()
+
 # nv_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>])
 # A libFuzzer target, built only with ENABLE_FUZZING under clang; CTest runs it briefly (label fuzz).
 function(nv_add_fuzzer name)
@@ -48,6 +53,7 @@ function(nv_add_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_dependencies(fuzzers ${name})
   add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=1024)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()

@@ -16,7 +16,7 @@ ctest --test-dir build-test --output-on-failure --parallel "$(nproc)" --timeout 
 
 # Fuzz targets: a second, clang build of the non-GUI parts, each target run briefly.
 if [ $# -eq 0 ] && [ "${SKIP_FUZZ:-0}" != 1 ]; then
-  CC=clang CXX=clang++ tools/build.sh build-fuzz -DENABLE_FUZZING=ON -DBUILD_GUI=OFF -DBUILD_BENCHMARKS=OFF
+  CC=clang CXX=clang++ NV_BUILD_TARGET=fuzzers tools/build.sh build-fuzz -DENABLE_FUZZING=ON -DBUILD_GUI=OFF -DBUILD_BENCHMARKS=OFF
   ctest --test-dir build-fuzz -L fuzz --output-on-failure --parallel "$(nproc)" || status=$?
 fi
 exit $status
