@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -148,6 +149,15 @@ public:
     std::size_t Index(uint32_t r, uint32_t c) const override
     {
         return r < c ? Index(c, r) : std::size_t(r) * (r + 1) / 2 + c;
+    }
+
+    // True when every value of the triangle is a finite number.
+    bool AllFinite() const
+    {
+        const std::size_t size = std::size_t(this->Rows) * (this->Rows + 1) / 2;
+        return this->Elements.size() >= size &&
+               std::all_of(this->Elements.begin(), this->Elements.begin() + size,
+                           [](const T& v) { return std::isfinite(v); });
     }
 
     bool InsertRow(uint32_t a) override

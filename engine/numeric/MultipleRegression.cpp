@@ -1,8 +1,9 @@
 #include "MultipleRegression.h"
 
 #include "Distributions.h"
-#include "LinearSolve.h"
+#include "ScaledInverse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,8 @@ MultipleRegressionResult MultipleRegression(const TSymmetricMatrix<double>& matr
     if (m < 0 || matrix.Rows != uint32_t(m + 1)) return r.error = "matrix size does not match the regressors", r;
     if (n <= m + 1) return r.error = "too few observations for the regressors", r;
     if (!(alpha > 0 && alpha < 1)) return r.error = "significance level must lie between 0 and 1", r;
+    if (!matrix.AllFinite() || !std::all_of(means, means + m + 1, [](double v) { return std::isfinite(v); }))
+        return r.error = "matrix or means hold a value that is not finite", r;
     const int y = m;
     std::vector<double> sxx(std::size_t(m) * m);
     for (int i = 0; i < m; ++i)

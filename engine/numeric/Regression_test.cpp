@@ -148,6 +148,10 @@ TEST(MultipleRegression, RefusesCollinearOrTooFewObservations)
     EXPECT_FALSE(MultipleRegression(single, means.data(), 2, 1, 0.05).ok());  // no error degree of freedom
     EXPECT_FALSE(MultipleRegression(single, means.data(), 6, 1, 1.0).ok());
     EXPECT_FALSE(MultipleRegression(single, means.data(), 6, 2, 0.05).ok());  // matrix too small for m
+    TSymmetricMatrix<double> gap = single;
+    gap.At(1, 0) = NAN;
+    EXPECT_FALSE(MultipleRegression(gap, means.data(), 6, 1, 0.05).ok());
+    EXPECT_FALSE(StepwiseSelection(gap, 6).ok());
 }
 
 // Columns of a 64 x 64 Sylvester-Hadamard matrix: mutually orthogonal contrasts of +-1.

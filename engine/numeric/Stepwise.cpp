@@ -1,7 +1,7 @@
 #include "Stepwise.h"
 
 #include "Distributions.h"
-#include "LinearSolve.h"
+#include "ScaledInverse.h"
 
 #include <cmath>
 #include <limits>
@@ -47,15 +47,14 @@ StepwiseResult StepwiseSelection(const TSymmetricMatrix<double>& matrix, int n, 
                                  int maxSteps)
 {
     StepwiseResult r;
-    if (matrix.Rows < 1 || matrix.Elements.size() < std::size_t(matrix.Rows) * (matrix.Rows + 1) / 2)
-        return r.error = "matrix is empty", r;
+    if (matrix.Rows < 1) return r.error = "matrix is empty", r;
+    if (!matrix.AllFinite()) return r.error = "matrix holds a value that is not finite", r;
     if (n < 3) return r.error = "too few observations", r;
     if (!(pEnter > 0 && pEnter <= pRemove && pRemove < 1))
         return r.error = "probabilities must satisfy 0 < enter <= remove < 1", r;
     const int m = int(matrix.Rows) - 1;
     for (int i = 0; i <= m; ++i)
-        if (!(matrix.At(i, i) >= 0) || !std::isfinite(matrix.At(i, i)))
-            return r.error = "matrix has a negative or non-finite diagonal", r;
+        if (!(matrix.At(i, i) >= 0)) return r.error = "matrix has a negative diagonal", r;
     if (maxSteps <= 0) maxSteps = 4 * (m + 1);
 
     std::vector<bool>& in = r.selected;

@@ -1,4 +1,4 @@
-#include "LinearSolve.h"
+#include "ScaledInverse.h"
 
 #include "GslErrors.h"
 
