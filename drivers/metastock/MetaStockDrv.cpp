@@ -159,18 +159,20 @@ struct MetaStockExports {
     const bool valid = db && index >= 0 && index < db->NumTables();
     return NvCopyName(name, size, valid ? db->TableAt(index).Name().c_str() : nullptr);
   }
+  // -1 for an unknown database or table, as everywhere in the driver interface.
   static int OpenTable(const char*, const char* database, const char* table) {
     NvMetaStockDatabase* db = FindDatabase(database);
-    return db ? (table ? db->OpenTable(table) : 0) : -1;
+    if (!db || !table || db->IndexOf(table) < 0) return -1;
+    return db->OpenTable(table);
   }
   static int CloseTable(const char*, const char* database, const char* table) {
     NvMetaStockServer* server = GetDriverServer();
     if (!server || !database) return -1;
     if (!table || !*table) return server->CloseFolder(database);
     NvMetaStockDatabase* db = FindDatabase(database);
-    if (!db) return -1;
-    const int position = db->IndexOf(table);
-    return position < 0 ? 0 : db->SaveTable(position);
+    const int position = db ? db->IndexOf(table) : -1;
+    if (position < 0) return -1;
+    return db->SaveTable(position) ? 1 : 0;
   }
   static int CreateTable(const char*, const char* database, const char* table) {
     NvMetaStockDatabase* db = FindDatabase(database);
@@ -181,13 +183,14 @@ struct MetaStockExports {
     return db ? (table ? db->DeleteTable(table) : 0) : -1;
   }
 
+  // The missing date for an unknown table: 0.0 would read as 30 December 1899.
   static double FirstDateTime(const char*, const char* database, const char* table) {
     NvMetaStockTable* t = FindTable(database, table);
-    return t ? t->FirstDate() : 0.0;
+    return t ? t->FirstDate() : NoDate();
   }
   static double LastDateTime(const char*, const char* database, const char* table) {
     NvMetaStockTable* t = FindTable(database, table);
-    return t ? t->LastDate() : 0.0;
+    return t ? t->LastDate() : NoDate();
   }
   static int GetDates(const char*, const char* d, const char* t, double from, double to, double* dates, int count) {
     NvMetaStockTable* table = LoadedTable(d, t);
@@ -264,13 +267,16 @@ struct MetaStockExports {
     NvMetaStockTable* table = FindTable(d, t);
     if (!table || !comment || !text || size < 1) return 0;
     text[0] = '\0';
-    if (size < 20) return 0;
     std::string value;
-    if (std::strcmp(comment, "NumberOfColumns") == 0) {
-      value = std::to_string(unsigned(table->NumColumns()));
-    } else if (std::strcmp(comment, "FirstDateTime") == 0 || std::strcmp(comment, "LastDateTime") == 0) {
-      const double date = comment[0] == 'F' ? table->FirstDate() : table->LastDate();
-      if (IsValidDate(date)) value = LocalDateText(date);
+    const bool dateComment = std::strcmp(comment, "FirstDateTime") == 0 || std::strcmp(comment, "LastDateTime") == 0;
+    if (dateComment || std::strcmp(comment, "NumberOfColumns") == 0) {
+      if (size < 20) return 0;  // a computed text is never cut
+      if (!dateComment) {
+        value = std::to_string(unsigned(table->NumColumns()));
+      } else {
+        const double date = comment[0] == 'F' ? table->FirstDate() : table->LastDate();
+        if (IsValidDate(date)) value = LocalDateText(date);
+      }
     } else if (const char* stored = table->GetComment(comment)) {
       value = stored;
     }

@@ -291,20 +291,21 @@ TEST_P(DriverConformance, RecordsAreCreatedWrittenAndDeleted) {
 TEST_P(DriverConformance, ColumnsAreCreatedAndDeleted) {
   if (!Exports("CreateColumn")) GTEST_SKIP() << "read-only driver";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const char* extra = f_.extraColumn.c_str();
   ASSERT_EQ(OpenTable(s, d, t), 1);
   const int before = NumColumns(s, d, t);
-  EXPECT_EQ(CreateColumn(s, d, t, "Extra"), 1);
+  EXPECT_EQ(CreateColumn(s, d, t, extra), 1);
   EXPECT_EQ(NumColumns(s, d, t), before + 1);
   Buffer last;
   EXPECT_EQ(GetColumnName(s, d, t, before, last.data(), 100), 1);
-  EXPECT_EQ(last.text(), "Extra");  // appended
+  EXPECT_EQ(last.text(), f_.extraColumn);  // appended
   const SeriesData data = StandardSeries();
   std::vector<double> values = {1, 2, 3, kInf, 5};
-  EXPECT_NE(SetColumn(s, d, t, "Extra", data.dates.front(), data.dates.back(), values.data(), 5), 0);
+  EXPECT_NE(SetColumn(s, d, t, extra, data.dates.front(), data.dates.back(), values.data(), 5), 0);
   std::vector<double> back(5, -1);
-  EXPECT_NE(GetColumn(s, d, t, "Extra", data.dates.front(), data.dates.back(), back.data(), 5), 0);
+  EXPECT_NE(GetColumn(s, d, t, extra, data.dates.front(), data.dates.back(), back.data(), 5), 0);
   EXPECT_EQ(back, values);
-  EXPECT_EQ(DeleteColumn(s, d, t, "Extra"), 1);
+  EXPECT_EQ(DeleteColumn(s, d, t, extra), 1);
   EXPECT_EQ(NumColumns(s, d, t), before);
 }
 
@@ -339,15 +340,16 @@ TEST_P(DriverConformance, BlockWriteWithDatesReplacesTheRange) {
 TEST_P(DriverConformance, CommentsRoundTrip) {
   if (!Exports("SetCommentText")) GTEST_SKIP() << "read-only driver";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const char* comment = f_.freeComment.c_str();
   const std::string text = "Says \"hello\", then; goes";
-  EXPECT_EQ(SetCommentText(s, d, t, "SeriesNotes", text.c_str(), 0), 1);
+  EXPECT_EQ(SetCommentText(s, d, t, comment, text.c_str(), 0), 1);
   Buffer back;
-  EXPECT_EQ(GetCommentText(s, d, t, "SeriesNotes", back.data(), 200), 1);
+  EXPECT_EQ(GetCommentText(s, d, t, comment, back.data(), 200), 1);
   EXPECT_EQ(back.text(), text);
   Buffer cut;
-  EXPECT_EQ(GetCommentText(s, d, t, "SeriesNotes", cut.data(), 5), 1);
+  EXPECT_EQ(GetCommentText(s, d, t, comment, cut.data(), 5), 1);
   EXPECT_EQ(cut.text(), "Says");
-  EXPECT_GE(IndexOf("SeriesNotes", NumComments(s, d, t),
+  EXPECT_GE(IndexOf(comment, NumComments(s, d, t),
                     [&](int i, char* b, int n) { return GetCommentName(s, d, t, i, b, n); }), 0);
 }
 

@@ -38,6 +38,9 @@ struct ConformanceFixture {
   std::string table;  // holds StandardSeries()
   // A table whose every operation throws inside the driver, when the driver has a way to make one.
   std::optional<std::pair<std::string, std::string>> throwingTable;  // (database, table)
+  // A column the driver can create, and a comment it can store, for drivers whose files fix them.
+  std::string extraColumn = "Extra";
+  std::string freeComment = "SeriesNotes";
 };
 
 class FixtureProvider {
