@@ -38,8 +38,6 @@ odbc::Statement& NvDynamicRecordset::Cursor() {
   return *cursor_;
 }
 
-bool NvDynamicRecordset::MoveFirst() { return Cursor().First(); }
-bool NvDynamicRecordset::MoveNext() { return Cursor().Next(); }
 bool NvDynamicRecordset::MoveTo(long row) { return row >= 0 && Cursor().Absolute(row); }
 
 double NvDynamicRecordset::GetDouble(int field) {
@@ -49,8 +47,6 @@ double NvDynamicRecordset::GetDouble(int field) {
     return cursor.GetDate(field);
   return cursor.GetDouble(field);
 }
-
-std::optional<std::string> NvDynamicRecordset::GetText(int field) { return Cursor().GetText(field); }
 
 long NvDynamicRecordset::Execute(const std::string& sql, const std::vector<odbc::Value>& params) {
   odbc::Statement statement(connection_);

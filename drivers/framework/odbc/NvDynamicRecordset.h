@@ -7,7 +7,6 @@
 #include "OdbcStatement.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,21 +33,16 @@ class NvDynamicRecordset {
   // The first field whose name equals name exactly; -1 when none.
   int FieldIndex(const std::string& name) const;
 
-  // Cursor moves (rows 0-based in key order); false when there is no such row.
-  bool MoveFirst();
-  bool MoveNext();
+  // Moves to a row (0-based in key order); false when there is no such row.
   bool MoveTo(long row);
 
-  // Reads of the current row. Date-time fields read as OLE dates; NULL reads as +infinity.
+  // Reads a field of the current row. Date-time fields read as OLE dates; NULL reads as +infinity.
   double GetDouble(int field);
-  std::optional<std::string> GetText(int field);
 
   // Runs a keyed write with bound parameters; returns the rows it changed. The cursor re-reads later.
   long Execute(const std::string& sql, const std::vector<odbc::Value>& params);
   // Makes the next move re-read the table (after writes made elsewhere on the connection).
   void Invalidate() { stale_ = true; }
-
-  odbc::Connection& Connection() { return connection_; }
 
  private:
   odbc::Statement& Cursor();
