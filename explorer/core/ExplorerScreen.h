@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+// The small interfaces through which the explorer's core reaches the screen. The Qt layer implements
+// them; tests implement them with scripted answers.
+
+enum class MessageIcon { Information, Question, Exclamation, Stop };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+class ExplorerPrompts {
+public:
+    virtual ~ExplorerPrompts() = default;
+    // A modal message box owned by the main window.
+    virtual MessageAnswer ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) = 0;
+    // The main window's handle for prompts that the data manager shows (null when there is none).
+    virtual void* OwnerWindow() = 0;
+};
+
+// One modal progress window at a time: a message line, a bar from 0 to 100 and a Cancel button.
+class ProgressDisplay {
+public:
+    virtual ~ProgressDisplay() = default;
+    virtual void Open(const std::string& title, bool withCancel) = 0;
+    virtual void SetPosition(int percent) = 0;
+    virtual void SetMessage(const std::string& text) = 0;
+    // Processes pending screen events (Escape cancels); true once the user has cancelled.
+    virtual bool Pump() = 0;
+    virtual void Close() = 0;
+};
+
+class ClipboardAccess {
+public:
+    virtual ~ClipboardAccess() = default;
+    // The clipboard's plain text, "" when it holds none.
+    virtual std::string PlainText() = 0;
+};
+
+// What the panes must redraw after the core changed its state.
+class ExplorerPanes {
+public:
+    virtual ~ExplorerPanes() = default;
+    virtual void ServersChanged() = 0;         // the servers bar's items were replaced
+    virtual void DatabasesChanged() = 0;       // the tree's items were replaced
+    virtual void DatabaseCaretChanged() = 0;   // another tree item is the caret item
+    virtual void TablesReset() = 0;            // the list's rows were replaced
+    virtual void TableSelectionChanged() = 0;  // rows were selected or deselected by the core
+    virtual void ScrollToTable(int row) = 0;
+    virtual void RefreshPages(bool force) = 0; // the tab pages show the current table again
+    virtual void CaptionChanged(const std::string& text, int icon) = 0;
+};

@@ -1,0 +1,348 @@
+#include "MainFrame.h"
+
+#include "CommandIds.h"
+#include "ContainerView.h"
+#include "DatabasesView.h"
+#include "PelorinApp.h"
+#include "ResourceIcons.h"
+#include "ServerIcon.h"
+#include "ServersBar.h"
+#include "TabView.h"
+#include "TablesPane.h"
+#include "TablesView.h"
+
+#include "ModulePath.h"
+#include "Profile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+constexpr char kBarState[] = "Bar State";
+constexpr char kLayoutValue[] = "Layout";
+}  // namespace
+
+CMainFrame::CMainFrame(CPelorinApp& app) : app_(app)
+{
+    setObjectName("mainFrame");
+    setWindowTitle(kPelorinTitle);
+    setWindowIcon(ResourceIcon(128));
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    servers_ = new CServersBar(splitter_);
+    container_ = new CContainerView(app, splitter_);
+    splitter_->addWidget(servers_);
+    splitter_->addWidget(container_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({140, 860});  // about one seventh for the servers bar
+    setCentralWidget(splitter_);
+
+    BuildCommands();
+    BuildMenus();
+    BuildToolbar();
+    statusBar()->showMessage(tr("Ready"));
+
+    connect(servers_, &CServersBar::serverClicked, this,
+            [this](const QString& name) { app_.ServerClicked(name.toStdString()); });
+    connect(container_->Databases()->Tree(), &CDatabasesTree::caretChosen, this,
+            [this](int row) { app_.DatabaseClicked(row); });
+
+    idle_ = new QTimer(this);
+    connect(idle_, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
+    idle_->start(300);
+    LoadBarState();
+    app_.AttachPanes(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    app_.AttachPanes(nullptr);
+}
+
+QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence& key, const QString& prompt)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString("cmd%1").arg(id));
+    action->setShortcut(key);
+    const QStringList lines = prompt.split('\n');
+    action->setStatusTip(lines.value(0));
+    action->setToolTip(lines.value(1, lines.value(0)));
+    action->setEnabled(false);
+    commands_.insert(id, action);
+    return action;
+}
+
+void CMainFrame::BuildCommands()
+{
+    QStyle* s = style();
+    TablesPane& tables = app_.Tables();
+    auto on = [this](int id, auto handler) { connect(commands_[id], &QAction::triggered, this, handler); };
+
+    AddCommand(ID_DATABASE_NEW, tr("&New"), QKeySequence("Ctrl+N"), tr("Create new empty database\nNew database"))
+        ->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    AddCommand(ID_DATABASE_OPEN, tr("&Open..."), QKeySequence("Ctrl+O"), tr("Open database\nOpen database"))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    AddCommand(ID_DATABASE_UPDATE, tr("Update"), QKeySequence("Ctrl+U"),
+               tr("Update database tables from links\nUpdate database"))
+        ->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
+    AddCommand(ID_DATABASE_CLOSE, tr("&Close"), {}, tr("Close current database\nClose database"))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+    AddCommand(ID_DATABASE_DELETE, tr("&Delete"), QKeySequence("Ctrl+D"),
+               tr("Completely delete current database from data storage\nDelete database"))
+        ->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+    AddCommand(ID_APP_EXIT, tr("E&xit"), {}, tr("Quit the application\nExit"));
+    AddCommand(ID_EDIT_UNDO, tr("&Undo"), QKeySequence("Ctrl+Z"), tr("Undo the last action\nUndo"));
+    AddCommand(ID_EDIT_CUT, tr("Cu&t"), QKeySequence("Ctrl+X"), tr("Cut the selection\nCut"));
+    AddCommand(ID_EDIT_COPY, tr("&Copy"), QKeySequence("Ctrl+C"), tr("Copy the selection\nCopy"));
+    AddCommand(ID_EDIT_PASTE, tr("&Paste"), QKeySequence("Ctrl+V"), tr("Insert Clipboard contents\nPaste"));
+    AddCommand(ID_EDIT_PASTE_LINK, tr("&Link"), QKeySequence("Ctrl+L"),
+               tr("Paste selection and link it to source\nPaste Link"));
+    AddCommand(ID_EDIT_UNLINK, tr("&Unlink"), {}, tr("Break table update link\nUnlink"));
+    AddCommand(ID_EDIT_PASTE_SELECT, tr("Paste &Select"), {},
+               tr("Select symbols in current database from clipboard list\nSelect from Clipboard "));
+    AddCommand(ID_EDIT_SELECT_ALL, tr("Select &All"), QKeySequence("Ctrl+A"), tr("Select all tables\nSelect All"));
+    AddCommand(ID_INSERT_TABLE, tr("&Table"), {}, tr("Create new table\nCreate table"));
+    AddCommand(ID_INSERT_COLUMN, tr("&Column"), {}, tr("Insert new column into a table\nInsert column"));
+    AddCommand(ID_INSERT_RECORD, tr("&Record"), {}, tr("Insert new record into a table\nInsert record"));
+    AddCommand(ID_DELETE_TABLE, tr("&Table"), {}, tr("Delete current table\nDelete table"));
+    AddCommand(ID_DELETE_COLUMN, tr("&Column"), {}, tr("Delete column\nDelete column"));
+    AddCommand(ID_DELETE_RECORD, tr("&Record"), {}, tr("Delete current record\nDelete record"));
+    AddCommand(ID_EDIT_FIND, tr("&Find"), QKeySequence("Ctrl+F"), tr("Find the specified text\nFind"));
+    AddCommand(ID_EDIT_FIND_NEXT, tr("Find &Next"), QKeySequence("F3"), tr("Repeat the last search\nFind Next"));
+    AddCommand(ID_VIEW_TABLE, tr("&Table"), {},
+               tr("View the values of the selected table in a separate window\nView table"));
+    AddCommand(ID_VIEW_ZOOM_IN, tr("Zoom &In"), {}, tr("Increase the view scale\nZoom in"));
+    AddCommand(ID_VIEW_ZOOM_OUT, tr("Zoom &Out"), {}, tr("Decrease the view scale\nZoom out"));
+    AddCommand(ID_HELP_CONTENTS, tr("Contents"), {}, tr("List Help topics\nHelp Topics"))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    AddCommand(ID_APP_ABOUT, tr("&About..."), {}, tr("Display program information, version number and copyright\nAbout"))
+        ->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    commands_[ID_VIEW_TABLE]->setCheckable(true);
+    commands_[ID_VIEW_TABLE]->setChecked(true);
+
+    on(ID_DATABASE_NEW, [this] { app_.OnDatabaseNew(); });
+    on(ID_DATABASE_OPEN, [this] { app_.OnDatabaseOpen(); });
+    on(ID_DATABASE_UPDATE, [this] { app_.OnDatabaseUpdate(); });
+    on(ID_DATABASE_CLOSE, [this] { app_.OnDatabaseClose(); });
+    on(ID_DATABASE_DELETE, [this] { app_.OnDatabaseDelete(); });
+    on(ID_APP_EXIT, [this] { close(); });
+    on(ID_INSERT_TABLE, [&tables] { tables.OnInsertTable(); });
+    on(ID_DELETE_TABLE, [&tables] { tables.OnDeleteTable(); });
+    on(ID_EDIT_UNLINK, [&tables] { tables.OnUnlink(); });
+    on(ID_EDIT_SELECT_ALL, [&tables] { tables.OnSelectAll(); });
+    on(ID_EDIT_PASTE_SELECT, [&tables] { tables.OnPasteSelect(); });
+    on(ID_EDIT_FIND, [this] { container_->Tables()->OnFind(); });
+    on(ID_EDIT_FIND_NEXT, [this] { container_->Tables()->OnFindNext(); });
+    on(ID_VIEW_TABLE, [this] { ToggleTableView(); });
+    on(ID_HELP_CONTENTS, [this] { HelpContents(); });
+    on(ID_APP_ABOUT, [this] { About(); });
+}
+
+void CMainFrame::BuildMenus()
+{
+    auto add = [this](QMenu* menu, std::initializer_list<int> ids) {
+        for (int id : ids)
+            if (id)
+                menu->addAction(commands_[id]);
+            else
+                menu->addSeparator();
+    };
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    add(file, {ID_DATABASE_NEW, ID_DATABASE_OPEN, ID_DATABASE_UPDATE, ID_DATABASE_CLOSE, ID_DATABASE_DELETE, 0,
+               ID_APP_EXIT});
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    add(edit, {ID_EDIT_UNDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_PASTE_LINK, ID_EDIT_UNLINK, 0,
+               ID_EDIT_PASTE_SELECT, ID_EDIT_SELECT_ALL, 0});
+    add(edit->addMenu(tr("Insert")), {ID_INSERT_TABLE, ID_INSERT_COLUMN, ID_INSERT_RECORD});
+    add(edit->addMenu(tr("Delete")), {ID_DELETE_TABLE, ID_DELETE_COLUMN, ID_DELETE_RECORD});
+    edit->addSeparator();
+    add(edit, {ID_EDIT_FIND, ID_EDIT_FIND_NEXT});
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    add(view, {ID_VIEW_TABLE, 0, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, 0});
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    add(help, {ID_HELP_CONTENTS, 0, ID_APP_ABOUT});
+    for (QMenu* menu : {file, edit, view, help})
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+
+    auto* dbs = new QMenu(tr("DBs"), this);
+    add(dbs, {ID_DATABASE_UPDATE, ID_DATABASE_CLOSE, ID_DATABASE_DELETE});
+    container_->Databases()->Tree()->SetContextMenu(dbs);
+    auto* tables = new QMenu(tr("Tables"), this);
+    add(tables, {ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE_TABLE, ID_EDIT_PASTE_SELECT, ID_EDIT_SELECT_ALL,
+                 ID_EDIT_PASTE_LINK, ID_EDIT_UNLINK, ID_DATABASE_UPDATE});
+    container_->Tables()->SetContextMenu(tables);
+    for (QMenu* menu : {dbs, tables})
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+}
+
+void CMainFrame::BuildToolbar()
+{
+    toolbar_ = addToolBar(tr("Toolbar"));
+    toolbar_->setObjectName("toolbar");
+    toolbar_->setIconSize(QSize(16, 16));
+    const int buttons[] = {ID_DATABASE_NEW, ID_DATABASE_OPEN, ID_DATABASE_UPDATE, ID_DATABASE_CLOSE,
+                           ID_DATABASE_DELETE, ID_APP_EXIT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+                           ID_EDIT_PASTE_SELECT, ID_EDIT_SELECT_ALL, 0, ID_EDIT_FIND, ID_EDIT_FIND_NEXT, 0,
+                           ID_EDIT_PASTE_LINK, ID_EDIT_UNLINK, 0, ID_INSERT_TABLE, ID_DELETE_TABLE, 0,
+                           ID_INSERT_COLUMN, ID_DELETE_COLUMN, 0, ID_INSERT_RECORD, ID_DELETE_RECORD, 0,
+                           ID_VIEW_TABLE, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, 0, ID_HELP_CONTENTS, ID_APP_ABOUT};
+    // Commands without an icon of their own get a small lettered badge.
+    const std::pair<int, const char*> badges[] = {
+        {ID_APP_EXIT, "X"},          {ID_EDIT_CUT, "Ct"},        {ID_EDIT_COPY, "Cp"},
+        {ID_EDIT_PASTE, "P"},        {ID_EDIT_PASTE_SELECT, "PS"}, {ID_EDIT_SELECT_ALL, "A"},
+        {ID_EDIT_FIND, "F"},         {ID_EDIT_FIND_NEXT, "F3"},  {ID_EDIT_PASTE_LINK, "L"},
+        {ID_EDIT_UNLINK, "UL"},      {ID_INSERT_TABLE, "+T"},    {ID_DELETE_TABLE, "-T"},
+        {ID_INSERT_COLUMN, "+C"},    {ID_DELETE_COLUMN, "-C"},   {ID_INSERT_RECORD, "+R"},
+        {ID_DELETE_RECORD, "-R"},    {ID_VIEW_TABLE, "T"},       {ID_VIEW_ZOOM_IN, "Z+"},
+        {ID_VIEW_ZOOM_OUT, "Z-"},
+    };
+    for (const auto& [id, label] : badges)
+        commands_[id]->setIcon(Badge(label, QColor(70, 90, 120)));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (int id : buttons)
+        if (id)
+            toolbar_->addAction(commands_[id]);
+        else
+            toolbar_->addSeparator();
+
+    // View > Toolbar and View > Status Bar, at the end of the View menu.
+    QMenu* view = menuBar()->actions().at(2)->menu();
+    QAction* showToolbar = toolbar_->toggleViewAction();
+    showToolbar->setText(tr("&Toolbar"));
+    showToolbar->setObjectName(QString("cmd%1").arg(ID_VIEW_TOOLBAR));
+    commands_.insert(ID_VIEW_TOOLBAR, showToolbar);
+    auto* showStatus = new QAction(tr("&Status Bar"), this);
+    showStatus->setObjectName(QString("cmd%1").arg(ID_VIEW_STATUS_BAR));
+    showStatus->setCheckable(true);
+    showStatus->setChecked(true);
+    connect(showStatus, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+    commands_.insert(ID_VIEW_STATUS_BAR, showStatus);
+    view->addAction(showToolbar);
+    view->addAction(showStatus);
+}
+
+void CMainFrame::UpdateCommands()
+{
+    TablesPane& tables = app_.Tables();
+    const bool canInsert = tables.CanInsertTable();
+    const std::pair<int, bool> states[] = {
+        {ID_DATABASE_NEW, app_.CanDatabaseNew()},
+        {ID_DATABASE_OPEN, true},
+        {ID_DATABASE_UPDATE, app_.CanDatabaseUpdate()},
+        {ID_DATABASE_CLOSE, app_.CanDatabaseClose()},
+        {ID_DATABASE_DELETE, app_.CanDatabaseClose()},
+        {ID_APP_EXIT, true},
+        {ID_INSERT_TABLE, canInsert},
+        {ID_DELETE_TABLE, canInsert && tables.SelectedCount() > 0},
+        {ID_EDIT_UNLINK, tables.CanUnlink()},
+        {ID_EDIT_PASTE_SELECT, tables.CanPasteSelect()},
+        {ID_EDIT_SELECT_ALL, true},
+        {ID_EDIT_FIND, tables.CanFind()},
+        {ID_EDIT_FIND_NEXT, tables.CanFindNext()},
+        {ID_VIEW_TABLE, true},
+        {ID_HELP_CONTENTS, true},
+        {ID_APP_ABOUT, true},
+    };
+    for (const auto& [id, enabled] : states)
+        commands_[id]->setEnabled(enabled);
+}
+
+void CMainFrame::ServersChanged()
+{
+    servers_->Clear();
+    for (const std::string& name : app_.Servers())
+        servers_->AddServer(QString::fromStdString(name), ResourceIcon(ServerIcon(name.c_str())));
+    servers_->repaint();
+}
+
+void CMainFrame::DatabasesChanged()
+{
+    CDatabasesTree* tree = container_->Databases()->Tree();
+    tree->SetItems(app_.Tree().Items());
+    tree->SetCaret(app_.Tree().Caret());
+}
+
+void CMainFrame::DatabaseCaretChanged()
+{
+    container_->Databases()->Tree()->SetCaret(app_.Tree().Caret());
+}
+
+void CMainFrame::TablesReset()
+{
+    container_->Tables()->RowsReset();
+}
+
+void CMainFrame::TableSelectionChanged()
+{
+    container_->Tables()->ApplySelection();
+}
+
+void CMainFrame::ScrollToTable(int row)
+{
+    container_->Tables()->ScrollToRow(row);
+}
+
+void CMainFrame::RefreshPages(bool force)
+{
+    container_->Tabs()->RefreshPages(force);
+}
+
+void CMainFrame::CaptionChanged(const std::string& text, int icon)
+{
+    container_->SetCaption(QString::fromStdString(text), ResourceIcon(icon));
+}
+
+void CMainFrame::ToggleTableView()
+{
+    // Shown again before the pages refresh; hidden after they were told.
+    const bool show = !app_.TableViewShown();
+    if (show)
+        container_->Tabs()->show();
+    app_.ToggleTableView();
+    if (!show)
+        container_->Tabs()->hide();
+    commands_[ID_VIEW_TABLE]->setChecked(app_.TableViewShown());
+}
+
+void CMainFrame::HelpContents()
+{
+    const QString file = QString::fromUtf8(GetModuleFolder()) + "Pelorin.chm";
+    if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        QMessageBox::information(this, kPelorinTitle, tr("The help file %1 cannot be opened.").arg(file));
+}
+
+void CMainFrame::About()
+{
+    QMessageBox::about(this, tr("About Pelorin"),
+                       tr("<b>Pelorin</b> version %1<br>Quote-database explorer of the Tessel suite.<br>"
+                          "Norvale Tessel Server 1.0")
+                           .arg(QApplication::applicationVersion()));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    SaveBarState();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::SaveBarState()
+{
+    WriteProfileString(kBarState, kLayoutValue, saveState().toBase64().constData());
+}
+
+void CMainFrame::LoadBarState()
+{
+    const std::string saved = GetProfileString(kBarState, kLayoutValue, "");
+    if (!saved.empty())
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
+}

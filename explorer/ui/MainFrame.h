@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ExplorerScreen.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class CContainerView;
+class CPelorinApp;
+class CServersBar;
+class QSplitter;
+class QTimer;
+
+// The explorer's main window: menus, toolbar and status bar over the servers bar and the
+// container. It draws the core's state and sends the user's clicks and commands to the core.
+class CMainFrame : public QMainWindow, public ExplorerPanes {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CPelorinApp& app);
+    ~CMainFrame() override;
+
+    CServersBar* ServersBar() const { return servers_; }
+    CContainerView* Container() const { return container_; }
+    // The command with the given menu id (null when unknown).
+    QAction* Command(int id) const { return commands_.value(id); }
+    // Enables the commands from the core's state; also runs on a timer while the program is idle.
+    void UpdateCommands();
+
+    void ServersChanged() override;
+    void DatabasesChanged() override;
+    void DatabaseCaretChanged() override;
+    void TablesReset() override;
+    void TableSelectionChanged() override;
+    void ScrollToTable(int row) override;
+    void RefreshPages(bool force) override;
+    void CaptionChanged(const std::string& text, int icon) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* AddCommand(int id, const QString& text, const QKeySequence& key, const QString& prompt);
+    void BuildCommands();
+    void BuildMenus();
+    void BuildToolbar();
+    void ToggleTableView();
+    void HelpContents();
+    void About();
+    void SaveBarState();
+    void LoadBarState();
+
+    CPelorinApp& app_;
+    QSplitter* splitter_;
+    CServersBar* servers_;
+    CContainerView* container_;
+    QToolBar* toolbar_ = nullptr;
+    QHash<int, QAction*> commands_;
+    QTimer* idle_;
+};

@@ -1,0 +1,195 @@
+// The explorer's main window on the test drivers, driven by mouse clicks under the offscreen
+// platform. Leaves a screenshot of the main window in the build tree for a person to look at.
+
+#include "CommandIds.h"
+#include "ContainerView.h"
+#include "DatabasesView.h"
+#include "MainFrame.h"
+#include "PelorinApplication.h"
+#include "ServersBar.h"
+#include "TabView.h"
+#include "TablesView.h"
+
+#include "NvDtMgr.h"
+#include "Profile.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class PelorinWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "explorer_gui_test";
+        static char* argv[] = {name, nullptr};
+        qt_ = new QApplication(argc, argv);
+    }
+    static void TearDownTestSuite()
+    {
+        delete qt_;
+        qt_ = nullptr;
+    }
+    void SetUp() override
+    {
+        const char* root = std::getenv("NV_TEST_ROOT");
+        dir_ = root ? root : std::filesystem::temp_directory_path() / "explorer_gui_test";
+        std::filesystem::create_directories(dir_);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        registry_ = dir_ / (std::string(test->name()) + ".db");
+        std::filesystem::remove(registry_);
+        setenv("NV_REGISTRY_PATH", registry_.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove(registry_); }
+
+    static void ClickServer(CMainFrame& frame, const QString& name)
+    {
+        QListWidget* list = frame.ServersBar()->List();
+        const auto items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
+    }
+    static void ClickDatabase(CMainFrame& frame, const QString& name)
+    {
+        CDatabasesTree* tree = frame.Container()->Databases()->Tree();
+        const auto items = tree->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(items[0]).center());
+    }
+    static void ClickTable(CMainFrame& frame, int row)
+    {
+        CTablesView* tables = frame.Container()->Tables();
+        const QRect cell = tables->visualRect(tables->model()->index(row, 0));
+        QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    static QStringList TreeItems(CMainFrame& frame)
+    {
+        QStringList names;
+        CDatabasesTree* tree = frame.Container()->Databases()->Tree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            names << tree->topLevelItem(i)->text(0);
+        return names;
+    }
+    static QString Cell(CMainFrame& frame, int row, int column)
+    {
+        QAbstractItemModel* model = frame.Container()->Tables()->model();
+        return model->data(model->index(row, column)).toString();
+    }
+
+    static QApplication* qt_;
+    std::filesystem::path dir_;
+    std::filesystem::path registry_;
+};
+QApplication* PelorinWindowTest::qt_ = nullptr;
+
+}  // namespace
+
+TEST_F(PelorinWindowTest, ClickServerDatabaseAndTable)
+{
+    PelorinApplication pelorin("testdrv/DataDrv");
+    ASSERT_TRUE(pelorin.InitInstance(0));
+    CMainFrame& frame = *pelorin.MainFrame();
+    frame.resize(1100, 700);
+    QTest::qWait(50);
+
+    QListWidget* servers = frame.ServersBar()->List();
+    ASSERT_EQ(servers->count(), 2);
+    EXPECT_EQ(servers->item(0)->text(), "TestDrv");
+    EXPECT_EQ(servers->item(1)->text(), "TestDrvRO");
+    EXPECT_EQ(frame.Container()->Caption(), "TestDrv - Seeded - 2 tables");
+
+    ASSERT_NE(CreateDatabase("TestDrv", "Archive"), 0);
+    ASSERT_NE(CreateTable("TestDrv", "Archive", "Bonds"), 0);
+    ASSERT_NE(CreateTable("TestDrv", "Archive", "Stocks"), 0);
+    SetCommentText("TestDrv", "Archive", "Stocks", "Symbol", "STK", 0);
+
+    ClickServer(frame, "TestDrvRO");
+    EXPECT_EQ(TreeItems(frame), QStringList{"Seeded"});
+    EXPECT_EQ(QString(pelorin.App().GetSelectedServer()), "TestDrvRO");
+    frame.UpdateCommands();
+    EXPECT_FALSE(frame.Command(ID_INSERT_TABLE)->isEnabled());  // read-only driver
+
+    ClickServer(frame, "TestDrv");
+    EXPECT_EQ(TreeItems(frame), (QStringList{"Archive", "Seeded"}));
+    ClickDatabase(frame, "Archive");
+    EXPECT_EQ(QString(pelorin.App().GetSelectedDatabase()), "Archive");
+    ASSERT_EQ(frame.Container()->Tables()->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(frame, 0, 0), "Bonds");
+    EXPECT_EQ(Cell(frame, 1, 0), "Stocks");
+    EXPECT_EQ(Cell(frame, 1, 1), "STK");
+    EXPECT_EQ(frame.Container()->Caption(), "TestDrv - Archive - 2 tables");
+
+    ClickTable(frame, 1);
+    EXPECT_EQ(QString(pelorin.App().GetSelectedTable()), "Stocks");
+    frame.UpdateCommands();
+    EXPECT_TRUE(frame.Command(ID_INSERT_TABLE)->isEnabled());
+    EXPECT_TRUE(frame.Command(ID_DELETE_TABLE)->isEnabled());
+
+    const std::filesystem::path shot = std::filesystem::path(NV_ARTIFACT_DIR) / "pelorin-main-window.png";
+    std::filesystem::create_directories(shot.parent_path());
+    EXPECT_TRUE(frame.grab().save(QString::fromStdString(shot.string())));
+
+    pelorin.ExitInstance();
+    EXPECT_EQ(GetProfileString("Workspace", "Selected Table", "?"), "Stocks");
+    EXPECT_EQ(GetProfileString("Workspace", "Selected Database", "?"), "Archive");
+}
+
+TEST_F(PelorinWindowTest, TableViewAndDataSourcesPaneCanBeHiddenAndShown)
+{
+    PelorinApplication pelorin("testdrv/DataDrv");
+    ASSERT_TRUE(pelorin.InitInstance(0));
+    CMainFrame& frame = *pelorin.MainFrame();
+    CContainerView* container = frame.Container();
+    CTabPage* chart = container->Tabs()->Page(CTabView::Chart);
+    ASSERT_NE(chart, nullptr);
+
+    frame.Command(ID_VIEW_TABLE)->trigger();  // hide
+    EXPECT_FALSE(frame.Command(ID_VIEW_TABLE)->isChecked());
+    EXPECT_TRUE(container->Tabs()->isHidden());
+    const int refreshes = chart->Refreshes();
+    ClickTable(frame, 1);
+    EXPECT_EQ(chart->Refreshes(), refreshes);
+    frame.Command(ID_VIEW_TABLE)->trigger();  // show again
+    EXPECT_FALSE(container->Tabs()->isHidden());
+    EXPECT_EQ(chart->Refreshes(), refreshes + 1);
+
+    container->findChild<QToolButton*>("closeDataSources")->click();
+    EXPECT_FALSE(container->DatabasesPaneShown());
+    container->DropDownTree();
+    CDatabasesTree* tree = container->Databases()->Tree();
+    EXPECT_TRUE(tree->isVisible());
+    ClickDatabase(frame, "Seeded");  // choosing closes the drop-down; the tree stays alive
+    QTest::qWait(20);
+    EXPECT_EQ(tree->parentWidget(), container->Databases());
+    container->findChild<QToolButton*>("pinDataSources")->click();
+    EXPECT_TRUE(container->DatabasesPaneShown());
+    EXPECT_TRUE(tree->isVisible());
+}
+
+TEST_F(PelorinWindowTest, MissingDriverFolderStopsWithAMessage)
+{
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    PelorinApplication pelorin("no-such-folder");
+    EXPECT_FALSE(pelorin.InitInstance(0));
+    EXPECT_EQ(pelorin.MainFrame(), nullptr);
+    EXPECT_TRUE(shown.contains("no-such-folder")) << shown.toStdString();
+}

@@ -1,0 +1,98 @@
+#include "QtPromptProvider.h"
+
+#include "NvDtMgr.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstring>
+
+namespace {
+
+QWidget* Owner(void* owner)
+{
+    return static_cast<QWidget*>(owner);
+}
+
+// Copies the answer into the caller's buffer, cut to size - 1 bytes on a character boundary.
+int Answer(const QString& text, char* buffer, int size)
+{
+    if (!buffer || size < 1)
+        return 0;
+    QByteArray bytes = text.toUtf8();
+    int length = std::min<int>(bytes.size(), size - 1);
+    while (length > 0 && length < bytes.size() && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+        --length;  // do not split a UTF-8 sequence
+    std::memcpy(buffer, bytes.constData(), length);
+    buffer[length] = '\0';
+    return 1;
+}
+
+int ChooseName(void*, void* owner, const char* caption, const char* const* names, int count, char* choice,
+               int size)
+{
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items << QString::fromUtf8(names[i]);
+    const int current = std::max<int>(0, items.indexOf(QString::fromUtf8(choice)));
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(Owner(owner), QString::fromUtf8(caption), QString(), items,
+                                                 current, false, &ok);
+    return ok ? Answer(chosen, choice, size) : 0;
+}
+
+// "Description (*.ext)|*.ext||" becomes Qt's "Description (*.ext);;...".
+QString QtFilter(const char* filter)
+{
+    if (!filter)
+        return QString();
+    const QStringList parts = QString::fromUtf8(filter).split('|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i];
+    return filters.join(";;");
+}
+
+int OpenPath(void*, void* owner, const char* caption, const char* filter, int folder, char* path, int size)
+{
+    const QString start = QString::fromUtf8(path);
+    const QString chosen =
+        folder ? QFileDialog::getExistingDirectory(Owner(owner), QString::fromUtf8(caption), start)
+               : QFileDialog::getOpenFileName(Owner(owner), QString::fromUtf8(caption), start, QtFilter(filter));
+    return chosen.isEmpty() ? 0 : Answer(chosen, path, size);
+}
+
+int AskText(void* owner, const char* caption, const char* prompt, char* text, int size, QLineEdit::EchoMode echo)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(Owner(owner), QString::fromUtf8(caption), QString::fromUtf8(prompt),
+                                                 echo, QString::fromUtf8(text), &ok);
+    return ok ? Answer(answer, text, size) : 0;
+}
+
+int GetString(void*, void* owner, const char* caption, const char* prompt, char* text, int size)
+{
+    return AskText(owner, caption, prompt, text, size, QLineEdit::Normal);
+}
+
+int GetPassword(void*, void* owner, const char* caption, const char* prompt, char* text, int size)
+{
+    return AskText(owner, caption, prompt, text, size, QLineEdit::Password);
+}
+
+}  // namespace
+
+QtPromptProvider::QtPromptProvider()
+{
+    const NvPromptProvider provider{nullptr, ChooseName, OpenPath, GetString, GetPassword};
+    NvSetPromptProvider(&provider);
+}
+
+QtPromptProvider::~QtPromptProvider()
+{
+    NvSetPromptProvider(nullptr);
+}

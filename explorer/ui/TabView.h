@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QTabWidget>
+
+// One page of the tab view; it shows the application's current table again on Refresh.
+class CTabPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    // force: read the table again even when it is the one shown.
+    virtual void Refresh(bool /*force*/) { ++refreshes_; }
+    int Refreshes() const { return refreshes_; }
+
+private:
+    int refreshes_ = 0;
+};
+
+// The pages Chart, Data, Info and Notes below the tables list.
+class CTabView : public QTabWidget {
+    Q_OBJECT
+public:
+    enum Page { Chart, Data, Info, Notes, PageCount };
+    explicit CTabView(QWidget* parent = nullptr);
+    // Page i, null outside 0 .. PageCount - 1.
+    CTabPage* Page(int i) const;
+    // Refreshes the pages in the order chart, data, info, notes.
+    void RefreshPages(bool force);
+};

@@ -1,0 +1,17 @@
+#include "PelorinApplication.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName("Pelorin");
+    QApplication::setOrganizationName("Norvale");
+    QApplication::setApplicationVersion("1.0");
+    PelorinApplication pelorin;
+    if (!pelorin.InitInstance())
+        return 1;
+    const int result = QApplication::exec();
+    pelorin.ExitInstance();
+    return result;
+}
