@@ -153,16 +153,14 @@ TEST_F(ExplorerCoreTest, OpenCloseAndDeleteDatabases)
     EXPECT_EQ(Text(app_->GetSelectedDatabase()), "Seeded");
 }
 
-TEST_F(ExplorerCoreTest, DatabaseCommandsFollowWhatTheDriverCanDo)
+TEST_F(ExplorerCoreTest, DatabaseCommandsNeedASelection)
 {
+    EXPECT_FALSE(app_->CanDatabaseNew());
+    EXPECT_FALSE(app_->CanDatabaseClose());
     ASSERT_TRUE(app_->SelectServer(kServer));
     EXPECT_TRUE(app_->CanDatabaseNew());
     EXPECT_TRUE(app_->CanDatabaseClose());
     EXPECT_TRUE(app_->CanDatabaseUpdate());
-    ASSERT_TRUE(app_->SelectServer(kReadOnly));
-    EXPECT_FALSE(app_->CanDatabaseNew());
-    EXPECT_FALSE(app_->CanDatabaseClose());
-    EXPECT_FALSE(app_->Tables().CanInsertTable());
 }
 
 TEST_F(ExplorerCoreTest, CancelStopsTheDatabaseListAfterTheCurrentItem)

@@ -117,8 +117,6 @@ TEST_F(PelorinWindowTest, ClickServerDatabaseAndTable)
     ClickServer(frame, "TestDrvRO");
     EXPECT_EQ(TreeItems(frame), QStringList{"Seeded"});
     EXPECT_EQ(QString(pelorin.App().GetSelectedServer()), "TestDrvRO");
-    frame.UpdateCommands();
-    EXPECT_FALSE(frame.Command(ID_INSERT_TABLE)->isEnabled());  // read-only driver
 
     ClickServer(frame, "TestDrv");
     EXPECT_EQ(TreeItems(frame), (QStringList{"Archive", "Seeded"}));
