@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -23,8 +24,9 @@ protected:
         const char* root = std::getenv("NV_TEST_ROOT");
         const std::filesystem::path dir = root ? root : std::filesystem::temp_directory_path() / "progress_test";
         std::filesystem::create_directories(dir);
-        std::filesystem::remove(dir / "registry.db");
-        setenv("NV_REGISTRY_PATH", (dir / "registry.db").c_str(), 1);
+        // Each test runs in a process of its own, side by side: one store file per process.
+        registry_ = dir / ("registry." + std::to_string(getpid()) + ".db");
+        setenv("NV_REGISTRY_PATH", registry_.c_str(), 1);
         SetRegistryKey("Norvale\\Tessel Server\\Version 1.0");
         SetProfileName("ProgressTest");
         static int argc = 1;
@@ -36,6 +38,7 @@ protected:
     {
         delete app_;
         app_ = nullptr;
+        std::filesystem::remove(registry_);
     }
     void SetUp() override
     {
@@ -43,8 +46,10 @@ protected:
         WriteProfileInt("Settings", "Y", -1);
     }
     static QApplication* app_;
+    static std::filesystem::path registry_;
 };
 QApplication* ProgressWindowTest::app_ = nullptr;
+std::filesystem::path ProgressWindowTest::registry_;
 
 void PressEscape(QWidget* target)
 {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <dlfcn.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -99,11 +100,37 @@ inline int ScriptedString(void*, void*, const char*, const char*, char* text, in
     return 1;
 }
 
+// The test drivers stay mapped for the whole process: their in-memory servers are built once, and
+// unloading them would hide those objects from the leak checker. Tests undo their changes instead.
+inline void PinTestDrivers()
+{
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "testdrv" / "DataDrv";
+    for (const char* module : {"TestDrv.so", "TestDrvRO.so"})
+        ASSERT_NE(dlopen((folder / module).c_str(), RTLD_NOW | RTLD_LOCAL), nullptr) << dlerror();
+}
+
+// Deletes what a test added to the writable test server: every database but "Seeded", and in it
+// every table but "Quotes" and "Throwing".
+inline void ResetTestServer(const char* server)
+{
+    char name[260];
+    for (int i = NumDatabases(server) - 1; i >= 0; --i)
+        if (GetDatabaseName(server, i, name, sizeof name) > 0 && std::string(name) != "Seeded")
+            DeleteDatabase(server, name);
+    for (int i = NumTables(server, "Seeded") - 1; i >= 0; --i)
+        if (GetTableName(server, "Seeded", i, name, sizeof name) > 0 && std::string(name) != "Quotes" &&
+            std::string(name) != "Throwing")
+            DeleteTable(server, "Seeded", name);
+}
+
 // Loads the test drivers and gives each test its own registry file and a fresh core with panes.
 class ExplorerCoreTest : public ::testing::Test {
 protected:
     static constexpr char kServer[] = "TestDrv";
     static constexpr char kReadOnly[] = "TestDrvRO";
+
+    static void SetUpTestSuite() { PinTestDrivers(); }
 
     void SetUp() override
     {
@@ -128,6 +155,7 @@ protected:
     void TearDown() override
     {
         app_.reset();
+        ResetTestServer(kServer);
         NvSetPromptProvider(nullptr);
         CloseModulePath("testdrv/DataDrv");
         CloseModule(nullptr);

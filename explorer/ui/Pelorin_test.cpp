@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 
 namespace {
@@ -35,6 +36,11 @@ protected:
         static char name[] = "explorer_gui_test";
         static char* argv[] = {name, nullptr};
         qt_ = new QApplication(argc, argv);
+        // Keep the test drivers mapped after the program closes them: their in-memory servers
+        // would otherwise look leaked.
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "testdrv/DataDrv";
+        for (const char* module : {"TestDrv.so", "TestDrvRO.so"})
+            ASSERT_NE(dlopen((folder / module).c_str(), RTLD_NOW | RTLD_LOCAL), nullptr) << dlerror();
     }
     static void TearDownTestSuite()
     {
@@ -109,7 +115,7 @@ TEST_F(PelorinWindowTest, ClickServerDatabaseAndTable)
     EXPECT_EQ(servers->item(1)->text(), "TestDrvRO");
     EXPECT_EQ(frame.Container()->Caption(), "TestDrv - Seeded - 2 tables");
 
-    ASSERT_NE(CreateDatabase("TestDrv", "Archive"), 0);
+    ASSERT_NE(CreateDatabase("TestDrv", "Archive"), 0);  // lives as long as the process
     ASSERT_NE(CreateTable("TestDrv", "Archive", "Bonds"), 0);
     ASSERT_NE(CreateTable("TestDrv", "Archive", "Stocks"), 0);
     SetCommentText("TestDrv", "Archive", "Stocks", "Symbol", "STK", 0);
