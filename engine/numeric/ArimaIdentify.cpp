@@ -87,6 +87,7 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
         for (double& v : centred) v -= mean;
         const std::vector<double> c = Autocovariances(centred, limits.p + limits.q);
         for (;;) {
+            // The extended Yule-Walker equations start at lag q + 1, so a new q needs new AR estimates too.
             const std::optional<std::vector<double>> ar = PreliminaryAr(c, p, q);
             std::optional<PreliminaryMa> ma;
             if (ar) ma = PreliminaryMaEstimate(c, *ar, q);
