@@ -14,7 +14,7 @@ std::string NvSqlSrvServer::LoginConnectString(const std::string& login, const s
          sqlsrv::ConnectAttribute("UID", login) + sqlsrv::ConnectAttribute("PWD", password);
 }
 
-std::string NvSqlSrvServer::PromptConnectString() const {
+std::string NvSqlSrvServer::DriverConnectPrompt() const {
   std::vector<char> login(256), password(256);
   sqlsrv::DefaultLogin().copy(login.data(), login.size() - 1);
   const std::string caption = "SQL Server Login: " + Name();
@@ -32,7 +32,7 @@ int NvSqlSrvServer::Open() {
   if (connect.empty() || !enumerator.GetDatabases(connect.c_str())) {
     connect = LoginConnectString(sqlsrv::DefaultLogin(), sqlsrv::DefaultPassword());
     if (!enumerator.GetDatabases(connect.c_str())) {
-      connect = PromptConnectString();
+      connect = DriverConnectPrompt();
       if (connect.empty() || !enumerator.GetDatabases(connect.c_str())) {
         sqlsrv::StoreConnectString("");
         return 0;

@@ -29,6 +29,7 @@ class NvSqlSrvServer : public NvTimeSeriesServer<NvSqlSrvDB> {
   bool WithServer(const std::function<void(odbc::Connection&)>& work);
   // The connection string of the login, on the server.
   std::string LoginConnectString(const std::string& login, const std::string& password) const;
-  // Asks the user for a login; the completed string, or empty when cancelled.
-  std::string PromptConnectString() const;
+  // Asks the user for the login through the host's prompts (ODBC on Linux has no dialogs of its
+  // own); the completed connection string, or empty when cancelled.
+  std::string DriverConnectPrompt() const;
 };

@@ -416,7 +416,12 @@ int NvTimeSeriesRowSetBase::CreateRecord(double date) {
   } catch (const DbError&) {
     return 0;
   }
-  Invalidate();
+  // The cached dates take the new one as the server stores it (to the second).
+  if (dates_) {
+    const double stored = odbc::ToDate(*odbc::ToTimestamp(date));
+    dates_->insert(std::lower_bound(dates_->begin(), dates_->end(), stored), stored);
+  }
+  records_->Invalidate();
   return 1;
 }
 
@@ -434,7 +439,11 @@ int NvTimeSeriesRowSetBase::DeleteRecordByDate(double date) {
   } catch (const DbError&) {
     return 0;
   }
-  Invalidate();
+  if (dates_ && deleted > 0) {
+    const auto stored = std::equal_range(dates_->begin(), dates_->end(), odbc::ToDate(*odbc::ToTimestamp(date)));
+    dates_->erase(stored.first, stored.second);
+  }
+  records_->Invalidate();
   return deleted > 0 ? 1 : 0;
 }
 
@@ -505,5 +514,5 @@ void NvTimeSeriesRowSetBase::UpdateRows(const std::vector<std::string>& valueCol
   params.push_back(dates);
   ExecuteRows("UPDATE " + QuotedTable() + " SET " + sets + " WHERE " + QuoteName(DateColumn()) + "=?", kinds, params,
               rows);
-  Invalidate();
+  records_->Invalidate();  // the dates stay as they were
 }

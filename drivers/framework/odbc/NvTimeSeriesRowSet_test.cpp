@@ -68,6 +68,17 @@ TEST_P(RowSetTest, CachedDatesFollowRecordChanges) {
   EXPECT_EQ(table_.DeleteRecordByDate(10), 0);
   ASSERT_EQ(table_.DeleteRecord(1), 1);
   EXPECT_EQ(table_.LastDate(), 20);
+
+  ASSERT_EQ(table_.CreateRecord(25 + 0.3 / 86400), 1);
+  EXPECT_EQ(table_.FindRecord(25), 1) << "dates are kept as the server stores them, to the second";
+  NvTimeSeriesColSet fresh;
+  fresh.SetName(name_.c_str());
+  fresh.SetConnection(&connection_);
+  ASSERT_EQ(fresh.Open(), 1);
+  const std::vector<double> cached = AllDates();
+  std::vector<double> reread(cached.size());
+  ASSERT_EQ(fresh.GetAllDates(reread.data(), int(reread.size())), 1);
+  EXPECT_EQ(cached, reread);
 }
 
 TEST_P(RowSetTest, BlockReadsNameColumnsAnyCaseAndMissingOnesGiveNoValue) {
