@@ -1,0 +1,26 @@
+#pragma once
+// The input stage of the pipeline: one pass-through model per user series. The series itself
+// is the output of its input model, which holds the forecast settings of that series.
+
+#include "KMultiModel.h"
+#include "KStatModel.h"
+
+class KMInputModels : public KMultiModel {
+public:
+    // Calculates each input model in order; stops, not fitted, at the first that stays unfitted.
+    void Calculate() override;
+    bool Save(KFolder* folder) override;
+    const char* Title() const override { return "Data inputs"; }
+};
+
+class KMInputModel : public KStatModel {
+public:
+    // Nothing to fit: the series is the data.
+    void Calculate() override { m_fitted = true; }
+    bool PrepareUpdate() override { return true; }
+    bool Save(KFolder* folder) override;
+    const char* Title() const override { return "Input data"; }
+    // The settings are the series' own: stored as given, with no sub-models or points to drop.
+    bool SetTimeStep(int step) override;
+    bool SetTimeUnit(int unit) override;
+};
