@@ -37,13 +37,13 @@ bool KMultiModel::PrepareCalculation() {
     return true;
 }
 
-bool KMultiModel::CalculateElement(int i) {
+bool KMultiModel::CalculateElement(int i, int& position) {
     KChannel* input = GetInput(i);
     KChannel* source = MirroredSeries(input);
     if (!input || !source) return false;
-    KBaseModel* model = GetModel(i);
+    KBaseModel* model = GetModel(position);
     if (!model || !SameSeries(MirroredSeries(model->GetInput(0)), source)) {
-        model = CreateModel(i);
+        model = CreateModel(position);
         if (!model) return false;
         auto mirror = std::make_unique<KChannel>();
         mirror->SetReference(source);
@@ -52,20 +52,21 @@ bool KMultiModel::CalculateElement(int i) {
     model->SetFitted(false);
     model->Calculate();
     if (!model->IsFitted()) {
-        RemoveModel(i);
+        RemoveModel(position);
         return true;
     }
-    KChannel* output = GetOutput(i);
+    KChannel* output = GetOutput(position);
     if (!output) {
         auto created = std::make_unique<KChannel>();
-        output = InsertOutput(created.get(), i);
+        output = InsertOutput(created.get(), position);
         if (!output) {
-            RemoveModel(i);
+            RemoveModel(position);
             return true;
         }
         created.release();
     }
     if (KChannel* result = model->GetOutput(0)) output->SetReference(result);
+    ++position;
     return true;
 }
 
@@ -77,9 +78,12 @@ void KMultiModel::RunCalculation(const std::function<bool()>& elements) {
 }
 
 void KMultiModel::Calculate() {
+    // Sub-models and outputs keep the input order; a series whose model fails takes no place,
+    // so the series after it keep theirs.
     RunCalculation([&] {
+        int position = 0;
         for (int i = 0; i < NumInputs(); ++i)
-            if (!CalculateElement(i)) return false;
+            if (!CalculateElement(i, position)) return false;
         return true;
     });
 }

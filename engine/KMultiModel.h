@@ -22,7 +22,8 @@ protected:
     // The container's calculation: prepare, then the given walk over the elements (false stops
     // without the after-step), then AfterCalculation. Never throws; failure leaves it not fitted.
     void RunCalculation(const std::function<bool()>& elements);
-    // Calculates the sub-model of input i, creating it when it serves another series;
-    // false when the input or the series it mirrors is missing (the calculation stops).
-    bool CalculateElement(int i);
+    // Calculates the sub-model of input i at the given position, creating it there when the
+    // model found there serves another series, and advances the position when it fits; false
+    // when the input or the series it mirrors is missing (the calculation stops).
+    bool CalculateElement(int i, int& position);
 };

@@ -106,3 +106,38 @@ TEST(KMFitTimeStep, SingleObservationWithoutAGridFails) {
     Calculated step(data.series);
     EXPECT_FALSE(step.model.IsFitted());
 }
+
+TEST(KMFitTimeSteps, SeriesAfterOneThatFailsKeepTheirModels) {
+    TestSeries daily(DailyDates(10), "Daily");
+    TestSeries lonely({TestDay(2024, 5, 1)}, "Lonely");  // no grid to find: its model fails
+    TestSeries monthly(MonthlyDates(2020, 1, 12), "Monthly");
+    KMFitTimeSteps steps;
+    for (TestSeries* s : {&daily, &lonely, &monthly}) steps.InsertInput(NewMirror(s->series), steps.NumInputs());
+    for (int round = 0; round < 2; ++round) {
+        steps.Calculate();
+        ASSERT_TRUE(steps.IsFitted()) << round;
+        ASSERT_EQ(steps.NumModels(), 2) << round;
+        ASSERT_EQ(steps.NumOutputs(), 2) << round;
+        EXPECT_STREQ(steps.GetOutput(0)->GetName(), "Daily");
+        EXPECT_STREQ(steps.GetOutput(1)->GetName(), "Monthly");
+        EXPECT_STREQ(static_cast<KStatModel*>(steps.GetModel(1))->TimeStepText(), "1 month");
+    }
+}
+
+TEST(KMFitTimeSteps, TidyingDropsThePartsOfARemovedSeries) {
+    TestSeries first(DailyDates(5), "First");
+    TestSeries second(DailyDates(5), "Second");
+    KMFitTimeSteps steps;
+    steps.InsertInput(NewMirror(first.series), 0);
+    steps.InsertInput(NewMirror(second.series), 1);
+    steps.Calculate();
+    ASSERT_EQ(steps.NumModels(), 2);
+    ASSERT_TRUE(steps.RemoveInput(0));
+    ASSERT_TRUE(steps.PrepareCalculation());
+    ASSERT_EQ(steps.NumModels(), 1);
+    ASSERT_EQ(steps.NumOutputs(), 1);
+    EXPECT_STREQ(steps.GetOutput(0)->GetName(), "Second");
+    steps.GetInput(0)->Clear();  // mirrors nothing any more
+    steps.PrepareCalculation();
+    EXPECT_EQ(steps.NumInputs() + steps.NumModels() + steps.NumOutputs(), 0);
+}
