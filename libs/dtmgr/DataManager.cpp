@@ -69,12 +69,10 @@ bool IsValidName(const char* name, int maxName) {
   });
 }
 
-std::string ReadText(int (*get)(const char*, const char*, const char*, const char*, char*, int),
-                     const char* s, const char* d, const char* t, const char* name) {
-  int size = MaxCommentText(s, d, t);
-  if (size < 1) size = 260;
+std::string Comment(const char* s, const char* d, const char* t, const char* name) {
+  const int size = std::max(MaxCommentText(s, d, t), 260);
   std::string text(size, '\0');
-  if (get(s, d, t, name, text.data(), size) <= 0) return {};
+  if (GetCommentText(s, d, t, name, text.data(), size) <= 0) return {};
   return text.c_str();
 }
 
@@ -384,9 +382,9 @@ int NvLinkTable(const char* s, const char* d, const char* t, const char* ss, con
 
 int NvUpdateTable(const char* s, const char* d, const char* t) {
   return NvGuard(0, [&] {
-    const std::string ss = ReadText(&GetCommentText, s, d, t, "LinkServer");
-    const std::string sd = ReadText(&GetCommentText, s, d, t, "LinkDatabase");
-    const std::string st = ReadText(&GetCommentText, s, d, t, "LinkTable");
+    const std::string ss = Comment(s, d, t, "LinkServer");
+    const std::string sd = Comment(s, d, t, "LinkDatabase");
+    const std::string st = Comment(s, d, t, "LinkTable");
     if (ss.empty() || sd.empty() || st.empty()) return 0;
     return NvCopyTable(ss.c_str(), sd.c_str(), st.c_str(), s, d, t);
   });

@@ -36,7 +36,8 @@ ModuleSet& Modules() {
 
 int ModuleSet::Load(const std::string& path) {
   std::error_code error;
-  const std::string full = std::filesystem::absolute(path, error).lexically_normal().string();
+  // One file is one module, whatever links lead to it.
+  const std::string full = std::filesystem::weakly_canonical(path, error).string();
   if (error || full.empty()) return 0;
   for (const auto& m : modules_)
     if (m->path == full) return 1;
@@ -62,7 +63,7 @@ int ModuleSet::Load(const std::string& path) {
 
 int ModuleSet::Unload(const std::string& path) {
   std::error_code error;
-  const std::string full = std::filesystem::absolute(path, error).lexically_normal().string();
+  const std::string full = std::filesystem::weakly_canonical(path, error).string();
   const auto removed = std::erase_if(modules_, [&](const auto& m) { return m->path == full; });
   Route();
   return static_cast<int>(removed);
@@ -70,11 +71,8 @@ int ModuleSet::Unload(const std::string& path) {
 
 int ModuleSet::UnloadFolder(const std::string& folder) {
   std::error_code error;
-  const std::string full =
-      std::filesystem::absolute(folder, error).lexically_normal().string();
-  std::string trimmed = full;
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-  const auto removed = std::erase_if(modules_, [&](const auto& m) { return m->folder == trimmed; });
+  const std::string full = std::filesystem::weakly_canonical(folder, error).string();
+  const auto removed = std::erase_if(modules_, [&](const auto& m) { return m->folder == full; });
   Route();
   return static_cast<int>(removed);
 }

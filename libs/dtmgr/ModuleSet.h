@@ -26,7 +26,7 @@ struct DriverFunctions {
 };
 
 struct DriverModule {
-  std::string path;    // as loaded (absolute, normalised)
+  std::string path;    // canonical: links resolved
   std::string folder;  // path's folder
   std::string name;    // its ModuleName
   void* handle = nullptr;

@@ -77,6 +77,9 @@ TEST_F(DataManager, LoadsTheLibrariesOfAFolderInNameOrderOnce) {
   // Already loaded: by folder again or by path, nothing is loaded twice.
   EXPECT_EQ(OpenModulePath(folder_.BelowProgram().c_str()), 1);
   EXPECT_EQ(OpenModule(folder_.Path("TestB.so").c_str()), 1);
+  std::filesystem::create_directory(folder_.Path("links"));
+  std::filesystem::create_symlink(folder_.Path("TestB.so"), folder_.Path("links/Other.so"));
+  EXPECT_EQ(OpenModule(folder_.Path("links/Other.so").c_str()), 1);
   EXPECT_EQ(NumModules(), 2);
   EXPECT_EQ(OpenModule(folder_.Path("Notes.so").c_str()), 0);
   EXPECT_EQ(OpenModulePath("no/such/folder"), 0);

@@ -55,45 +55,45 @@ NV_DRIVER_API int CloseTable(const char* server, const char* database, const cha
 NV_DRIVER_API int CreateTable(const char* server, const char* database, const char* table);
 NV_DRIVER_API int DeleteTable(const char* server, const char* database, const char* table);
 NV_DRIVER_API int GetData(const char* server, const char* database, const char* table, const char* columns,
-            double from, double to, double* block, int count);
+                          double from, double to, double* block, int count);
 NV_DRIVER_API int SetData(const char* server, const char* database, const char* table, const char* columns,
-            double from, double to, double* block, int count);
+                          double from, double to, double* block, int count);
 NV_DRIVER_API double FirstDateTime(const char* server, const char* database, const char* table);
 NV_DRIVER_API double LastDateTime(const char* server, const char* database, const char* table);
 NV_DRIVER_API int GetDates(const char* server, const char* database, const char* table, double from, double to,
-             double* dates, int count);
+                           double* dates, int count);
 NV_DRIVER_API int SetDates(const char* server, const char* database, const char* table, double from, double to,
-             double* dates, int count);
+                           double* dates, int count);
 NV_DRIVER_API int MaxColumnName(const char* server, const char* database, const char* table);
 NV_DRIVER_API int NumColumns(const char* server, const char* database, const char* table);
 NV_DRIVER_API int GetColumnName(const char* server, const char* database, const char* table, int index,
-                  char* name, int size);
+                                char* name, int size);
 NV_DRIVER_API int GetColumn(const char* server, const char* database, const char* table, const char* column,
-              double from, double to, double* values, int count);
+                            double from, double to, double* values, int count);
 NV_DRIVER_API int SetColumn(const char* server, const char* database, const char* table, const char* column,
-              double from, double to, double* values, int count);
+                            double from, double to, double* values, int count);
 NV_DRIVER_API int CreateColumn(const char* server, const char* database, const char* table, const char* column);
 NV_DRIVER_API int DeleteColumn(const char* server, const char* database, const char* table, const char* column);
 NV_DRIVER_API int NumRecords(const char* server, const char* database, const char* table, double from, double to);
 NV_DRIVER_API double GetRecordDate(const char* server, const char* database, const char* table, int index);
 NV_DRIVER_API int GetRecord(const char* server, const char* database, const char* table, double date,
-              double* values, int count);
+                            double* values, int count);
 NV_DRIVER_API int SetRecord(const char* server, const char* database, const char* table, double date,
-              double* values, int count);
+                            double* values, int count);
 NV_DRIVER_API int CreateRecord(const char* server, const char* database, const char* table, double date);
 NV_DRIVER_API int DeleteRecord(const char* server, const char* database, const char* table, double date);
 NV_DRIVER_API int NumComments(const char* server, const char* database, const char* table);
 NV_DRIVER_API int MaxCommentText(const char* server, const char* database, const char* table);
 NV_DRIVER_API int GetCommentName(const char* server, const char* database, const char* table, int index,
-                   char* name, int size);
+                                 char* name, int size);
 NV_DRIVER_API int GetCommentText(const char* server, const char* database, const char* series,
-                   const char* comment, char* text, int size);
+                                 const char* comment, char* text, int size);
 NV_DRIVER_API int SetCommentText(const char* server, const char* database, const char* series,
-                   const char* comment, const char* text, int unused);
+                                 const char* comment, const char* text, int unused);
 NV_DRIVER_API int GetComments(const char* server, const char* database, const char* seriesList,
-                const char* commentList, char* text, int size);
+                              const char* commentList, char* text, int size);
 NV_DRIVER_API int SetComments(const char* server, const char* database, const char* seriesList,
-                const char* commentList, const char* text, int unused);
+                              const char* commentList, const char* text, int unused);
 
 #ifdef __cplusplus
 }
