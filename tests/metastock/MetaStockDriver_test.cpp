@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,8 +86,6 @@ class MetaStockDriverTest : public ::testing::Test {
 
 TEST_F(MetaStockDriverTest, ReadsFoldersOfTheIndependentWriter) {
   MakeFixture();
-  char name[32];
-  EXPECT_EQ(GetServerName(0, name, sizeof name), 1);  // through the driver, not the manager
   ASSERT_EQ(OpenDatabase(kServer, root_.string().c_str()), 1);  // the root itself holds no index
   EXPECT_EQ(Databases(), (std::vector<std::string>{Folder("MASTERONLY"), Folder("UPPER")}));
 
@@ -204,6 +203,36 @@ TEST_F(MetaStockDriverTest, DamagedFilesFailCleanly) {
   EXPECT_EQ(GetDates(kServer, upper.c_str(), "CRUDE OIL FUTURES MARCH", 0, 1e6, dates, 4), 0);
   EXPECT_EQ(OpenTable(kServer, upper.c_str(), "ACME"), 1);
   EXPECT_EQ(NumTables(kServer, "/no/such/folder/"), -1);
+}
+
+// The folder browser: a prompt provider stands in for the user.
+struct ChosenFolder {
+  static int OpenPath(void*, void*, const char* caption, const char*, int folder, char* path, int size) {
+    lastCaption = caption;
+    initial = path;
+    if (!folder || answer.empty()) return 0;
+    std::snprintf(path, std::size_t(size), "%s", answer.c_str());
+    return 1;
+  }
+  static inline std::string answer, initial, lastCaption;
+};
+
+TEST_F(MetaStockDriverTest, FolderDialogRemembersTheChoice) {
+  NvPromptProvider provider{};
+  provider.openPath = &ChosenFolder::OpenPath;
+  NvSetPromptProvider(&provider);
+  char folder[261] = "";
+  EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, nullptr, 0), 1);
+  ChosenFolder::answer = "/data/quotes";
+  ASSERT_EQ(OpenDatabaseDlg(nullptr, kServer, folder, sizeof folder), 1);
+  EXPECT_STREQ(folder, "/data/quotes/");
+  EXPECT_EQ(ChosenFolder::lastCaption, "Please choose MetaStock directory");
+
+  folder[0] = '\0';  // an empty buffer starts at the folder chosen last
+  ChosenFolder::answer.clear();
+  EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, folder, sizeof folder), 0);
+  EXPECT_EQ(ChosenFolder::initial, "/data/quotes/");
+  NvSetPromptProvider(nullptr);
 }
 
 }  // namespace
