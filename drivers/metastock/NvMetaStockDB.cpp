@@ -21,8 +21,6 @@ bool WriteAt(std::FILE* file, long offset, const void* bytes, std::size_t size) 
          std::fflush(file) == 0;
 }
 
-std::string DecimalText(int value) { return std::to_string(value); }
-
 // The decimal value of a comment; 0 when it is empty or not a number.
 int DecimalValue(const char* text) {
   if (!text) return 0;

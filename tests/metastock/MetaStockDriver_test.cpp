@@ -113,6 +113,22 @@ TEST_F(MetaStockDriverTest, ReadsFoldersOfTheIndependentWriter) {
   EXPECT_EQ(Column(masterOnly, "PLAIN", "Close"), (std::vector<double>{1.5}));
 }
 
+TEST_F(MetaStockDriverTest, ReadsTheSampleData) {
+  fs::copy(SAMPLE_FOLDER, root_ / "sample");  // a copy: saving rewrites the headers
+  const std::string db = Folder("sample");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  const auto tables = Tables(db);
+  ASSERT_EQ(tables.size(), 4u);
+  for (const auto& table : tables) {
+    SCOPED_TRACE(table);
+    const auto close = Column(db, table.c_str(), "Close");
+    EXPECT_GT(close.size(), 1200u);
+    EXPECT_EQ(Comment(db, table.c_str(), "Frame"), "Day");
+    EXPECT_EQ(NumColumns(kServer, db.c_str(), table.c_str()), 5);
+    EXPECT_EQ(FirstDateTime(kServer, db.c_str(), table.c_str()), Date(2019, 1, 2));
+  }
+}
+
 TEST_F(MetaStockDriverTest, CreateWriteReopen) {
   const std::string db = Folder("new");
   ASSERT_EQ(CreateDatabase(kServer, db.c_str()), 1);
