@@ -153,7 +153,7 @@ TEST_F(ExplorerCoreTest, OpenCloseAndDeleteDatabases)
     EXPECT_EQ(Text(app_->GetSelectedDatabase()), "Seeded");
 }
 
-TEST_F(ExplorerCoreTest, DatabaseCommandsNeedASelection)
+TEST_F(ExplorerCoreTest, DatabaseCommandsFollowTheSelectionAndWhatTheDriverCanDo)
 {
     EXPECT_FALSE(app_->CanDatabaseNew());
     EXPECT_FALSE(app_->CanDatabaseClose());
@@ -161,6 +161,12 @@ TEST_F(ExplorerCoreTest, DatabaseCommandsNeedASelection)
     EXPECT_TRUE(app_->CanDatabaseNew());
     EXPECT_TRUE(app_->CanDatabaseClose());
     EXPECT_TRUE(app_->CanDatabaseUpdate());
+    EXPECT_TRUE(app_->Tables().CanInsertTable());
+    ASSERT_TRUE(app_->SelectServer(kReadOnly));
+    EXPECT_FALSE(app_->CanDatabaseNew());
+    EXPECT_FALSE(app_->CanDatabaseClose());
+    EXPECT_FALSE(app_->CanDatabaseUpdate());
+    EXPECT_FALSE(app_->Tables().CanInsertTable());
 }
 
 TEST_F(ExplorerCoreTest, CancelStopsTheDatabaseListAfterTheCurrentItem)

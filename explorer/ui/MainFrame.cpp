@@ -262,6 +262,8 @@ void CMainFrame::ServersChanged()
     servers_->Clear();
     for (const std::string& name : app_.Servers())
         servers_->AddServer(QString::fromStdString(name), ResourceIcon(ServerIcon(name.c_str())));
+    const char* server = app_.GetSelectedServer();
+    servers_->MarkServer(server ? QString::fromUtf8(server) : QString());
     servers_->repaint();
 }
 
@@ -300,6 +302,9 @@ void CMainFrame::RefreshPages(bool force)
 void CMainFrame::CaptionChanged(const std::string& text, int icon)
 {
     container_->SetCaption(QString::fromStdString(text), ResourceIcon(icon));
+    // The caption follows every change of server: the bar marks the selected one.
+    const char* server = app_.GetSelectedServer();
+    servers_->MarkServer(server ? QString::fromUtf8(server) : QString());
 }
 
 void CMainFrame::ToggleTableView()

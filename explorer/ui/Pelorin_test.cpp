@@ -123,6 +123,10 @@ TEST_F(PelorinWindowTest, ClickServerDatabaseAndTable)
     ClickServer(frame, "TestDrvRO");
     EXPECT_EQ(TreeItems(frame), QStringList{"Seeded"});
     EXPECT_EQ(QString(pelorin.App().GetSelectedServer()), "TestDrvRO");
+    EXPECT_EQ(servers->currentItem()->text(), "TestDrvRO");
+    frame.UpdateCommands();
+    EXPECT_FALSE(frame.Command(ID_INSERT_TABLE)->isEnabled());  // a read-only driver
+    EXPECT_FALSE(frame.Command(ID_DATABASE_NEW)->isEnabled());
 
     ClickServer(frame, "TestDrv");
     EXPECT_EQ(TreeItems(frame), (QStringList{"Archive", "Seeded"}));

@@ -1,10 +1,9 @@
 #include "QtExplorerScreen.h"
 
+#include "Clipboard.h"
 #include "ProgressWindow.h"
 #include "PelorinApp.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QMessageBox>
 
 QtExplorerScreen::QtExplorerScreen() = default;
@@ -73,5 +72,7 @@ void QtExplorerScreen::Close()
 
 std::string QtExplorerScreen::PlainText()
 {
-    return QApplication::clipboard()->text().toStdString();
+    std::string text;
+    GetClipboardText(text, nullptr);
+    return text;
 }

@@ -46,6 +46,13 @@ void CServersBar::Clear()
     list_->clear();
 }
 
+void CServersBar::MarkServer(const QString& name)
+{
+    const auto items = list_->findItems(name, Qt::MatchExactly);
+    const QSignalBlocker quiet(list_);
+    list_->setCurrentItem(items.isEmpty() ? nullptr : items.first());
+}
+
 void CServersBar::SetLargeIcons(bool large)
 {
     large_ = large;

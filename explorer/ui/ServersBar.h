@@ -14,6 +14,8 @@ public:
 
     void AddServer(const QString& name, const QIcon& icon);
     void Clear();
+    // Shows the item named name as the current one (none when no item has that name).
+    void MarkServer(const QString& name);
     QListWidget* List() const { return list_; }
     void SetLargeIcons(bool large);
     bool LargeIcons() const { return large_; }
