@@ -68,6 +68,19 @@ TEST_F(SqlSrvDriver, LoginFallsBackToTheSettingsThenThePrompt) {
   WriteSetting("Login", "nobody");
   EXPECT_EQ(OpenServer(kServer), 0) << "no prompt provider: the prompt is cancelled";
   EXPECT_EQ(ReadSetting("ConnectionString"), "") << "a failed open forgets the stored string";
+
+  // The user gives the login at the prompt; the password is used but not stored.
+  auto answer = [](void*, void*, const char*, const char*, char* text, int size) {
+    std::snprintf(text, std::size_t(size), "nvtest");
+    return 1;
+  };
+  NvPromptProvider provider{nullptr, nullptr, nullptr, answer, answer};
+  NvSetPromptProvider(&provider);
+  EXPECT_EQ(OpenServer(kServer), 1);
+  NvSetPromptProvider(nullptr);
+  const std::string stored = ReadSetting("ConnectionString");
+  EXPECT_NE(stored.find("UID=nvtest"), std::string::npos) << stored;
+  EXPECT_EQ(stored.find("PWD"), std::string::npos) << stored;
   WriteSetting("Login", "nvtest");
   EXPECT_EQ(OpenServer(kServer), 1);
 }
