@@ -31,10 +31,11 @@ class NvTimeSeriesDB : public NvNameObjPtrMap<T> {
   NvTimeSeriesDB()
       : database_(std::make_unique<Connection>()),
         comments_(std::make_unique<Comments>(*database_)) {}
+  // Tables go first: their cursors must be released while the connection still exists.
   ~NvTimeSeriesDB() override {
+    this->RemoveAll();
     comments_->Close();
     database_->Close();
-    this->RemoveAll();  // tables go before the connection they point to
   }
 
   // Connects when not connected, then opens the comments store and fills the table map from it;

@@ -21,6 +21,7 @@ struct Backend {
   bool commentsTable = false;
   bool failExecute = false;
   int connects = 0;
+  int tablesGoneWhileConnected = 0;
 };
 Backend g;
 
@@ -71,6 +72,9 @@ struct FakeTable {
   std::string name;
   FakeConnection* connection = nullptr;
   bool open = false;
+  ~FakeTable() {
+    if (connection && connection->IsOpen()) ++g.tablesGoneWhileConnected;
+  }
   void SetName(const char* n) { name = n; }
   void SetConnection(FakeConnection* c) { connection = c; }
   int Open() { return open = true; }
@@ -177,6 +181,17 @@ TEST_F(Templates, CloseClosesEveryTable) {
   EXPECT_FALSE(db.Find("A")->open);
   EXPECT_FALSE(db.GetConnection().IsOpen());
   EXPECT_EQ(db.Count(), 2);  // table objects survive a close
+}
+
+TEST_F(Templates, TablesAreDeletedBeforeTheirConnectionCloses) {
+  g.commentsTable = true;
+  g.commentRows = {"A", "B"};
+  {
+    Database db;
+    db.SetConnectString("DSN=x");
+    db.Open();
+  }
+  EXPECT_EQ(g.tablesGoneWhileConnected, 2);
 }
 
 }  // namespace
