@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 
 namespace {
 
@@ -57,7 +56,6 @@ void TablesPane::Clear()
 {
     count_ = 0;
     selected_.clear();
-    selectedCount_ = 0;
     focused_ = -1;
     cache_.Clear();
 }
@@ -74,7 +72,6 @@ void TablesPane::RefreshList(bool force)
         server_ = server;
         database_ = database;
         count_ = std::max(0, NumTables(server.c_str(), database.c_str()));
-        selected_.assign(count_, 0);
         if (panes)
             panes->TablesReset();
         app_.RefreshViews(force);
@@ -143,42 +140,25 @@ const std::string& TablesPane::CellText(int row, int column)
 
 std::vector<int> TablesPane::SelectedItems() const
 {
-    std::vector<int> rows;
-    rows.reserve(selectedCount_);
-    for (int row = 0; row < count_ && static_cast<int>(rows.size()) < selectedCount_; ++row)
-        if (selected_[row])
-            rows.push_back(row);
-    return rows;
-}
-
-int TablesPane::LastSelected() const
-{
-    for (int row = count_ - 1; row >= 0 && selectedCount_ > 0; --row)
-        if (selected_[row])
-            return row;
-    return -1;
+    return std::vector<int>(selected_.begin(), selected_.end());
 }
 
 std::string TablesPane::SingleSelectedName()
 {
-    if (selectedCount_ != 1)
+    if (selected_.size() != 1)
         return std::string();
     return CellText(LastSelected(), Series);
 }
 
 void TablesPane::Select(int row)
 {
-    if (!selected_[row]) {
-        selected_[row] = 1;
-        ++selectedCount_;
-    }
+    selected_.insert(row);
     focused_ = row;
 }
 
 void TablesPane::DeselectAll()
 {
-    std::fill(selected_.begin(), selected_.end(), 0);
-    selectedCount_ = 0;
+    selected_.clear();
 }
 
 void TablesPane::SetUserSelection(const std::vector<int>& rows)
@@ -187,7 +167,7 @@ void TablesPane::SetUserSelection(const std::vector<int>& rows)
     for (int row : rows)
         if (row >= 0 && row < count_)
             Select(row);
-    if (selectedCount_ <= 2)
+    if (SelectedCount() <= 2)
         app_.RefreshViews(false);
 }
 
@@ -222,7 +202,7 @@ bool TablesPane::CanInsertTable()
 
 bool TablesPane::CanDeleteTable()
 {
-    return selectedCount_ > 0 && CanInsertTable();
+    return SelectedCount() > 0 && CanInsertTable();
 }
 
 bool TablesPane::CanPasteSelect()
@@ -264,10 +244,10 @@ void TablesPane::OnInsertTable()
 void TablesPane::OnDeleteTable()
 {
     std::string server, database;
-    if (selectedCount_ == 0 || !DatabaseSelected(server, database))
+    if (SelectedCount() == 0 || !DatabaseSelected(server, database))
         return;
     std::string question;
-    if (selectedCount_ == 1)
+    if (SelectedCount() == 1)
         question = "Attentiom! You are about to delete the data table \"" + CellText(LastSelected(), Series) +
                    "\". This operation cannot be cancelled. All data in the table will be destroyed. Are you "
                    "sure that you wish to continue?";
@@ -297,10 +277,11 @@ void TablesPane::OnUnlink()
 void TablesPane::OnSelectAll()
 {
     for (int row = 0; row < count_; ++row)
-        Select(row);
+        selected_.insert(selected_.end(), row);
+    focused_ = count_ - 1;
     if (ExplorerPanes* panes = app_.Panes())
         panes->TableSelectionChanged();
-    if (selectedCount_ <= 2)
+    if (SelectedCount() <= 2)
         app_.RefreshViews(false);
 }
 
@@ -328,7 +309,7 @@ void TablesPane::OnPasteSelect()
     }
     if (ExplorerPanes* panes = app_.Panes())
         panes->TableSelectionChanged();
-    if (selectedCount_ <= 2)
+    if (SelectedCount() <= 2)
         app_.RefreshViews(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "TableRowCache.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,9 @@ public:
 
     // Selection, in list order.
     std::vector<int> SelectedItems() const;
-    int SelectedCount() const { return selectedCount_; }
-    int LastSelected() const;
-    bool IsSelected(int row) const { return row >= 0 && row < count_ && selected_[row]; }
+    int SelectedCount() const { return static_cast<int>(selected_.size()); }
+    int LastSelected() const { return selected_.empty() ? -1 : *selected_.rbegin(); }
+    bool IsSelected(int row) const { return selected_.count(row) != 0; }
     int FocusedRow() const { return focused_; }
     // Name of the one selected row, "" when none or several are selected.
     std::string SingleSelectedName();
@@ -47,7 +48,7 @@ public:
     // Commands and their enabled states.
     bool CanInsertTable();
     bool CanDeleteTable();
-    bool CanUnlink() const { return selectedCount_ > 0; }
+    bool CanUnlink() const { return !selected_.empty(); }
     bool CanPasteSelect();
     bool CanFind() const { return count_ > 0; }
     bool CanFindNext() const { return !findText_.empty(); }
@@ -71,8 +72,7 @@ private:
     std::string server_;    // fill state: what the list shows
     std::string database_;
     int count_ = 0;
-    std::vector<char> selected_;
-    int selectedCount_ = 0;
+    std::set<int> selected_;  // few rows, or all of them after Select All
     int focused_ = -1;
     std::string findText_;
     TableRowCache cache_;
