@@ -12,8 +12,12 @@ KFolder::~KFolder() = default;
 void KFolder::SetName(const char* name) { name_ = name ? name : ""; }
 
 KFolderSlot* KFolder::Find(const char* name) {
+  return const_cast<KFolderSlot*>(static_cast<const KFolder*>(this)->Find(name));
+}
+
+const KFolderSlot* KFolder::Find(const char* name) const {
   if (!name) return nullptr;
-  for (auto& slot : children_) {
+  for (const auto& slot : children_) {
     if (std::strcmp(slot.GetName(), name) == 0) return &slot;
   }
   return nullptr;

@@ -39,6 +39,7 @@ class KFolder {
   // Deletes the child of that name; later children move up. False when absent.
   bool Remove(const char* name);
   KFolderSlot* Find(const char* name);
+  const KFolderSlot* Find(const char* name) const;
 
   const std::vector<KFolderSlot>& Children() const { return children_; }
 

@@ -163,7 +163,10 @@ bool KFolderStore::Save(std::uint64_t id, const KFolder* folder) {
   Db* target = pending_ ? pending_.get() : db_.get();
   if (!target || !folder) return false;
   WriteRecord(*target, id, SerializeRecord(*folder));
-  removed_.erase(id);
+  if (pending_) {
+    removed_.erase(id);
+    pendingLinks_[id] = RecordLinks(*folder);
+  }
   return true;
 }
 
@@ -176,6 +179,7 @@ bool KFolderStore::Remove(std::uint64_t id) {
   RecordKey key(id);
   pending_->del(nullptr, key.get(), 0);
   removed_.insert(id);
+  pendingLinks_.erase(id);
   return existed;
 }
 
@@ -212,6 +216,7 @@ bool KFolderStore::Commit() {
   if (::rename(pendingPath_.c_str(), targetPath_.c_str()) != 0) return false;
   pendingPath_.clear();
   removed_.clear();
+  pendingLinks_.clear();
   const std::string folder = std::filesystem::path(targetPath_).parent_path().string();
   SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
   // The new file is in place; from here on the store works on it (Open clears the session's fields).
@@ -235,6 +240,10 @@ void KFolderStore::CopyReachableRecords() {
     const std::uint64_t id = todo.back();
     todo.pop_back();
     if (!keep.insert(id).second) continue;
+    if (const auto written = pendingLinks_.find(id); written != pendingLinks_.end()) {
+      todo.insert(todo.end(), written->second.begin(), written->second.end());
+      continue;
+    }
     std::string value;
     if (!ReadRecord(*pending_, id, value)) {
       if (removed_.count(id) || !db_ || !ReadRecord(*db_, id, value)) continue;
@@ -262,6 +271,7 @@ void KFolderStore::AbortSave() {
   pendingPath_.clear();
   targetPath_.clear();
   removed_.clear();
+  pendingLinks_.clear();
 }
 
 std::size_t KFolderStore::CountRecords() {

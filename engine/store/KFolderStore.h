@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class Db;
 class KFolder;
@@ -64,9 +66,11 @@ class KFolderStore {
 
   std::unique_ptr<Db> db_;
   std::string path_;
-  // Save session: the new file, its path, the target path and the ids removed during the session.
+  // Save session: the new file, its path, the target path, the ids removed during the session, and the
+  // links of the records written in it (taken from the trees, so the commit need not parse them again).
   std::unique_ptr<Db> pending_;
   std::string pendingPath_;
   std::string targetPath_;
   std::set<std::uint64_t> removed_;
+  std::map<std::uint64_t, std::vector<std::uint64_t>> pendingLinks_;
 };

@@ -2,33 +2,51 @@
 
 #include "KFolder.h"
 
+#include <cstring>
+
 namespace {
 
-KFile* FindFile(KFolder& record, const char* name) {
-  KFolderSlot* slot = record.Find(name);
-  return slot ? slot->file.get() : nullptr;
-}
+// Reads the file's bytes from its start, independent of its read position.
+class FieldReader {
+ public:
+  explicit FieldReader(const KFolder& record, const char* name) {
+    const KFolderSlot* slot = record.Find(name);
+    if (slot && slot->file) {
+      data_ = slot->file->GetData();
+      size_ = static_cast<std::size_t>(slot->file->GetSize());
+    }
+  }
+  bool Has(std::size_t n) const { return data_ && size_ - offset_ >= n; }
+  template <class T>
+  T Next() {
+    T value{};
+    if (Has(sizeof value)) std::memcpy(&value, data_ + offset_, sizeof value);
+    offset_ += sizeof value;
+    return value;
+  }
 
-void AddId(std::vector<std::uint64_t>& ids, std::uint64_t id) {
-  if (id != 0) ids.push_back(id);
-}
+ private:
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t offset_ = 0;
+};
 
 }  // namespace
 
-std::vector<std::uint64_t> RecordLinks(KFolder& record) {
+std::vector<std::uint64_t> RecordLinks(const KFolder& record) {
   std::vector<std::uint64_t> ids;
   for (const char* name : {"ShellModelID", "ParentID", "ReferenceID", "ForecastsModel"}) {
-    if (KFile* file = FindFile(record, name)) {
-      file->Seek(0);
-      AddId(ids, file->ReadId());
-    }
+    FieldReader field(record, name);
+    if (!field.Has(8)) continue;
+    if (const auto id = field.Next<std::uint64_t>()) ids.push_back(id);
   }
   for (const char* name : {"Inputs", "Models", "Outputs", "ReferencedModels"}) {
-    KFile* file = FindFile(record, name);
-    if (!file) continue;
-    file->Seek(0);
-    const std::int32_t count = file->ReadInt();
-    for (std::int32_t i = 0; i < count && file->GetPosition() + 8 <= file->GetSize(); ++i) AddId(ids, file->ReadId());
+    FieldReader list(record, name);
+    if (!list.Has(4)) continue;
+    const auto count = list.Next<std::int32_t>();
+    for (std::int32_t i = 0; i < count && list.Has(8); ++i) {
+      if (const auto id = list.Next<std::uint64_t>()) ids.push_back(id);
+    }
   }
   return ids;
 }
