@@ -217,7 +217,7 @@ char NvMetaStockTable::DetectFrame() {
     return 0;
   }
   std::vector<double> dates(static_cast<std::size_t>(data->NumRows()));
-  for (int r = 0; r < data->NumRows(); ++r) dates[std::size_t(r)] = data->DateAt(r);
+  data->GetAllDates(dates.data(), data->NumRows());
   const double s = SmallestSpacing(dates);
   const char letter = s < 1 ? 'I' : s < 3 ? 'D' : s < 22 ? 'W' : s < 45 ? 'M' : s < 180 ? 'Q' : 'Y';
   SetPeriodLetter(letter);
