@@ -1,13 +1,10 @@
 // The data manager's exports: module management, the driver interface forwarded by server name,
 // and the functions beyond it.
-#include <dirent.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,8 +111,10 @@ int OpenModulePath(const char* folder) {
     const fs::path dir = ProgramFolder() / folder;
     std::error_code error;
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
-      if (it->is_regular_file(error) && it->path().extension() == ".so") files.push_back(it->path());
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+      std::error_code unreadable;  // a dangling link is skipped like any other non-library
+      if (it->is_regular_file(unreadable) && it->path().extension() == ".so") files.push_back(it->path());
+    }
     if (error) return 0;
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) Modules().Load(file.string());

@@ -65,6 +65,7 @@ TEST_F(DataManager, LoadsTheLibrariesOfAFolderInNameOrderOnce) {
   folder_.AddFile("Notes.so", "not a library");
   folder_.AddFile("readme.txt", "ignored");
   std::filesystem::create_directory(folder_.Path("Folder.so"));
+  std::filesystem::create_symlink(folder_.Path("Gone.so"), folder_.Path("Dangling.so"));
   ASSERT_EQ(OpenModulePath(folder_.BelowProgram().c_str()), 1);
   EXPECT_EQ(NumModules(), 2);
   EXPECT_EQ(ModuleNameAt(0), "TestA");
