@@ -1,5 +1,6 @@
 #include "KBaseModel.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +20,9 @@ KBaseModel::KBaseModel() {
 }
 
 KBaseModel::~KBaseModel() {
-    KBaseModel::ClearAll();
+    // Out of the cache first: a damaged file may list this model again below itself.
     Unregister();
+    KBaseModel::ClearAll();
 }
 
 void KBaseModel::Unregister() {
@@ -109,10 +111,12 @@ bool KBaseModel::RemoveOutput(int index) {
 }
 
 void KBaseModel::DeleteListedChannels(std::vector<uint64_t>& list) {
-    // The list is emptied first: deleting an object never comes back to this list.
+    // Only live objects are deleted: one not loaded yet has nothing to free, and loading a
+    // sub-tree only to delete it could go round for ever in a damaged file.
     std::vector<uint64_t> ids;
     ids.swap(list);
-    for (uint64_t id : ids) delete FindChannel(id);
+    if (auto* cache = GetChannelCache())
+        for (uint64_t id : ids) delete cache->Find(id);
     m_modified = true;
     m_fitted = false;
 }
@@ -163,7 +167,9 @@ bool KBaseModel::RemoveModel(int index) {
 void KBaseModel::RemoveAllModels() {
     std::vector<uint64_t> ids;
     ids.swap(m_models);
-    for (uint64_t id : ids) delete FindModel(id);
+    if (auto* cache = GetModelCache())
+        for (uint64_t id : ids)
+            if (KBaseModel* model = cache->Find(id); model != this) delete model;
     m_modified = true;
     m_fitted = false;
 }
@@ -310,9 +316,15 @@ bool KBaseModel::Load(KFolder* folder) {
     GetModelCache()->Insert(id, this);
     m_modelId = id;
     m_parentId = folder->GetFile("ParentID")->ReadId();
-    if (!ReadIdList(folder, "Inputs", m_inputs) || !ReadIdList(folder, "Models", m_models) ||
-        !ReadIdList(folder, "Outputs", m_outputs))
+    bool listsRead = ReadIdList(folder, "Inputs", m_inputs) && ReadIdList(folder, "Models", m_models) &&
+                     ReadIdList(folder, "Outputs", m_outputs);
+    // A model that is its own sub-model would never finish a calculation or a check.
+    if (!listsRead || std::find(m_models.begin(), m_models.end(), id) != m_models.end()) {
+        m_inputs.clear();
+        m_models.clear();
+        m_outputs.clear();
         return false;
+    }
     m_fitted = folder->GetFile("NeedFit")->ReadBool();
     m_modified = false;
     SetLastErrorText(nullptr);

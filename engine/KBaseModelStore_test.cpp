@@ -85,6 +85,18 @@ TEST_F(ModelFileTest, RecordWithEmptyListsLoadsAModelWithoutSeries) {
 
 TEST_F(ModelFileTest, DamagedListsFailTheLoad) {
     const uint64_t id = 55555;
+    {
+        KFolder folder("55555");
+        folder.GetFile("ModelID")->WriteId(id);
+        KFile* models = folder.GetFile("Models");
+        models->WriteInt(1);
+        models->WriteId(id);  // its own sub-model
+        KFolder record;
+        ASSERT_TRUE(StoreAndReload(id, folder, record));
+        auto model = std::make_unique<KBaseModel>();
+        EXPECT_FALSE(model->Load(&record));
+        EXPECT_EQ(model->NumModels(), 0);
+    }
     for (int count : {-1, 2}) {
         KFolder folder("55555");
         folder.GetFile("ModelID")->WriteId(id);

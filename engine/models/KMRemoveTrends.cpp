@@ -18,6 +18,8 @@ constexpr int kArimaMinObservations = 30;
 // Below this sample variance a series counts as constant: DBL_EPSILON.
 constexpr double kConstantVariance = 2.220446049250313e-15;
 
+bool SameClass(const KBaseModel& a, const KBaseModel& b) { return typeid(a) == typeid(b); }
+
 // Fits the trend model of input p; false when the input has to be dropped.
 bool FitTrendModel(KMRemoveTrends& container, int p, KChannel* source) {
     std::vector<double> values;
@@ -29,7 +31,7 @@ bool FitTrendModel(KMRemoveTrends& container, int p, KChannel* source) {
         CreateModelByClassName(ChooseTrendModelClass(values.data(), static_cast<int>(values.size()))));
     if (!chosen) return false;
     KBaseModel* model = container.GetModel(p);
-    if (!model || typeid(*model) != typeid(*chosen)) {
+    if (!model || !SameClass(*model, *chosen)) {
         if (model) container.RemoveModel(p);
         model = container.InsertModel(chosen.get(), p);
         if (!model) return false;
