@@ -32,6 +32,7 @@ protected:
         static int argc = 1;
         static char name[] = "progress_test";
         static char* argv[] = {name, nullptr};
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
         app_ = new QApplication(argc, argv);
     }
     static void TearDownTestSuite()

@@ -15,6 +15,7 @@
 #include "Profile.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -57,9 +58,10 @@ CMainFrame::CMainFrame(CPelorinApp& app) : app_(app)
     connect(container_->Databases()->Tree(), &CDatabasesTree::caretChosen, this,
             [this](int row) { app_.DatabaseClicked(row); });
 
-    idle_ = new QTimer(this);
-    connect(idle_, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
-    idle_->start(300);
+    // Command states follow every change of state, once the change is done.
+    connect(container_->Tables()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CMainFrame::ScheduleCommandUpdate);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleCommandUpdate);
     LoadBarState();
     app_.AttachPanes(this);
 }
@@ -257,8 +259,20 @@ void CMainFrame::UpdateCommands()
         commands_[id]->setEnabled(enabled);
 }
 
+void CMainFrame::ScheduleCommandUpdate()
+{
+    if (updatePending_)
+        return;
+    updatePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        updatePending_ = false;
+        UpdateCommands();
+    });
+}
+
 void CMainFrame::ServersChanged()
 {
+    ScheduleCommandUpdate();
     servers_->Clear();
     for (const std::string& name : app_.Servers())
         servers_->AddServer(QString::fromStdString(name), ResourceIcon(ServerIcon(name.c_str())));
@@ -269,6 +283,7 @@ void CMainFrame::ServersChanged()
 
 void CMainFrame::DatabasesChanged()
 {
+    ScheduleCommandUpdate();
     CDatabasesTree* tree = container_->Databases()->Tree();
     tree->SetItems(app_.Tree().Items());
     tree->SetCaret(app_.Tree().Caret());
@@ -276,16 +291,19 @@ void CMainFrame::DatabasesChanged()
 
 void CMainFrame::DatabaseCaretChanged()
 {
+    ScheduleCommandUpdate();
     container_->Databases()->Tree()->SetCaret(app_.Tree().Caret());
 }
 
 void CMainFrame::TablesReset()
 {
+    ScheduleCommandUpdate();
     container_->Tables()->RowsReset();
 }
 
 void CMainFrame::TableSelectionChanged()
 {
+    ScheduleCommandUpdate();
     container_->Tables()->ApplySelection();
 }
 
@@ -301,6 +319,7 @@ void CMainFrame::RefreshPages(bool force)
 
 void CMainFrame::CaptionChanged(const std::string& text, int icon)
 {
+    ScheduleCommandUpdate();
     container_->SetCaption(QString::fromStdString(text), ResourceIcon(icon));
     // The caption follows every change of server: the bar marks the selected one.
     const char* server = app_.GetSelectedServer();
@@ -317,6 +336,7 @@ void CMainFrame::ToggleTableView()
     if (!show)
         container_->Tabs()->hide();
     commands_[ID_VIEW_TABLE]->setChecked(app_.TableViewShown());
+    ScheduleCommandUpdate();
 }
 
 void CMainFrame::HelpContents()

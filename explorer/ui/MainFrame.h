@@ -9,7 +9,6 @@ class CContainerView;
 class CPelorinApp;
 class CServersBar;
 class QSplitter;
-class QTimer;
 
 // The explorer's main window: menus, toolbar and status bar over the servers bar and the
 // container. It draws the core's state and sends the user's clicks and commands to the core.
@@ -23,8 +22,10 @@ public:
     CContainerView* Container() const { return container_; }
     // The command with the given menu id (null when unknown).
     QAction* Command(int id) const { return commands_.value(id); }
-    // Enables the commands from the core's state; also runs on a timer while the program is idle.
+    // Enables the commands from the core's state.
     void UpdateCommands();
+    // UpdateCommands once the events now pending are processed.
+    void ScheduleCommandUpdate();
 
     void ServersChanged() override;
     void DatabasesChanged() override;
@@ -55,5 +56,5 @@ private:
     CContainerView* container_;
     QToolBar* toolbar_ = nullptr;
     QHash<int, QAction*> commands_;
-    QTimer* idle_;
+    bool updatePending_ = false;
 };

@@ -35,6 +35,7 @@ protected:
         static int argc = 1;
         static char name[] = "explorer_gui_test";
         static char* argv[] = {name, nullptr};
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
         qt_ = new QApplication(argc, argv);
         // Keep the test drivers mapped after the program closes them: their in-memory servers
         // would otherwise look leaked.
@@ -124,7 +125,7 @@ TEST_F(PelorinWindowTest, ClickServerDatabaseAndTable)
     EXPECT_EQ(TreeItems(frame), QStringList{"Seeded"});
     EXPECT_EQ(QString(pelorin.App().GetSelectedServer()), "TestDrvRO");
     EXPECT_EQ(servers->currentItem()->text(), "TestDrvRO");
-    frame.UpdateCommands();
+    QCoreApplication::processEvents();  // command states follow once the click is handled
     EXPECT_FALSE(frame.Command(ID_INSERT_TABLE)->isEnabled());  // a read-only driver
     EXPECT_FALSE(frame.Command(ID_DATABASE_NEW)->isEnabled());
 
@@ -140,7 +141,7 @@ TEST_F(PelorinWindowTest, ClickServerDatabaseAndTable)
 
     ClickTable(frame, 1);
     EXPECT_EQ(QString(pelorin.App().GetSelectedTable()), "Stocks");
-    frame.UpdateCommands();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(frame.Command(ID_INSERT_TABLE)->isEnabled());
     EXPECT_TRUE(frame.Command(ID_DELETE_TABLE)->isEnabled());
 

@@ -4,11 +4,14 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(PelorinLogo, ShowsOnceAndHides)
 {
     int argc = 1;
     char name[] = "logo_test";
     char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
     QApplication app(argc, argv);
 
     HideLogo();  // nothing shown: no effect
