@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QTest>
@@ -184,6 +185,28 @@ TEST_F(PelorinWindowTest, TableViewAndDataSourcesPaneCanBeHiddenAndShown)
     container->findChild<QToolButton*>("pinDataSources")->click();
     EXPECT_TRUE(container->DatabasesPaneShown());
     EXPECT_TRUE(tree->isVisible());
+}
+
+TEST_F(PelorinWindowTest, DatabasesMenuOpensOnlyOnAnItem)
+{
+    PelorinApplication pelorin("testdrv/DataDrv");
+    ASSERT_TRUE(pelorin.InitInstance(0));
+    CDatabasesTree* tree = pelorin.MainFrame()->Container()->Databases()->Tree();
+    QStringList menus;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                menus << action->text();
+            menu->close();
+        }
+    });
+    closer.start(10);
+    const QRect item = tree->visualItemRect(tree->topLevelItem(0));
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(item.center().x(), tree->viewport()->height() - 5));
+    EXPECT_TRUE(menus.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, item.center());
+    EXPECT_EQ(menus, (QStringList{"Update", "&Close", "&Delete"}));
 }
 
 TEST_F(PelorinWindowTest, MissingDriverFolderStopsWithAMessage)
