@@ -27,7 +27,9 @@ class RowSetTest : public OdbcFrameFixture {
   }
   std::vector<double> AllDates() {
     std::vector<double> dates(std::size_t(table_.NumRecords()));
-    if (!dates.empty()) EXPECT_EQ(table_.GetAllDates(dates.data(), int(dates.size())), 1);
+    if (!dates.empty()) {
+      EXPECT_EQ(table_.GetAllDates(dates.data(), int(dates.size())), 1);
+    }
     return dates;
   }
 
