@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -231,6 +233,68 @@ TEST(MemTable, InnerCallsGoThroughTheVirtualSlots) {
     t.calls.clear();
     c.call(t);
     EXPECT_THAT(t.calls, ElementsAreArray(c.slots));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Random edits against a plain map of rows: dates stay sorted and unique, and every column keeps
+// its values on their dates through row and column insertions and removals.
+TEST(MemTable, RandomEditsKeepRowsAndColumnsTogether) {
+  std::mt19937 random(12345);
+  auto pick = [&](int n) { return static_cast<int>(random() % n); };
+  NvTimeSeriesMemTable t;
+  std::map<double, std::vector<double>> rows;
+  int columns = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const double date = pick(60) / 2.0;
+    switch (pick(6)) {
+      case 0:
+      case 1: {
+        EXPECT_EQ(t.CreateRecord(date), rows.count(date) ? 0 : 1);
+        rows.emplace(date, std::vector<double>(columns, 0.0));
+        break;
+      }
+      case 2:
+        EXPECT_EQ(t.DeleteRecordByDate(date), rows.erase(date) ? 1 : 0);
+        break;
+      case 3: {
+        const double to = date + pick(8);
+        t.DeleteDates(date, to);
+        rows.erase(rows.lower_bound(date), rows.lower_bound(to));
+        break;
+      }
+      case 4: {
+        const int position = pick(columns + 1);
+        if (t.CreateColumn(position, ("c" + std::to_string(step)).c_str())) {
+          for (auto& [d, values] : rows) values.insert(values.begin() + position, 0.0);
+          ++columns;
+        }
+        break;
+      }
+      case 5:
+        if (columns > 0 && pick(3) == 0) {
+          const int column = pick(columns);
+          EXPECT_EQ(t.DeleteColumn(column), 1);
+          for (auto& [d, values] : rows) values.erase(values.begin() + column);
+          --columns;
+        } else if (columns > 0 && rows.count(date)) {
+          const int column = pick(columns);
+          EXPECT_EQ(t.SetValueByDate(date, column, step), 1);
+          rows[date][column] = step;
+        }
+        break;
+    }
+    ASSERT_EQ(t.NumRows(), static_cast<int>(rows.size())) << "step " << step;
+    ASSERT_EQ(t.NumColumns(), columns);
+    int row = 0;
+    for (const auto& [d, values] : rows) {
+      ASSERT_EQ(t.DateAt(row), d);
+      for (int c = 0; c < columns; ++c) ASSERT_EQ(t.ValueAt(row, c), values[c]) << "step " << step;
+      ++row;
+    }
   }
 }
 
