@@ -186,7 +186,10 @@ int NvMetaStockDB::SaveTable(int position) {
   const bool dataChanged = table.DataChanged();
   if (dataChanged || table.CommentsChanged()) {
     if (dataChanged && !table.WriteDataFile()) return 0;
-    if (!WriteEmasterRecord(position)) return 0;
+    // A folder without EMASTER still gets its MASTER record: the data file's layout (its field
+    // count) may have changed, and a stale record would misread it.
+    const bool hasEmaster = IndexFile(emaster_, "emaster", false) != nullptr;
+    if (hasEmaster && !WriteEmasterRecord(position)) return 0;
     WriteMasterRecord(position);
     WriteColumnFile(position);
     table.SetCommentsChanged(false);

@@ -166,6 +166,22 @@ TEST_F(MetaStockDriverTest, CreateWriteReopen) {
   EXPECT_TRUE(Databases().empty());
 }
 
+TEST_F(MetaStockDriverTest, FolderWithoutEmasterKeepsItsIndexCurrent) {
+  MakeFixture();
+  const std::string db = Folder("MASTERONLY");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  ASSERT_EQ(OpenTable(kServer, db.c_str(), "PLAIN"), 1);
+  ASSERT_EQ(CreateColumn(kServer, db.c_str(), "PLAIN", "Open"), 1);
+  double open = 1.25;
+  const double day = Date(2004, 1, 2);
+  ASSERT_EQ(SetColumn(kServer, db.c_str(), "PLAIN", "Open", day, day, &open, 1), 1);
+  Reload(db);
+  EXPECT_EQ(NumColumns(kServer, db.c_str(), "PLAIN"), 5);
+  EXPECT_EQ(Column(db, "PLAIN", "Open"), (std::vector<double>{1.25}));
+  EXPECT_EQ(Column(db, "PLAIN", "Close"), (std::vector<double>{1.5}));
+  EXPECT_FALSE(fs::exists(root_ / "MASTERONLY" / "emaster"));
+}
+
 TEST_F(MetaStockDriverTest, OpensEveryIndexedFolderBelowAndEndsOnLinkLoops) {
   MakeFixture();
   fs::create_directories(root_ / "UPPER" / "Old");
