@@ -187,13 +187,10 @@ void CPelorinApp::RefreshViews(bool force)
 
 void CPelorinApp::ToggleTableView()
 {
-    if (tableViewShown_) {
-        RefreshViews(false);
-        tableViewShown_ = false;
-    } else {
-        tableViewShown_ = true;
+    // Hidden pages are not told anything; shown again, they catch up at once.
+    tableViewShown_ = !tableViewShown_;
+    if (tableViewShown_)
         RefreshViews(true);
-    }
 }
 
 void CPelorinApp::UpdateCaption()
