@@ -78,6 +78,14 @@ void TestTable::Check() const {
   if (name_.rfind("Throw", 0) == 0) throw std::runtime_error("test table failure");
 }
 
+bool TestTable::Refuses(const char* operation) const {
+  auto it = comments_.find("TestRefuse");
+  if (it == comments_.end()) return false;
+  for (const std::string& item : Split(it->second.c_str()))
+    if (item == operation) return true;
+  return false;
+}
+
 int TestTable::Open() {
   Check();
   if (!open_) {
@@ -167,10 +175,13 @@ int TestTable::GetRecordByDate(double date, double* values, int count) {
   return data_.GetRecordByDate(date, values, count) ? 1 : 0;
 }
 int TestTable::SetRecordByDate(double date, const double* values, int count) {
+  if (Refuses("SetRecord")) return 0;
   return data_.SetRecordByDate(date, values, count);
 }
-int TestTable::CreateRecord(double date) { return data_.CreateRecord(date); }
-int TestTable::DeleteRecordByDate(double date) { return data_.DeleteRecordByDate(date); }
+int TestTable::CreateRecord(double date) { return Refuses("CreateRecord") ? 0 : data_.CreateRecord(date); }
+int TestTable::DeleteRecordByDate(double date) {
+  return Refuses("DeleteRecord") ? 0 : data_.DeleteRecordByDate(date);
+}
 
 // ---- Database ----
 
@@ -182,6 +193,7 @@ int TestDatabase::Close() {
 }
 
 int TestDatabase::CreateTable(const char* name) {
+  if (Name().rfind("Refuse", 0) == 0) return 0;
   if (!name || !*name || !Add(name, 1)) return 0;
   Find(name)->SetName(name);
   Find(name)->SetDatabaseName(Name());
@@ -220,6 +232,7 @@ bool TestDatabase::GetCommentText(const char* series, const char* comment, std::
 int TestDatabase::SetCommentText(const char* series, const char* comment, const char* text) {
   TestTable* t = Find(series);
   if (!t || !*comment) return 0;
+  if (std::string(comment) != "TestRefuse" && t->Refuses("SetCommentText")) return 0;
   t->Comments()[comment] = text;
   return 1;
 }

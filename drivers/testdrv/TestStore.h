@@ -1,6 +1,8 @@
 // The objects of the test driver: one server named after the module file, databases and tables
 // kept in memory for the life of the module. Tables whose names begin with "Throw" throw from
-// every operation, so that tests can check the catch-all at the module boundary.
+// every operation, so that tests can check the catch-all at the module boundary. A table's comment
+// "TestRefuse" lists (comma-separated) the writes it refuses: "CreateRecord", "SetRecord",
+// "DeleteRecord", "SetCommentText"; a database whose name begins with "Refuse" creates no tables.
 #pragma once
 
 #include <map>
@@ -41,6 +43,9 @@ class TestTable {
   int SetRecordByDate(double date, const double* values, int count);
   int CreateRecord(double date);
   int DeleteRecordByDate(double date);
+
+  // True when the comment "TestRefuse" lists the operation.
+  bool Refuses(const char* operation) const;
 
   NvTimeSeriesMemTable& Data() { return data_; }
   std::map<std::string, std::string>& Comments() { return comments_; }

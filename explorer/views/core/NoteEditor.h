@@ -1,0 +1,38 @@
+#pragma once
+
+#include "SheetPrompts.h"
+#include "ViewTable.h"
+
+#include <string>
+
+// The "Notes" page without any toolkit: the table's free-text comment "SeriesNotes", read on every
+// refresh and written by Save (only when changed) and Clear.
+class NoteEditor {
+public:
+    explicit NoteEditor(SheetPrompts& prompts) : prompts_(prompts) {}
+
+    void Refresh(const ViewTable& table);
+
+    const ViewTable& Shown() const { return shown_; }
+    bool Enabled() const { return shown_.Selected(); }
+    // The note as read; the editor shows it.
+    const std::string& Text() const { return text_; }
+    // Longest note the editor accepts (0: no limit known).
+    int MaxLength() const { return maxLength_; }
+
+    // Stores text when it differs from what was read; a failed write is reported and the note kept
+    // in the editor. True when stored or nothing needed storing.
+    bool Save(const std::string& text);
+    // Empties the stored note (the editor keeps its text until the next refresh).
+    bool Clear();
+
+private:
+    bool Write(const std::string& text);
+
+    SheetPrompts& prompts_;
+    ViewTable shown_;
+    std::string text_;
+    int maxLength_ = 0;
+};
+
+inline constexpr char kNotesComment[] = "SeriesNotes";

@@ -1,0 +1,23 @@
+#include "ViewTable.h"
+
+#include "NvDtMgr.h"
+
+#include <strings.h>
+#include <vector>
+
+bool ReadComment(const ViewTable& t, const char* comment, int size, std::string& text)
+{
+    std::vector<char> buffer(size > 0 ? size : 1, '\0');
+    if (GetCommentText(t.server.c_str(), t.database.c_str(), t.table.c_str(), comment, buffer.data(),
+                       static_cast<int>(buffer.size())) <= 0)
+        return false;
+    buffer.back() = '\0';
+    text = buffer.data();
+    return true;
+}
+
+bool IsIntradayTable(const ViewTable& t)
+{
+    std::string frame;
+    return ReadComment(t, "Frame", 260, frame) && strcasecmp(frame.c_str(), "Intraday") == 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// The table a page shows: its server, database and table names; empty names when none is selected.
+struct ViewTable {
+    std::string server;
+    std::string database;
+    std::string table;
+
+    bool Selected() const { return !server.empty() && !database.empty() && !table.empty(); }
+    friend bool operator==(const ViewTable&, const ViewTable&) = default;
+};
+
+// Reads a comment of the table; false when it does not exist. The text is read into a buffer of
+// size characters (at least 1).
+bool ReadComment(const ViewTable& t, const char* comment, int size, std::string& text);
+
+// True when the table's comment "Frame" equals "Intraday" ignoring case.
+bool IsIntradayTable(const ViewTable& t);

@@ -1,0 +1,205 @@
+#include "GraphView.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QScrollBar>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// Most labels shown under the chart; the others would overlap.
+constexpr int kMaxLabels = 10;
+
+}  // namespace
+
+CGraphView::CGraphView(QWidget* parent)
+    : QWidget(parent), chart_(new QChart), view_(new QChartView(chart_, this)), scroll_(new QScrollBar(Qt::Horizontal, this))
+{
+    setObjectName("graphView");
+    view_->setObjectName("chart");
+    view_->setRenderHint(QPainter::Antialiasing);
+    scroll_->setObjectName("scroll");
+    QFont title("Times New Roman", 11);
+    title.setBold(true);
+    chart_->setTitleFont(title);
+    chart_->legend()->setFont(QFont("Arial", 8));
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view_, 1);
+    layout->addWidget(scroll_);
+    scroll_->hide();
+    // Clicks on the arrows move by one point, clicks on the track by a window; dragging the box
+    // changes nothing.
+    scroll_->setTracking(false);
+    connect(scroll_, &QScrollBar::actionTriggered, this, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: Scroll(1); break;
+        case QAbstractSlider::SliderSingleStepSub: Scroll(-1); break;
+        case QAbstractSlider::SliderPageStepAdd: Scroll(static_cast<int>(data_.Window())); break;
+        case QAbstractSlider::SliderPageStepSub: Scroll(-static_cast<int>(data_.Window())); break;
+        default: break;
+        }
+        // The bar shows the window's end, whatever the slider made of the action.
+        scroll_->setSliderPosition(static_cast<int>(data_.Position()));
+    });
+}
+
+void CGraphView::Refresh(const ViewTable& table)
+{
+    table_ = table;
+    Fill();
+}
+
+void CGraphView::Fill()
+{
+    data_.Fill(table_);
+    chart_->setTitle(QString::fromStdString(data_.Title()));
+    UpdateScrollBar();
+    ShowPoints();
+    if (data_.StockLayout())
+        SetStockLayout();
+    else
+        SetLineLayout();
+    chart_->legend()->setVisible(true);
+}
+
+void CGraphView::UpdateScrollBar()
+{
+    scroll_->setVisible(data_.ScrollBarShown());
+    scroll_->setRange(static_cast<int>(data_.Window()), static_cast<int>(data_.Total()));
+    scroll_->setPageStep(static_cast<int>(data_.Window()));
+    scroll_->setValue(static_cast<int>(data_.Position()));
+}
+
+// One series per column, drawn as one line per run of values that are there: a missing value
+// leaves a gap and nothing is joined across it. Every part after the first stays out of the legend.
+void CGraphView::ShowPoints()
+{
+    chart_->removeAllSeries();
+    for (QAbstractAxis* axis : chart_->axes())
+        chart_->removeAxis(axis);
+    const ChartPoints points = data_.Shown();
+    const int count = static_cast<int>(points.labels.size());
+    if (count == 0)
+        return;
+
+    auto* axisX = new QCategoryAxis;
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX->setLabelsFont(QFont("Arial", 9));
+    axisX->setRange(0, std::max(count - 1, 1));
+    const int every = std::max(1, (count + kMaxLabels - 1) / kMaxLabels);
+    for (int i = 0; i < count; i += every)
+        if (!axisX->categoriesLabels().contains(QString::fromStdString(points.labels[i])))
+            axisX->append(QString::fromStdString(points.labels[i]), i);
+    auto* axisY = new QValueAxis;
+    axisY->setLabelsFont(QFont("Arial", 9));
+    chart_->addAxis(axisX, Qt::AlignBottom);
+    chart_->addAxis(axisY, Qt::AlignLeft);
+
+    double low = INFINITY, high = -INFINITY;
+    for (size_t c = 0; c < points.series.size(); ++c) {
+        const std::vector<double>& values = points.series[c];
+        const auto runs = ContinuousRuns(values);
+        QColor colour;
+        for (size_t r = 0; r < std::max<size_t>(runs.size(), 1); ++r) {
+            auto* line = new QLineSeries;
+            line->setName(QString::fromStdString(points.names[c]));
+            line->setProperty("column", static_cast<int>(c));
+            if (r < runs.size())
+                for (int i = runs[r].first; i < runs[r].second; ++i) {
+                    line->append(i, values[i]);
+                    low = std::min(low, values[i]);
+                    high = std::max(high, values[i]);
+                }
+            chart_->addSeries(line);
+            line->attachAxis(axisX);
+            line->attachAxis(axisY);
+            if (r == 0)
+                colour = line->color();
+            else {
+                line->setColor(colour);
+                for (QLegendMarker* marker : chart_->legend()->markers(line))
+                    marker->setVisible(false);
+            }
+        }
+    }
+    if (std::isfinite(low))
+        axisY->setRange(low - (high - low) * 0.05 - (high == low), high + (high - low) * 0.05 + (high == low));
+}
+
+void CGraphView::SetLineLayout()
+{
+    for (QAbstractSeries* s : chart_->series()) {
+        auto* line = static_cast<QLineSeries*>(s);
+        QPen pen = line->pen();
+        pen.setWidth(1);
+        line->setPen(pen);
+        line->setPointsVisible(true);
+        line->setMarkerSize(4);
+    }
+}
+
+void CGraphView::SetStockLayout()
+{
+    if (data_.ColumnNames().size() <= 3)
+        return;
+    // Open, High, Low and Close in the colours of a price chart.
+    const QColor colours[] = {QColor(0x0A, 0x80, 0x0A), QColor(0xFF, 0xFF, 0x00), QColor(0xFF, 0xFF, 0x00),
+                              QColor(0xC0, 0x00, 0x00)};
+    SetLineLayout();
+    for (QAbstractSeries* s : chart_->series()) {
+        const int column = s->property("column").toInt();
+        if (column < 4)
+            static_cast<QLineSeries*>(s)->setColor(colours[column]);
+    }
+}
+
+void CGraphView::ZoomIn()
+{
+    if (!data_.CanZoomIn())
+        return;
+    data_.ZoomIn();
+    Fill();
+}
+
+void CGraphView::ZoomOut()
+{
+    if (!data_.CanZoomOut())
+        return;
+    data_.ZoomOut();
+    Fill();
+}
+
+void CGraphView::Scroll(int delta)
+{
+    if (!data_.Scroll(delta))
+        return;
+    scroll_->setValue(static_cast<int>(data_.Position()));
+    ShowPoints();
+    if (data_.StockLayout())
+        SetStockLayout();
+    else
+        SetLineLayout();
+}
+
+bool CGraphView::SaveAsPicture(const QString& path)
+{
+    return view_->grab().toImage().convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+}
+
+void CGraphView::SaveAsPictureDlg()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), QString::fromStdString(data_.Title()) + ".bmp",
+                                                      tr("Bitmap images (*.bmp)"));
+    if (!path.isEmpty())
+        SaveAsPicture(path);
+}

@@ -1,0 +1,122 @@
+#include "InfoNoteViews.h"
+
+#include "InfoSheet.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* BoldCaption(QWidget* parent)
+{
+    auto* caption = new QLabel(parent);
+    caption->setObjectName("caption");
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    return caption;
+}
+
+}  // namespace
+
+CInfoView::CInfoView(QWidget* parent) : QWidget(parent), caption_(BoldCaption(this)), sheet_(new QTableWidget(this))
+{
+    setObjectName("infoView");
+    sheet_->setObjectName("info");
+    sheet_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sheet_->horizontalHeader()->hide();
+    sheet_->verticalHeader()->hide();
+    sheet_->setShowGrid(false);
+    sheet_->setFrameShape(QFrame::NoFrame);
+    sheet_->setSelectionMode(QAbstractItemView::NoSelection);
+    sheet_->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = sheet_->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    sheet_->setPalette(palette);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(caption_);
+    layout->addWidget(sheet_, 1);
+}
+
+void CInfoView::Refresh(const ViewTable& table)
+{
+    sheet_->clearContents();
+    if (!table.Selected()) {
+        caption_->clear();
+        sheet_->setRowCount(1);
+        sheet_->setColumnCount(1);
+        return;
+    }
+    caption_->setText(QString::fromStdString(table.table));
+    sheet_->setRowCount(kInfoSheetRows);
+    sheet_->setColumnCount(2);
+    int row = 1;
+    for (const InfoLine& line : ReadInfoLines(table)) {
+        if (row >= kInfoSheetRows)
+            break;
+        auto* label = new QTableWidgetItem(QString::fromStdString(line.label));
+        if (line.title) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
+        sheet_->setItem(row, 0, label);
+        sheet_->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(line.text)));
+        ++row;
+    }
+    sheet_->resizeColumnsToContents();
+}
+
+CNoteView::CNoteView(QWidget* parent)
+    : QWidget(parent), prompts_(this), notes_(prompts_), caption_(BoldCaption(this)), edit_(new QPlainTextEdit(this)),
+      save_(new QPushButton(tr("&Save"), this)), clear_(new QPushButton(tr("&Clear"), this))
+{
+    setObjectName("noteView");
+    edit_->setObjectName("note");
+    save_->setObjectName("save");
+    clear_->setObjectName("clear");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->setSpacing(8);
+    buttons->addWidget(save_);
+    buttons->addWidget(clear_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 1, 4, 4);
+    layout->addWidget(caption_);
+    layout->addWidget(edit_, 1);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    connect(save_, &QPushButton::clicked, this, &CNoteView::Save);
+    connect(clear_, &QPushButton::clicked, this, &CNoteView::Clear);
+    // The editor refuses text beyond what the table can store.
+    connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
+        const int max = notes_.MaxLength();
+        if (max > 0 && edit_->toPlainText().toUtf8().size() > max)
+            edit_->undo();
+    });
+}
+
+void CNoteView::Refresh(const ViewTable& table)
+{
+    notes_.Refresh(table);
+    caption_->setText(QString::fromStdString(notes_.Shown().table));
+    edit_->setPlainText(QString::fromStdString(notes_.Text()));
+    for (QWidget* w : {static_cast<QWidget*>(edit_), static_cast<QWidget*>(save_), static_cast<QWidget*>(clear_)})
+        w->setEnabled(notes_.Enabled());
+}
+
+void CNoteView::Save()
+{
+    notes_.Save(edit_->toPlainText().toStdString());
+}
+
+void CNoteView::Clear()
+{
+    notes_.Clear();
+}

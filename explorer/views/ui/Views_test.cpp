@@ -1,0 +1,210 @@
+// The four table pages and the extended message box as Qt widgets under the offscreen platform, on
+// the test drivers. Leaves screenshots of the pages in the build tree for a person to look at.
+
+#include "DataView.h"
+#include "ExtMessageBox.h"
+#include "GraphView.h"
+#include "InfoNoteViews.h"
+#include "NvUtil.h"
+#include "ViewsTestFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QChart>
+#include <QFile>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+constexpr double kJan1 = 36526;
+
+class ViewsGuiTest : public ViewsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ViewsTest::SetUpTestSuite();
+        static int argc = 1;
+        static char name[] = "explorer_views_gui_test";
+        static char* argv[] = {name, nullptr};
+        qt_ = new QApplication(argc, argv);
+    }
+    static void TearDownTestSuite()
+    {
+        delete qt_;
+        qt_ = nullptr;
+    }
+    static inline QApplication* qt_ = nullptr;
+
+    static std::filesystem::path Artifacts()
+    {
+        const std::filesystem::path dir = std::filesystem::path(NV_ARTIFACT_DIR) / "explorer_views";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+};
+
+TEST_F(ViewsGuiTest, FourPagesShowTheSelectedTable)
+{
+    const ViewTable quotes{kServer, "Seeded", "Quotes"};
+    const ViewTable t = Table("Prices");
+    std::vector<std::vector<double>> rows;
+    std::vector<double> dates;
+    for (int i = 0; i < 120; ++i) {
+        dates.push_back(kJan1 + i);
+        const double base = 100 + 10 * std::sin(i / 9.0);
+        rows.push_back({base, base + 2, base - 2, base + std::cos(i / 5.0), 1000.0 + i});
+    }
+    rows[100][3] = NoDate();  // a missing close: a gap in its line
+    MakeTable(t, {"Open", "High", "Low", "Close", "Volume"}, dates, rows);
+    SetComment(t, "Symbol", "PRC");
+    SetComment(t, "Frame", "Day");
+    SetComment(t, "SeriesNotes", "Quarterly figures are due in April.");
+    SetComment(t, "LinkServer", kServer);
+    SetComment(t, "LinkDatabase", "Seeded");
+    SetComment(t, "LinkTable", "Quotes");
+
+    QTabWidget tabs;
+    auto* chart = new CGraphView;
+    auto* data = new CDataView;
+    auto* info = new CInfoView;
+    auto* notes = new CNoteView;
+    tabs.addTab(chart, "Chart");
+    tabs.addTab(data, "Data");
+    tabs.addTab(info, "Info");
+    tabs.addTab(notes, "Notes");
+    tabs.resize(900, 560);
+    tabs.show();
+    tabs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    chart->Refresh(t);
+    data->Refresh(t, false);
+    info->Refresh(t);
+    notes->Refresh(t);
+
+    // The grid holds every record.
+    OpenTable(kServer, kDb, "Prices");
+    const int records = NumRecords(kServer, kDb, "Prices", FirstDateTime(kServer, kDb, "Prices"),
+                                   LastDateTime(kServer, kDb, "Prices"));
+    EXPECT_EQ(data->Model()->rowCount(), records);
+    EXPECT_EQ(data->Model()->columnCount(), 6);
+    EXPECT_EQ(data->Grid()->currentIndex().row(), records - 1);
+
+    // A typed value reaches the driver.
+    tabs.setCurrentWidget(data);
+    const QModelIndex cell = data->Model()->index(3, 4);
+    data->Grid()->setCurrentIndex(cell);
+    data->Grid()->edit(cell);
+    auto* editor = data->Grid()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "123.5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the delegate commits through a queued call
+    EXPECT_EQ(Record(t, kJan1 + 3, 4).at(3), 123.5);
+    EXPECT_EQ(data->Model()->data(cell, Qt::DisplayRole).toString(), "123.5000");
+
+    // The chart: the last 50 points, prices only, the missing close as two parts of one line.
+    EXPECT_TRUE(chart->ScrollBar()->isVisibleTo(chart));
+    int closeParts = 0;
+    for (QAbstractSeries* s : chart->Chart()->series()) {
+        EXPECT_NE(s->name(), "Volume");
+        if (s->name() == "Close")
+            ++closeParts;
+    }
+    EXPECT_EQ(closeParts, 2);
+
+    // The picture file is a BMP.
+    const std::filesystem::path bmp = Artifacts() / "chart.bmp";
+    ASSERT_TRUE(chart->SaveAsPicture(QString::fromStdString(bmp.string())));
+    QFile file(QString::fromStdString(bmp.string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(14);
+    ASSERT_EQ(header.size(), 14);
+    EXPECT_EQ(header.left(2), "BM");
+    uint32_t size = 0, offset = 0;
+    std::memcpy(&size, header.constData() + 2, 4);
+    std::memcpy(&offset, header.constData() + 10, 4);
+    EXPECT_EQ(size, static_cast<uint32_t>(file.size()));
+    EXPECT_GE(offset, 14u + 40u);
+
+    // Info lists the sections with the link; Notes shows the note.
+    EXPECT_EQ(info->Sheet()->item(1, 0)->text(), "General Info");
+    EXPECT_EQ(info->Sheet()->item(2, 1)->text(), "PRC");
+    bool origin = false;
+    for (int r = 0; r < info->Sheet()->rowCount(); ++r)
+        origin |= info->Sheet()->item(r, 0) && info->Sheet()->item(r, 0)->text() == "Data Origin";
+    EXPECT_TRUE(origin);
+    EXPECT_EQ(notes->Editor()->toPlainText(), "Quarterly figures are due in April.");
+
+    for (int i = 0; i < tabs.count(); ++i) {
+        tabs.setCurrentIndex(i);
+        QApplication::processEvents();
+        const std::string name = tabs.tabText(i).toStdString();
+        EXPECT_TRUE(tabs.grab().save(QString::fromStdString((Artifacts() / (name + ".png")).string())));
+    }
+
+    // Another table and then none.
+    data->Refresh(quotes, false);
+    EXPECT_EQ(data->Model()->rowCount(), 5);
+    data->Refresh({}, false);
+    EXPECT_EQ(data->Model()->rowCount(), 1);
+    notes->Refresh({});
+    EXPECT_FALSE(notes->Editor()->isEnabled());
+}
+
+// Runs the box and acts on the dialog once it is shown.
+template <typename Act>
+int RunBox(unsigned style, Act act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<ExtMessageDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+    return ExtMessageBox(nullptr, "The data table \"A\" already exists. Overwrite it?", "Pelorin",
+                         style | extbox::kNoBeep);
+}
+
+TEST_F(ViewsGuiTest, ExtendedMessageBoxButtonsAndResults)
+{
+    QStringList texts;
+    const int yesToAll = RunBox(0x0C000023, [&](ExtMessageDialog& d) {
+        for (QPushButton* b : d.Buttons())
+            texts << b->text();
+        d.grab().save(QString::fromStdString((Artifacts() / "extmessagebox.png").string()));
+        d.Buttons()[1]->click();
+    });
+    EXPECT_EQ(texts, QStringList({"&Yes", "Yes to &All", "&No", "No to A&ll", "Cancel"}));
+    EXPECT_EQ(yesToAll, extbox::kIdYesToAll);
+
+    EXPECT_EQ(RunBox(0x02000031, [](ExtMessageDialog& d) {
+                  d.CheckBox()->setChecked(true);
+                  d.Buttons()[0]->click();
+              }),
+              0x02000001);
+    EXPECT_EQ(RunBox(0x0, [](ExtMessageDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }), extbox::kIdOk);
+    EXPECT_EQ(RunBox(0x3, [](ExtMessageDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }), extbox::kIdCancel);
+    // Yes/No has no Cancel: Escape does nothing, the box stays until a button is pressed.
+    EXPECT_EQ(RunBox(0x4, [](ExtMessageDialog& d) {
+                  QTest::keyClick(&d, Qt::Key_Escape);
+                  EXPECT_TRUE(d.isVisible());
+                  d.Buttons()[1]->click();
+              }),
+              extbox::kIdNo);
+    // The default button takes Return.
+    EXPECT_EQ(RunBox(0x3 | 0x100, [](ExtMessageDialog& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Return); }),
+              extbox::kIdNo);
+}
+
+}  // namespace
