@@ -187,6 +187,11 @@ void KBaseModel::LogStepError(const char* line) const {
 
 void KBaseModel::Calculate() {
     if (IsFitted()) return;
+    TreeWalk walk(*this);
+    if (!walk) {
+        m_fitted = false;
+        return;
+    }
     // A calculation that stops early must not leave the flag of an earlier success behind.
     m_fitted = false;
     if (!RunStep("prepare calculation - ERROR", [&] { return PrepareCalculation(); })) return;
@@ -217,6 +222,8 @@ bool KBaseModel::AfterCalculation() {
 }
 
 bool KBaseModel::IsFitted() const {
+    TreeWalk walk(*this);
+    if (!walk) return false;
     for (uint64_t id : m_models) {
         KBaseModel* child = FindModel(id);
         if (!child || !child->IsFitted()) return false;
@@ -233,6 +240,8 @@ void KBaseModel::SetFittedAll(bool fitted) {
 }
 
 bool KBaseModel::Update() {
+    TreeWalk walk(*this);
+    if (!walk) return false;
     bool ok = RunStep("prepare update - ERROR", [&] { return PrepareUpdate(); }) &&
               RunStep("child update - ERROR", [&] {
                   for (uint64_t id : m_models) {
@@ -345,6 +354,8 @@ bool KBaseModel::SaveChannels(const std::vector<uint64_t>& list) {
 }
 
 bool KBaseModel::SaveAll() {
+    TreeWalk walk(*this);
+    if (!walk) return true;  // saved further up the same walk
     KFolderStore* store = GetFolderStore();
     bool ok = SaveChannels(m_inputs);
     ok = SaveChannels(m_outputs) && ok;
@@ -358,6 +369,8 @@ bool KBaseModel::SaveAll() {
 }
 
 bool KBaseModel::IsModified() const {
+    TreeWalk walk(*this);
+    if (!walk) return m_modified;
     for (const auto* list : {&m_inputs, &m_outputs})
         for (uint64_t id : *list)
             if (KChannel* series = FindChannel(id); series && series->IsChanged()) return true;
@@ -369,6 +382,8 @@ bool KBaseModel::IsModified() const {
 void KBaseModel::SetModified(bool modified) { m_modified = modified; }
 
 void KBaseModel::SetSeriesModified(bool modified) {
+    TreeWalk walk(*this);
+    if (!walk) return;
     for (const auto* list : {&m_inputs, &m_outputs})
         for (uint64_t id : *list)
             if (KChannel* series = FindChannel(id)) series->SetChanged(modified);

@@ -89,6 +89,25 @@ public:
     void DumpSeries() const;
 
 protected:
+    // Marks a walk down the tree through this model for as long as it lives; false when one
+    // is under way already, which only a damaged file that nests a model below itself causes.
+    class TreeWalk {
+    public:
+        explicit TreeWalk(const KBaseModel& model) : m_flag(model.m_walking), m_entered(!model.m_walking) {
+            m_flag = true;
+        }
+        ~TreeWalk() {
+            if (m_entered) m_flag = false;
+        }
+        TreeWalk(const TreeWalk&) = delete;
+        TreeWalk& operator=(const TreeWalk&) = delete;
+        explicit operator bool() const { return m_entered; }
+
+    private:
+        bool& m_flag;
+        bool m_entered;
+    };
+
     // Runs one step of a calculation or update; an escaping exception leaves the model not
     // fitted and writes the step's error line into the log. Returns the step's result.
     template <class Step>
@@ -126,4 +145,5 @@ private:
     std::vector<uint64_t> m_models;
     uint64_t m_modelId = 0;
     uint64_t m_parentId = 0;
+    mutable bool m_walking = false;
 };

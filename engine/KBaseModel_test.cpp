@@ -241,3 +241,19 @@ TEST(KBaseModelCopy, TakesTheSameSeriesAndSubModels) {
     copy.ClearAll();
     EXPECT_EQ(source.GetInput(0), nullptr);
 }
+
+TEST(KBaseModelTree, ModelNestedBelowItselfEndsEveryWalk) {
+    // Only a damaged file nests a model below itself; every walk down the tree must still end.
+    auto* outer = new StepModel();
+    auto* inner = new StepModel();
+    outer->InsertModel(inner, 0);
+    inner->InsertModel(outer, 0);
+    EXPECT_FALSE(outer->IsFitted());
+    outer->SetSeriesModified(true);
+    EXPECT_TRUE(outer->IsModified());
+    outer->Calculate();
+    EXPECT_FALSE(outer->IsFitted());
+    EXPECT_FALSE(outer->Update());
+    EXPECT_FALSE(outer->SaveAll());  // no model file open
+    delete outer;  // deletes inner, which finds outer gone
+}

@@ -72,6 +72,8 @@ bool KMultiModel::CalculateElement(int i, int& position) {
 
 void KMultiModel::RunCalculation(const std::function<bool()>& elements) {
     m_fitted = false;
+    TreeWalk walk(*this);
+    if (!walk) return;
     if (!RunStep("prepare calculation - ERROR", [&] { return PrepareCalculation(); })) return;
     if (!RunStep("child calculation - ERROR", elements)) return;
     if (!RunStep("after calculation - ERROR", [&] { return AfterCalculation(); })) m_fitted = false;
