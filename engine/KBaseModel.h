@@ -74,7 +74,6 @@ public:
 
     // Non-virtual interface.
     uint64_t GetId() const { return m_modelId; }
-    uint64_t GetParentId() const { return m_parentId; }
     // Accepts an id that neither a live model nor a stored record holds.
     bool SetId(uint64_t id);
     KChannel* GetInput(int index) const;
