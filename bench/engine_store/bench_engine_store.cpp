@@ -1,7 +1,8 @@
 // Saves 50 series of 5000 points into a model file (a whole-file save: new file beside the target,
 // reachable records, atomic rename) and loads them back lazily after the caches are cleared; compares
 // that with plain Berkeley DB puts and gets of the same record bytes into a database of the same
-// settings. Prints the best of several rounds and the ratios (aim: within 2x).
+// settings. Prints the best of several rounds and the ratios (aim: within 2x), and how much of the load
+// is the check of the whole file that every open makes.
 //
 // Usage: bench_engine_store [folder]   (default: a fresh folder below /tmp, removed afterwards)
 #include "KChannel.h"
@@ -70,6 +71,7 @@ void SaveHeaderAndTop(KFolderStore& store, const std::vector<std::uint64_t>& ids
 
 struct Times {
   double save = 1e9, load = 1e9;
+  double check = 1e9, records = 1e9;  // the load's two parts: opening (with the file check) and reading
 };
 
 Times EngineRound(const std::string& path, std::vector<std::string>& recordBytes, std::vector<std::uint64_t>& ids) {
@@ -103,6 +105,7 @@ Times EngineRound(const std::string& path, std::vector<std::string>& recordBytes
   ClearObjects();
   start = std::chrono::steady_clock::now();
   store.Open(path.c_str());
+  t.check = Seconds(start);
   GetNameMap()->Load(header.GetFolder("ChannelNames"));
   double sum = 0;
   for (auto id : ids) {
@@ -111,6 +114,7 @@ Times EngineRound(const std::string& path, std::vector<std::string>& recordBytes
     sum += s->GetValues()[kPoints - 1];
   }
   t.load = Seconds(start);
+  t.records = t.load - t.check;
   if (sum <= 0) std::puts("");
   ClearObjects();
   return t;
@@ -177,7 +181,11 @@ int main(int argc, char** argv) {
     const Times e = EngineRound(modelPath, bytes, ids);
     const Times p = PlainRound(plainPath, bytes, ids);
     engine.save = std::min(engine.save, e.save);
-    engine.load = std::min(engine.load, e.load);
+    if (e.load < engine.load) {
+      engine.load = e.load;
+      engine.check = e.check;
+      engine.records = e.records;
+    }
     plain.save = std::min(plain.save, p.save);
     plain.load = std::min(plain.load, p.load);
   }
@@ -186,6 +194,9 @@ int main(int argc, char** argv) {
               engine.save / plain.save);
   std::printf("  load: engine %.4f s, plain Berkeley DB %.4f s, ratio %.2f\n", engine.load, plain.load,
               engine.load / plain.load);
+  // Every file the store opens is verified whole first, so that a damaged file fails instead of crashing.
+  std::printf("  of the load, opening with the file check: %.4f s; the rest: ratio %.2f\n", engine.check,
+              engine.records / plain.load);
   if (own) fs::remove_all(folder);
   return 0;
 }

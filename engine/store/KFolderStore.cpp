@@ -9,10 +9,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -69,6 +71,25 @@ void CloseQuietly(std::unique_ptr<Db>& db) {
   }
 }
 
+// Berkeley DB trusts its pages: a damaged page can crash a lookup. An existing file is therefore checked
+// whole before it is opened; an empty or missing one is created by the open.
+bool IsSoundFile(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size == 0) return true;
+  Db checker(nullptr, 0);  // verify consumes the handle whatever its result
+  std::ostream silent(nullptr);  // the findings are not for the user: the open just fails
+  checker.set_error_stream(&silent);
+  checker.set_message_stream(&silent);
+  try {
+    // The check visits pages more than once; a cache that holds the file keeps that to one read.
+    checker.set_cachesize(0, static_cast<u_int32_t>(std::min<std::uintmax_t>(size + 65536, 64u << 20)), 1);
+    return checker.verify(path.c_str(), nullptr, nullptr, DB_NOORDERCHK) == 0;
+  } catch (...) {
+    return false;
+  }
+}
+
 bool HasRecord(Db& db, std::uint64_t id) {
   RecordKey key(id);
   return db.exists(nullptr, key.get(), 0) != DB_NOTFOUND;
@@ -117,9 +138,11 @@ KFolderStore::KFolderStore() = default;
 
 KFolderStore::~KFolderStore() { Close(); }
 
-bool KFolderStore::Open(const char* path) {
+bool KFolderStore::Open(const char* path) { return OpenFile(path, true); }
+
+bool KFolderStore::OpenFile(const char* path, bool verify) {
   Close();
-  if (!path) return false;
+  if (!path || (verify && !IsSoundFile(path))) return false;
   try {
     db_ = OpenDatabase(path, DB_CREATE);
   } catch (...) {
@@ -220,8 +243,9 @@ bool KFolderStore::Commit() {
   const std::string folder = std::filesystem::path(targetPath_).parent_path().string();
   SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
   // The new file is in place; from here on the store works on it (Open clears the session's fields).
+  // It was just written whole by this store, so it needs no check.
   const std::string saved = targetPath_;
-  return Open(saved.c_str());
+  return OpenFile(saved.c_str(), false);
 }
 
 void KFolderStore::CopyReachableRecords() {

@@ -26,7 +26,8 @@ class KFolderStore {
   KFolderStore& operator=(const KFolderStore&) = delete;
 
   // Closes an open file, then opens or creates path (hash, page size 1024, 32 KB cache, mode 0664).
-  // False when that fails; the store is then closed.
+  // An existing file is verified first. False when it is damaged or the open fails; the store is then
+  // closed.
   bool Open(const char* path);
   // Ends a running save session without committing, and closes the file.
   void Close();
@@ -60,6 +61,7 @@ class KFolderStore {
   std::size_t CountRecords();
 
  private:
+  bool OpenFile(const char* path, bool verify);
   bool GetRaw(std::uint64_t id, std::string& value);
   bool Commit();
   void CopyReachableRecords();

@@ -154,6 +154,34 @@ TEST_F(KFolderStoreTest, DamagedRecordInTheFileFailsToLoad) {
   EXPECT_FALSE(store.Load(9, &read));
 }
 
+TEST_F(KFolderStoreTest, EveryOneByteCorruptionOfASmallFileFailsCleanly) {
+  {
+    KFolderStore store;
+    ASSERT_TRUE(store.Open(path_.c_str()));
+    for (std::uint64_t id = 1; id <= 3; ++id) SaveRecord(store, id, {{"ParentID", id}});
+  }
+  const std::string good = FileBytes(path_);
+  const std::string damaged = (folder_ / "damaged.kmf").string();
+  int opened = 0;
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    std::string bad = good;
+    bad[i] = static_cast<char>(bad[i] ^ 0xFF);
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bad;
+    KFolderStore store;
+    if (!store.Open(damaged.c_str())) continue;
+    ++opened;
+    try {
+      for (std::uint64_t id = 1; id <= 3; ++id) {
+        KFolder record;
+        store.Load(id, &record);
+      }
+    } catch (const DbException&) {
+      // a damaged database may also report itself this way
+    }
+  }
+  EXPECT_GT(opened, 0);  // unused bytes of the pages change nothing
+}
+
 // header -> shell 100 -> input 200, sub-model 300 -> output 400; 500 belongs to nothing.
 void SaveSmallTree(KFolderStore& store) {
   SaveRecord(store, kHeaderRecordId, {{"ShellModelID", 100}});
