@@ -80,6 +80,14 @@ int Percent(size_t part, size_t whole, int span)
 
 }  // namespace
 
+bool CanPasteTables(TransferHost& host)
+{
+    const std::string server = host.Server(), database = host.Database();
+    std::string text;
+    return !server.empty() && !database.empty() && NvCanCreateTable(server.c_str(), database.c_str()) &&
+           host.ReadClipboard(kSymbolsFormat, text);
+}
+
 void CopyTables(TransferHost& host, const char* names)
 {
     const std::string server = host.Server(), database = host.Database();

@@ -31,6 +31,8 @@ public:
     virtual void RefreshTables() = 0;
 };
 
+// Paste and Paste Link need a current database that takes new tables and tables on the clipboard.
+bool CanPasteTables(TransferHost& host);
 // names: table names of the current database, each followed by a line feed.
 void CopyTables(TransferHost& host, const char* names);
 void PasteTables(TransferHost& host);

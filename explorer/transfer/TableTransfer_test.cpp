@@ -142,7 +142,13 @@ TEST_F(TransferTest, PasteCopiesIntoAnotherServerAndLinksEachTable)
 {
     MakeTable(Table("A"), {"Close"}, {kJan1, kJan1 + 1}, {{1}, {2}});
     MakeTable(Table("B"), {"Open", "Close"}, {kJan1}, {{3, 4}});
+    EXPECT_FALSE(CanPasteTables(host_));  // nothing on the clipboard
     Copy("A\nGone\nB\n");
+    EXPECT_TRUE(CanPasteTables(host_));
+    FakeHost readOnly = host_;
+    readOnly.server = kReadOnly;
+    readOnly.database = "Seeded";
+    EXPECT_FALSE(CanPasteTables(readOnly));
     PasteTables(host_);
 
     const ViewTable a = Table("A", kRemote), b = Table("B", kRemote);

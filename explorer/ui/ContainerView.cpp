@@ -1,6 +1,7 @@
 #include "ContainerView.h"
 
 #include "DatabasesView.h"
+#include "PelorinApp.h"
 #include "TabView.h"
 #include "TablesView.h"
 
@@ -59,6 +60,10 @@ CContainerView::CContainerView(CPelorinApp& app, QWidget* parent) : QWidget(pare
     inner_ = new QSplitter(Qt::Vertical, outer_);
     tables_ = new CTablesView(app, inner_);
     tabs_ = new CTabView(inner_);
+    tabs_->SetTableSource([&app] {
+        auto text = [](const char* name) { return std::string(name ? name : ""); };
+        return ViewTable{text(app.GetSelectedServer()), text(app.GetSelectedDatabase()), text(app.GetSelectedTable())};
+    });
     outer_->addWidget(databases_);
     outer_->addWidget(inner_);
     outer_->setStretchFactor(1, 1);

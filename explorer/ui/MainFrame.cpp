@@ -2,7 +2,9 @@
 
 #include "CommandIds.h"
 #include "ContainerView.h"
+#include "DataView.h"
 #include "DatabasesView.h"
+#include "GraphView.h"
 #include "PelorinApp.h"
 #include "ResourceIcons.h"
 #include "ServerIcon.h"
@@ -10,6 +12,8 @@
 #include "TabView.h"
 #include "TablesPane.h"
 #include "TablesView.h"
+
+#include "QtTransferHost.h"
 
 #include "ModulePath.h"
 #include "Profile.h"
@@ -141,13 +145,61 @@ void CMainFrame::BuildCommands()
     on(ID_INSERT_TABLE, [&tables] { tables.OnInsertTable(); });
     on(ID_DELETE_TABLE, [&tables] { tables.OnDeleteTable(); });
     on(ID_EDIT_UNLINK, [&tables] { tables.OnUnlink(); });
-    on(ID_EDIT_SELECT_ALL, [&tables] { tables.OnSelectAll(); });
+    on(ID_EDIT_SELECT_ALL, [this, &tables] {
+        if (DataPageFocused())
+            container_->Tabs()->DataPage()->SelectAll();
+        else
+            tables.OnSelectAll();
+    });
     on(ID_EDIT_PASTE_SELECT, [&tables] { tables.OnPasteSelect(); });
     on(ID_EDIT_FIND, [this] { container_->Tables()->OnFind(); });
     on(ID_EDIT_FIND_NEXT, [this] { container_->Tables()->OnFindNext(); });
     on(ID_VIEW_TABLE, [this] { ToggleTableView(); });
     on(ID_HELP_CONTENTS, [this] { HelpContents(); });
     on(ID_APP_ABOUT, [this] { About(); });
+
+    // Copy, Cut and Paste act on the data page's grid while it has the focus, else on the tables.
+    transfer_ = std::make_unique<QtTransferHost>(app_, this);
+    CDataView* data = container_->Tabs()->DataPage();
+    CGraphView* graph = container_->Tabs()->GraphPage();
+    on(ID_EDIT_CUT, [this, data] {
+        if (DataPageFocused())
+            data->Cut();
+    });
+    on(ID_EDIT_COPY, [this, data] {
+        if (DataPageFocused())
+            data->Copy();
+        else
+            CopyTables(*transfer_, SelectedTableNames().c_str());
+    });
+    on(ID_EDIT_PASTE, [this, data] {
+        if (DataPageFocused())
+            data->Paste();
+        else
+            PasteTables(*transfer_);
+    });
+    on(ID_EDIT_PASTE_LINK, [this] { PasteLinkTables(*transfer_); });
+    on(ID_INSERT_COLUMN, [data] { data->InsertColumn(); });
+    on(ID_DELETE_COLUMN, [data] { data->DeleteColumn(); });
+    on(ID_INSERT_RECORD, [data] { data->InsertRecord(); });
+    on(ID_DELETE_RECORD, [data] { data->DeleteRecord(); });
+    on(ID_VIEW_ZOOM_IN, [graph] { graph->ZoomIn(); });
+    on(ID_VIEW_ZOOM_OUT, [graph] { graph->ZoomOut(); });
+}
+
+bool CMainFrame::DataPageFocused() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && container_->Tabs()->DataPage()->isAncestorOf(focus);
+}
+
+std::string CMainFrame::SelectedTableNames()
+{
+    std::string names;
+    TablesPane& tables = app_.Tables();
+    for (int row : tables.SelectedItems())
+        names += tables.CellText(row, TablesPane::Series) + '\n';
+    return names;
 }
 
 void CMainFrame::BuildMenus()
@@ -237,6 +289,10 @@ void CMainFrame::UpdateCommands()
 {
     TablesPane& tables = app_.Tables();
     const bool canInsert = tables.CanInsertTable();
+    CDataView* data = container_->Tabs()->DataPage();
+    const CGraphView* graph = container_->Tabs()->GraphPage();
+    const bool onData = DataPageFocused();
+    const bool canPasteTables = CanPasteTables(*transfer_);
     const std::pair<int, bool> states[] = {
         {ID_DATABASE_NEW, app_.CanDatabaseNew()},
         {ID_DATABASE_OPEN, true},
@@ -254,6 +310,16 @@ void CMainFrame::UpdateCommands()
         {ID_VIEW_TABLE, true},
         {ID_HELP_CONTENTS, true},
         {ID_APP_ABOUT, true},
+        {ID_EDIT_CUT, onData && data->CanPaste()},
+        {ID_EDIT_COPY, onData ? data->CanCopy() : tables.SelectedCount() > 0},
+        {ID_EDIT_PASTE, onData ? data->CanPaste() : canPasteTables},
+        {ID_EDIT_PASTE_LINK, canPasteTables},
+        {ID_INSERT_COLUMN, data->Sheet().CanCreateColumns()},
+        {ID_DELETE_COLUMN, data->Sheet().CanCreateColumns()},
+        {ID_INSERT_RECORD, data->Sheet().CanCreateRecords()},
+        {ID_DELETE_RECORD, data->Sheet().CanCreateRecords() && !data->Sheet().IsEmpty()},
+        {ID_VIEW_ZOOM_IN, graph->Data().Total() > 0 && graph->Data().CanZoomIn()},
+        {ID_VIEW_ZOOM_OUT, graph->Data().CanZoomOut()},
     };
     for (const auto& [id, enabled] : states)
         commands_[id]->setEnabled(enabled);

@@ -5,9 +5,13 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <memory>
+#include <string>
+
 class CContainerView;
 class CPelorinApp;
 class CServersBar;
+class QtTransferHost;
 class QSplitter;
 
 // The explorer's main window: menus, toolbar and status bar over the servers bar and the
@@ -49,6 +53,10 @@ private:
     void About();
     void SaveBarState();
     void LoadBarState();
+    // True while the data page holds the focus: the Edit commands then act on its grid.
+    bool DataPageFocused() const;
+    // The selected tables' names, each followed by a line feed.
+    std::string SelectedTableNames();
 
     CPelorinApp& app_;
     QSplitter* splitter_;
@@ -57,4 +65,5 @@ private:
     QToolBar* toolbar_ = nullptr;
     QHash<int, QAction*> commands_;
     bool updatePending_ = false;
+    std::unique_ptr<QtTransferHost> transfer_;
 };

@@ -1,6 +1,38 @@
 #include "TabView.h"
 
+#include "DataView.h"
+#include "GraphView.h"
+#include "InfoNoteViews.h"
+
 #include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// A page that shows one of the table views with the table the tab view's source names.
+class CTablePage : public CTabPage {
+public:
+    using Show = std::function<void(const ViewTable&, bool)>;
+    CTablePage(QWidget* view, Show show, const std::function<ViewTable()>& source, QWidget* parent)
+        : CTabPage(parent), show_(std::move(show)), source_(source)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+    }
+    void Refresh(bool force) override
+    {
+        CTabPage::Refresh(force);
+        if (source_)
+            show_(source_(), force);
+    }
+
+private:
+    Show show_;
+    const std::function<ViewTable()>& source_;
+};
+
+}  // namespace
 
 CTabView::CTabView(QWidget* parent) : QTabWidget(parent)
 {
@@ -9,8 +41,18 @@ CTabView::CTabView(QWidget* parent) : QTabWidget(parent)
     const QStyle::StandardPixmap icons[PageCount] = {QStyle::SP_DesktopIcon, QStyle::SP_FileDialogDetailedView,
                                                      QStyle::SP_FileDialogInfoView, QStyle::SP_FileIcon};
     const char* captions[PageCount] = {"Chart", "Data", "Info", "Notes"};
+    graph_ = new CGraphView;
+    data_ = new CDataView;
+    auto* info = new CInfoView;
+    auto* notes = new CNoteView;
+    CTabPage* pages[PageCount] = {
+        new CTablePage(graph_, [this](const ViewTable& t, bool) { graph_->Refresh(t); }, source_, this),
+        new CTablePage(data_, [this](const ViewTable& t, bool force) { data_->Refresh(t, force); }, source_, this),
+        new CTablePage(info, [info](const ViewTable& t, bool) { info->Refresh(t); }, source_, this),
+        new CTablePage(notes, [notes](const ViewTable& t, bool) { notes->Refresh(t); }, source_, this),
+    };
     for (int i = 0; i < PageCount; ++i)
-        addTab(new CTabPage(this), style()->standardIcon(icons[i]), tr(captions[i]));
+        addTab(pages[i], style()->standardIcon(icons[i]), tr(captions[i]));
 }
 
 CTabPage* CTabView::Page(int i) const

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "ViewTable.h"
+
 #include <QTabWidget>
+
+#include <functional>
+
+class CDataView;
+class CGraphView;
 
 // One page of the tab view; it shows the application's current table again on Refresh.
 class CTabPage : public QWidget {
@@ -25,4 +32,13 @@ public:
     CTabPage* Page(int i) const;
     // Refreshes the pages in the order chart, data, info, notes.
     void RefreshPages(bool force);
+    // The pages show the table that source names (nothing until it is set).
+    void SetTableSource(std::function<ViewTable()> source) { source_ = std::move(source); }
+    CGraphView* GraphPage() const { return graph_; }
+    CDataView* DataPage() const { return data_; }
+
+private:
+    std::function<ViewTable()> source_;
+    CGraphView* graph_;
+    CDataView* data_;
 };

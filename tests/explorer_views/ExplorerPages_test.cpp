@@ -1,0 +1,116 @@
+// The explorer's main window on the test drivers: the pages follow the selected table, and the Edit
+// menu copies a table to another database through the clipboard. Leaves a screenshot of the window
+// with its data page in the build tree.
+
+#include "CommandIds.h"
+#include "ContainerView.h"
+#include "DataView.h"
+#include "GraphView.h"
+#include "MainFrame.h"
+#include "PelorinApp.h"
+#include "PelorinApplication.h"
+#include "TabView.h"
+#include "TablesView.h"
+
+#include "NvDtMgr.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace {
+
+class ExplorerPagesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "explorer_pages_test";
+        static char* argv[] = {name, nullptr};
+        qt_ = new QApplication(argc, argv);
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "testdrv/DataDrv";
+        for (const char* module : {"TestDrv.so", "TestDrvRO.so"})
+            ASSERT_NE(dlopen((folder / module).c_str(), RTLD_NOW | RTLD_LOCAL), nullptr) << dlerror();
+    }
+    static void TearDownTestSuite()
+    {
+        delete qt_;
+        qt_ = nullptr;
+    }
+    void SetUp() override
+    {
+        const char* root = std::getenv("NV_TEST_ROOT");
+        const std::filesystem::path dir = root ? root : std::filesystem::temp_directory_path() / "explorer_pages";
+        std::filesystem::create_directories(dir);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        registry_ = dir / (std::string(test->name()) + ".db");
+        std::filesystem::remove(registry_);
+        setenv("NV_REGISTRY_PATH", registry_.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove(registry_); }
+
+    static QApplication* qt_;
+    std::filesystem::path registry_;
+};
+QApplication* ExplorerPagesTest::qt_ = nullptr;
+
+std::string Comment(const char* database, const char* table, const char* comment)
+{
+    char text[260] = "";
+    GetCommentText("TestDrv", database, table, comment, text, sizeof text);
+    return text;
+}
+
+TEST_F(ExplorerPagesTest, PagesShowTheSelectedTableAndTablesCopyThroughTheClipboard)
+{
+    PelorinApplication pelorin("testdrv/DataDrv");
+    ASSERT_TRUE(pelorin.InitInstance(0));
+    CMainFrame& frame = *pelorin.MainFrame();
+    frame.resize(1100, 700);
+    QTest::qWait(50);
+    CTabView* tabs = frame.Container()->Tabs();
+    CDataView* data = tabs->DataPage();
+
+    // The start-up selection is TestDrv / Seeded / Quotes.
+    ASSERT_EQ(QString(pelorin.App().GetSelectedTable()), "Quotes");
+    OpenTable("TestDrv", "Seeded", "Quotes");
+    const int records = NumRecords("TestDrv", "Seeded", "Quotes", FirstDateTime("TestDrv", "Seeded", "Quotes"),
+                                   LastDateTime("TestDrv", "Seeded", "Quotes"));
+    EXPECT_EQ(data->Model()->rowCount(), records);
+    EXPECT_EQ(tabs->GraphPage()->Data().Total(), static_cast<unsigned>(records));
+    EXPECT_FALSE(tabs->GraphPage()->Chart()->series().isEmpty());
+
+    tabs->setCurrentWidget(tabs->Page(CTabView::Data));
+    QTest::qWait(20);
+    const std::filesystem::path shot = std::filesystem::path(NV_ARTIFACT_DIR) / "explorer_views" / "main-window.png";
+    std::filesystem::create_directories(shot.parent_path());
+    EXPECT_TRUE(frame.grab().save(QString::fromStdString(shot.string())));
+
+    // Copy from the tables list, paste into another database: the copy is linked to its source.
+    ASSERT_NE(CreateDatabase("TestDrv", "Copies"), 0);
+    frame.Container()->Tables()->setFocus();
+    frame.Command(ID_EDIT_COPY)->trigger();
+    pelorin.App().ConnectServer(true);  // the tree learns of the new database
+    ASSERT_TRUE(pelorin.App().SelectDatabase("Copies"));
+    frame.UpdateCommands();
+    EXPECT_TRUE(frame.Command(ID_EDIT_PASTE)->isEnabled());
+    frame.Command(ID_EDIT_PASTE)->trigger();
+    EXPECT_EQ(NumTables("TestDrv", "Copies"), 1);
+    EXPECT_EQ(Comment("Copies", "Quotes", "LinkDatabase"), "Seeded");
+    OpenTable("TestDrv", "Copies", "Quotes");
+    EXPECT_EQ(NumRecords("TestDrv", "Copies", "Quotes", FirstDateTime("TestDrv", "Copies", "Quotes"),
+                         LastDateTime("TestDrv", "Copies", "Quotes")),
+              records);
+
+    pelorin.ExitInstance();
+    DeleteDatabase("TestDrv", "Copies");
+}
+
+}  // namespace
