@@ -14,10 +14,14 @@
 
 namespace {
 const char* const kClasses[] = {"KMInputModels",   "KMInputModel",   "KMFitTimeSteps", "KMFitTimeStep",
-                                "KMRemoveTrends",  "KMConstForecast", "KMOutputModels", "KMOutputModel"};
+                                "KMRemoveTrends",  "KMConstForecast", "KMOutputModels", "KMOutputModel",
+                                "KMSimpleLinearRegression", "KMBestRegressions", "KMBestRegression", "KModelARIMA"};
 const char* const kFields[] = {"ModelID",  "ParentID",   "Inputs",       "Models",    "Outputs",
                                "NeedFit",  "TimeUnit",   "TimeStep",     "ForeLen",   "Confidence",
-                               "MeanValue", "MeanForecast", "FitTimeParams", "ReferencedModels"};
+                               "MeanValue", "MeanForecast", "FitTimeParams", "ReferencedModels",
+                               "LinearRegressionParams", "LinearRegressionValues", "MaxLag", "NumRegressors",
+                               "RegressorLags", "RegressionCoefficients", "ANOVA", "InvMatrix",
+                               "GeneralSettings", "Differences", "Autoregression", "MovingAverage"};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
