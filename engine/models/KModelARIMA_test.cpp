@@ -76,9 +76,9 @@ TEST(KModelARIMA, OrderSearchSeesOnlyTheLast100Values) {
 }
 
 TEST(KModelARIMA, FindsATwelvePeriodCycle) {
-    // A yearly peak in the first month over a slowly wandering level.
+    // A yearly peak in the first month over a slowly wandering level far from 0.
     std::vector<double> x = Ar1Series(96, 3);
-    for (int t = 0; t < 96; ++t) x[t] = 0.5 * x[t] + (t % 12 == 0 ? 12 : 0) + (t % 12 == 1 ? 6 : 0);
+    for (int t = 0; t < 96; ++t) x[t] = 100 + 0.5 * x[t] + (t % 12 == 0 ? 12 : 0) + (t % 12 == 1 ? 6 : 0);
     TestSeries data(MonthlyDates(2016, 1, 96), "Cycle", x, kUnitMonth, 1);
     KModelARIMA model;
     Fit(model, data.series);
@@ -86,8 +86,10 @@ TEST(KModelARIMA, FindsATwelvePeriodCycle) {
     EXPECT_EQ(model.GetSeasonLength(), 12);
     const int first = model.GetAROrder() + model.GetMAOrder() + 15 + 12;
     EXPECT_EQ(model.GetOutput(0)->NumObservations(), 96 - first);
-    // The forecasts repeat the peak: the first lead falls on a first month.
+    // The forecasts repeat last year's months, the peak included, with no drift from the level
+    // (orders estimated on the levels would carry the level's constant into the differences).
     KChannel* output = model.GetOutput(0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(output->GetForecastValue(i), x[96 - 12 + i], 3.0);
     EXPECT_GT(output->GetForecastValue(0) - output->GetForecastValue(2), 8.0);
 }
 
