@@ -34,9 +34,8 @@ struct TrendedSeries {
     std::vector<std::unique_ptr<KMSimpleLinearRegression>> trends;
 
     // The trend fit of the new series (its output 0 is what the regressions take as input).
-    KChannel* Add(const char* name, const std::vector<double>& values, double firstDay = TestDay(2024, 1, 1)) {
-        data.push_back(std::make_unique<TestSeries>(DailyDates(int(values.size()), firstDay), name, values,
-                                                    kUnitDay, 1));
+    KChannel* Add(const char* name, const std::vector<double>& values, int unit = kUnitDay) {
+        data.push_back(std::make_unique<TestSeries>(DailyDates(int(values.size())), name, values, unit, 1));
         trends.push_back(std::make_unique<KMSimpleLinearRegression>());
         trends.back()->InsertInput(NewMirror(data.back()->series), 0);
         trends.back()->Calculate();
@@ -131,6 +130,15 @@ TEST(KMBestRegression, ShortTargetLowersTheLargestLag) {
     KMBestRegression model;
     Calculate(model, {series.Add("Target", planted.target), series.Add("Driver", planted.regressor)});
     EXPECT_EQ(model.GetMaxLag(), 8);
+}
+
+TEST(KMBestRegression, RegressorOnAnotherCalendarGridIsDropped) {
+    PlantedLag planted(40, 2);
+    TrendedSeries series;
+    KMBestRegression model;
+    Calculate(model, {series.Add("Target", planted.target), series.Add("Driver", planted.regressor, kUnitMonth)});
+    EXPECT_FALSE(model.IsFitted());
+    EXPECT_EQ(model.NumInputs(), 1);
 }
 
 TEST(KMBestRegression, NothingToExplainLeavesTheModelNotFitted) {
