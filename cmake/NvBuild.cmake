@@ -14,6 +14,9 @@ function(nv_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(env "NV_TEST_ROOT=${CMAKE_BINARY_DIR}/test-root/${name}" ${T_ENV})
+  # Lists inside PROPERTIES must keep their separators escaped, or each item becomes a property name.
+  string(REPLACE ";" "\\;" env "${env}")
+  string(REPLACE ";" "\\;" T_LABELS "${T_LABELS}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${NV_BIN_DIR}
     DISCOVERY_MODE PRE_TEST

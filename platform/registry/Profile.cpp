@@ -10,8 +10,16 @@ using namespace nvreg;
 
 namespace {
 
-std::string g_registryKey;
-std::string g_profileName;
+// Built on first use: a module's application object may set them while the module loads.
+std::string& RegistryKeyName() {
+  static std::string name;
+  return name;
+}
+
+std::string& ProfileName() {
+  static std::string name;
+  return name;
+}
 
 std::string SectionPath(const char* section) {
   std::string path = GetProfileKeyPath();
@@ -43,14 +51,14 @@ class OpenKey {
 
 }  // namespace
 
-void SetRegistryKey(const char* key) { g_registryKey = key ? key : ""; }
+void SetRegistryKey(const char* key) { RegistryKeyName() = key ? key : ""; }
 
-void SetProfileName(const char* name) { g_profileName = name ? name : ""; }
+void SetProfileName(const char* name) { ProfileName() = name ? name : ""; }
 
-std::string GetRegistryKeyName() { return g_registryKey.empty() ? "UnknownCompany" : g_registryKey; }
+std::string GetRegistryKeyName() { return RegistryKeyName().empty() ? "UnknownCompany" : RegistryKeyName(); }
 
 std::string GetProfileName() {
-  if (!g_profileName.empty()) return g_profileName;
+  if (!ProfileName().empty()) return ProfileName();
   const std::string title = CurrentModuleTitle();
   return title.empty() ? "UnknownApplication" : title;
 }

@@ -37,8 +37,6 @@ const char* const kSchema = R"(
 )";
 static_assert(kApplicationId == 1314280007);
 
-std::string g_lastError;
-
 struct Connection {
   sqlite3* db = nullptr;
   std::string path;
@@ -51,7 +49,19 @@ struct Connection {
     path.clear();
     failed = false;
   }
-} g_connection;
+};
+
+// Built on first use, not at load: a module's own static objects (a driver's application object)
+// reach the store while the module is still being initialised.
+Connection& TheConnection() {
+  static Connection connection;
+  return connection;
+}
+
+std::string& LastError() {
+  static std::string text;
+  return text;
+}
 
 LONG CodeFor(int sqliteResult) {
   switch (sqliteResult & 0xFF) {
@@ -71,12 +81,12 @@ LONG CodeFor(int sqliteResult) {
 
 // Records the failure; a damaged store is also told on standard error, once per file.
 [[noreturn]] void Fail(LONG code, const std::string& detail) {
-  g_lastError = g_connection.path + ": " + detail;
-  g_connection.failed = true;
+  LastError() = TheConnection().path + ": " + detail;
+  TheConnection().failed = true;
   static std::set<std::string> told;
-  if (code == ERROR_BADDB && told.insert(g_connection.path).second) {
+  if (code == ERROR_BADDB && told.insert(TheConnection().path).second) {
     std::fprintf(stderr, "registry store %s is damaged or not a registry store; it is left as it is\n",
-                 g_lastError.c_str());
+                 LastError().c_str());
   }
   throw detail::StoreFailure{code};
 }
@@ -131,9 +141,9 @@ void CheckOrCreateSchema(sqlite3* db, const std::string& path, bool write) {
 }
 
 void OpenMemory() {
-  if (sqlite3_open(":memory:", &g_connection.db) != SQLITE_OK) Fail(ERROR_OUTOFMEMORY, "cannot open memory store");
-  g_connection.inMemory = true;
-  Exec(g_connection.db, kSchema);
+  if (sqlite3_open(":memory:", &TheConnection().db) != SQLITE_OK) Fail(ERROR_OUTOFMEMORY, "cannot open memory store");
+  TheConnection().inMemory = true;
+  Exec(TheConnection().db, kSchema);
 }
 
 void OpenFile(const std::string& path, bool write) {
@@ -142,37 +152,37 @@ void OpenFile(const std::string& path, bool write) {
     fs::create_directories(fs::path(path).parent_path(), error);
   }
   const int flags = SQLITE_OPEN_READWRITE | (write ? SQLITE_OPEN_CREATE : 0);
-  const int result = sqlite3_open_v2(path.c_str(), &g_connection.db, flags, nullptr);
-  g_connection.inMemory = false;
-  if (result != SQLITE_OK) FailSqlite(g_connection.db, result);
-  sqlite3_busy_timeout(g_connection.db, kBusyTimeoutMs);
-  sqlite3_extended_result_codes(g_connection.db, 1);
-  CheckOrCreateSchema(g_connection.db, path, write);
+  const int result = sqlite3_open_v2(path.c_str(), &TheConnection().db, flags, nullptr);
+  TheConnection().inMemory = false;
+  if (result != SQLITE_OK) FailSqlite(TheConnection().db, result);
+  sqlite3_busy_timeout(TheConnection().db, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(TheConnection().db, 1);
+  CheckOrCreateSchema(TheConnection().db, path, write);
 }
 
 // The connection for this call, reopened when the store path changed or the file appeared.
 sqlite3* Connect(bool write) {
   const std::string path = StorePath();
   const bool fileThere = FileHasContent(path);
-  if (g_connection.db && g_connection.path == path && (!g_connection.inMemory || (!write && !fileThere))) {
-    return g_connection.db;
+  if (TheConnection().db && TheConnection().path == path && (!TheConnection().inMemory || (!write && !fileThere))) {
+    return TheConnection().db;
   }
-  g_connection.Close();
-  g_connection.path = path;
+  TheConnection().Close();
+  TheConnection().path = path;
   try {
     if (!write && !fileThere) OpenMemory();
     else OpenFile(path, write);
     // A file without our schema that was opened for reading is read as the empty store.
-    if (!g_connection.inMemory && QueryInt(g_connection.db, "PRAGMA application_id") != kApplicationId) {
-      sqlite3_close_v2(g_connection.db);
-      g_connection.db = nullptr;
+    if (!TheConnection().inMemory && QueryInt(TheConnection().db, "PRAGMA application_id") != kApplicationId) {
+      sqlite3_close_v2(TheConnection().db);
+      TheConnection().db = nullptr;
       OpenMemory();
     }
   } catch (...) {
-    g_connection.Close();
+    TheConnection().Close();
     throw;
   }
-  return g_connection.db;
+  return TheConnection().db;
 }
 
 }  // namespace
@@ -186,7 +196,7 @@ std::string StorePath() {
   return std::string(home ? home : "") + "/.config/tessel/registry.db";
 }
 
-std::string LastStoreError() { return g_lastError; }
+std::string LastStoreError() { return LastError(); }
 
 namespace detail {
 
@@ -246,7 +256,7 @@ LONG Transact(bool write, const std::function<LONG(sqlite3*)>& body) {
     db = Connect(write);
     Exec(db, write ? "BEGIN IMMEDIATE" : "BEGIN");
   } catch (const StoreFailure& failure) {
-    g_connection.Close();
+    TheConnection().Close();
     return failure.code;
   }
   try {
@@ -256,7 +266,7 @@ LONG Transact(bool write, const std::function<LONG(sqlite3*)>& body) {
     return code;
   } catch (const StoreFailure& failure) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (g_connection.failed) g_connection.Close();
+    if (TheConnection().failed) TheConnection().Close();
     return failure.code;
   } catch (const std::bad_alloc&) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -264,7 +274,7 @@ LONG Transact(bool write, const std::function<LONG(sqlite3*)>& body) {
   }
 }
 
-const std::string& OpenStorePath() { return g_connection.path; }
+const std::string& OpenStorePath() { return TheConnection().path; }
 
 }  // namespace detail
 
