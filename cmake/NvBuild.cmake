@@ -1,6 +1,6 @@
 # Helpers shared by every part of the tree.
 
-# nv_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>] [ENV <k=v...>])
+# nv_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <label>] [ENV <k=v>])
 # One GoogleTest executable; its cases are discovered at test time and carry the labels
 # (unit, db, gui, e2e). Tests run from the build's bin folder so that DataDrv lies beside them.
 function(nv_add_test name)
@@ -13,15 +13,22 @@ function(nv_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(env "NV_TEST_ROOT=${CMAKE_BINARY_DIR}/test-root/${name}" ${T_ENV})
-  # Lists inside PROPERTIES must keep their separators escaped, or each item becomes a property name.
-  string(REPLACE ";" "\\;" env "${env}")
-  string(REPLACE ";" "\\;" T_LABELS "${T_LABELS}")
+  # gtest_discover_tests writes each list item of a property as a value of its own, so the
+  # test root and the one extra variable travel in two single-valued properties.
+  list(LENGTH T_ENV env_count)
+  if(env_count GREATER 1)
+    message(FATAL_ERROR "nv_add_test(${name}): ENV takes one variable")
+  endif()
+  set(extra_env)
+  if(T_ENV)
+    string(REGEX REPLACE "^([^=]*)=" "\\1=set:" modification "${T_ENV}")
+    set(extra_env ENVIRONMENT_MODIFICATION "${modification}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${NV_BIN_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "NV_TEST_ROOT=${CMAKE_BINARY_DIR}/test-root/${name}" ${extra_env})
 endfunction()
 
 # nv_add_driver(<name> SOURCES <files...> [LIBS <targets...>])
