@@ -129,7 +129,7 @@ void DataSheet::Refresh(const ViewTable& table, bool force)
 
 void DataSheet::ShowEmpty()
 {
-    data_ = NvTimeSeriesMemTable();
+    data_.Clear();
     headings_.clear();
     writable_ = false;
     intraday_ = false;
@@ -150,30 +150,25 @@ void DataSheet::Fill()
     const int records = NumRecords(s, d, t, first, last);
     if (records <= 0)
         return;
-    std::vector<double> buffer(records);
-    if (GetDates(s, d, t, first, last, buffer.data(), records) <= 0)
+    // Read straight into the sheet's arrays: the driver gives the dates ascending.
+    data_.Resize(records, 0);
+    if (GetDates(s, d, t, first, last, data_.Dates(), records) <= 0) {
+        data_.Clear();
         return;
-    NvTimeSeriesMemTable data;
-    data.SetAllDates(buffer.data(), records);
-    const int rows = data.NumRows();
-
+    }
     const int columns = std::max(NumColumns(s, d, t), 0);
+    data_.Resize(records, columns);
     std::vector<char> name(std::max(MaxColumnName(s, d, t), 1) + 1);
     for (int i = 0; i < columns; ++i) {
         const bool named = GetColumnName(s, d, t, i, name.data(), static_cast<int>(name.size())) > 0;
         headings_.push_back(named ? name.data() : "");
-        if (!data.CreateColumn(i, headings_.back().c_str()))
-            data.CreateColumn(i, "");
-        const bool read = named && GetColumn(s, d, t, name.data(), first, last, buffer.data(), records) > 0;
-        if (!read)
-            std::fill(buffer.begin(), buffer.end(), NoDate());
-        data.SetWholeColumn(i, buffer.data(), rows);
+        if (!named || GetColumn(s, d, t, name.data(), first, last, data_.Column(i), records) <= 0)
+            std::fill_n(data_.Column(i), records, NoDate());
     }
-    data_ = std::move(data);
     // The driver's capability, not a trial write: probing with CreateRecord would store a record.
     writable_ = NvCanCreateRecord(s, d, t) != 0;
     intraday_ = IsIntradayTable(shown_);
-    activeRow_ = rows - 1;
+    activeRow_ = records - 1;
 }
 
 std::string DataSheet::Heading(int column) const
@@ -192,9 +187,9 @@ std::string DataSheet::CellText(int row, int column) const
     const double value = Value(row, column);
     if (!std::isfinite(value))
         return {};
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
+    char text[400];  // room for the widest double in fixed notation
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    return std::string(text, result.ptr);
 }
 
 int DataSheet::NumColumnsStored() const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NvTimeSeriesMemTable.h"
 #include "SheetPrompts.h"
+#include "SheetRecords.h"
 #include "ViewTable.h"
 
 #include <string>
@@ -69,7 +69,7 @@ private:
 
     SheetPrompts& prompts_;
     ViewTable shown_;
-    NvTimeSeriesMemTable data_;
+    SheetRecords data_;
     std::vector<std::string> headings_;
     bool writable_ = false;
     bool intraday_ = false;
