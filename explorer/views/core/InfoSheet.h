@@ -16,5 +16,6 @@ struct InfoLine {
 // The lines from row 1 down (row 0 stays empty); none when no table is selected.
 std::vector<InfoLine> ReadInfoLines(const ViewTable& table);
 
-// Rows the sheet shows while a table is selected.
+// Rows the sheet has while a table is selected, and the last row that the lines may fill.
 inline constexpr int kInfoSheetRows = 20;
+inline constexpr int kInfoLastRow = 18;

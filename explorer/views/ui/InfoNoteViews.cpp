@@ -58,7 +58,7 @@ void CInfoView::Refresh(const ViewTable& table)
     sheet_->setColumnCount(2);
     int row = 1;
     for (const InfoLine& line : ReadInfoLines(table)) {
-        if (row >= kInfoSheetRows)
+        if (row > kInfoLastRow)
             break;
         auto* label = new QTableWidgetItem(QString::fromStdString(line.label));
         if (line.title) {
