@@ -1,0 +1,300 @@
+#include "KShellModel.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "KChannel.h"
+#include "KEngineCore.h"
+#include "KFolder.h"
+#include "KFolderStore.h"
+#include "KMBestRegressions.h"
+#include "KMFitTimeStep.h"
+#include "KMInputModel.h"
+#include "KMOutputModel.h"
+#include "KMRemoveTrends.h"
+#include "KUtil.h"
+#include "ModelClasses.h"
+#include "RecordLinks.h"
+
+NV_REGISTER_MODEL_CLASS(KShellModel)
+
+namespace {
+
+KChannel* MirrorOf(KChannel* source) {
+    auto* mirror = new KChannel();
+    mirror->SetReference(source);
+    return mirror;
+}
+
+// Every output of from gets a mirror as the input of the same position in to.
+void MirrorOutputs(KBaseModel* from, KBaseModel* to) {
+    for (int i = 0; i < from->NumOutputs(); ++i) to->InsertInput(MirrorOf(from->GetOutput(i)), i);
+}
+
+bool SamePathIgnoringCase(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
+
+// Opens path unless it names the open file (ignoring letter case); false when neither is usable.
+bool OpenFile(const char* path) {
+    KFolderStore* store = GetFolderStore();
+    if (!path || SamePathIgnoringCase(path, store->GetPath())) return store->IsOpen();
+    return store->Open(path);
+}
+
+}  // namespace
+
+KShellModel::KShellModel() {
+    ClearAll();
+    InsertModel(new KMInputModels(), 0);
+    InsertModel(new KMFitTimeSteps(), 1);
+    InsertModel(new KMOutputModels(), 2);
+}
+
+void KShellModel::SetName(const char* name) {
+    if (name) m_name = name;
+    else m_name.reset();
+    m_modified = true;
+}
+
+bool KShellModel::Recalculate(KBaseModel* container) {
+    container->SetFittedAll(false);
+    container->Calculate();
+    return container->IsFitted();
+}
+
+KChannel* KShellModel::InsertInput(KChannel* series, int index) {
+    if (!series || index < 0 || index > NumInputs()) return nullptr;
+    auto* data = new KChannel(*series);
+    data->SetName(series->GetName());
+    auto* inputModel = new KMInputModel();
+    inputModel->InsertInput(MirrorOf(data), 0);
+    inputModel->InsertOutput(data, 0);
+
+    KBaseModel* inputs = InputContainer();
+    inputs->InsertInput(MirrorOf(data), index);
+    if (!inputs->InsertModel(inputModel, index)) {
+        delete inputModel;
+        return nullptr;
+    }
+    inputs->Calculate();
+    if (!inputs->IsFitted()) return nullptr;
+    KChannel* mirror = KBaseModel::InsertInput(MirrorOf(data), index);
+    if (!mirror) return nullptr;
+
+    int i = 0;
+    while (i < inputs->NumOutputs() && inputs->GetOutput(i)->GetReference() != data) ++i;
+    if (i == inputs->NumOutputs()) return nullptr;
+    KBaseModel* steps = TimeStepContainer();
+    steps->InsertInput(MirrorOf(data), i);
+    steps->Calculate();
+    if (!steps->IsFitted()) return nullptr;
+
+    KChannel* stepped = nullptr;
+    int j = 0;
+    for (; j < steps->NumOutputs(); ++j) {
+        KChannel* candidate = steps->GetOutput(j)->GetReference();
+        KBaseModel* model = candidate ? candidate->GetForecastsModel() : nullptr;
+        KChannel* input = model ? model->GetInput(0) : nullptr;
+        if (input && input->GetReference() == data) {
+            stepped = candidate;
+            break;
+        }
+    }
+    if (!stepped) return nullptr;
+    KBaseModel* outputs = OutputContainer();
+    outputs->InsertInput(MirrorOf(stepped), j);
+    outputs->Calculate();
+    if (!outputs->IsFitted()) return nullptr;
+
+    WriteObjectLog(mirror->GetName(), GetName(), "ADDED");
+    AfterCalculation();
+    return mirror;
+}
+
+KChannel* KShellModel::InsertNamedCopy(const KChannel& temporary) {
+    return InsertInput(const_cast<KChannel*>(&temporary), NumInputs());
+}
+
+KChannel* KShellModel::AddSeries() {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s %d", "Series", m_seriesCounter++);
+    KChannel temporary;
+    temporary.SetName(name);
+    const double first = ExactDate(32000.0, kUnitYear, 1);
+    temporary.InsertPoint(first, 0, 0, 0);
+    temporary.InsertPoint(NextDate(first, kUnitYear, 1), 0, 0, 0);
+    return InsertNamedCopy(temporary);
+}
+
+KChannel* KShellModel::AddNamedSeries(const char* name) {
+    KChannel temporary;
+    temporary.SetName(name);
+    return InsertNamedCopy(temporary);
+}
+
+bool KShellModel::SetSeriesNames(const char* text) {
+    if (!text) return false;
+    KBaseModel* inputs = InputContainer();
+    std::istringstream lines(text);
+    std::string name;
+    int k = 0;
+    while (std::getline(lines, name)) {
+        if (name.empty()) continue;
+        auto* data = new KChannel();
+        data->SetName(name.c_str());
+        auto* inputModel = new KMInputModel();
+        inputModel->InsertInput(MirrorOf(data), 0);
+        inputModel->InsertOutput(data, 0);
+        inputs->InsertInput(MirrorOf(data), k);
+        inputs->InsertModel(inputModel, k);
+        KBaseModel::InsertInput(MirrorOf(data), k);
+        ++k;
+    }
+    inputs->Calculate();
+    if (!inputs->IsFitted()) return false;
+    MirrorOutputs(inputs, TimeStepContainer());
+    TimeStepContainer()->Calculate();
+    if (!TimeStepContainer()->IsFitted()) return false;
+    MirrorOutputs(TimeStepContainer(), OutputContainer());
+    OutputContainer()->Calculate();
+    if (!OutputContainer()->IsFitted()) return false;
+    return AfterCalculation();
+}
+
+bool KShellModel::RemoveInput(int index) {
+    KChannel* series = GetInput(index);
+    if (!series) return false;
+    WriteObjectLog(series->GetName(), GetName(), "DELETED");
+    KBaseModel::RemoveInput(index);
+    InputContainer()->RemoveInput(index);
+    InputContainer()->Calculate();
+    TimeStepContainer()->Calculate();
+    for (int position = 2; position < NumModels() - 1; ++position) GetModel(position)->PrepareCalculation();
+    OutputContainer()->Calculate();
+    AfterCalculation();
+    return true;
+}
+
+void KShellModel::Calculate() {
+    try {
+        RunPipeline();
+    } catch (const char* text) {
+        WriteObjectLog(GetName(), nullptr, text);
+    } catch (...) {
+        WriteObjectLog(GetName(), nullptr, "UNKNOWN ERROR DURING SHELL CALCULATION");
+    }
+}
+
+void KShellModel::RunPipeline() {
+    WriteLog("CALCULATION STARTED");
+    for (int position = NumModels() - 2; position >= 2; --position) RemoveModel(position);
+    if (!Recalculate(InputContainer()) || !Recalculate(TimeStepContainer())) return;
+
+    auto* trends = new KMRemoveTrends();
+    InsertModel(trends, NumModels() - 1);
+    MirrorOutputs(TimeStepContainer(), trends);
+    if (!Recalculate(trends)) return;
+
+    SetFitted(true);
+    auto* regressions = new KMBestRegressions();
+    InsertModel(regressions, NumModels() - 1);
+    MirrorOutputs(trends, regressions);
+    if (!Recalculate(regressions)) return;
+    SetFittedAll(true);
+    if (regressions->NumOutputs() == 0) {
+        RemoveModel(NumModels() - 2);
+        SetFitted(true);
+    }
+    if (!Recalculate(OutputContainer())) return;
+    AfterCalculation();
+    Forecast();
+    WriteLog("CALCULATION ENDED - OK \n\n");
+}
+
+bool KShellModel::AfterCalculation() {
+    KBaseModel* outputs = OutputContainer();
+    const int count = outputs->NumOutputs();
+    for (int i = 0; i < count; ++i) {
+        KBaseModel* element = outputs->GetModel(i);
+        KChannel* source = element ? element->GetOutput(0) : nullptr;
+        if (!source) continue;
+        if (i >= NumOutputs()) InsertOutput(new KChannel(), i);
+        GetOutput(i)->SetReference(source);
+    }
+    while (NumOutputs() > count) RemoveOutput(NumOutputs() - 1);
+    return KBaseModel::AfterCalculation();
+}
+
+bool KShellModel::Update() {
+    try {
+        WriteLog("UPDATE STARTED");
+        if (!KBaseModel::Update()) return false;
+        WriteLog("UPDATE ENDED - OK \n\n");
+        return true;
+    } catch (...) {
+        WriteObjectLog(GetName(), nullptr, "UNKNOWN ERROR DURING SHELL UPDATE");
+        return false;
+    }
+}
+
+bool KShellModel::Save(KFolder* folder) {
+    if (!BeginSave(folder, "KShellModel") || !KMultiModel::Save(folder)) return false;
+    KFile* version = folder->GetFile("EngineVersion");
+    version->WriteInt(2);
+    version->WriteInt(1);
+    folder->GetFile("ShellModelName")->WriteString(GetName());
+    return true;
+}
+
+bool KShellModel::Load(KFolder* folder) {
+    if (!folder) return false;
+    int32_t major = 0, minor = 0;
+    KFile* version = folder->GetFile("EngineVersion");
+    if (!version->Read(&major, sizeof major) || !version->Read(&minor, sizeof minor) || major != 2 || minor != 1)
+        return false;
+    if (!KMultiModel::Load(folder)) return false;
+    SetName(folder->GetFile("ShellModelName")->ReadString());
+    m_modified = false;
+    return true;
+}
+
+bool KShellModel::SaveFile(const char* path) {
+    try {
+        KFolderStore* store = GetFolderStore();
+        // A new path gets a new file holding the whole tree, also the records not loaded yet.
+        const bool samePath = !path || SamePathIgnoringCase(path, store->GetPath());
+        if (!store->BeginSave(samePath ? nullptr : path)) return false;
+        char idText[kIdTextSize];
+        KFolder header(IdToText(kHeaderRecordId, idText));
+        GetNameMap()->Save(header.GetFolder("ChannelNames"));
+        header.GetFile("ShellModelID")->WriteId(GetId());
+        if (!store->Save(kHeaderRecordId, &header) || !SaveAll()) {
+            store->AbortSave();
+            return false;
+        }
+        return store->CommitSave();
+    } catch (...) {
+        GetFolderStore()->AbortSave();
+        WriteObjectLog(GetName(), nullptr, "UNKNOWN ERROR SAVING SHELL");
+        return false;
+    }
+}
+
+bool KShellModel::LoadFile(const char* path) {
+    try {
+        KFolderStore* store = GetFolderStore();
+        if (!OpenFile(path)) return false;
+        KFolder header;
+        if (!store->Load(kHeaderRecordId, &header)) return false;
+        GetNameMap()->Load(header.GetFolder("ChannelNames"));
+        const uint64_t id = header.GetFile("ShellModelID")->ReadId();
+        KFolder record;
+        if (!id || !store->Load(id, &record)) return false;
+        return Load(&record);
+    } catch (...) {
+        WriteObjectLog(GetName(), nullptr, "UNKNOWN ERROR LOADING SHELL");
+        return false;
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// KShellModel: the top model of one model file. Its inputs are the user's series; its sub-models
+// carry them through input handling (position 0), time-step fitting (1), trend removal and
+// regression (rebuilt by every calculation) and output collection (last); its outputs mirror the
+// final forecasts. It also loads and saves the whole file.
+
+#include <optional>
+#include <string>
+
+#include "KMultiModel.h"
+
+class KShellModel : public KMultiModel {
+public:
+    // Empty: the three fixed containers, no series, name "Model".
+    KShellModel();
+    ~KShellModel() override = default;
+
+    // Adds a copy of series as a new user series at index, with its whole chain; the top model's
+    // mirror of it, or null when series is null or a container does not fit.
+    KChannel* InsertInput(KChannel* series, int index) override;
+    // Deletes user series index and its parts in every container; false when there is none.
+    bool RemoveInput(int index) override;
+    // The whole pipeline, always; stops at the first container that does not fit. Never throws.
+    void Calculate() override;
+    bool AfterCalculation() override;
+    // Never throws; false when the update fails.
+    bool Update() override;
+    bool Load(KFolder* folder) override;
+    bool Save(KFolder* folder) override;
+    const char* Title() const override { return "ShellModel"; }
+    int NumViews() const { return 3; }
+
+    const char* GetName() const { return m_name ? m_name->c_str() : nullptr; }
+    void SetName(const char* name);
+    // A new series "Series <n>" with two zero points; null on failure.
+    KChannel* AddSeries();
+    // A new series of that name without points; null on failure.
+    KChannel* AddNamedSeries(const char* name);
+    // The chains of the names of text, one per line (empty lines skipped); false for null text or
+    // when a container does not fit.
+    bool SetSeriesNames(const char* text);
+
+    // Opens (or creates) path and loads the top model from it; the rest loads when first reached.
+    bool LoadFile(const char* path);
+    // Writes the whole tree into path (the open file when null) and replaces the file in one step.
+    bool SaveFile(const char* path);
+
+private:
+    KBaseModel* InputContainer() const { return GetModel(0); }
+    KBaseModel* TimeStepContainer() const { return GetModel(1); }
+    KBaseModel* OutputContainer() const { return GetModel(NumModels() - 1); }
+    KChannel* InsertNamedCopy(const KChannel& temporary);
+    // Runs a container's calculation from scratch; true when it fits.
+    static bool Recalculate(KBaseModel* container);
+    void RunPipeline();
+
+    int m_seriesCounter = 1;
+    std::optional<std::string> m_name = "Model";
+};
