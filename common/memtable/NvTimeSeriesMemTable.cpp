@@ -219,6 +219,11 @@ int NvTimeSeriesMemTable::SetRecordByDate(double date, const double* values, int
 
 int NvTimeSeriesMemTable::CreateRecord(double date) {
   if (date != date) return 0;  // NaN has no place in an ordered list
+  if (dates_.empty() || date > dates_.back()) {  // ascending input appends: no search, no shift
+    dates_.push_back(date);
+    for (Column& c : columns_) c.values.push_back(0.0);
+    return 1;
+  }
   auto it = std::lower_bound(dates_.begin(), dates_.end(), date);
   if (it != dates_.end() && *it == date) return 0;
   const auto row = it - dates_.begin();

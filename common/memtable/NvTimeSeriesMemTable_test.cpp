@@ -119,6 +119,28 @@ TEST(MemTable, SetAllDatesSortsAndDropsDuplicates) {
   EXPECT_EQ(t.NumRows(), 0);
 }
 
+// Appending in ascending order takes a shortcut; a repeat of the last date, an earlier date and
+// NaN between appends must still be refused or put in place, with every column kept in step.
+TEST(MemTable, CreateRecordMixesAppendsWithInsertions) {
+  NvTimeSeriesMemTable t;
+  t.CreateColumn(0, "a");
+  t.CreateColumn(1, "b");
+  const struct {
+    double date;
+    int created;
+  } steps[] = {{1, 1}, {2, 1}, {2, 0}, {1.5, 1}, {std::numeric_limits<double>::quiet_NaN(), 0},
+               {3, 1},  {0, 1}, {3, 0}, {kInf, 1}, {kInf, 0}};
+  for (const auto& step : steps) {
+    EXPECT_EQ(t.CreateRecord(step.date), step.created) << step.date;
+    if (step.created) t.SetValueByDate(step.date, 1, step.date);
+  }
+  EXPECT_THAT(Dates(t), ElementsAre(0, 1, 1.5, 2, 3, kInf));
+  for (int row = 0; row < t.NumRows(); ++row) {
+    EXPECT_EQ(t.ValueAt(row, 0), 0.0);
+    EXPECT_EQ(t.ValueAt(row, 1), t.DateAt(row));
+  }
+}
+
 TEST(MemTable, ColumnsAreNamedWithoutCase) {
   NvTimeSeriesMemTable t = DaysOneToFive();
   EXPECT_EQ(t.CreateColumn(0, "CLOSE"), 0);

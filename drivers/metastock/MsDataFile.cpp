@@ -16,39 +16,48 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::size_t kHeaderSize = 4;
 
+// Empties the records of a failed read; returns false for the caller to pass on.
+bool Clear(MsDataRecords& out) {
+  out.dates.clear();
+  out.values.clear();
+  return false;
+}
+
 int HeaderCount(const std::uint8_t* bytes) { return int(std::int16_t(bytes[2] | (bytes[3] << 8))) - 1; }
 
 }  // namespace
 
 bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday, MsDataRecords& out) {
-  out.dates.clear();
-  out.values.clear();
-  if (size < kHeaderSize || valueCount < 0) return false;
+  if (size < kHeaderSize || valueCount < 0) return Clear(out);
   const std::size_t length = std::size_t(DataRecordLength(valueCount, intraday));
   const int count = HeaderCount(bytes);
   const std::size_t available = size / length;  // whole records, the header record included
   const std::size_t rows = count <= 0 || available == 0 ? 0 : std::min<std::size_t>(std::size_t(count), available - 1);
+  // No clear before the resize: records reused from the last file keep their memory unfilled,
+  // and every element is written below.
   out.dates.resize(rows);
   out.values.resize(rows * std::size_t(valueCount));
+  const std::uint8_t* records = bytes + length;  // after the header record
   MsDateReader dates;
   for (std::size_t k = 0; k < rows; ++k) {
-    const std::uint8_t* record = bytes + (k + 1) * length;
-    const float date = MbfToIeee(record);
-    const float time = intraday ? MbfToIeee(record + 4) : 0.0f;
-    out.dates[k] = dates.ToDate(date, time);
-    const std::uint8_t* value = record + (intraday ? 8 : 4);
-    for (std::size_t c = 0; c < std::size_t(valueCount); ++c, value += 4) out.values[c * rows + k] = MbfToIeee(value);
+    const std::uint8_t* record = records + k * length;
+    out.dates[k] = dates.ToDate(MbfToIeee(record), intraday ? MbfToIeee(record + 4) : 0.0f);
+  }
+  // Column by column, so that each output column is written in one sequential run.
+  const std::size_t firstValue = intraday ? 8 : 4;
+  for (std::size_t c = 0; c < std::size_t(valueCount); ++c) {
+    const std::uint8_t* value = records + firstValue + 4 * c;
+    double* column = out.values.data() + c * rows;
+    for (std::size_t k = 0; k < rows; ++k, value += length) column[k] = MbfToIeee(value);
   }
   return true;
 }
 
 bool ReadDataFileRecords(const std::string& path, int valueCount, bool intraday, MsDataRecords& out) {
-  out.dates.clear();
-  out.values.clear();
   FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
+  if (!file) return Clear(out);
   std::uint8_t header[kHeaderSize];
-  if (std::fread(header, 1, kHeaderSize, file.get()) != kHeaderSize) return false;
+  if (std::fread(header, 1, kHeaderSize, file.get()) != kHeaderSize) return Clear(out);
   // Read no more than the header claims, however long the file is.
   const int count = std::max(HeaderCount(header), 0);
   const std::size_t length = std::size_t(DataRecordLength(valueCount, intraday));

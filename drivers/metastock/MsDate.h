@@ -14,6 +14,7 @@ class MsDateReader {
 
  private:
   int year_ = 0, month_ = 0, monthDays_ = 0;
+  int monthKey_ = -1;  // YYMM of the remembered month, which a YYMMDD of it divided by 100 equals
   double firstOfMonth_ = 0;
 };
 

@@ -104,6 +104,18 @@ TEST(MsDate, ReaderAcrossMonths) {
   EXPECT_EQ(reader.ToDate(-8771, 120000), -1.5);  // 1899-12-29 12:00: the time counts forward
 }
 
+// A reader remembers the last month and takes a shortcut for dates in it without time; every
+// step must read as a fresh conversion does.
+TEST(MsDate, ReaderAgreesWithSingleConversions) {
+  MsDateReader reader;
+  const float sequence[][2] = {{1040115, 0},      {1040116, 0}, {1040100, 0},      {1040132, 0},
+                               {1040116.5f, 0},   {1040116, 93500}, {1040117, 0},  {1040199, 0},
+                               {1040131, 250000}, {1040131, 0}, {-8769, 0},        {-8700, 0},
+                               {1040131, -0.0f},  {1040201, 0}, {1040229, 0},      {1040230, 0}};
+  for (const auto& step : sequence)
+    EXPECT_EQ(reader.ToDate(step[0], step[1]), MetaStockToDate(step[0], step[1])) << step[0] << " " << step[1];
+}
+
 TEST(MsDate, NoCalendarFormIsMissing) {
   for (float bad : {0.0f, 1041301.0f, 1040132.0f, 1e30f, kInf, std::nanf("")})
     EXPECT_TRUE(std::isinf(MetaStockToDate(bad, 0))) << bad;
