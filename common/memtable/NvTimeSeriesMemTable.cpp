@@ -77,6 +77,19 @@ void NvTimeSeriesMemTable::Reserve(int extraRows) {
   for (Column& c : columns_) c.values.reserve(c.values.size() + extraRows);
 }
 
+bool NvTimeSeriesMemTable::AssignRows(const double* dates, const double* values, int count) {
+  if (count < 0 || (count > 0 && (!dates || (!values && !columns_.empty())))) return false;
+  if (count > 0 && dates[0] != dates[0]) return false;
+  for (int k = 1; k < count; ++k)
+    if (!(dates[k - 1] < dates[k])) return false;  // also refuses NaN
+  dates_.assign(dates, dates + count);
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    const double* column = values + c * std::size_t(count);
+    columns_[c].values.assign(column, column + count);
+  }
+  return true;
+}
+
 // ---- Dates ----
 
 // Removes the rows dated in [from, to): a row dated exactly to stays, so that SetDates keeps the

@@ -39,6 +39,13 @@ class NvTimeSeriesMemTable {
   bool GetRecord(int row, double* out, int count) const;
   bool GetRecordByDate(double date, double* out, int count) const;
 
+  // Replaces every row at once, for readers of files whose dates are already in order: dates
+  // strictly ascending, values column by column (value c of row k is values[c * count + k]), one
+  // column for each column of the table. A bulk load that bypasses the virtual slots, so a derived
+  // class sees no inner calls. False, with the table unchanged, for dates out of order, repeated
+  // or NaN, or a negative count.
+  bool AssignRows(const double* dates, const double* values, int count);
+
   // ---- Virtual operations ----
   // Removes rows RangeStartIndex(from) .. RangeEndIndex(to); a to before the row at its end index
   // keeps that row. Returns the number of rows removed.

@@ -141,6 +141,32 @@ TEST(MemTable, CreateRecordMixesAppendsWithInsertions) {
   }
 }
 
+TEST(MemTable, AssignRowsTakesOnlyStrictlyAscendingDates) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double values[] = {1, 2, 3};
+  struct Case {
+    std::vector<double> dates;
+    bool assigned;
+  } cases[] = {{{7, 8, 9}, true}, {{}, true},        {{7, 9, 8}, false},
+               {{7, 7, 9}, false}, {{nan, 8, 9}, false}, {{7, nan, 9}, false}};
+  for (const auto& c : cases) {
+    NvTimeSeriesMemTable t = DaysOneToFive();
+    const int count = static_cast<int>(c.dates.size());
+    EXPECT_EQ(t.AssignRows(c.dates.data(), values, count), c.assigned) << ::testing::PrintToString(c.dates);
+    if (c.assigned) {
+      EXPECT_THAT(Dates(t), ElementsAreArray(c.dates));
+      for (int row = 0; row < count; ++row) EXPECT_EQ(t.ValueAt(row, 0), values[row]);
+    } else {
+      EXPECT_THAT(Dates(t), ElementsAre(1, 2, 3, 4, 5));  // unchanged
+      EXPECT_EQ(t.ValueAt(4, 0), 50);
+    }
+  }
+  NvTimeSeriesMemTable t = DaysOneToFive();
+  EXPECT_FALSE(t.AssignRows(values, nullptr, 3));  // a column without values
+  EXPECT_FALSE(t.AssignRows(values, values, -1));
+  EXPECT_EQ(t.NumRows(), 5);
+}
+
 TEST(MemTable, ColumnsAreNamedWithoutCase) {
   NvTimeSeriesMemTable t = DaysOneToFive();
   EXPECT_EQ(t.CreateColumn(0, "CLOSE"), 0);

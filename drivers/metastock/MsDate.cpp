@@ -7,15 +7,11 @@
 
 double MetaStockToDate(float yymmdd, float hhmmss) { return MsDateReader().ToDate(yymmdd, hhmmss); }
 
-double MsDateReader::ToDate(float yymmdd, float hhmmss) {
+double MsDateReader::Convert(float yymmdd, float hhmmss) {
   constexpr double kMissing = std::numeric_limits<double>::infinity();
   // Far outside any date the OLE range can hold; also keeps the int conversions below defined.
   if (!(std::fabs(yymmdd) < 1e9f) || !(std::fabs(hhmmss) < 1e9f)) return kMissing;
   const int i = int(yymmdd);
-  if (hhmmss == 0.0f && yymmdd >= 0.0f && i / 100 == monthKey_) {  // a day of the last month, no time
-    const int day = i % 100;
-    return day >= 1 && day <= monthDays_ ? firstOfMonth_ + (day - 1) : kMissing;
-  }
   int y = i / 10000;
   if (yymmdd < 0) y -= 1;
   const int r = i - 10000 * y;

@@ -2,6 +2,8 @@
 // 1040101 and 1899-12-31 is -8769) and HHMMSS.
 #pragma once
 
+#include <limits>
+
 // The OLE date of a YYMMDD date and an HHMMSS time; +infinity when they form no calendar date
 // or time.
 double MetaStockToDate(float yymmdd, float hhmmss);
@@ -10,9 +12,21 @@ double MetaStockToDate(float yymmdd, float hhmmss);
 // run through the days of a month.
 class MsDateReader {
  public:
-  double ToDate(float yymmdd, float hhmmss);
+  double ToDate(float yymmdd, float hhmmss) {
+    // The usual record, a day of the remembered month without time, is read inline.
+    if (hhmmss == 0.0f && yymmdd >= 0.0f && yymmdd < 1e9f) {
+      const int i = int(yymmdd);
+      if (i / 100 == monthKey_) {
+        const int day = i % 100;
+        return day >= 1 && day <= monthDays_ ? firstOfMonth_ + (day - 1) : std::numeric_limits<double>::infinity();
+      }
+    }
+    return Convert(yymmdd, hhmmss);
+  }
 
  private:
+  double Convert(float yymmdd, float hhmmss);
+
   int year_ = 0, month_ = 0, monthDays_ = 0;
   int monthKey_ = -1;  // YYMM of the remembered month, which a YYMMDD of it divided by 100 equals
   double firstOfMonth_ = 0;

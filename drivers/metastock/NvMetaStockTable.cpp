@@ -147,13 +147,11 @@ int NvMetaStockTable::ReadDataFile() {
   if (!ReadDataFileRecords(file, columns, GetPeriodLetter() == 'I', records)) return 0;
   const std::size_t rows = records.dates.size();
   const auto column = [&](int c) { return records.values.data() + std::size_t(c) * rows; };
-  bool ordered = true;  // the usual file: valid dates, strictly ascending
+  bool ordered = data->NumColumns() == columns;  // the usual file: valid dates, strictly ascending
   for (std::size_t k = 0; k < rows && ordered; ++k)
     ordered = IsValidDate(records.dates[k]) && (k == 0 || records.dates[k - 1] < records.dates[k]);
-  if (ordered) {
-    data->SetAllDates(records.dates.data(), int(rows));
-    for (int c = 0; c < columns; ++c) data->SetWholeColumn(c, column(c), int(rows));
-  } else {
+  // The usual file fills the fresh table in one step.
+  if (!ordered || !data->AssignRows(records.dates.data(), records.values.data(), int(rows))) {
     // Records with invalid or repeated dates are dropped; the rest find their place.
     std::vector<double> record(static_cast<std::size_t>(columns));
     for (std::size_t k = 0; k < rows; ++k) {
