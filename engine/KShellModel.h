@@ -40,6 +40,19 @@ public:
     // when a container does not fit.
     bool SetSeriesNames(const char* text);
 
+    // Pages of the description view: 0 welcome, 1 forecast matrix, 2 settings; any other view gets
+    // the page of views without one, and false. Names in the pages are HTML-escaped.
+    bool PageText(std::string& page, int view);
+    bool WelcomePage(std::string& page);
+    bool MatrixPage(std::string& page);
+    bool SettingsPage(std::string& page);
+    // Takes "ForecastLength" of a settings form for every input model; false when it lies outside
+    // 1..kMaxForecastLength.
+    bool AcceptSettings(const char* settings);
+    // Bytes a caller reserves for the text of a view.
+    int PageBufferSize(int view) const;
+    static constexpr int kMaxForecastLength = 10000;
+
     // Opens (or creates) path and loads the top model from it; the rest loads when first reached.
     bool LoadFile(const char* path);
     // Writes the whole tree into path (the open file when null) and replaces the file in one step.
@@ -49,6 +62,8 @@ private:
     KBaseModel* InputContainer() const { return GetModel(0); }
     KBaseModel* TimeStepContainer() const { return GetModel(1); }
     KBaseModel* OutputContainer() const { return GetModel(NumModels() - 1); }
+    // ForeLen of the first input model, 3 without one.
+    int FirstForeLen() const;
     KChannel* InsertNamedCopy(const KChannel& temporary);
     // Runs a container's calculation from scratch; true when it fits.
     static bool Recalculate(KBaseModel* container);
