@@ -56,8 +56,9 @@ TEST_F(ShellModelTest, CalculationRunsThePipelineAndMirrorsTheForecasts) {
     model->Calculate();
     ASSERT_TRUE(model->IsFitted());
     EXPECT_TRUE(LogHasLine("CALCULATION STARTED"));
-    ASSERT_GE(model->NumModels(), 4);
+    ASSERT_EQ(model->NumModels(), 5);  // the series follow each other: the regressions stay
     EXPECT_NE(dynamic_cast<KMRemoveTrends*>(model->GetModel(2)), nullptr);
+    EXPECT_NE(dynamic_cast<KMBestRegressions*>(model->GetModel(3)), nullptr);
     KBaseModel* last = model->GetModel(model->NumModels() - 1);
     ASSERT_EQ(model->NumOutputs(), last->NumOutputs());
     for (int i = 0; i < model->NumOutputs(); ++i) {
@@ -78,6 +79,16 @@ TEST_F(ShellModelTest, CalculationRunsThePipelineAndMirrorsTheForecasts) {
     EXPECT_EQ(model->GetModel(1)->NumInputs(), 2);
     EXPECT_EQ(model->NumOutputs(), 2);
     EXPECT_FALSE(model->RemoveInput(5));
+}
+
+TEST_F(ShellModelTest, WithoutRegressionOutputsOnlyTrendRemovalStaysBetween) {
+    auto* model = new KShellModel();
+    ASSERT_TRUE(AddGeneratedSeries(*model, 1, 60));  // one series: nothing to regress on
+    model->Calculate();
+    ASSERT_TRUE(model->IsFitted());
+    ASSERT_EQ(model->NumModels(), 4);
+    EXPECT_NE(dynamic_cast<KMRemoveTrends*>(model->GetModel(2)), nullptr);
+    EXPECT_EQ(model->NumOutputs(), 1);
 }
 
 TEST_F(ShellModelTest, SavedFileLoadsBackWithItsNameAndForecasts) {
