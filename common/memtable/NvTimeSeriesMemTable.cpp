@@ -32,10 +32,6 @@ int NvTimeSeriesMemTable::RangeStartIndex(double x) const {
 double NvTimeSeriesMemTable::FirstDate() const { return dates_.empty() ? kMissing : dates_.front(); }
 double NvTimeSeriesMemTable::LastDate() const { return dates_.empty() ? kMissing : dates_.back(); }
 
-double NvTimeSeriesMemTable::DateAt(int row) const {
-  return row >= 0 && row < NumRows() ? dates_[row] : kMissing;
-}
-
 double NvTimeSeriesMemTable::ValueAt(int row, int column) const {
   if (row < 0 || row >= NumRows() || column < 0 || column >= NumColumns()) return kMissing;
   return columns_[column].values[row];

@@ -8,6 +8,7 @@
 // +infinity for the lookups); an index outside the table never reads or writes outside it.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ class NvTimeSeriesMemTable {
   int RangeStartIndex(double x) const;
   double FirstDate() const;
   double LastDate() const;
-  double DateAt(int row) const;
+  double DateAt(int row) const {
+    return row >= 0 && row < NumRows() ? dates_[std::size_t(row)] : std::numeric_limits<double>::infinity();
+  }
   double ValueAt(int row, int column) const;
   bool HasDate(double date) const { return FindDate(date) >= 0; }
   // Name of value column i; null outside the columns or for an empty name.

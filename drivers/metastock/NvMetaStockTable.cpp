@@ -38,11 +38,11 @@ bool IsFixedColumn(const char* name) {
   return false;
 }
 
-// The smallest of the spacing list d[0] = dates[0], d[k] = dates[k] - dates[k-1], leaving out
-// its last element (with one or two dates, d[0]).
-double SmallestSpacing(const std::vector<double>& dates) {
-  double smallest = dates[0];
-  for (std::size_t k = 1; k + 1 < dates.size(); ++k) smallest = std::min(smallest, dates[k] - dates[k - 1]);
+// The smallest of the spacing list d[0] = date[first], d[k] = date[k] - date[k-1] for the rows
+// first..end-1, leaving out its last element (with one or two dates, d[0]).
+double SmallestSpacing(const NvTimeSeriesMemTable& data, int first, int end) {
+  double smallest = data.DateAt(first);
+  for (int k = first + 1; k + 1 < end; ++k) smallest = std::min(smallest, data.DateAt(k) - data.DateAt(k - 1));
   return smallest;
 }
 
@@ -214,21 +214,19 @@ char NvMetaStockTable::DetectFrame() {
     SetPeriodLetter(0);
     return 0;
   }
-  std::vector<double> dates(static_cast<std::size_t>(data->NumRows()));
-  data->GetAllDates(dates.data(), data->NumRows());
-  const double s = SmallestSpacing(dates);
+  const int rows = data->NumRows();
+  const double s = SmallestSpacing(*data, 0, rows);
   const char letter = s < 1 ? 'I' : s < 3 ? 'D' : s < 22 ? 'W' : s < 45 ? 'M' : s < 180 ? 'Q' : 'Y';
   SetPeriodLetter(letter);
   if (letter == 'I') {
     // The last session: the dates on the last date's calendar day.
-    const double day = std::floor(dates.back());
-    std::size_t first = dates.size();
-    while (first > 0 && dates[first - 1] >= day) --first;
-    const std::vector<double> session(dates.begin() + std::ptrdiff_t(first), dates.end());
-    if (!session.empty()) {
-      NvVCommentTable::SetCommentReal("StartTime", TimeOfDay(session.front()));
-      NvVCommentTable::SetCommentReal("StopTime", TimeOfDay(session.back()));
-      const double span = SmallestSpacing(session);
+    const double day = std::floor(data->DateAt(rows - 1));
+    int first = rows;
+    while (first > 0 && data->DateAt(first - 1) >= day) --first;
+    if (first < rows) {
+      NvVCommentTable::SetCommentReal("StartTime", TimeOfDay(data->DateAt(first)));
+      NvVCommentTable::SetCommentReal("StopTime", TimeOfDay(data->DateAt(rows - 1)));
+      const double span = SmallestSpacing(*data, first, rows);
       const double hours = 24 * span;
       int minutes = int((hours - std::floor(hours) + 0.5 / 86400) * 60);
       if (minutes == 60) minutes = 0;
