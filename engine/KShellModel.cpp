@@ -113,10 +113,6 @@ KChannel* KShellModel::InsertInput(KChannel* series, int index) {
     return mirror;
 }
 
-KChannel* KShellModel::InsertNamedCopy(const KChannel& temporary) {
-    return InsertInput(const_cast<KChannel*>(&temporary), NumInputs());
-}
-
 KChannel* KShellModel::AddSeries() {
     char name[64];
     std::snprintf(name, sizeof name, "%s %d", "Series", m_seriesCounter++);
@@ -125,13 +121,13 @@ KChannel* KShellModel::AddSeries() {
     const double first = ExactDate(32000.0, kUnitYear, 1);
     temporary.InsertPoint(first, 0, 0, 0);
     temporary.InsertPoint(NextDate(first, kUnitYear, 1), 0, 0, 0);
-    return InsertNamedCopy(temporary);
+    return InsertInput(&temporary, NumInputs());
 }
 
 KChannel* KShellModel::AddNamedSeries(const char* name) {
     KChannel temporary;
     temporary.SetName(name);
-    return InsertNamedCopy(temporary);
+    return InsertInput(&temporary, NumInputs());
 }
 
 bool KShellModel::SetSeriesNames(const char* text) {

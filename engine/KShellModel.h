@@ -64,7 +64,6 @@ private:
     KBaseModel* OutputContainer() const { return GetModel(NumModels() - 1); }
     // ForeLen of the first input model, 3 without one.
     int FirstForeLen() const;
-    KChannel* InsertNamedCopy(const KChannel& temporary);
     // Runs a container's calculation from scratch; true when it fits.
     static bool Recalculate(KBaseModel* container);
     void RunPipeline();
