@@ -4,6 +4,7 @@
 #include "KBaseModel.h"
 #include "KFolderStore.h"
 #include "KRandomGenerator.h"
+#include "KSolverManager.h"
 
 #include <cmath>
 #include <memory>
@@ -15,6 +16,7 @@ struct EngineGlobals {
   KNameMap nameMap;
   KObjectPtrMap<KChannel> channels;
   KObjectPtrMap<KBaseModel> models;
+  KSolverManager solvers;  // unloads its plug-ins when the engine stops
   KFolderStore store;
   std::string lastError;
   KRandomGenerator ids{1.0, 4294967295.0, static_cast<std::int32_t>(std::time(nullptr))};
@@ -58,6 +60,7 @@ KNameMap* GetNameMap() { return g_engine ? &g_engine->nameMap : nullptr; }
 KObjectPtrMap<KChannel>* GetChannelCache() { return g_engine ? &g_engine->channels : nullptr; }
 KObjectPtrMap<KBaseModel>* GetModelCache() { return g_engine ? &g_engine->models : nullptr; }
 KFolderStore* GetFolderStore() { return g_engine ? &g_engine->store : nullptr; }
+KSolverManager* GetSolverManager() { return g_engine ? &g_engine->solvers : nullptr; }
 std::mutex* GetEngineLock() { return &g_engineLock; }
 
 std::uint64_t NewObjectId() {

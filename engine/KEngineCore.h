@@ -15,6 +15,7 @@ class KBaseModel;
 class KChannel;
 class KFolder;
 class KFolderStore;
+class KSolverManager;
 
 // ---- start and stop ----
 
@@ -44,6 +45,7 @@ KNameMap* GetNameMap();
 KObjectPtrMap<KChannel>* GetChannelCache();
 KObjectPtrMap<KBaseModel>* GetModelCache();
 KFolderStore* GetFolderStore();
+KSolverManager* GetSolverManager();
 std::mutex* GetEngineLock();
 
 // ---- object ids ----
