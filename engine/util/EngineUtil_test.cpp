@@ -1,4 +1,3 @@
-#include "CopyBounded.h"
 #include "Directory.h"
 #include "EngineValues.h"
 #include "ObjectIdText.h"
@@ -22,17 +21,6 @@ TEST(EngineValues, ExactComparisonTreatsNaNAsSame) {
   EXPECT_TRUE(IsSameValue(std::nan(""), 3.0));
   EXPECT_TRUE(std::isinf(NoValue()) && NoValue() > 0);
   EXPECT_EQ(NoLimit(), 2147483647);
-}
-
-TEST(CopyBounded, CutsAndTerminates) {
-  char buffer[8];
-  EXPECT_STREQ(CopyBounded(buffer, "abcdef", 4), "abc");
-  EXPECT_STREQ(CopyBounded(buffer, "ab", 4), "ab");
-  EXPECT_STREQ(CopyBounded(buffer, "abc", 4), "abc");
-  EXPECT_STREQ(CopyBounded(buffer, nullptr, 4), "");
-  buffer[0] = 'x';
-  CopyBounded(buffer, "abc", 1);
-  EXPECT_STREQ(buffer, "");
 }
 
 TEST(ObjectIdText, RoundTripsEveryWidth) {

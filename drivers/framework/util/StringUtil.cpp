@@ -25,14 +25,6 @@ char* TakeToken(char*& position, const char* separators) {
 
 }  // namespace
 
-char* CopyBounded(char* dst, const char* src, unsigned size) {
-  if (size == 0) return dst;
-  const size_t n = src ? strnlen(src, size - 1) : 0;
-  std::memcpy(dst, src ? src : "", n);
-  dst[n] = '\0';
-  return dst;
-}
-
 int CountSubstrings(const char* text, const char* pattern) {
   if (!text || !pattern || !*pattern) return 0;
   const size_t step = std::strlen(pattern);

@@ -2,11 +2,11 @@
 // remembered position is per driver.
 #pragma once
 
+#include "CopyBounded.h"
+
 #include <string>
 #include <vector>
 
-// dst := src cut to at most size - 1 characters, always terminated; does nothing when size is 0.
-char* CopyBounded(char* dst, const char* src, unsigned size);
 
 // Number of non-overlapping occurrences of pattern in text, searched left to right (0 for an empty pattern).
 int CountSubstrings(const char* text, const char* pattern);

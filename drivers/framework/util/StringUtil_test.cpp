@@ -20,6 +20,8 @@ TEST(CopyBounded, CutsToSizeMinusOneAndTerminates) {
   char untouched[2] = {'#', '#'};
   CopyBounded(untouched, "abc", 0);
   EXPECT_EQ(untouched[0], '#');
+  EXPECT_STREQ(CopyBounded(untouched, nullptr, 2), "");
+  EXPECT_EQ(CopyBounded(nullptr, "abc", 4), nullptr);
 }
 
 TEST(CountSubstrings, CountsNonOverlappingLeftToRight) {
