@@ -9,6 +9,7 @@
 #include "KEngineCore.h"
 #include "KFolder.h"
 #include "KFolderStore.h"
+#include "KStatModel.h"
 #include "ModelTestFile.h"
 
 TEST_F(ModelFileTest, RemovingAnInputDeletesItsRecordDeletingTheModelDoesNot) {
@@ -107,5 +108,30 @@ TEST_F(ModelFileTest, DamagedListsFailTheLoad) {
         ASSERT_TRUE(StoreAndReload(id, folder, record));
         KBaseModel model;
         EXPECT_FALSE(model.Load(&record)) << count;
+    }
+}
+
+TEST_F(ModelFileTest, StatModelRecordWithAForecastLengthOutOfRangeFailsTheLoad) {
+    const struct {
+        int foreLen;
+        bool loads;
+    } cases[] = {{1, true}, {KStatModel::kMaxForecastLength, true}, {0, false}, {-3, false},
+                 {KStatModel::kMaxForecastLength + 1, false}, {2147483647, false}};
+    uint64_t id = 555000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.foreLen);
+        KFolder folder(std::to_string(++id).c_str());
+        folder.GetFile("ModelID")->WriteId(id);
+        folder.GetFile("ParentID")->WriteId(0);
+        for (const char* list : {"Inputs", "Models", "Outputs"}) folder.GetFile(list)->WriteInt(0);
+        folder.GetFile("NeedFit")->WriteBool(false);
+        folder.GetFile("TimeUnit")->WriteInt(3);
+        folder.GetFile("TimeStep")->WriteInt(1);
+        folder.GetFile("ForeLen")->WriteInt(c.foreLen);
+        folder.GetFile("Confidence")->WriteDouble(0.95);
+        KFolder record;
+        ASSERT_TRUE(StoreAndReload(id, folder, record));
+        KStatModel model;
+        EXPECT_EQ(model.Load(&record), c.loads);
     }
 }

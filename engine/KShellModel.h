@@ -47,11 +47,10 @@ public:
     bool MatrixPage(std::string& page);
     bool SettingsPage(std::string& page);
     // Takes "ForecastLength" of a settings form for every input model; false when it lies outside
-    // 1..kMaxForecastLength.
+    // 1..KStatModel::kMaxForecastLength.
     bool AcceptSettings(const char* settings);
     // Bytes a caller reserves for the text of a view.
     int PageBufferSize(int view) const;
-    static constexpr int kMaxForecastLength = 10000;
 
     // Opens (or creates) path and loads the top model from it; the rest loads when first reached.
     bool LoadFile(const char* path);

@@ -115,7 +115,7 @@ int KShellModel::FirstForeLen() const {
 
 bool KShellModel::AcceptSettings(const char* settings) {
     const int length = KStringCGI(settings ? settings : "").GetInt("ForecastLength");
-    if (length < 1 || length > kMaxForecastLength) return false;
+    if (length < 1 || length > KStatModel::kMaxForecastLength) return false;
     if (length == FirstForeLen()) return true;
     KBaseModel* inputs = InputContainer();
     for (int k = 0; k < inputs->NumModels(); ++k)

@@ -103,7 +103,7 @@ bool KStatModel::AfterUpdate() {
 }
 
 bool KStatModel::SetForeLen(int length) {
-    if (length < 1) return false;
+    if (length < 1 || length > kMaxForecastLength) return false;
     m_foreLen = length;
     m_modified = true;
     if (KChannel* output = GetOutput(0)) output->ClearForecasts();
@@ -216,5 +216,9 @@ bool KStatModel::Load(KFolder* folder) {
     m_timeStep = folder->GetFile("TimeStep")->ReadInt();
     m_foreLen = folder->GetFile("ForeLen")->ReadInt();
     m_confidence = folder->GetFile("Confidence")->ReadDouble();
+    if (m_foreLen < 1 || m_foreLen > kMaxForecastLength) {
+        SetLastErrorText("The model file holds a forecast length out of range");
+        return false;
+    }
     return true;
 }

@@ -20,7 +20,9 @@ public:
     bool Load(KFolder* folder) override;
     bool Save(KFolder* folder) override;
 
-    // Refused below 1; clears the forecasts of output 0.
+    // Longest forecast a model makes: a form or a damaged file cannot ask for an endless date run.
+    static constexpr int kMaxForecastLength = 10000;
+    // Refused outside 1..kMaxForecastLength; clears the forecasts of output 0.
     virtual bool SetForeLen(int length);
     // Refused outside 0.5 .. 0.99; clears the points of output 0.
     virtual bool SetConfidence(double confidence);

@@ -23,6 +23,8 @@ TEST(KStatModel, SettersRefuseOrMapValuesOutOfRange) {
     EXPECT_FALSE(model.SetForeLen(0));
     EXPECT_EQ(model.GetForeLen(), 3);
     EXPECT_TRUE(model.SetForeLen(1));
+    EXPECT_FALSE(model.SetForeLen(KStatModel::kMaxForecastLength + 1));
+    EXPECT_EQ(model.GetForeLen(), 1);
     EXPECT_FALSE(model.SetConfidence(0.995));
     EXPECT_FALSE(model.SetConfidence(0.49));
     EXPECT_EQ(model.GetConfidence(), 0.95);
