@@ -4,6 +4,7 @@
 // through the engine's caches (which may load them lazily from the open model file).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class KChannel;
@@ -69,6 +70,22 @@ public:
     virtual void SetSeriesModified(bool modified);
 
     virtual const char* Title() const;
+
+    // Pages of the description view. PageText puts the page of view into page and is false when
+    // the view has none (a model without pages has none at all); names in pages are HTML-escaped.
+    virtual bool PageText(std::string& page, int view);
+    // Takes a settings form's "name=value&..." text; false when refused (no settings here).
+    virtual bool AcceptSettings(const char* settings);
+    // Bytes a caller reserves for the page of view.
+    virtual int PageBufferSize(int view) const;
+    virtual int NumViews() const;
+    // The page of a view that has none; false when even that template cannot be read.
+    virtual bool BasePage(std::string& page);
+    // Fills the placeholders every model page shares: title, id, first series, tree links.
+    virtual void FillPageLinks(std::string& page) const;
+    // Reads the template name and fills its placeholders; false when it cannot be read.
+    virtual bool LoadPage(std::string& page, const char* name);
+
     // Debug print of the model, its series and sub-models to standard output.
     virtual void Dump() const;
 

@@ -28,7 +28,7 @@ public:
     bool Load(KFolder* folder) override;
     bool Save(KFolder* folder) override;
     const char* Title() const override { return "ShellModel"; }
-    int NumViews() const { return 3; }
+    int NumViews() const override { return 3; }
 
     const char* GetName() const { return m_name ? m_name->c_str() : nullptr; }
     void SetName(const char* name);
@@ -42,15 +42,15 @@ public:
 
     // Pages of the description view: 0 welcome, 1 forecast matrix, 2 settings; any other view gets
     // the page of views without one, and false. Names in the pages are HTML-escaped.
-    bool PageText(std::string& page, int view);
+    bool PageText(std::string& page, int view) override;
     bool WelcomePage(std::string& page);
     bool MatrixPage(std::string& page);
     bool SettingsPage(std::string& page);
     // Takes "ForecastLength" of a settings form for every input model; false when it lies outside
     // 1..KStatModel::kMaxForecastLength.
-    bool AcceptSettings(const char* settings);
+    bool AcceptSettings(const char* settings) override;
     // Bytes a caller reserves for the text of a view.
-    int PageBufferSize(int view) const;
+    int PageBufferSize(int view) const override;
 
     // Opens (or creates) path and loads the top model from it; the rest loads when first reached.
     bool LoadFile(const char* path);

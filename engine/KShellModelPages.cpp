@@ -63,7 +63,7 @@ bool KShellModel::PageText(std::string& page, int view) {
 bool KShellModel::WelcomePage(std::string& page) {
     if (!ReadPageTemplate("shell_model_welcome.html", page)) return false;
     ReplacePlaceholder(page, "%shell_name%", HtmlEscape(GetName() ? GetName() : ""));
-    FillPageLinks(*this, page);
+    KBaseModel::FillPageLinks(page);
     std::string lines;
     KBaseModel* inputs = InputContainer();
     for (int k = 0; k < inputs->NumModels(); ++k) {
@@ -78,7 +78,7 @@ bool KShellModel::WelcomePage(std::string& page) {
 bool KShellModel::MatrixPage(std::string& page) {
     if (!ReadPageTemplate("shell_model_matrix.html", page)) return false;
     ReplacePlaceholder(page, "%shell_name%", HtmlEscape(GetName() ? GetName() : ""));
-    FillPageLinks(*this, page);
+    KBaseModel::FillPageLinks(page);
     std::string table;
     KForecastMatrix matrix;
     if (InputContainer()->NumModels() > 0) {
@@ -102,7 +102,7 @@ bool KShellModel::MatrixPage(std::string& page) {
 bool KShellModel::SettingsPage(std::string& page) {
     if (!ReadPageTemplate("shell_model_settings.html", page)) return false;
     ReplacePlaceholder(page, "%shell_name%", HtmlEscape(GetName() ? GetName() : ""));
-    FillPageLinks(*this, page);
+    KBaseModel::FillPageLinks(page);
     ReplacePlaceholderInt(page, "<%fore_len%>", "%u", FirstForeLen());
     return true;
 }

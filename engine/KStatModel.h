@@ -41,6 +41,21 @@ public:
     // "2 weeks", "month", "unknown": the wording of the calendar step, valid until the next call.
     virtual const char* TimeStepText() const;
 
+    // Views of a fitted model: 0 welcome, 1 chart and 2 table (drawn by the workbench: empty
+    // text), 3 description, 4 settings (none). Other views and unfitted models get BasePage.
+    bool PageText(std::string& page, int view) override;
+    int PageBufferSize(int view) const override;
+    int NumViews() const override { return 4; }
+    // Adds the links to this model's own views and its settings; inside the shell model's tree the
+    // up and down links walk the chain of models that forecast the same series.
+    void FillPageLinks(std::string& page) const override;
+    virtual bool WelcomePage(std::string& page);
+    virtual bool ChartPage(std::string& page);
+    virtual bool TablePage(std::string& page);
+    // Each model class shows its fitted parameters here; this is the page of an unfitted model.
+    virtual bool DescriptionPage(std::string& page);
+    virtual bool SettingsPage(std::string& page);
+
     int GetTimeUnit() const { return m_timeUnit; }
     int GetTimeStep() const { return m_timeStep; }
     int GetForeLen() const { return m_foreLen; }
@@ -57,6 +72,11 @@ protected:
     void SetProgressText(const char* format, const char* seriesName) const;
     // Writes TimeUnit, TimeStep, ForeLen and Confidence.
     void SaveStatFields(KFolder* folder) const;
+    // True two levels below the shell model with a named input 0.
+    bool InShellChain() const;
+    // The model that forecasts the top model's output mirroring the series named like input 0,
+    // when this model sits two levels below the shell model; null otherwise.
+    KBaseModel* ChainModel() const;
 
     int m_timeUnit = kNoUnit;
     int m_timeStep = 0;

@@ -49,11 +49,3 @@ void FillPageLinks(const KBaseModel& model, std::string& page) {
     }
     if (first) ReplacePlaceholderInt(page, "<%series_len%>", "%d", first->NumObservations());
 }
-
-bool LoadPage(const KBaseModel& model, const char* name, std::string& page) {
-    if (!ReadPageTemplate(name, page)) return false;
-    FillPageLinks(model, page);
-    return true;
-}
-
-void BasePage(std::string& page) { ReadPageTemplate("base_not_defined.html", page); }

@@ -9,6 +9,7 @@
 #include "KChannel.h"
 #include "KFolder.h"
 #include "ModelClasses.h"
+#include "PageText.h"
 #include "Statistics.h"
 
 namespace {
@@ -65,3 +66,10 @@ bool KMConstForecast::Load(KFolder* folder) {
 }
 
 NV_REGISTER_MODEL_CLASS(KMConstForecast)
+
+bool KMConstForecast::DescriptionPage(std::string& page) {
+    if (!IsFitted()) return KStatModel::DescriptionPage(page);
+    if (!LoadPage(page, "const_forecast_descript.html")) return false;
+    ReplacePlaceholderNumber(page, "<%constForecast%>", "%f", m_meanValue);
+    return true;
+}

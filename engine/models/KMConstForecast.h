@@ -13,6 +13,8 @@ public:
     bool Save(KFolder* folder) override;
     const char* Title() const override { return "Forecast with the average value"; }
     int MinObservations() const override { return 1; }
+    // The mean the forecasts repeat.
+    bool DescriptionPage(std::string& page) override;
 
     double GetMeanValue() const { return m_meanValue; }
 

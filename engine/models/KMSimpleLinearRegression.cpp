@@ -7,6 +7,7 @@
 #include "KFile.h"
 #include "KFolder.h"
 #include "ModelClasses.h"
+#include "PageText.h"
 #include "SimpleRegression.h"
 #include "StatModelSeries.h"
 
@@ -68,3 +69,13 @@ bool KMSimpleLinearRegression::Load(KFolder* folder) {
 }
 
 NV_REGISTER_MODEL_CLASS(KMSimpleLinearRegression)
+
+bool KMSimpleLinearRegression::DescriptionPage(std::string& page) {
+    if (!IsFitted()) return KStatModel::DescriptionPage(page);
+    if (!LoadPage(page, "linear_regression_descript.html")) return false;
+    ReplacePlaceholderNumber(page, "<%regr_a%>", "%g", m_slope);
+    ReplacePlaceholderNumber(page, "<%regr_sa%>", "%g", m_slopeError);
+    ReplacePlaceholderNumber(page, "<%regr_b%>", "%g", m_intercept);
+    ReplacePlaceholderNumber(page, "<%regr_sb%>", "%g", m_interceptError);
+    return true;
+}

@@ -14,6 +14,8 @@ public:
     bool Save(KFolder* folder) override;
     const char* Title() const override { return "Univariate linear regression"; }
     int MinObservations() const override { return 3; }
+    // The line's coefficients and their standard errors.
+    bool DescriptionPage(std::string& page) override;
 
     double GetSlope() const { return m_slope; }
     double GetIntercept() const { return m_intercept; }
