@@ -6,6 +6,7 @@
 #include "KFile.h"
 #include "KFolder.h"
 #include "ModelClasses.h"
+#include "PageText.h"
 #include "Seasonal.h"
 #include "StatModelSeries.h"
 
@@ -191,3 +192,45 @@ bool KModelARIMA::Load(KFolder* folder) {
 }
 
 NV_REGISTER_MODEL_CLASS(KModelARIMA)
+
+namespace {
+
+constexpr char kARRow[] =
+    "<p><div class=\"math\"><em>Ф</em><sub><em><%indexAR%></em></sub><em> = </em><%valueAR%></div>- "
+    "autoregression coefficient</p>";
+constexpr char kMARow[] =
+    "<p><div class=\"math\"><em>Q</em><sub><em><%indexMA%></em></sub><em> = </em><%valueMA%></div> - moving "
+    "average coefficient</p>";
+
+// One row per coefficient, numbered from 1.
+std::string CoefficientRows(const char* row, const char* index, const char* value, const double* values, int count) {
+    std::string rows;
+    for (int i = 0; i < count; ++i) {
+        std::string line = row;
+        ReplacePlaceholderInt(line, index, "%d", i + 1);
+        ReplacePlaceholderNumber(line, value, "%f", values[i]);
+        rows += line;
+    }
+    return rows;
+}
+
+}  // namespace
+
+bool KModelARIMA::DescriptionPage(std::string& page) {
+    if (!IsFitted()) return KStatModel::DescriptionPage(page);
+    if (!LoadPage(page, m_seasonLength != 0 ? "arima_season_descript.html" : "arima_descript.html")) return false;
+    if (m_seasonLength != 0) ReplacePlaceholderInt(page, "<%lenSeason%>", "%d", m_seasonLength);
+    const int numAR = std::min(m_diffOrder + GetAROrder(), static_cast<int>(m_combinedAr.size()));
+    ReplacePlaceholderInt(page, "<%numAR%>", "%d", numAR);
+    ReplacePlaceholder(page, "<%ARs%>", CoefficientRows(kARRow, "<%indexAR%>", "<%valueAR%>", m_combinedAr.data(), numAR));
+    ReplacePlaceholderNumber(page, "<%constMA%>", "%f", m_constant);
+    ReplacePlaceholderInt(page, "<%numMA%>", "%d", GetMAOrder());
+    ReplacePlaceholder(page, "<%MAs%>", CoefficientRows(kMARow, "<%indexMA%>", "<%valueMA%>", m_ma.data(), GetMAOrder()));
+    ReplacePlaceholderNumber(page, "<%whiteNV%>", "%g", m_whiteNoiseVariance);
+    return true;
+}
+
+int KModelARIMA::PageBufferSize(int view) const {
+    const int rows = GetAROrder() + GetMAOrder() + m_diffOrder;
+    return KStatModel::PageBufferSize(view) + 10000 + (static_cast<int>(sizeof kARRow - 1) + 1000) * rows;
+}

@@ -21,6 +21,9 @@ public:
     bool Save(KFolder* folder) override;
     const char* Title() const override { return "ARIMA"; }
     int MinObservations() const override { return 30; }
+    // The orders, coefficients and noise variance of the fitted process.
+    bool DescriptionPage(std::string& page) override;
+    int PageBufferSize(int view) const override;
 
     double GetAlpha() const { return m_alpha; }
     double GetWhiteNoiseVariance() const { return m_whiteNoiseVariance; }

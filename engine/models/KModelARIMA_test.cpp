@@ -171,3 +171,21 @@ TEST_F(ModelFileTest, ArimaSearchLevelIsKeptWithinItsRange) {
         EXPECT_EQ(loaded.SearchAlpha(), used);
     }
 }
+
+TEST(KModelARIMA, DescriptionListsEveryCoefficient) {
+    TestSeries data(DailyDates(120), "Ar1", Ar1Series(120), kUnitDay, 1);
+    KModelARIMA model;
+    Fit(model, data.series);
+    ASSERT_TRUE(model.IsFitted());
+    std::string page;
+    ASSERT_TRUE(model.PageText(page, 3));
+    EXPECT_EQ(page.find('%'), std::string::npos) << page;
+    auto count = [&page](const std::string& text) {
+        int n = 0;
+        for (auto at = page.find(text); at != std::string::npos; at = page.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("autoregression coefficient"), model.GetDiffOrder() + model.GetAROrder());
+    EXPECT_EQ(count("moving average coefficient"), model.GetMAOrder());
+    EXPECT_LE(static_cast<int>(page.size()), model.PageBufferSize(3));
+}
