@@ -11,6 +11,7 @@
 #include "LaggedCorrelation.h"
 #include "Matrix.h"
 #include "ModelClasses.h"
+#include "PageText.h"
 #include "Statistics.h"
 #include "Stepwise.h"
 
@@ -287,3 +288,45 @@ bool KMBestRegression::Load(KFolder* folder) {
 }
 
 NV_REGISTER_MODEL_CLASS(KMBestRegression)
+
+namespace {
+
+constexpr char kTermRow[] =
+    "<tr>     <td align=\"center\" width=\"40%\"><em><span class=\"math\">a</span></em>       <span "
+    "class=\"math\"><sub><em><%indexBestReg%></em></sub><em>       = </em><%valueBestReg%> ± "
+    "<%confidenceBestReg%></span></td>     <td align=\"center\" width=\"40%\" "
+    "class=\"math\"><%crossSeries%></td>     <td align=\"center\" width=\"10%\" class=\"math\"><%crossLag%></td>   "
+    "</tr>";
+
+std::string TermRow(int index, const numkit::CoefficientRecord& record, const std::string& series,
+                    const std::string& lag) {
+    std::string row = kTermRow;
+    ReplacePlaceholderInt(row, "<%indexBestReg%>", "%d", index);
+    ReplacePlaceholderNumber(row, "<%valueBestReg%>", "%f", record.estimate);
+    ReplacePlaceholderNumber(row, "<%confidenceBestReg%>", "%f", record.standardError);
+    ReplacePlaceholder(row, "<%crossSeries%>", series);
+    ReplacePlaceholder(row, "<%crossLag%>", lag);
+    return row;
+}
+
+}  // namespace
+
+bool KMBestRegression::DescriptionPage(std::string& page) {
+    if (!IsFitted() || m_coefficients.size() != m_terms.size() + 1) return KStatModel::DescriptionPage(page);
+    if (!LoadPage(page, "best_regression_descript.html")) return false;
+    const int terms = static_cast<int>(m_terms.size());
+    ReplacePlaceholderInt(page, "<%num_regressors%>", "%d", terms);
+    std::string table = TermRow(0, m_coefficients.back(), "<p>General constant</p>", "&nbsp;");
+    for (int k = 0; k < terms; ++k) {
+        const KChannel* regressor = GetInput(m_terms[k].input);
+        const char* name = regressor && regressor->GetName() ? regressor->GetName() : "";
+        table += TermRow(k + 1, m_coefficients[k], HtmlEscape(name), std::to_string(m_terms[k].lag));
+    }
+    ReplacePlaceholder(page, "<%bestreg_table%>", table);
+    return true;
+}
+
+int KMBestRegression::PageBufferSize(int view) const {
+    const int rows = static_cast<int>(m_terms.size()) + 1;
+    return KStatModel::PageBufferSize(view) + 10000 + (static_cast<int>(sizeof kTermRow - 1) + 1 + 1259) * rows;
+}

@@ -29,6 +29,9 @@ public:
     bool Save(KFolder* folder) override;
     const char* Title() const override { return "Selection of multiple regression"; }
     int MinObservations() const override { return 7; }
+    // The table of the selected terms: coefficient, standard error, regressor and lag.
+    bool DescriptionPage(std::string& page) override;
+    int PageBufferSize(int view) const override;
 
     int GetMaxLag() const { return m_maxLag; }
     const std::vector<Term>& GetRegressorLags() const { return m_terms; }

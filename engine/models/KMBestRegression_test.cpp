@@ -212,3 +212,23 @@ TEST_F(ModelFileTest, SelectedRegressionReloadsAndForecastsTheSame) {
     ASSERT_EQ(output->NumObservations(), static_cast<int>(fitted.size()));
     for (int i = 0; i < output->NumObservations(); ++i) EXPECT_EQ(output->GetValue(i), fitted[i]);
 }
+
+TEST(KMBestRegression, DescriptionTabulatesTheInterceptThenEachTerm) {
+    PlantedLag planted(40, 2);
+    TrendedSeries series;
+    KChannel* target = series.Add("Target", planted.target);
+    KChannel* regressor = series.Add("Driver", planted.regressor);
+    KMBestRegression model;
+    Calculate(model, {target, regressor});
+    ASSERT_TRUE(model.IsFitted());
+    std::string page;
+    ASSERT_TRUE(model.PageText(page, 3));
+    EXPECT_EQ(page.find("<%"), std::string::npos) << page;
+    const auto constant = page.find("<p>General constant</p>");
+    const auto term = page.find("<sub><em>1</em></sub>");
+    ASSERT_NE(constant, std::string::npos);
+    ASSERT_NE(term, std::string::npos);
+    EXPECT_LT(constant, term);
+    EXPECT_NE(page.find("class=\"math\">2</td>", term), std::string::npos);  // the lag
+    EXPECT_LE(static_cast<int>(page.size()), model.PageBufferSize(3));
+}
