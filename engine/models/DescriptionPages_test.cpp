@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <regex>
 #include <set>
@@ -10,6 +11,8 @@
 
 #include "KChannel.h"
 #include "KMConstForecast.h"
+#include "KMFitTimeStep.h"
+#include "KMOutputModel.h"
 #include "KMSimpleLinearRegression.h"
 #include "KMultiModel.h"
 #include "KUtil.h"
@@ -96,6 +99,27 @@ TEST(ModelPages, UnfittedModelAndUnknownViewGetTheEmptyPage) {
     // Asked directly, an unfitted model describes itself with the common page.
     ASSERT_TRUE(models.constant->DescriptionPage(page));
     EXPECT_NE(page.find("not calculated"), std::string::npos);
+    EXPECT_FALSE(HasPlaceholder(page));
+}
+
+TEST(ModelPages, OutputModelLinksToTheDescriptionsOfItsChain) {
+    FittedModels models;
+    KMOutputModel output;
+    ASSERT_TRUE(output.InsertModel(models.constant, 0));
+    ASSERT_TRUE(output.InsertModel(models.line, 1));
+    std::string page;
+    ASSERT_TRUE(output.DescriptionPage(page));
+    EXPECT_FALSE(HasPlaceholder(page));
+    const auto first = page.find(MakeModelLink(models.constant->GetId(), 3));
+    const auto second = page.find(MakeModelLink(models.line->GetId(), 3));
+    ASSERT_NE(first, std::string::npos) << page;
+    ASSERT_NE(second, std::string::npos) << page;
+    EXPECT_LT(first, second);
+    EXPECT_EQ(output.PageBufferSize(3), static_cast<int>(std::strlen(output.Title())) + 105560 + 2700 + 2 * 2600);
+    output.RemoveAllModels();  // the chain's models belong to their parent
+
+    KMFitTimeStep step;
+    ASSERT_TRUE(step.DescriptionPage(page));
     EXPECT_FALSE(HasPlaceholder(page));
 }
 

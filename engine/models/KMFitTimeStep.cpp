@@ -6,6 +6,7 @@
 #include "KChannel.h"
 #include "KFolder.h"
 #include "ModelClasses.h"
+#include "PageText.h"
 #include "Resample.h"
 #include "TimeGrid.h"
 
@@ -83,3 +84,8 @@ bool KMFitTimeStep::Load(KFolder* folder) {
 
 NV_REGISTER_MODEL_CLASS(KMFitTimeSteps)
 NV_REGISTER_MODEL_CLASS(KMFitTimeStep)
+
+bool KMFitTimeStep::DescriptionPage(std::string& page) {
+    if (!IsFitted()) return KStatModel::DescriptionPage(page);
+    return LoadPage(page, "time_step_descript.html");
+}

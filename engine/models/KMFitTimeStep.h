@@ -25,6 +25,7 @@ public:
     bool Load(KFolder* folder) override;
     bool Save(KFolder* folder) override;
     const char* Title() const override { return "Time step detection"; }
+    bool DescriptionPage(std::string& page) override;
 
     bool GetAutoDetect() const { return m_autoDetect; }
     void SetAutoDetect(bool autoDetect) { m_autoDetect = autoDetect; }

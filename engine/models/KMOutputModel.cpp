@@ -10,6 +10,7 @@
 #include "KEngineCore.h"
 #include "KFolder.h"
 #include "ModelClasses.h"
+#include "PageText.h"
 
 namespace {
 bool SameSeries(KChannel* a, KChannel* b) { return a && b && a->GetId() == b->GetId(); }
@@ -191,3 +192,17 @@ void KMOutputModel::Dump() const {
 
 NV_REGISTER_MODEL_CLASS(KMOutputModels)
 NV_REGISTER_MODEL_CLASS(KMOutputModel)
+
+bool KMOutputModel::DescriptionPage(std::string& page) {
+    if (!IsFitted()) return KStatModel::DescriptionPage(page);
+    if (!LoadPage(page, "output_model_descript.html")) return false;
+    std::string list;
+    for (int i = 0; i < NumModels(); ++i) {
+        const KBaseModel* model = GetModel(i);
+        if (model) list += "<li>" + MakeModelAnchor(model->Title() ? model->Title() : "", model->GetId(), 3) + "</li>\n";
+    }
+    ReplacePlaceholder(page, "<%forecast_models%>", list);
+    return true;
+}
+
+int KMOutputModel::PageBufferSize(int view) const { return KStatModel::PageBufferSize(view) + 2600 * NumModels(); }

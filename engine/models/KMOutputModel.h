@@ -34,6 +34,9 @@ public:
     // Also sets the changed flag of every input and output series.
     void SetModified(bool modified) override;
     const char* Title() const override { return "Cumulative model of the series"; }
+    // Lists the referenced models with links to their descriptions.
+    bool DescriptionPage(std::string& page) override;
+    int PageBufferSize(int view) const override;
     // Lists the referenced models by id instead of printing them.
     void Dump() const override;
 
