@@ -1,6 +1,7 @@
 #include "KMInputModel.h"
 
 #include "ModelClasses.h"
+#include "PageText.h"
 
 void KMInputModels::Calculate() {
     RunCalculation([&] {
@@ -32,3 +33,27 @@ bool KMInputModel::SetTimeUnit(int unit) {
 
 NV_REGISTER_MODEL_CLASS(KMInputModels)
 NV_REGISTER_MODEL_CLASS(KMInputModel)
+
+bool KMInputModel::DescriptionPage(std::string& page) {
+    if (!IsFitted()) return KStatModel::DescriptionPage(page);
+    if (!LoadPage(page, "input_model_descript.html")) return false;
+    // Without the series' output model the list stays unfilled.
+    if (const KBaseModel* output = ChainModel()) {
+        std::string list;
+        for (int i = 0; i < output->NumModels(); ++i) {
+            const KBaseModel* model = output->GetModel(i);
+            if (model) list += "<li>" + MakeModelAnchor(model->Title() ? model->Title() : "", model->GetId(), 3) + "</li>\n";
+        }
+        ReplacePlaceholder(page, "<%output_models%>", list);
+    }
+    return true;
+}
+
+void KMInputModel::FillPageLinks(std::string& page) const {
+    if (InShellChain()) {
+        const KBaseModel* output = ChainModel();
+        ReplacePlaceholder(page, "<%link_down%>", MakeModelLink((output ? output : this)->GetId(), 0));
+        ReplacePlaceholder(page, "<%link_up%>", MakeModelLink(GetParent()->GetParent()->GetId(), 0));
+    }
+    KStatModel::FillPageLinks(page);
+}

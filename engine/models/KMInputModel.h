@@ -20,6 +20,10 @@ public:
     bool PrepareUpdate() override { return true; }
     bool Save(KFolder* folder) override;
     const char* Title() const override { return "Input data"; }
+    // Lists the models that produce this series' final forecast.
+    bool DescriptionPage(std::string& page) override;
+    // Inside the shell model, down leads to the series' output model and up to the shell model.
+    void FillPageLinks(std::string& page) const override;
     // The settings are the series' own: stored as given, with no sub-models or points to drop.
     bool SetTimeStep(int step) override;
     bool SetTimeUnit(int unit) override;
