@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <cstring>
+
 #include "KChannel.h"
 #include "KEngineCore.h"
 #include "KFolder.h"
@@ -206,3 +208,20 @@ bool KMOutputModel::DescriptionPage(std::string& page) {
 }
 
 int KMOutputModel::PageBufferSize(int view) const { return KStatModel::PageBufferSize(view) + 2600 * NumModels(); }
+
+void KMOutputModel::FillPageLinks(std::string& page) const {
+    if (InShellChain()) {
+        const KBaseModel* top = GetParent()->GetParent();
+        const KBaseModel* up = this;
+        for (int i = 0; i < top->NumInputs() && up == this; ++i) {
+            const KChannel* series = top->GetInput(i);
+            if (series && series->GetName() && std::strcmp(series->GetName(), GetInput(0)->GetName()) == 0 &&
+                series->GetForecastsModel())
+                up = series->GetForecastsModel();
+        }
+        ReplacePlaceholder(page, "<%link_up%>", MakeModelLink(up->GetId(), 0));
+        const KBaseModel* down = NumModels() > 0 && GetModel(0) ? GetModel(0) : this;
+        ReplacePlaceholder(page, "<%link_down%>", MakeModelLink(down->GetId(), 0));
+    }
+    KStatModel::FillPageLinks(page);
+}

@@ -37,6 +37,8 @@ public:
     // Lists the referenced models with links to their descriptions.
     bool DescriptionPage(std::string& page) override;
     int PageBufferSize(int view) const override;
+    // Up leads to the model of the user's series this one forecasts, down to the first model of the chain.
+    void FillPageLinks(std::string& page) const override;
     // Lists the referenced models by id instead of printing them.
     void Dump() const override;
 
