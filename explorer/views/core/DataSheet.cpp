@@ -138,17 +138,13 @@ void DataSheet::ShowEmpty()
 void DataSheet::Fill()
 {
     ShowEmpty();
-    if (!shown_.Selected())
+    const auto range = OpenTableRange(shown_);
+    if (!range)
         return;
     const char* s = shown_.server.c_str();
     const char* d = shown_.database.c_str();
     const char* t = shown_.table.c_str();
-    if (OpenTable(s, d, t) <= 0)
-        return;
-    const double first = FirstDateTime(s, d, t), last = LastDateTime(s, d, t);
-    const int records = NumRecords(s, d, t, first, last);
-    if (records <= 0)
-        return;
+    const auto [first, last, records] = *range;
     // Read straight into the sheet's arrays: the driver gives the dates ascending.
     data_.Resize(records, 0);
     if (GetDates(s, d, t, first, last, data_.Dates(), records) <= 0) {

@@ -62,17 +62,13 @@ void GraphData::Fill(const ViewTable& table)
     total_ = 0;
     position_ = 0;
     intraday_ = false;
-    if (!shown_.Selected())
+    const auto range = OpenTableRange(shown_);
+    if (!range)
         return;
     const char* s = shown_.server.c_str();
     const char* d = shown_.database.c_str();
     const char* t = shown_.table.c_str();
-    if (OpenTable(s, d, t) <= 0)
-        return;
-    const double first = FirstDateTime(s, d, t), last = LastDateTime(s, d, t);
-    const int records = NumRecords(s, d, t, first, last);
-    if (records <= 0)
-        return;
+    const auto [first, last, records] = *range;
     std::vector<double> buffer(records);
     if (GetDates(s, d, t, first, last, buffer.data(), records) <= 0)
         return;

@@ -21,3 +21,19 @@ bool IsIntradayTable(const ViewTable& t)
     std::string frame;
     return ReadComment(t, "Frame", 260, frame) && strcasecmp(frame.c_str(), "Intraday") == 0;
 }
+
+std::optional<TableRange> OpenTableRange(const ViewTable& t)
+{
+    if (!t.Selected())
+        return std::nullopt;
+    const char* s = t.server.c_str();
+    const char* d = t.database.c_str();
+    const char* n = t.table.c_str();
+    if (OpenTable(s, d, n) <= 0)
+        return std::nullopt;
+    const double first = FirstDateTime(s, d, n), last = LastDateTime(s, d, n);
+    const int records = NumRecords(s, d, n, first, last);
+    if (records <= 0)
+        return std::nullopt;
+    return TableRange{first, last, records};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The table a page shows: its server, database and table names; empty names when none is selected.
@@ -18,3 +19,14 @@ bool ReadComment(const ViewTable& t, const char* comment, int size, std::string&
 
 // True when the table's comment "Frame" equals "Intraday" ignoring case.
 bool IsIntradayTable(const ViewTable& t);
+
+// The date range and record count of an open table.
+struct TableRange {
+    double first;
+    double last;
+    int records;
+};
+
+// Opens the selected table and reads its range; nothing when none is selected, it does not open
+// or it holds no record.
+std::optional<TableRange> OpenTableRange(const ViewTable& t);
