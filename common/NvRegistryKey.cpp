@@ -235,6 +235,8 @@ bool NvRegistryKey::Delete() {
 bool NvRegistryKey::DeleteTree() {
   if (!RefreshParts()) return false;
   if (!valueName_.empty()) return Delete();
+  // An empty or root-only path names the whole root: never wipe all settings by a missing subkey.
+  if (subKey_.empty()) return Keep(ERROR_ACCESS_DENIED);
   bool ok = true;
   const std::string path = GetPath();
   for (int i = NumSubKeys() - 1; i >= 0; --i) {
@@ -275,7 +277,12 @@ int NvRegistryKey::MaxValueNameLength() {
 }
 
 std::string NvRegistryKey::EnumName(bool values, int i) {
-  if (i < 0 || !OpenExisting(KEY_ALL_ACCESS, KEY_ENUMERATE_SUB_KEYS, false)) return {};
+  // A negative index is a failure of its own, not the result of an earlier call.
+  if (i < 0) {
+    Keep(ERROR_NO_MORE_ITEMS);
+    return {};
+  }
+  if (!OpenExisting(KEY_ALL_ACCESS, KEY_ENUMERATE_SUB_KEYS, false)) return {};
   const auto read = [&](std::vector<char>& buffer) {
     DWORD length = static_cast<DWORD>(buffer.size());
     const LONG error = values ? RegEnumValue(key_, static_cast<DWORD>(i), buffer.data(), &length, nullptr, nullptr,

@@ -78,6 +78,7 @@ class NvRegistryKey {
   bool Delete();
 
   // Deletes the value, or the key with all its subkeys and values; true only when every step worked.
+  // A key path without a subkey (empty or a root alone) is refused: it would wipe the whole root.
   bool DeleteTree();
 
   // Counts and longest names of the key, opening it when needed (never creating it).
@@ -87,7 +88,8 @@ class NvRegistryKey {
   int NumValues();
   int MaxValueNameLength();
 
-  // The i-th subkey or value name, empty on failure; EnumValue gives "NoName" for the default value.
+  // The i-th subkey or value name, empty on failure (a negative i fails); EnumValue gives "NoName"
+  // for the default value.
   std::string EnumSubKey(int i);
   std::string EnumValue(int i);
 

@@ -141,6 +141,28 @@ TEST_F(RegistryKey, DeleteTreeRemovesEverythingBelowAndNothingBeside) {
   EXPECT_EQ(tree.LastResult(), ResultFromWin32(nvreg::ERROR_FILE_NOT_FOUND));
 }
 
+TEST_F(RegistryKey, DeleteTreeRefusesAPathWithoutSubkey) {
+  ASSERT_TRUE(NvRegistryKey("\\CurrentUser\\Software\\T\\v").SetStringValue("data", "", false));
+  for (const char* path : {"", "\\", "\\CurrentUser\\", "\\CurrentUser", "\\currentuser\\\\"}) {
+    NvRegistryKey root(path);
+    EXPECT_FALSE(root.DeleteTree()) << path;
+    EXPECT_EQ(root.LastResult(), ResultFromWin32(nvreg::ERROR_ACCESS_DENIED)) << path;
+  }
+  EXPECT_TRUE(Exists("\\CurrentUser\\Software\\T\\"));
+}
+
+TEST_F(RegistryKey, EnumeratingANegativeIndexFailsAfterASuccess) {
+  NvRegistryKey key("\\CurrentUser\\Software\\E\\");
+  ASSERT_TRUE(key.SetStringValue("default", "NoName", false));
+  ASSERT_TRUE(key.SetStringValue("data", "named", false));
+  EXPECT_EQ(key.EnumValue(0), "NoName");
+  EXPECT_EQ(key.EnumValue(-1), "");
+  EXPECT_LT(key.LastResult(), 0);
+  EXPECT_EQ(key.EnumValue(1), "named");
+  EXPECT_EQ(key.EnumSubKey(-1), "");
+  EXPECT_LT(key.LastResult(), 0);
+}
+
 TEST_F(RegistryKey, OpenReportsWin32ResultsAndRemoteMachinesFail) {
   NvRegistryKey key("\\CurrentUser\\Software\\Missing\\");
   EXPECT_FALSE(key.Open({}));

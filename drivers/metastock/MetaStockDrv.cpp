@@ -10,7 +10,7 @@
 #include "DriverLog.h"
 #include "ModuleFile.h"
 #include "MsFiles.h"
-#include "NvDtMgr.h"
+#include "NvPrompts.h"
 #include "NvExportMacros.h"
 #include "NvMetaStockServer.h"
 #include "NvUtil.h"

@@ -7,7 +7,6 @@
 #include "SqlSrvDialect.h"
 #include "SqlSrvSettings.h"
 
-#include <vector>
 
 std::string NvSqlSrvServer::LoginConnectString(const std::string& login, const std::string& password) const {
   return "DRIVER={" + sqlsrv::OdbcDriverName() + "}" + sqlsrv::ConnectAttribute("SERVER", Name()) +
@@ -15,12 +14,12 @@ std::string NvSqlSrvServer::LoginConnectString(const std::string& login, const s
 }
 
 std::string NvSqlSrvServer::DriverConnectPrompt() const {
-  std::vector<char> login(256), password(256);
-  sqlsrv::DefaultLogin().copy(login.data(), login.size() - 1);
-  const std::string caption = "SQL Server Login: " + Name();
-  if (!GetStringDlg(nullptr, caption.c_str(), "Login ID:", login.data(), int(login.size()))) return "";
-  if (!GetPasswordDlg(nullptr, caption.c_str(), "Password:", password.data(), int(password.size()))) return "";
-  return LoginConnectString(login.data(), password.data());
+  char login[NV_LOGIN_TEXT_SIZE] = "", password[NV_LOGIN_TEXT_SIZE] = "";
+  sqlsrv::DefaultLogin().copy(login, sizeof login - 1);
+  const std::string prompt = "Please provide the valid login ID and password to connect to server \"" + Name() + "\"";
+  if (!GetPasswordDlg(nullptr, "SQL Server Login", prompt.c_str(), "Login ID", "Password", login, password))
+    return "";
+  return LoginConnectString(login, password);
 }
 
 int NvSqlSrvServer::Open() {

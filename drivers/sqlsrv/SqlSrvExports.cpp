@@ -3,7 +3,7 @@
 #include "CSqlSrvApp.h"
 #include "FileUtil.h"
 #include "NvDriverExports.h"
-#include "NvDtMgr.h"
+#include "NvPrompts.h"
 #include "NvExportMacros.h"
 #include "NvNameQueue.h"
 #include "SqlSrvSettings.h"

@@ -16,7 +16,7 @@ constexpr char kWorkspace[] = "Workspace";
 }  // namespace
 
 PelorinApplication::PelorinApplication(std::string driverFolder)
-    : driverFolder_(std::move(driverFolder)), app_(screen_, screen_, screen_)
+    : driverFolder_(std::move(driverFolder)), prompts_(NvSetPromptProvider), app_(screen_, screen_, screen_)
 {
 }
 

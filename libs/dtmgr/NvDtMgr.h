@@ -11,6 +11,7 @@
 #define NV_DTMGR_H
 
 #include "NvDriverApi.h"
+#include "NvPrompts.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -61,41 +62,6 @@ NV_DRIVER_API int NvLinkTable(const char* server, const char* database, const ch
                               const char* sourceTable);
 /* Copies a linked table's source into it (as NvCopyTable). 0 when the table has no link. */
 NV_DRIVER_API int NvUpdateTable(const char* server, const char* database, const char* table);
-
-/* ---- Prompts ----
- * The data manager uses no GUI toolkit. The host program registers a provider of prompts; the
- * data manager's dialogs, NvDialog and the drivers reach the user only through it. Each function
- * returns nonzero when the user confirmed, with the answer in the buffer (cut to size - 1 bytes,
- * terminated), and 0 on cancel with the buffer unchanged. owner is the host's window or null. */
-typedef struct NvPromptProvider {
-  void* context; /* passed back to every function */
-  /* Choose one of count names; the buffer holds the initial choice on entry. */
-  int (*chooseName)(void* context, void* owner, const char* caption, const char* const* names,
-                    int count, char* choice, int size);
-  /* Choose an existing file (folder = 0) or folder (folder != 0). filter is in the form
-   * "Description (*.ext)|*.ext||" or null; the buffer holds the initial path on entry. */
-  int (*openPath)(void* context, void* owner, const char* caption, const char* filter,
-                  int folder, char* path, int size);
-  /* Ask for a line of text; the buffer holds the initial text on entry. */
-  int (*getString)(void* context, void* owner, const char* caption, const char* prompt,
-                   char* text, int size);
-  /* Ask for a password without echo; the buffer holds the initial text on entry. */
-  int (*getPassword)(void* context, void* owner, const char* caption, const char* prompt,
-                     char* text, int size);
-} NvPromptProvider;
-
-/* Registers the host's provider (copied; any function may be null). Null removes it. */
-NV_DRIVER_API void NvSetPromptProvider(const NvPromptProvider* provider);
-/* The prompts, through the registered provider; 0 (cancel) when there is none or the provider
- * lacks that prompt. */
-NV_DRIVER_API int NvPromptChooseName(void* owner, const char* caption, const char* const* names,
-                                     int count, char* choice, int size);
-NV_DRIVER_API int NvPromptOpenPath(void* owner, const char* caption, const char* filter,
-                                   int folder, char* path, int size);
-NV_DRIVER_API int NvPromptString(void* owner, const char* caption, const char* prompt,
-                                 char* text, int size);
-NV_DRIVER_API int NvPromptPassword(void* owner, const char* caption, const char* prompt,
-                                   char* text, int size);
 
 #ifdef __cplusplus
 }

@@ -4,22 +4,28 @@
 #include <string>
 #include <string_view>
 
-#include "NvDtMgr.h"
 #include "NvExportGuard.h"
+#include "NvPrompts.h"
 
 namespace {
 
 NvPromptProvider g_provider{};
 
-// Runs ask on a working copy of buffer (size bytes, holding the initial text) and copies the
-// answer back when the user confirmed it and accept agrees.
+// A working copy of a caller's buffer (size bytes, holding the initial text), so that a cancel
+// leaves the buffer untouched and an answer is always terminated.
+std::string WorkingCopy(const char* buffer, int size) {
+  std::string work(buffer, strnlen(buffer, static_cast<size_t>(size - 1)));
+  work.resize(static_cast<size_t>(size), '\0');
+  return work;
+}
+
+// Runs ask on a working copy of buffer and copies the answer back when the user confirmed it and
+// accept agrees.
 template <class Ask, class Accept>
 int Prompt(char* buffer, int size, Ask&& ask, Accept&& accept) {
   if (!buffer || size < 1) return 0;
   return NvGuard(0, [&] {
-    std::string work(static_cast<size_t>(size), '\0');
-    work.assign(buffer, strnlen(buffer, static_cast<size_t>(size - 1)));
-    work.resize(static_cast<size_t>(size), '\0');
+    std::string work = WorkingCopy(buffer, size);
     if (!ask(work.data(), size)) return 0;
     work.back() = '\0';
     if (!accept(work.c_str())) return 0;
@@ -63,9 +69,17 @@ int NvPromptString(void* owner, const char* caption, const char* prompt, char* t
   }, kAnyAnswer);
 }
 
-int NvPromptPassword(void* owner, const char* caption, const char* prompt, char* text, int size) {
-  if (!g_provider.getPassword) return 0;
-  return Prompt(text, size, [&](char* work, int n) {
-    return g_provider.getPassword(g_provider.context, owner, caption, prompt, work, n);
-  }, kAnyAnswer);
+int NvPromptLogin(void* owner, const char* caption, const char* prompt, const char* userLabel,
+                  const char* passwordLabel, char* user, int userSize, char* password, int passwordSize) {
+  if (!g_provider.getLogin || !user || userSize < 1 || !password || passwordSize < 1) return 0;
+  return NvGuard(0, [&] {
+    std::string userWork = WorkingCopy(user, userSize), passwordWork = WorkingCopy(password, passwordSize);
+    if (!g_provider.getLogin(g_provider.context, owner, caption, prompt, userLabel, passwordLabel, userWork.data(),
+                             userSize, passwordWork.data(), passwordSize))
+      return 0;
+    userWork.back() = passwordWork.back() = '\0';
+    NvCopyName(user, userSize, userWork.c_str());
+    NvCopyName(password, passwordSize, passwordWork.c_str());
+    return 1;
+  });
 }

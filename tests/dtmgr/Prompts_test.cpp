@@ -15,7 +15,7 @@ namespace {
 struct Host {
   std::string answer;
   std::string caption, question;
-  std::vector<std::string> choices;
+  std::vector<std::string> choices, labels, initial;
   int calls = 0;
 
   static int Reply(Host* host, char* buffer, int size) {
@@ -41,7 +41,19 @@ struct Host {
     return Reply(host, b, n);
   }
 
-  NvPromptProvider Provider() { return {this, &Choose, &Path, &Text, &Text}; }
+  static int Login(void* c, void*, const char* caption, const char* prompt, const char* userLabel,
+                   const char* passwordLabel, char* user, int userSize, char* password, int passwordSize) {
+    auto* host = static_cast<Host*>(c);
+    host->caption = caption;
+    host->question = prompt;
+    host->labels = {userLabel, passwordLabel};
+    host->initial = {user, password};
+    if (!Reply(host, user, userSize)) return 0;
+    std::memset(password, 'p', passwordSize);  // unterminated: the manager terminates it
+    return 1;
+  }
+
+  NvPromptProvider Provider() { return {this, &Choose, &Path, &Text, &Login}; }
 };
 
 class Prompts : public ::testing::Test {
@@ -66,15 +78,18 @@ TEST_F(Prompts, WithoutAProviderEveryPromptIsCancelled) {
   EXPECT_EQ(SelectServerDlg(nullptr, buffer, sizeof buffer), 0);
   EXPECT_EQ(SelectDatabaseDlg(nullptr, "Alpha", buffer, sizeof buffer), 0);
   EXPECT_EQ(GetStringDlg(nullptr, "c", "p", buffer, sizeof buffer), 0);
-  EXPECT_EQ(GetPasswordDlg(nullptr, "c", "p", buffer, sizeof buffer), 0);
+  char user[NV_LOGIN_TEXT_SIZE] = "as it was", password[NV_LOGIN_TEXT_SIZE] = "as it was";
+  EXPECT_EQ(GetPasswordDlg(nullptr, "c", "p", "User ID", "Password", user, password), 0);
   EXPECT_EQ(NvPromptOpenPath(nullptr, "c", nullptr, 1, buffer, sizeof buffer), 0);
   EXPECT_EQ(OpenDatabaseDlg(nullptr, "Alpha", buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "as it was");
+  EXPECT_STREQ(user, "as it was");
+  EXPECT_STREQ(password, "as it was");
   // A provider without one of the prompts cancels that one only.
   NvPromptProvider partial{&host_, nullptr, nullptr, &Host::Text, nullptr};
   NvSetPromptProvider(&partial);
   host_.answer = "typed";
-  EXPECT_EQ(GetPasswordDlg(nullptr, "c", "p", buffer, sizeof buffer), 0);
+  EXPECT_EQ(GetPasswordDlg(nullptr, "c", "p", "User ID", "Password", user, password), 0);
   EXPECT_EQ(GetStringDlg(nullptr, "c", "p", buffer, sizeof buffer), 1);
   EXPECT_STREQ(buffer, "typed");
 }
@@ -104,9 +119,30 @@ TEST_F(Prompts, AnswersAreBoundedAndCancelsLeaveTheBuffer) {
   EXPECT_STREQ(small, "a muc");
   EXPECT_EQ(host_.question, "User:");
   host_.answer.clear();
-  EXPECT_EQ(GetPasswordDlg(nullptr, "Login", "Password:", small, sizeof small), 0);
+  EXPECT_EQ(GetStringDlg(nullptr, "Login", "User:", small, sizeof small), 0);
   EXPECT_STREQ(small, "a muc");
   EXPECT_EQ(GetStringDlg(nullptr, "c", "p", small, 0), 0);
+  EXPECT_EQ(host_.calls, 2);
+}
+
+TEST_F(Prompts, OneLoginDialogAnswersUserAndPasswordTogether) {
+  char user[NV_LOGIN_TEXT_SIZE] = "scott", password[NV_LOGIN_TEXT_SIZE] = "old";
+  host_.answer = std::string(300, 'u');
+  ASSERT_EQ(GetPasswordDlg(nullptr, "Udb Login", "Please provide", "User ID", "Password", user, password), 1);
+  EXPECT_EQ(host_.caption, "Udb Login");
+  EXPECT_EQ(host_.question, "Please provide");
+  EXPECT_EQ(host_.labels, (std::vector<std::string>{"User ID", "Password"}));
+  EXPECT_EQ(host_.initial, (std::vector<std::string>{"scott", "old"})) << "the dialog starts from the last answers";
+  EXPECT_EQ(std::string(user), std::string(NV_LOGIN_TEXT_SIZE - 1, 'u'));
+  EXPECT_EQ(std::string(password), std::string(NV_LOGIN_TEXT_SIZE - 1, 'p'));
+
+  host_.answer.clear();  // cancel: neither buffer changes
+  std::strcpy(user, "scott");
+  std::strcpy(password, "old");
+  EXPECT_EQ(GetPasswordDlg(nullptr, "Udb Login", "Please provide", "User ID", "Password", user, password), 0);
+  EXPECT_STREQ(user, "scott");
+  EXPECT_STREQ(password, "old");
+  EXPECT_EQ(NvPromptLogin(nullptr, "c", "p", "u", "w", user, 0, password, 10), 0) << "an empty buffer";
   EXPECT_EQ(host_.calls, 2);
 }
 

@@ -69,15 +69,26 @@ TEST_F(SqlSrvDriver, LoginFallsBackToTheSettingsThenThePrompt) {
   EXPECT_EQ(OpenServer(kServer), 0) << "no prompt provider: the prompt is cancelled";
   EXPECT_EQ(ReadSetting("ConnectionString"), "") << "a failed open forgets the stored string";
 
-  // The user gives the login at the prompt; the password is used but not stored.
-  auto answer = [](void*, void*, const char*, const char*, char* text, int size) {
-    std::snprintf(text, std::size_t(size), "nvtest");
+  // The user gives login and password in one dialog; the password is used but not stored.
+  static int logins = 0;
+  static std::string caption, initialUser;
+  auto answer = [](void*, void*, const char* title, const char*, const char*, const char*, char* user, int userSize,
+                   char* password, int passwordSize) {
+    ++logins;
+    caption = title;
+    initialUser = user;
+    std::snprintf(user, std::size_t(userSize), "nvtest");
+    std::snprintf(password, std::size_t(passwordSize), "nvtest");
     return 1;
   };
-  NvPromptProvider provider{nullptr, nullptr, nullptr, answer, answer};
+  NvPromptProvider provider{};
+  provider.getLogin = answer;
   NvSetPromptProvider(&provider);
   EXPECT_EQ(OpenServer(kServer), 1);
   NvSetPromptProvider(nullptr);
+  EXPECT_EQ(logins, 1) << "one dialog, not two prompts in a row";
+  EXPECT_EQ(caption, "SQL Server Login");
+  EXPECT_EQ(initialUser, "nobody") << "the dialog starts from the login of the settings";
   const std::string stored = ReadSetting("ConnectionString");
   EXPECT_NE(stored.find("UID=nvtest"), std::string::npos) << stored;
   EXPECT_EQ(stored.find("PWD"), std::string::npos) << stored;

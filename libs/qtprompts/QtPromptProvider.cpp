@@ -1,11 +1,10 @@
 #include "QtPromptProvider.h"
 
-#include "NvDtMgr.h"
+#include "QtLoginDialog.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QWidget>
 
@@ -66,33 +65,42 @@ int OpenPath(void*, void* owner, const char* caption, const char* filter, int fo
     return chosen.isEmpty() ? 0 : Answer(chosen, path, size);
 }
 
-int AskText(void* owner, const char* caption, const char* prompt, char* text, int size, QLineEdit::EchoMode echo)
+int GetString(void*, void* owner, const char* caption, const char* prompt, char* text, int size)
 {
     bool ok = false;
     const QString answer = QInputDialog::getText(Owner(owner), QString::fromUtf8(caption), QString::fromUtf8(prompt),
-                                                 echo, QString::fromUtf8(text), &ok);
+                                                 QLineEdit::Normal, QString::fromUtf8(text), &ok);
     return ok ? Answer(answer, text, size) : 0;
 }
 
-int GetString(void*, void* owner, const char* caption, const char* prompt, char* text, int size)
+int GetLogin(void*, void* owner, const char* caption, const char* prompt, const char* userLabel,
+             const char* passwordLabel, char* user, int userSize, char* password, int passwordSize)
 {
-    return AskText(owner, caption, prompt, text, size, QLineEdit::Normal);
-}
-
-int GetPassword(void*, void* owner, const char* caption, const char* prompt, char* text, int size)
-{
-    return AskText(owner, caption, prompt, text, size, QLineEdit::Password);
+    QtLoginDialog dialog(Owner(owner), QString::fromUtf8(caption), QString::fromUtf8(prompt),
+                         QString::fromUtf8(userLabel), QString::fromUtf8(passwordLabel));
+    dialog.SetAnswers(QString::fromUtf8(user), QString::fromUtf8(password));
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    return Answer(dialog.User(), user, userSize) && Answer(dialog.Password(), password, passwordSize);
 }
 
 }  // namespace
 
-QtPromptProvider::QtPromptProvider()
+NvPromptProvider QtPromptDialogs()
 {
-    const NvPromptProvider provider{nullptr, ChooseName, OpenPath, GetString, GetPassword};
-    NvSetPromptProvider(&provider);
+    return {nullptr, ChooseName, OpenPath, GetString, GetLogin};
+}
+
+QtPromptProvider::QtPromptProvider(SetProvider setProvider) : setProvider_(setProvider)
+{
+    if (setProvider_) {
+        const NvPromptProvider dialogs = QtPromptDialogs();
+        setProvider_(&dialogs);
+    }
 }
 
 QtPromptProvider::~QtPromptProvider()
 {
-    NvSetPromptProvider(nullptr);
+    if (setProvider_)
+        setProvider_(nullptr);
 }

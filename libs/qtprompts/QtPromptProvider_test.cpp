@@ -1,0 +1,113 @@
+// The Qt dialogs answer the drivers' prompts through the data manager, under the offscreen platform.
+#include "QtPromptProvider.h"
+
+#include "NvDialog.h"
+#include "NvDtMgr.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class QtPrompts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "qtprompts_test";
+        static char* argv[] = {name, nullptr};
+        qt_ = new QApplication(argc, argv);
+    }
+    static void TearDownTestSuite()
+    {
+        delete qt_;
+        qt_ = nullptr;
+    }
+
+    // Runs answer on the modal dialog as soon as it shows.
+    static void WhenShown(std::function<void(QDialog*)> answer)
+    {
+        QTimer::singleShot(0, [answer] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                WhenShown(answer);  // not shown yet: look again
+                return;
+            }
+            answer(dialog);
+        });
+    }
+
+    static QApplication* qt_;
+    QtPromptProvider prompts_{NvSetPromptProvider};
+};
+QApplication* QtPrompts::qt_ = nullptr;
+
+QString LabelFor(QDialog* dialog, const char* field)
+{
+    auto* layout = dialog->findChild<QFormLayout*>();
+    auto* label = qobject_cast<QLabel*>(layout->labelForField(dialog->findChild<QLineEdit*>(field)));
+    return label ? label->text() : QString();
+}
+
+TEST_F(QtPrompts, OneDialogAsksForUserAndPassword)
+{
+    char user[NV_LOGIN_TEXT_SIZE] = "scott", password[NV_LOGIN_TEXT_SIZE] = "";
+    QString caption, prompt, userLabel, passwordLabel, initialUser;
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    WhenShown([&](QDialog* dialog) {
+        caption = dialog->windowTitle();
+        prompt = dialog->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)->text();
+        userLabel = LabelFor(dialog, "user");
+        passwordLabel = LabelFor(dialog, "password");
+        auto* userField = dialog->findChild<QLineEdit*>("user");
+        auto* passwordField = dialog->findChild<QLineEdit*>("password");
+        initialUser = userField->text();
+        echo = passwordField->echoMode();
+        userField->setText(QString::fromUtf8("Zoë"));
+        passwordField->setText("tiger");
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_NE(GetPasswordDlg(nullptr, "Oracle Login", "Please log in", "User ID", "Password", user, password), 0);
+    EXPECT_STREQ(user, "Zoë");
+    EXPECT_STREQ(password, "tiger");
+    EXPECT_EQ(caption, "Oracle Login");
+    EXPECT_EQ(prompt, "Please log in");
+    EXPECT_EQ(userLabel, "User ID");
+    EXPECT_EQ(passwordLabel, "Password");
+    EXPECT_EQ(initialUser, "scott");
+    EXPECT_EQ(echo, QLineEdit::Password);
+}
+
+TEST_F(QtPrompts, CancelLeavesBothBuffers)
+{
+    char user[NV_LOGIN_TEXT_SIZE] = "scott", password[NV_LOGIN_TEXT_SIZE] = "old";
+    WhenShown([](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>("password")->setText("typed");
+        dialog->reject();
+    });
+    EXPECT_EQ(GetPasswordDlg(nullptr, "Login", "", "User ID", "Password", user, password), 0);
+    EXPECT_STREQ(user, "scott");
+    EXPECT_STREQ(password, "old");
+}
+
+TEST_F(QtPrompts, TextAnswersAreCutOnACharacterBoundary)
+{
+    char text[5] = "";
+    WhenShown([](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>()->setText(QString::fromUtf8("abcé"));  // é is two bytes
+        dialog->accept();
+    });
+    ASSERT_NE(GetStringDlg(nullptr, "Insert table", "Name", text, sizeof text), 0);
+    EXPECT_STREQ(text, "abc");
+}
+
+}  // namespace
