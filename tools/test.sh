@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
+tools/check-layers.sh
 tools/start-postgres.sh
 tools/build.sh build-test -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 
