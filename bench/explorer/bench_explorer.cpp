@@ -19,7 +19,7 @@ constexpr int kRounds = 5;
 constexpr const char* kComments[] = {"Symbol", "NumberOfColumns", "Frame", "FirstDateTime", "LastDateTime",
                                      "LinkServer", "LinkDatabase"};
 
-class NullScreen : public ExplorerPrompts, public ProgressDisplay, public ClipboardAccess, public ExplorerPanes {
+class NullScreen : public ScreenPrompts, public ProgressDisplay, public ClipboardAccess, public ExplorerPanes {
 public:
     MessageAnswer ShowMessage(const std::string&, MessageIcon, MessageButtons) override { return MessageAnswer::Ok; }
     void* OwnerWindow() override { return nullptr; }

@@ -26,9 +26,9 @@ struct Message {
     MessageIcon icon;
 };
 
-class TestScreen : public ExplorerPrompts, public ProgressDisplay, public ClipboardAccess, public ExplorerPanes {
+class TestScreen : public ScreenPrompts, public ProgressDisplay, public ClipboardAccess, public ExplorerPanes {
 public:
-    // ExplorerPrompts
+    // ScreenPrompts
     MessageAnswer ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) override
     {
         messages.push_back({text, icon});

@@ -44,7 +44,7 @@ std::string Quoted(const char* before, const std::string& name, const char* afte
 
 }  // namespace
 
-CPelorinApp::CPelorinApp(ExplorerPrompts& prompts, ProgressDisplay& progress, ClipboardAccess& clipboard)
+CPelorinApp::CPelorinApp(ScreenPrompts& prompts, ProgressDisplay& progress, ClipboardAccess& clipboard)
     : prompts_(prompts), progress_(progress), clipboard_(clipboard), tables_(std::make_unique<TablesPane>(*this))
 {
 }

@@ -14,7 +14,7 @@ class TablesPane;
 // database commands of the File menu. The panes exist while an ExplorerPanes is attached.
 class CPelorinApp {
 public:
-    CPelorinApp(ExplorerPrompts& prompts, ProgressDisplay& progress, ClipboardAccess& clipboard);
+    CPelorinApp(ScreenPrompts& prompts, ProgressDisplay& progress, ClipboardAccess& clipboard);
     ~CPelorinApp();
 
     // Attaches the panes (null detaches them: then there is no servers bar, tree or list).
@@ -70,7 +70,7 @@ public:
     void OnDatabaseDelete();
 
     ExplorerPanes* Panes() { return panes_; }
-    ExplorerPrompts& Prompts() { return prompts_; }
+    ScreenPrompts& Prompts() { return prompts_; }
     ClipboardAccess& Clipboard() { return clipboard_; }
 
 private:
@@ -78,7 +78,7 @@ private:
     bool PromptDatabaseName(std::string& name);
     void SetCaret(int index);
 
-    ExplorerPrompts& prompts_;
+    ScreenPrompts& prompts_;
     ProgressDisplay& progress_;
     ClipboardAccess& clipboard_;
     ExplorerPanes* panes_ = nullptr;

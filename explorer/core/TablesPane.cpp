@@ -220,7 +220,7 @@ void TablesPane::OnInsertTable()
                      input, kNameInput) == 0)
         return;
     const std::string name = input;
-    ExplorerPrompts& prompts = app_.Prompts();
+    ScreenPrompts& prompts = app_.Prompts();
     // A longer name would be cut by every later read of the driver and the table could not be reached.
     const int maxName = MaxTableName(server.c_str(), database.c_str());
     if (static_cast<int>(name.size()) >= maxName) {

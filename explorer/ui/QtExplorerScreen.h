@@ -8,7 +8,7 @@ class CProgressWindow;
 class QWidget;
 
 // The core's screen interfaces on Qt: message boxes, the progress window and the clipboard.
-class QtExplorerScreen : public ExplorerPrompts, public ProgressDisplay, public ClipboardAccess {
+class QtExplorerScreen : public ScreenPrompts, public ProgressDisplay, public ClipboardAccess {
 public:
     QtExplorerScreen();
     ~QtExplorerScreen() override;
