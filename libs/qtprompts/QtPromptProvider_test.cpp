@@ -3,6 +3,7 @@
 
 #include "NvDialog.h"
 #include "NvDtMgr.h"
+#include "OffscreenQt.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,21 +19,8 @@
 
 namespace {
 
-class QtPrompts : public ::testing::Test {
+class QtPrompts : public nvtest::OffscreenTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "qtprompts_test";
-        static char* argv[] = {name, nullptr};
-        qt_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete qt_;
-        qt_ = nullptr;
-    }
-
     // Runs answer on the modal dialog as soon as it shows.
     static void WhenShown(std::function<void(QDialog*)> answer)
     {
@@ -46,10 +34,8 @@ protected:
         });
     }
 
-    static QApplication* qt_;
     QtPromptProvider prompts_{NvSetPromptProvider};
 };
-QApplication* QtPrompts::qt_ = nullptr;
 
 QString LabelFor(QDialog* dialog, const char* field)
 {

@@ -1,6 +1,7 @@
 #include "NvDtMgr.h"
 #include "Profile.h"
-#include "SqlSrvTestEnvironment.h"
+#include "ScriptedPrompts.h"
+#include "SqlSrvTestSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace sqlsrvtest;
+[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(DriverEnvironment());
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::vector<std::string> DatabaseNames() {
@@ -70,25 +72,15 @@ TEST_F(SqlSrvDriver, LoginFallsBackToTheSettingsThenThePrompt) {
   EXPECT_EQ(ReadSetting("ConnectionString"), "") << "a failed open forgets the stored string";
 
   // The user gives login and password in one dialog; the password is used but not stored.
-  static int logins = 0;
-  static std::string caption, initialUser;
-  auto answer = [](void*, void*, const char* title, const char*, const char*, const char*, char* user, int userSize,
-                   char* password, int passwordSize) {
-    ++logins;
-    caption = title;
-    initialUser = user;
-    std::snprintf(user, std::size_t(userSize), "nvtest");
-    std::snprintf(password, std::size_t(passwordSize), "nvtest");
-    return 1;
-  };
-  NvPromptProvider provider{};
-  provider.getLogin = answer;
-  NvSetPromptProvider(&provider);
-  EXPECT_EQ(OpenServer(kServer), 1);
-  NvSetPromptProvider(nullptr);
-  EXPECT_EQ(logins, 1) << "one dialog, not two prompts in a row";
-  EXPECT_EQ(caption, "SQL Server Login");
-  EXPECT_EQ(initialUser, "nobody") << "the dialog starts from the login of the settings";
+  {
+    nvtest::ScriptedPrompts prompts;
+    prompts.logins = {{"nvtest", "nvtest"}};
+    EXPECT_EQ(OpenServer(kServer), 1);
+    ASSERT_EQ(prompts.questions.size(), 1u) << "one dialog, not two prompts in a row";
+    EXPECT_EQ(prompts.questions[0].kind, "login");
+    EXPECT_EQ(prompts.questions[0].caption, "SQL Server Login");
+    EXPECT_EQ(prompts.questions[0].initial, "nobody") << "the dialog starts from the login of the settings";
+  }
   const std::string stored = ReadSetting("ConnectionString");
   EXPECT_NE(stored.find("UID=nvtest"), std::string::npos) << stored;
   EXPECT_EQ(stored.find("PWD"), std::string::npos) << stored;
@@ -220,22 +212,17 @@ TEST_F(SqlSrvDriver, HostileNamesChangeNoStatement) {
   EXPECT_TRUE(Lists(DatabaseNames(), "nvtest"));
 }
 
-// A prompt provider whose file dialog answers with the path in its context, or cancels without one.
-int AnswerOpenPath(void* context, void*, const char*, const char* filter, int folder, char* path, int size) {
-  auto* answer = static_cast<std::string*>(context);
-  if (answer->empty() || folder || std::string(filter) != "Microsoft SQL Server databases (*.mdf)|*.mdf||") return 0;
-  std::snprintf(path, std::size_t(size), "%s", answer->c_str());
-  return 1;
-}
-
 TEST_F(SqlSrvDriver, DatabaseFilesAreChosenByPathAndNamedByTitle) {
   const std::string title = NewDatabaseName("file");
-  std::string answer = "/srv/quotes/" + title + ".mdf";
-  NvPromptProvider provider{&answer, nullptr, &AnswerOpenPath, nullptr, nullptr};
-  NvSetPromptProvider(&provider);
+  const std::string answer = "/srv/quotes/" + title + ".mdf";
+  nvtest::ScriptedPrompts prompts;
+  prompts.answers = {answer};
   char database[260] = "";
   EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, database, sizeof database), 1);
   EXPECT_EQ(database, title);
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(prompts.questions[0].kind, "path");
+  EXPECT_EQ(prompts.questions[0].prompt, "Microsoft SQL Server databases (*.mdf)|*.mdf||");
   EXPECT_EQ(GetProfileString("", "Recent Directory", ""), answer);
 
   // The title finds its path in the recent file; a server without database files creates it by name.
@@ -244,11 +231,9 @@ TEST_F(SqlSrvDriver, DatabaseFilesAreChosenByPathAndNamedByTitle) {
   EXPECT_TRUE(Lists(DatabaseNames(), title));
   EXPECT_EQ(OpenDatabase(kServer, title.c_str()), 1);
 
-  answer.clear();
   std::strcpy(database, "kept");
   EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, database, sizeof database), 0) << "cancelled";
   EXPECT_STREQ(database, "kept");
-  NvSetPromptProvider(nullptr);
 }
 
 TEST_F(SqlSrvDriver, ClosingANullTableDetachesTheDatabase) {

@@ -1,15 +1,17 @@
-#include "SqlSrvTestEnvironment.h"
+#include "SqlSrvTestSettings.h"
 
 #include "NvDtMgr.h"
+#include "NvTestSupport.h"
 #include "OdbcCatalog.h"
 #include "OdbcConnection.h"
 #include "OdbcTestBackends.h"
 #include "Profile.h"
 
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace sqlsrvtest {
 namespace {
@@ -22,17 +24,8 @@ std::vector<std::string>& CreatedDatabases() {
 class Environment : public testing::Environment {
  public:
   void SetUp() override {
-    folder_ = odbc::test::TestFolder() + "/sqlsrv_registry";
-    std::filesystem::create_directories(folder_);
-    setenv("NV_REGISTRY_PATH", (folder_ + "/registry.db").c_str(), 1);
-    // The driver's profile: its key and its module title.
-    SetRegistryKey("Norvale\\Tessel Server\\Version 1.0\\DB Drivers\\SQL Server");
-    SetProfileName("SqlSrv");
-    WriteSetting("Servers", "127.0.0.1");
-    WriteSetting("Driver", "PostgreSQL Unicode");
-    WriteSetting("Login", "nvtest");
-    WriteSetting("Password", "nvtest");
-    const std::string module = std::filesystem::absolute("DataDrv/SqlSrv.so").string();
+    UsePostgresSettings();
+    const std::string module = (nvtest::ProgramFolder() / "DataDrv/SqlSrv.so").string();
     ASSERT_EQ(OpenModule(module.c_str()), 1) << module;
   }
   void TearDown() override {
@@ -46,14 +39,28 @@ class Environment : public testing::Environment {
         ADD_FAILURE() << error.what();
       }
     }
-    std::filesystem::remove_all(folder_);
   }
-
- private:
-  std::string folder_;
 };
 
 }  // namespace
+
+void UsePostgresSettings() {
+  static const bool done = [] {
+    // One store per process: CTest runs the cases of a program side by side.
+    const auto store = nvtest::TestRoot() / ("sqlsrv-registry-" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(store);
+    setenv("NV_REGISTRY_PATH", store.c_str(), 1);
+    // The driver's profile: its key and its module title.
+    SetRegistryKey("Norvale\\Tessel Server\\Version 1.0\\DB Drivers\\SQL Server");
+    SetProfileName("SqlSrv");
+    WriteSetting("Servers", "127.0.0.1");
+    WriteSetting("Driver", "PostgreSQL Unicode");
+    WriteSetting("Login", "nvtest");
+    WriteSetting("Password", "nvtest");
+    return true;
+  }();
+  (void)done;
+}
 
 void WriteSetting(const char* entry, const char* value) { WriteProfileString("Connection", entry, value); }
 std::string ReadSetting(const char* entry) { return GetProfileString("Connection", entry, ""); }
@@ -63,7 +70,6 @@ std::string NewDatabaseName(const std::string& prefix) {
   return CreatedDatabases().back();
 }
 
-// Registered before main runs the tests.
-[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new Environment);
+testing::Environment* DriverEnvironment() { return new Environment; }
 
 }  // namespace sqlsrvtest

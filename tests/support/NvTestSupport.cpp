@@ -1,0 +1,59 @@
+#include "NvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace nvtest {
+
+fs::path TestRoot() {
+  const char* root = std::getenv("NV_TEST_ROOT");
+  fs::path folder;
+  if (root && *root) {
+    folder = root;
+  } else {
+    ADD_FAILURE() << "NV_TEST_ROOT is not set: run the tests through ctest (tools/test.sh), or set it to a "
+                     "folder for their files";
+    folder = fs::temp_directory_path() / ("nv-test-root-" + std::to_string(getpid()));
+  }
+  fs::create_directories(folder);
+  return folder;
+}
+
+fs::path TestFolder() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-tests";
+  for (char& c : name)
+    if (c == '/') c = '_';  // parameterised names
+  const fs::path folder = TestRoot() / name;
+  static std::string fresh;  // the test whose folder was emptied last
+  if (fresh != name) {
+    fs::remove_all(folder);
+    fresh = name;
+  }
+  fs::create_directories(folder);
+  return folder;
+}
+
+fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+void KeepTestDriversLoaded() {
+  for (const char* module : {"TestDrv.so", "TestDrvRO.so"}) {
+    const fs::path path = ProgramFolder() / kTestDriverFolder / module;
+    if (!dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) ADD_FAILURE() << "cannot load " << path << ": " << dlerror();
+  }
+}
+
+TestRegistry::TestRegistry(const std::string& file) : path_(TestFolder() / file) {
+  fs::remove(path_);
+  setenv("NV_REGISTRY_PATH", path_.c_str(), 1);
+}
+
+TestRegistry::~TestRegistry() { unsetenv("NV_REGISTRY_PATH"); }
+
+}  // namespace nvtest

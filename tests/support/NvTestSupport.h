@@ -1,0 +1,39 @@
+// What the tests of every module share: their folders, the registry store, the test drivers.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace nvtest {
+
+// The folder of test drivers below the program folder (OpenModulePath takes it as it is).
+inline constexpr const char* kTestDriverFolder = "testdrv/DataDrv";
+
+// $NV_TEST_ROOT, which CTest sets for each test program (created when missing). When it is unset
+// the test fails with a message saying so and goes on below the system's temporary folder.
+std::filesystem::path TestRoot();
+// A folder of the running test alone, below TestRoot(): emptied on the test's first call.
+std::filesystem::path TestFolder();
+// The folder of the running program (bin/ of the build).
+std::filesystem::path ProgramFolder();
+
+// Maps TestDrv.so and TestDrvRO.so for the rest of the process. Their in-memory servers are built
+// once; unloading them would hide those objects from the leak checker, so tests undo their
+// changes instead.
+void KeepTestDriversLoaded();
+
+// Points the registry store (NV_REGISTRY_PATH) at a fresh file of the test for the object's life.
+class TestRegistry {
+ public:
+  // file: below TestFolder(); its folder need not exist.
+  explicit TestRegistry(const std::string& file = "registry.db");
+  ~TestRegistry();
+  TestRegistry(const TestRegistry&) = delete;
+  TestRegistry& operator=(const TestRegistry&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace nvtest

@@ -1,0 +1,28 @@
+#include "OffscreenQt.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+namespace nvtest {
+namespace {
+QApplication* g_application = nullptr;
+}  // namespace
+
+QApplication& StartOffscreenQt() {
+  if (!g_application) {
+    static int argc = 1;
+    static char name[] = "nvtest";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a caller's choice of platform stands
+    g_application = new QApplication(argc, argv);
+  }
+  return *g_application;
+}
+
+void StopOffscreenQt() {
+  delete g_application;
+  g_application = nullptr;
+}
+
+}  // namespace nvtest

@@ -1,0 +1,56 @@
+#include "ScriptedPrompts.h"
+
+#include "NvPrompts.h"
+
+#include <cstdio>
+
+namespace nvtest {
+namespace {
+
+ScriptedPrompts* Script(void* context) { return static_cast<ScriptedPrompts*>(context); }
+
+int Reply(ScriptedPrompts* script, const std::string& kind, const char* caption, std::string prompt, char* buffer,
+          int size) {
+  script->questions.push_back({kind, caption ? caption : "", std::move(prompt), buffer});
+  if (script->answers.empty()) return 0;
+  std::snprintf(buffer, static_cast<size_t>(size), "%s", script->answers.front().c_str());
+  script->answers.pop_front();
+  return 1;
+}
+
+int ChooseName(void* context, void*, const char* caption, const char* const* names, int count, char* choice,
+               int size) {
+  std::string offered;
+  for (int i = 0; i < count; ++i) offered += (i ? "," : "") + std::string(names[i]);
+  return Reply(Script(context), "choice", caption, offered, choice, size);
+}
+
+int OpenPath(void* context, void*, const char* caption, const char* filter, int folder, char* path, int size) {
+  return Reply(Script(context), folder ? "folder" : "path", caption, filter ? filter : "", path, size);
+}
+
+int GetString(void* context, void*, const char* caption, const char* prompt, char* text, int size) {
+  return Reply(Script(context), "string", caption, prompt ? prompt : "", text, size);
+}
+
+int GetLogin(void* context, void*, const char* caption, const char* prompt, const char*, const char*, char* user,
+             int userSize, char* password, int passwordSize) {
+  ScriptedPrompts* script = Script(context);
+  script->questions.push_back({"login", caption ? caption : "", prompt ? prompt : "", user});
+  if (script->logins.empty()) return 0;
+  std::snprintf(user, static_cast<size_t>(userSize), "%s", script->logins.front().first.c_str());
+  std::snprintf(password, static_cast<size_t>(passwordSize), "%s", script->logins.front().second.c_str());
+  script->logins.pop_front();
+  return 1;
+}
+
+}  // namespace
+
+ScriptedPrompts::ScriptedPrompts() {
+  const NvPromptProvider provider{this, ChooseName, OpenPath, GetString, GetLogin};
+  NvSetPromptProvider(&provider);
+}
+
+ScriptedPrompts::~ScriptedPrompts() { NvSetPromptProvider(nullptr); }
+
+}  // namespace nvtest
