@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Client.h"
+#include "DispatchDriver.h"
 #include "TestServer.h"
 
 #include "RegistryTestStore.h"

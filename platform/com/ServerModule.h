@@ -1,6 +1,7 @@
 // The module of an in-process server: its lock count, its object map with cached class factories,
 // and the bodies of the four exports DllCanUnloadNow, DllGetClassObject, DllRegisterServer and
-// DllUnregisterServer. A server defines its one module with NV_COM_SERVER_MODULE.
+// DllUnregisterServer. A server defines its one module with NV_COM_SERVER_MODULE, and is built with
+// g++'s -fno-gnu-unique: the loader never unloads a module holding a unique symbol.
 #pragma once
 
 #include "ServerObject.h"
