@@ -24,9 +24,9 @@ void Write(const std::string& path, const std::string& text) {
   nvreg::RegCloseKey(key);
 }
 
-using ClassLookup = ComTestServerFixture;
+using ComClassLookup = ComTestServerFixture;
 
-TEST_F(ClassLookup, ProgIdsResolveThroughCurVer) {
+TEST_F(ComClassLookup, ProgIdsResolveThroughCurVer) {
   struct Case {
     const char* progId;
     HRESULT hr;
@@ -69,7 +69,7 @@ TEST_F(ClassLookup, ProgIdsResolveThroughCurVer) {
   EXPECT_EQ(ProgIDFromCLSID(GUID_NULL, &progId), REGDB_E_CLASSNOTREG);
 }
 
-TEST_F(ClassLookup, BadServerRegistrationsFailCleanly) {
+TEST_F(ComClassLookup, BadServerRegistrationsFailCleanly) {
   const std::string folder = folder_ + "/servers";
   std::filesystem::create_directories(folder);
   std::ofstream(folder + "/Text.so") << "not a shared object\n";
@@ -110,7 +110,7 @@ TEST_F(ClassLookup, BadServerRegistrationsFailCleanly) {
   EXPECT_EQ(outside, CO_E_NOTINITIALIZED);
 }
 
-TEST_F(ClassLookup, ApartmentsAreCountedPerThread) {
+TEST_F(ComClassLookup, ApartmentsAreCountedPerThread) {
   EXPECT_EQ(CoInitialize(nullptr), S_FALSE);  // the fixture entered it already
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
   CoUninitialize();
@@ -122,9 +122,9 @@ TEST_F(ClassLookup, ApartmentsAreCountedPerThread) {
   EXPECT_EQ(first, S_OK);
 }
 
-using DispatchDriver = ComTestServerFixture;
+using ComDispatchDriver = ComTestServerFixture;
 
-TEST_F(DispatchDriver, CallsMembersByDispidAndName) {
+TEST_F(ComDispatchDriver, CallsMembersByDispidAndName) {
   COleDispatchDriver series;
   COleException error(S_OK);
   ASSERT_TRUE(series.CreateDispatch("NvComTest.Series", &error));
@@ -176,7 +176,7 @@ TEST_F(DispatchDriver, CallsMembersByDispidAndName) {
   SysFreeString(bumped);
 }
 
-TEST_F(DispatchDriver, FailuresAreThrown) {
+TEST_F(ComDispatchDriver, FailuresAreThrown) {
   COleDispatchDriver series;
   ASSERT_TRUE(series.CreateDispatch(GuidToText(kSeriesClass).c_str()));  // by class id text
   double value = 0;

@@ -13,7 +13,7 @@ using namespace nvcom::test;
 
 namespace {
 
-TEST(DispatchTable, RefusesMembersThatContradictTheirMethod) {
+TEST(ComDispatchTable, RefusesMembersThatContradictTheirMethod) {
   auto build = [](MemberInfo member) {
     return DispatchTable(ITestSeries::kIid, "ITestSeries", "", {std::move(member)});
   };
@@ -39,7 +39,7 @@ TEST(DispatchTable, RefusesMembersThatContradictTheirMethod) {
                                                   {{"Date", VT_DATE}, {"Value", VT_R8, Variant("2.5")}}, VT_EMPTY, "")));
 }
 
-class Invoke : public ComTestServerFixture {
+class ComInvoke : public ComTestServerFixture {
  protected:
   void SetUp() override {
     ComTestServerFixture::SetUp();
@@ -66,7 +66,7 @@ class Invoke : public ComTestServerFixture {
   ComPtr<IDispatch> series_;
 };
 
-TEST_F(Invoke, NamesFoundWithoutCaseInAnyLocale) {
+TEST_F(ComInvoke, NamesFoundWithoutCaseInAnyLocale) {
   struct Case {
     const char* name;
     LCID lcid;
@@ -90,7 +90,7 @@ TEST_F(Invoke, NamesFoundWithoutCaseInAnyLocale) {
   EXPECT_EQ(series_->GetIDsOfNames(ITestSeries::kIid, names, 1, 0, &id), DISP_E_UNKNOWNINTERFACE);
 }
 
-TEST_F(Invoke, ArgumentsAreCoercedAndOptionalOnesDefault) {
+TEST_F(ComInvoke, ArgumentsAreCoercedAndOptionalOnesDefault) {
   EXPECT_EQ(Call(kAdd, DISPATCH_METHOD, {Variant::Date(38000), Variant(1.5)}), S_OK);
   EXPECT_EQ(Call(kAdd, DISPATCH_METHOD, {Variant("2004-01-15"), Variant("2.25")}), S_OK);  // text, "C" locale
   EXPECT_EQ(Call(kAdd, DISPATCH_METHOD, {Variant(LONG{38002})}), S_OK);                    // value left out: 0
@@ -127,7 +127,7 @@ TEST_F(Invoke, ArgumentsAreCoercedAndOptionalOnesDefault) {
   EXPECT_EQ(name.Text(), "Ölpreis \U0001F4C8");
 }
 
-TEST_F(Invoke, WrongCountsAndKindsFailBeforeTheCall) {
+TEST_F(ComInvoke, WrongCountsAndKindsFailBeforeTheCall) {
   struct Case {
     const char* what;
     DISPID id;
@@ -167,7 +167,7 @@ TEST_F(Invoke, WrongCountsAndKindsFailBeforeTheCall) {
             DISP_E_NONAMEDARGS);
 }
 
-TEST_F(Invoke, ByReferenceArgumentsAreWrittenBack) {
+TEST_F(ComInvoke, ByReferenceArgumentsAreWrittenBack) {
   struct Case {
     LONG counter;
     const char* text;
@@ -191,7 +191,7 @@ TEST_F(Invoke, ByReferenceArgumentsAreWrittenBack) {
   }
 }
 
-TEST_F(Invoke, CalleeFillsEmptyArraysWithLowerBoundOne) {
+TEST_F(ComInvoke, CalleeFillsEmptyArraysWithLowerBoundOne) {
   for (DATE d : {38002.0, 38000.0, 38001.0}) {
     ASSERT_EQ(Call(kAdd, DISPATCH_METHOD, {Variant::Date(d), Variant(d / 1000)}), S_OK);
   }
@@ -232,7 +232,7 @@ TEST_F(Invoke, CalleeFillsEmptyArraysWithLowerBoundOne) {
   SafeArrayDestroy(values);
 }
 
-TEST_F(Invoke, FailingMemberGivesItsErrorObjectInExcepinfo) {
+TEST_F(ComInvoke, FailingMemberGivesItsErrorObjectInExcepinfo) {
   EXCEPINFO info;
   std::memset(&info, 0, sizeof info);
   EXPECT_EQ(Call(kValue, DISPATCH_PROPERTYGET, {Variant::Date(1)}, nullptr, &info), DISP_E_EXCEPTION);
@@ -252,7 +252,7 @@ TEST_F(Invoke, FailingMemberGivesItsErrorObjectInExcepinfo) {
   EXPECT_EQ(info.bstrDescription, nullptr);
 }
 
-TEST_F(Invoke, ErrorObjectsStayOnTheirThread) {
+TEST_F(ComInvoke, ErrorObjectsStayOnTheirThread) {
   // Without EXCEPINFO the error object stays for the caller's GetErrorInfo, on this thread only.
   EXPECT_EQ(Call(kValue, DISPATCH_PROPERTYGET, {Variant::Date(2)}), DISP_E_EXCEPTION);
   HRESULT other = E_FAIL;
@@ -270,7 +270,7 @@ TEST_F(Invoke, ErrorObjectsStayOnTheirThread) {
   std::thread([] { ReportError(kSeriesClass, "left behind"); }).join();
 }
 
-TEST_F(Invoke, EnumeratorCopiesTheItems) {
+TEST_F(ComInvoke, EnumeratorCopiesTheItems) {
   for (DATE d : {38001.0, 38000.0}) ASSERT_EQ(Call(kAdd, DISPATCH_METHOD, {Variant::Date(d)}), S_OK);
   Variant enumerator;
   ASSERT_EQ(Call(kNewEnum, DISPATCH_PROPERTYGET, {}, &enumerator), S_OK);

@@ -108,20 +108,6 @@ std::vector<ScriptKey> TypeLibraryScript(const TypeLibrary& library, const std::
   return {Key("TypeLib", ScriptKey::Removal::Kept).Add(Key(GuidToText(library.libid)).Add(std::move(versionKey)))};
 }
 
-const CoclassInfo* TypeLibrary::FindCoclass(REFCLSID clsid) const {
-  for (const CoclassInfo& c : coclasses) {
-    if (c.clsid == clsid) return &c;
-  }
-  return nullptr;
-}
-
-const DispatchTable* TypeLibrary::FindInterface(REFIID iid) const {
-  for (const DispatchTable* table : interfaces) {
-    if (table->Iid() == iid) return table;
-  }
-  return nullptr;
-}
-
 std::vector<ScriptKey> ServerModule::Script(const std::string& moduleFile) const {
   std::vector<ScriptKey> keys;
   for (const ClassEntry& entry : classes_) {

@@ -44,9 +44,9 @@ void Write(const std::string& path, const char* name, const std::string& text) {
   nvreg::RegCloseKey(key);
 }
 
-using Registration = ComTestServerFixture;
+using ComRegistration = ComTestServerFixture;
 
-TEST_F(Registration, ScriptWritesProgIdsClassAndTypeLibrary) {
+TEST_F(ComRegistration, ScriptWritesProgIdsClassAndTypeLibrary) {
   const std::string clsid = GuidToText(kSeriesClass);
   EXPECT_EQ(Read("NvComTest.Series.1"), "TestSeries Class");
   EXPECT_EQ(Read("NvComTest.Series.1\\CLSID"), clsid);
@@ -67,7 +67,7 @@ TEST_F(Registration, ScriptWritesProgIdsClassAndTypeLibrary) {
   EXPECT_EQ(Read(library + "\\0\\linux64"), server_);
 }
 
-TEST_F(Registration, RegisteringAgainRewritesTheClassKey) {
+TEST_F(ComRegistration, RegisteringAgainRewritesTheClassKey) {
   const std::string key = "CLSID\\" + GuidToText(kSeriesClass);
   Write(key + "\\LocalServer32", "", "/stale/server");  // left over from an old version
   ASSERT_EQ(RunRegSvr(""), 0);
@@ -75,7 +75,7 @@ TEST_F(Registration, RegisteringAgainRewritesTheClassKey) {
   EXPECT_EQ(Read(key + "\\InprocServer32"), server_);
 }
 
-TEST_F(Registration, UnregistrationKeepsWhatOthersWrote) {
+TEST_F(ComRegistration, UnregistrationKeepsWhatOthersWrote) {
   // A document type of another program shares the version-independent ProgID (as the workbench
   // shares "Kestrix.Model"), and another class lives under CLSID.
   Write("NvComTest.Series\\shell\\open\\command", "", "/usr/bin/viewer %1");
@@ -101,7 +101,7 @@ TEST_F(Registration, UnregistrationKeepsWhatOthersWrote) {
   EXPECT_EQ(CoCreateInstance(kSeriesClass, nullptr, CLSCTX_ALL, IID_IUnknown, object.PutVoid()), REGDB_E_CLASSNOTREG);
 }
 
-TEST_F(Registration, ProgramReportsModulesThatCannotRegister) {
+TEST_F(ComRegistration, ProgramReportsModulesThatCannotRegister) {
   const std::string missing = "./NvRegSvr -s /nonexistent/Server.so 2>/dev/null";
   int status = std::system(missing.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 3);
@@ -112,7 +112,7 @@ TEST_F(Registration, ProgramReportsModulesThatCannotRegister) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
-using Unloading = ComTestServerFixture;
+using ComUnloading = ComTestServerFixture;
 
 // DllCanUnloadNow of the loaded test server, read directly.
 HRESULT CanUnloadNow() {
@@ -124,7 +124,7 @@ HRESULT CanUnloadNow() {
   return hr;
 }
 
-TEST_F(Unloading, WaitsForObjectsFactoriesAndLocks) {
+TEST_F(ComUnloading, WaitsForObjectsFactoriesAndLocks) {
   ComPtr<IDispatch> series;
   ASSERT_EQ(CoCreateInstance(kSeriesClass, nullptr, CLSCTX_ALL, IID_IDispatch, series.PutVoid()), S_OK);
   ComPtr<IDispatch> made;  // an object the server made itself
@@ -158,7 +158,7 @@ TEST_F(Unloading, WaitsForObjectsFactoriesAndLocks) {
   EXPECT_EQ(CanUnloadNow(), E_UNEXPECTED);  // really gone from the process
 }
 
-TEST_F(Unloading, CreateUseReleaseLoopsLoadAndUnloadCleanly) {
+TEST_F(ComUnloading, CreateUseReleaseLoopsLoadAndUnloadCleanly) {
   for (int round = 0; round < 50; ++round) {
     COleDispatchDriver series;
     ASSERT_TRUE(series.CreateDispatch("NvComTest.Series"));
@@ -202,7 +202,7 @@ class Outer final : public IUnknown {
   ULONG refs_ = 1;
 };
 
-TEST_F(Unloading, AggregationHonouredOrRefusedPerClass) {
+TEST_F(ComUnloading, AggregationHonouredOrRefusedPerClass) {
   Outer outer;
   ComPtr<IUnknown> inner;
   ASSERT_EQ(CoCreateInstance(kSeriesClass, &outer, CLSCTX_ALL, IID_IUnknown, inner.PutVoid()), S_OK);

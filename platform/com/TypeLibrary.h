@@ -33,9 +33,6 @@ struct TypeLibrary {
   WORD minor;
   std::vector<CoclassInfo> coclasses;
   std::vector<const DispatchTable*> interfaces;  // every one dual and automation-compatible
-
-  const CoclassInfo* FindCoclass(REFCLSID clsid) const;
-  const DispatchTable* FindInterface(REFIID iid) const;
 };
 
 // The registration of a type library kept in moduleFile: TypeLib\{LIBID}\major.minor = help, with

@@ -11,14 +11,14 @@ using namespace nvcom;
 
 namespace {
 
-TEST(Guid, TextRoundTrips) {
+TEST(ComGuid, TextRoundTrips) {
   const GUID g{0x1E5485CB, 0x1D30, 0x11D4, {0x86, 0x84, 0x00, 0xA0, 0xC9, 0x0C, 0x55, 0x5D}};
   EXPECT_EQ(GuidToText(g), "{1E5485CB-1D30-11D4-8684-00A0C90C555D}");
   EXPECT_EQ(GuidFromText("{1e5485cb-1d30-11d4-8684-00a0c90c555d}"), g);
   EXPECT_EQ(GuidToText(GUID_NULL), "{00000000-0000-0000-0000-000000000000}");
 }
 
-TEST(Guid, RejectsMalformedTexts) {
+TEST(ComGuid, RejectsMalformedTexts) {
   const char* bad[] = {
       "",
       "1E5485CB-1D30-11D4-8684-00A0C90C555D",      // no braces
@@ -40,7 +40,7 @@ TEST(Guid, RejectsMalformedTexts) {
   EXPECT_EQ(CLSIDFromString(nullptr, &clsid), CO_E_CLASSSTRING);
 }
 
-TEST(Bstr, Utf8ConvertsBothWays) {
+TEST(ComBstr, Utf8ConvertsBothWays) {
   struct Case {
     const char* utf8;
     std::u16string utf16;
@@ -63,7 +63,7 @@ TEST(Bstr, Utf8ConvertsBothWays) {
   }
 }
 
-TEST(Bstr, InvalidInputBecomesReplacementCharacters) {
+TEST(ComBstr, InvalidInputBecomesReplacementCharacters) {
   struct Case {
     std::string utf8;
     std::u16string utf16;
@@ -86,7 +86,7 @@ TEST(Bstr, InvalidInputBecomesReplacementCharacters) {
   EXPECT_EQ(Utf8FromUtf16(worst).size(), 3000u);
 }
 
-TEST(Bstr, NullReadsAsEmpty) {
+TEST(ComBstr, NullReadsAsEmpty) {
   EXPECT_EQ(SysStringLen(nullptr), 0u);
   EXPECT_EQ(Utf8FromBstr(nullptr), "");
   EXPECT_TRUE(View(nullptr).empty());
@@ -116,7 +116,7 @@ void Check(const Coercion& c) {
   EXPECT_EQ(result.Text(), c.text);
 }
 
-TEST(Variant, CoercionTable) {
+TEST(ComVariant, CoercionTable) {
   const double inf = std::numeric_limits<double>::infinity();
   const Coercion cases[] = {
       {Variant(LONG{42}), VT_I2, S_OK, "42"},
@@ -179,7 +179,7 @@ TEST(Variant, CoercionTable) {
   }
 }
 
-TEST(Variant, TextIgnoresTheProcessLocale) {
+TEST(ComVariant, TextIgnoresTheProcessLocale) {
   const char* old = std::setlocale(LC_ALL, nullptr);
   const std::string saved = old ? old : "C";
   if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
@@ -193,7 +193,7 @@ TEST(Variant, TextIgnoresTheProcessLocale) {
   std::setlocale(LC_ALL, saved.c_str());
 }
 
-TEST(Variant, ByReferenceSourcesAndInPlaceChange) {
+TEST(ComVariant, ByReferenceSourcesAndInPlaceChange) {
   struct Case {
     Variant ref;
     VARTYPE to;
@@ -238,7 +238,7 @@ TEST(Variant, ByReferenceSourcesAndInPlaceChange) {
   EXPECT_EQ(text.vt, VT_BSTR);
 }
 
-TEST(SafeArray, CalleeFillsAnEmptyArrayWithLowerBoundOne) {
+TEST(ComSafeArray, CalleeFillsAnEmptyArrayWithLowerBoundOne) {
   SAFEARRAY* dates = SafeArrayCreateVector(VT_I4, 1, 0);  // created empty, as a caller passes it
   ASSERT_NE(dates, nullptr);
   LONG lower = 0, upper = 0;
@@ -269,7 +269,7 @@ TEST(SafeArray, CalleeFillsAnEmptyArrayWithLowerBoundOne) {
   EXPECT_EQ(SafeArrayDestroy(dates), S_OK);
 }
 
-TEST(SafeArray, ElementsOwnTheirTextsAndLockedArraysStay) {
+TEST(ComSafeArray, ElementsOwnTheirTextsAndLockedArraysStay) {
   SAFEARRAY* names = SafeArrayCreateVector(VT_BSTR, 0, 2);
   ASSERT_NE(names, nullptr);
   Bstr first("first");
@@ -298,7 +298,7 @@ TEST(SafeArray, ElementsOwnTheirTextsAndLockedArraysStay) {
   EXPECT_EQ(VariantClear(&holder), S_OK);
 }
 
-TEST(SafeArray, RefusesBadShapes) {
+TEST(ComSafeArray, RefusesBadShapes) {
   const SAFEARRAYBOUND huge[2] = {{0x10000000, 0}, {0x10000000, 0}};
   EXPECT_EQ(SafeArrayCreate(VT_R8, 2, huge), nullptr);
   EXPECT_EQ(SafeArrayCreate(VT_R8, 0, huge), nullptr);
