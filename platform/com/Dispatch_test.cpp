@@ -35,8 +35,10 @@ TEST(ComDispatchTable, RefusesMembersThatContradictTheirMethod) {
       Member<&ITestSeries::get_Count>(kCount, DISPATCH_PROPERTYGET, "Count", {}, VT_I4, ""),
       Member<&ITestSeries::get_Count>(kCount, DISPATCH_PROPERTYGET, "N", {}, VT_I4, "")};
   EXPECT_THROW(DispatchTable(ITestSeries::kIid, "ITestSeries", "", twice), std::logic_error);
-  EXPECT_NO_THROW(build(Member<&ITestSeries::Add>(kAdd, DISPATCH_METHOD, "Add",
-                                                  {{"Date", VT_DATE}, {"Value", VT_R8, Variant("2.5")}}, VT_EMPTY, "")));
+  // A default given as text is brought to its parameter's kind once.
+  const DispatchTable table = build(Member<&ITestSeries::Add>(
+      kAdd, DISPATCH_METHOD, "Add", {{"Date", VT_DATE}, {"Value", VT_R8, Variant("2.5")}}, VT_EMPTY, ""));
+  EXPECT_EQ(table.Find("ADD")->params[1].defaultValue.vt, VT_R8);
 }
 
 class ComInvoke : public ComTestServerFixture {

@@ -163,7 +163,9 @@ TEST_F(ComUnloading, CreateUseReleaseLoopsLoadAndUnloadCleanly) {
     COleDispatchDriver series;
     ASSERT_TRUE(series.CreateDispatch("NvComTest.Series"));
     series.SetProperty(kName, "round " + std::to_string(round));
-    for (int i = 0; i < 20; ++i) series.InvokeHelper(kAdd, DISPATCH_METHOD, VT_EMPTY, nullptr, Variant::Date(i), 1.0 * i);
+    for (int i = 0; i < 20; ++i) {
+      series.InvokeHelper(kAdd, DISPATCH_METHOD, VT_EMPTY, nullptr, Variant::Date(i), 1.0 * i);
+    }
     SAFEARRAY* dates = SafeArrayCreateVector(VT_DATE, 1, 0);
     SAFEARRAY* values = SafeArrayCreateVector(VT_R8, 1, 0);
     LONG count = 0;

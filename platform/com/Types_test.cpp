@@ -298,6 +298,23 @@ TEST(ComSafeArray, ElementsOwnTheirTextsAndLockedArraysStay) {
   EXPECT_EQ(VariantClear(&holder), S_OK);
 }
 
+TEST(ComSafeArray, VariantElementsAreCopiedBothWays) {
+  SAFEARRAY* items = SafeArrayCreateVector(VT_VARIANT, 1, 2);
+  ASSERT_NE(items, nullptr);
+  const Variant values[] = {Variant("text"), Variant(LONG{7})};
+  for (LONG i = 1; i <= 2; ++i) ASSERT_EQ(SafeArrayPutElement(items, &i, &values[i - 1]), S_OK);
+  for (LONG i = 1; i <= 2; ++i) {
+    Variant out;
+    ASSERT_EQ(SafeArrayGetElement(items, &i, &out), S_OK);
+    EXPECT_EQ(out.Text(), values[i - 1].Text());
+  }
+  const LONG first = 1;
+  ASSERT_EQ(SafeArrayPutElement(items, &first, &values[1]), S_OK);  // the old text is freed
+  const SAFEARRAYBOUND shorter{1, 1};
+  ASSERT_EQ(SafeArrayRedim(items, &shorter), S_OK);  // the dropped element too
+  EXPECT_EQ(SafeArrayDestroy(items), S_OK);
+}
+
 TEST(ComSafeArray, RefusesBadShapes) {
   const SAFEARRAYBOUND huge[2] = {{0x10000000, 0}, {0x10000000, 0}};
   EXPECT_EQ(SafeArrayCreate(VT_R8, 2, huge), nullptr);
