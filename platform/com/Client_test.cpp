@@ -110,6 +110,16 @@ TEST_F(ComClassLookup, BadServerRegistrationsFailCleanly) {
   EXPECT_EQ(outside, CO_E_NOTINITIALIZED);
 }
 
+TEST_F(ComClassLookup, OneModuleLoadsOnceWhateverThePathSpelling) {
+  const std::string link = folder_ + "/Linked.so";
+  std::filesystem::create_symlink(server_, link);
+  Write("CLSID\\" + GuidToText(kEngineClass) + "\\InprocServer32", link);
+  COleDispatchDriver series, engine;
+  ASSERT_TRUE(series.CreateDispatch("NvComTest.Series"));
+  ASSERT_TRUE(engine.CreateDispatch("NvComTest.Engine"));
+  EXPECT_EQ(LoadedServerCount(), 1u);
+}
+
 TEST_F(ComClassLookup, ApartmentsAreCountedPerThread) {
   EXPECT_EQ(CoInitialize(nullptr), S_FALSE);  // the fixture entered it already
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);

@@ -15,7 +15,6 @@
 #include "DispatchTable.h"
 #include "Interfaces.h"
 
-#include <new>
 #include <tuple>
 
 namespace nvcom {
@@ -140,8 +139,12 @@ class ComObject final : public T {
 
   // A constructed object holding one reference, or the failure of its construction.
   static HRESULT New(IUnknown* outer, ComObject** object) {
-    auto* created = new (std::nothrow) ComObject(outer);
-    if (!created) return E_OUTOFMEMORY;
+    ComObject* created = nullptr;
+    try {
+      created = new ComObject(outer);
+    } catch (...) {
+      return E_OUTOFMEMORY;  // memory, or a member's constructor, failed
+    }
     created->refs_ = 1;
     HRESULT hr = S_OK;
     if constexpr (requires(T& t) { t.FinalConstruct(); }) {
