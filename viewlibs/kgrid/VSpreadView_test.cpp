@@ -57,6 +57,58 @@ protected:
     std::unique_ptr<RecordingView> view_;
 };
 
+TEST(SpreadViewLifetime, SettersBeforeInitialUpdateAreSafe)
+{
+    viewtest::Application();
+    RecordingView view;
+    view.SetMaxRow(3);
+    view.SetMaxCol(2);
+    view.SetNumber(3, 2, 1.5);
+    view.SetBorder(1, 1, 3, 2, 9, 1, 2, 0);
+    view.SetFixedRows(1);
+    view.SetActiveCell(3, 2);
+    EXPECT_EQ(view.GetText(3, 2), "1.5");
+    EXPECT_FALSE(view.IsEditCell());
+    EXPECT_NE(view.GetTableWindow(), nullptr);
+    view.OnInitialUpdate();  // starts the table afresh
+    EXPECT_EQ(view.GetMaxRow(), 0);
+    EXPECT_EQ(view.GetMaxCol(), 0);
+    EXPECT_TRUE(view.IsUndoEnabled());
+}
+
+TEST_F(SpreadViewTest, KeysMoveTheActiveCellAndTypingOpensTheEditor)
+{
+    QWidget* grid = view_->GetTableWindow();
+    view_->SetActiveCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    int row, col;
+    view_->GetActiveCell(row, col);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(col, 2);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Left);  // stays in the table
+    view_->GetActiveCell(row, col);
+    EXPECT_EQ(col, 1);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    view_->GetActiveCell(row, col);
+    EXPECT_EQ(row, 60);
+    EXPECT_EQ(col, 4);
+    EXPECT_FALSE(view_->GetCellRect(60, 4).isEmpty());  // scrolled into view
+
+    view_->calls.clear();
+    QTest::keyClick(grid, Qt::Key_7);
+    ASSERT_TRUE(view_->IsEditCell());
+    EXPECT_TRUE(Called("start 60,4"));
+    EXPECT_EQ(view_->Editor()->text(), "7");
+    QTest::keyClicks(view_->Editor(), ".5");
+    QTest::keyClick(view_->Editor(), Qt::Key_Return);
+    EXPECT_EQ(view_->GetText(60, 4), "7.5");
+    EXPECT_DOUBLE_EQ(view_->GetNumber(60, 4), 7.5);
+    EXPECT_TRUE(view_->Undo());
+    EXPECT_EQ(view_->GetText(60, 4), "");
+}
+
 TEST_F(SpreadViewTest, StartEditVetoAndGridRefusalsComeFirst)
 {
     view_->SetActiveCell(2, 2);
