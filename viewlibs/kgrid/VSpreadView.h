@@ -8,7 +8,9 @@
 // The program's setters (values and styles) reach protected cells and read-only grids and are
 // never undoable; the user's edits, pastes and row and column insertions and deletions are, while
 // undo is enabled. Codes outside the known lists are refused (false) without effect. Colours are
-// COLORREF values; see GridCodes.h for their kinds.
+// COLORREF values (0x00BBGGRR) whose high byte names the kind: 0 plain, 1 and 2 the palette forms,
+// 0x41..0xFE system colour number (254 - high byte); getters give plain and palette colours with
+// their kind and system colours resolved to RGB.
 //
 // A derived view adds behaviour through the eight callbacks, each called only after the grid's
 // own handling of the event succeeded. The host calls OnInitialUpdate once after creating it.
