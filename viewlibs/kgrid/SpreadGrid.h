@@ -7,11 +7,11 @@
 #include "GridStore.h"
 
 #include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <vector>
 
-class QLineEdit;
 class QPainter;
 class VSpreadView;
 

@@ -4,43 +4,26 @@
 #include "CellNumber.h"
 #include "GridStore.h"
 #include "SpreadGrid.h"
+#include "VSpreadViewPrivate.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPageLayout>
-#include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrinter>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-using kgrid::CellStyle;
 using kgrid::Range;
+using kgrid::Cells;
 
 extern "C" void InitKGridDLL(void)
 {
     QFont::insertSubstitution("Arial Cyr", "Arial");
 }
-
-struct VSpreadView::PrintSettings {
-    QPageLayout layout{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                       QPageLayout::Millimeter};
-};
-
-namespace {
-
-Range Cells(int top, int left, int bottom, int right)
-{
-    return Range{std::min(top, bottom), std::min(left, right), std::max(top, bottom), std::max(left, right)};
-}
-
-}  // namespace
 
 VSpreadView::VSpreadView(QWidget* parent)
     : QWidget(parent), store_(std::make_unique<kgrid::GridStore>()), print_(std::make_unique<PrintSettings>())
@@ -561,270 +544,6 @@ void VSpreadView::SetNumber(int top, int left, int bottom, int right, double val
 QString VSpreadView::GetDisplayText(int row, int col) const
 {
     return kgrid::DisplayText(*store_, row, col, QLocale());
-}
-
-// Styles.
-
-bool VSpreadView::GetProtection(int row, int col) const
-{
-    return store_->Protected(row, col);
-}
-
-void VSpreadView::SetProtection(int row, int col, bool on)
-{
-    SetProtection(row, col, row, col, on);
-}
-
-void VSpreadView::SetProtection(int top, int left, int bottom, int right, bool on)
-{
-    store_->ApplyStyle(Cells(top, left, bottom, right), [on](CellStyle& s) { s.editable = !on; });
-}
-
-void VSpreadView::GetFont(int row, int col, QString& face, int& size, unsigned& colour, bool& bold, bool& italic,
-                          bool& underline, bool& strikeout, int& reserved1, int& reserved2) const
-{
-    const kgrid::ResolvedStyle s = store_->StyleAt(row, col);
-    face = QString::fromStdString(s.face);
-    size = s.points;
-    colour = kgrid::ReadableColour(s.textColour);
-    bold = s.bold;
-    italic = s.italic;
-    underline = s.underline;
-    strikeout = s.strikeout;
-    reserved1 = reserved2 = 0;
-}
-
-bool VSpreadView::SetFont(int row, int col, const QString& face, int size, unsigned colour, bool bold, bool italic,
-                          bool underline, bool strikeout, int, int)
-{
-    return SetFont(row, col, row, col, face, size, colour, bold, italic, underline, strikeout);
-}
-
-bool VSpreadView::SetFont(int top, int left, int bottom, int right, const QString& face, int size, unsigned colour,
-                          bool bold, bool italic, bool underline, bool strikeout, int, int)
-{
-    const auto stored = kgrid::ColourFromCode(colour);
-    if (!stored || size <= 0)
-        return false;
-    const std::string faceName = face.toStdString();
-    store_->ApplyStyle(Cells(top, left, bottom, right), [&](CellStyle& s) {
-        s.face = faceName;
-        s.points = size;
-        s.textColour = *stored;
-        s.bold = bold;
-        s.italic = italic;
-        s.underline = underline;
-        s.strikeout = strikeout;
-    });
-    grid_->viewport()->update();
-    return true;
-}
-
-unsigned VSpreadView::GetBkColor(int row, int col) const
-{
-    return kgrid::ReadableColour(store_->StyleAt(row, col).interior);
-}
-
-bool VSpreadView::SetBkColor(int row, int col, unsigned colour)
-{
-    return SetBkColor(row, col, row, col, colour);
-}
-
-bool VSpreadView::SetBkColor(int top, int left, int bottom, int right, unsigned colour)
-{
-    const auto stored = kgrid::ColourFromCode(colour);
-    if (!stored)
-        return false;
-    store_->ApplyStyle(Cells(top, left, bottom, right), [&](CellStyle& s) { s.interior = *stored; });
-    grid_->viewport()->update();
-    return true;
-}
-
-bool VSpreadView::GetBorder(int row, int col, int side, int& style, int& weight, unsigned& colour) const
-{
-    const auto which = kgrid::BorderSideFromCode(side);
-    if (!which)
-        return false;
-    const kgrid::Border b = store_->StyleAt(row, col).borders[static_cast<std::size_t>(*which)];
-    const kgrid::BorderCodes codes = kgrid::CodesFromPen(b.pen, b.width);
-    style = codes.style;
-    weight = codes.weight;
-    colour = kgrid::ReadableColour(b.colour);
-    return true;
-}
-
-bool VSpreadView::SetBorder(int row, int col, int side, int style, int weight, unsigned colour)
-{
-    return SetBorder(row, col, row, col, side, style, weight, colour);
-}
-
-bool VSpreadView::SetBorder(int top, int left, int bottom, int right, int side, int style, int weight, unsigned colour)
-{
-    const auto which = kgrid::BorderSideFromCode(side);
-    const auto pen = kgrid::PenFromCodes(style, weight);
-    const auto stored = kgrid::ColourFromCode(colour);
-    if (!which || !pen || !stored)
-        return false;
-    const kgrid::Border border{pen->style, pen->width, *stored};
-    store_->ApplyStyle(Cells(top, left, bottom, right),
-                       [&](CellStyle& s) { s.borders[static_cast<std::size_t>(*which)] = border; });
-    grid_->viewport()->update();
-    return true;
-}
-
-void VSpreadView::GetAlignment(int row, int col, int& vertical, int& horizontal, bool& wrap, int& orientation) const
-{
-    const kgrid::ResolvedStyle s = store_->StyleAt(row, col);
-    vertical = kgrid::CodeFromVAlign(s.vertical);
-    horizontal = kgrid::CodeFromHAlign(s.horizontal);
-    wrap = s.wrap;
-    orientation = s.orientationTenths / 10;
-}
-
-bool VSpreadView::SetAlignment(int row, int col, int vertical, int horizontal, bool wrap, int orientation)
-{
-    return SetAlignment(row, col, row, col, vertical, horizontal, wrap, orientation);
-}
-
-bool VSpreadView::SetAlignment(int top, int left, int bottom, int right, int vertical, int horizontal, bool wrap,
-                               int orientation)
-{
-    const auto v = kgrid::VAlignFromCode(vertical);
-    const auto h = kgrid::HAlignFromCode(horizontal);
-    if (!v || !h)
-        return false;
-    store_->ApplyStyle(Cells(top, left, bottom, right), [&](CellStyle& s) {
-        s.vertical = *v;
-        s.horizontal = *h;
-        s.wrap = wrap;
-        s.orientationTenths = orientation * 10;
-    });
-    grid_->viewport()->update();
-    return true;
-}
-
-QString VSpreadView::GetNumberFormatA(int row, int col) const
-{
-    return QString::fromStdString(kgrid::NumberFormatText(store_->StyleAt(row, col).format));
-}
-
-void VSpreadView::SetNumberFormat(int row, int col, const QString& format)
-{
-    SetNumberFormat(row, col, row, col, format);
-}
-
-void VSpreadView::SetNumberFormat(int top, int left, int bottom, int right, const QString& format)
-{
-    const kgrid::NumberFormat parsed = kgrid::ParseNumberFormat(format.toStdString());
-    store_->ApplyStyle(Cells(top, left, bottom, right), [&](CellStyle& s) { s.format = parsed; });
-    grid_->viewport()->update();
-}
-
-// Commands.
-
-bool VSpreadView::OnCommand(int id)
-{
-    switch (id) {
-    case kFilePageSetup: OnFilePageSetup(); return true;
-    case kEditSelectAll: OnEditSelectAll(); return true;
-    case kZoomIn: OnZoomIn(); return true;
-    case kZoomOut: OnZoomOut(); return true;
-    case kShowColHeader: OnTableShowColHeader(); return true;
-    case kShowRowHeader: OnTableShowRowHeader(); return true;
-    default: return false;
-    }
-}
-
-VSpreadView::CommandState VSpreadView::OnUpdateCommand(int id) const
-{
-    switch (id) {
-    case kFilePageSetup:
-    case kEditSelectAll: return {true, true, false};
-    case kZoomIn: return {true, GetScale() < kgrid::kMaxZoom, false};
-    case kZoomOut: return {true, GetScale() > kgrid::kMinZoom, false};
-    case kShowColHeader: return {true, true, IsColHeader()};
-    case kShowRowHeader: return {true, true, IsRowHeader()};
-    default: return {};
-    }
-}
-
-void VSpreadView::OnFilePageSetup()
-{
-    QPrinter printer;
-    printer.setPageLayout(print_->layout);
-    QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) {
-        print_->layout = printer.pageLayout();
-        grid_->viewport()->update();
-    }
-}
-
-void VSpreadView::OnEditSelectAll()
-{
-    SetSelection(0, 0, GetMaxRow(), GetMaxCol());
-}
-
-void VSpreadView::OnZoomIn()
-{
-    SetScale(kgrid::ZoomInFrom(GetScale()));
-}
-
-void VSpreadView::OnZoomOut()
-{
-    SetScale(kgrid::ZoomOutFrom(GetScale()));
-}
-
-void VSpreadView::OnTableShowColHeader()
-{
-    ShowColHeader(!IsColHeader());
-}
-
-void VSpreadView::OnTableShowRowHeader()
-{
-    ShowRowHeader(!IsRowHeader());
-}
-
-void VSpreadView::Print(QPrinter& printer)
-{
-    printer.setPageLayout(print_->layout);
-    QPainter p;
-    if (!p.begin(&printer))
-        return;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const std::vector<kgrid::Line> cols = grid_->AllCols(100);
-    const std::vector<kgrid::Line> rows = grid_->AllRows(100);
-    const int tableWidth = cols.empty() ? 0 : cols.back().pos + cols.back().size;
-    // Screen pixels at the printer's resolution; tables wider than the page shrink to fit it.
-    double scale = printer.resolution() / 96.0;
-    if (tableWidth * scale > page.width() && tableWidth > 0)
-        scale = static_cast<double>(page.width()) / tableWidth;
-    p.scale(scale, scale);
-    const int pageHeight = static_cast<int>(page.height() / scale);
-
-    std::vector<kgrid::Line> header;
-    if (!rows.empty() && rows.front().index == 0)
-        header.push_back(rows.front());
-    const int headerHeight = header.empty() ? 0 : header.front().size;
-    std::vector<kgrid::Line> onPage = header;
-    int y = headerHeight;
-    const QLocale locale;
-    auto flush = [&](bool more) {
-        grid_->PaintCells(p, onPage, cols, 100, locale);
-        if (more)
-            printer.newPage();
-        onPage = header;
-        y = headerHeight;
-    };
-    for (const kgrid::Line& row : rows) {
-        if (row.index == 0)
-            continue;
-        if (y + row.size > pageHeight && onPage.size() > header.size())
-            flush(true);
-        onPage.push_back({row.index, y, row.size, row.band});
-        y += row.size;
-    }
-    flush(false);
-    p.end();
 }
 
 // Callbacks.
