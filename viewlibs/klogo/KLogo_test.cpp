@@ -7,6 +7,7 @@
 #include "ViewTestSupport.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,8 @@ TEST_F(KLogoTest, LowByteOfFlagsMakesItTopmost)
         EXPECT_EQ(w->windowType(), Qt::SplashScreen);  // no task-bar entry
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->size(), PaintSplashPicture().size());
+        const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+        EXPECT_LE((w->geometry().center() - centre).manhattanLength(), 1);
         KestrixEndLogo();
         EXPECT_EQ(KestrixLogoWnd(), nullptr);
     }
@@ -114,15 +117,37 @@ TEST_F(KLogoTest, TextSetBeforeShowIsDrawnInTheBand)
             ASSERT_NE(plain.pixelColor(x, y), QColor(255, 255, 128));
 }
 
-TEST_F(KLogoTest, TextChangesShowOnTheShownWindow)
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(KLogoTest, TextRepaintsAtOnceOnTheGuiThreadAndLaterFromOthers)
 {
     ASSERT_EQ(KestrixLogo(0), 1);
     QWidget* w = KestrixLogoWnd();
+    QCoreApplication::processEvents();
     const QImage before = w->grab().toImage();
+    PaintCounter counter;
+    w->installEventFilter(&counter);
+
     KestrixLogoText("Reading the model file");
+    EXPECT_EQ(counter.paints, 1);  // painted before the call returned
     EXPECT_NE(w->grab().toImage(), before);
-    KestrixLogoText("");
+
+    counter.paints = 0;
+    std::thread([] { KestrixLogoText(""); }).join();
+    EXPECT_EQ(counter.paints, 0);  // only queued: the update, then the paint it asks for
+    for (int i = 0; i < 10 && counter.paints == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
     EXPECT_EQ(w->grab().toImage(), before);
+    w->removeEventFilter(&counter);
 }
 
 TEST_F(KLogoTest, KeyOrMouseButtonPressCloses)
