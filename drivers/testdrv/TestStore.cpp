@@ -88,6 +88,7 @@ bool TestTable::Refuses(const char* operation) const {
 
 int TestTable::Open() {
   Check();
+  if (Refuses("OpenTable")) return 0;
   if (!open_) {
     open_ = true;
     TrackOpenTable(database_.c_str(), name_.c_str(), kOpenTableLimit);
@@ -108,6 +109,7 @@ const char* TestTable::GetColumnName(int index) const { return data_.GetColumnNa
 
 int TestTable::NumRecordsInRange(double from, double to) const {
   Check();
+  if (Refuses("NumRecords")) return -1;
   if (!open_ || data_.NumRows() == 0) return 0;
   return std::max(0, data_.RangeEndIndex(to) - data_.RangeStartIndex(from) + 1);
 }

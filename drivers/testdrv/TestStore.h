@@ -1,8 +1,11 @@
 // The objects of the test driver: one server named after the module file, databases and tables
 // kept in memory for the life of the module. Tables whose names begin with "Throw" throw from
 // every operation, so that tests can check the catch-all at the module boundary. A table's comment
-// "TestRefuse" lists (comma-separated) the writes it refuses: "CreateRecord", "SetRecord",
-// "DeleteRecord", "SetCommentText"; a database whose name begins with "Refuse" creates no tables.
+// "TestRefuse" lists (comma-separated) the operations it refuses: "CreateRecord", "SetRecord",
+// "DeleteRecord", "SetCommentText", "OpenTable" (opening fails) and "NumRecords" (the count is -1);
+// a database whose name begins with "Refuse" creates no tables, one whose name begins with
+// "Unavailable" does not open, and a server whose name (the module file's) ends in "Down" does not
+// open either.
 #pragma once
 
 #include <map>
@@ -62,7 +65,7 @@ class TestTable {
 
 class TestDatabase : public NvNameObjPtrMap<TestTable> {
  public:
-  int Open() { return 1; }
+  int Open() const { return Name().rfind("Unavailable", 0) == 0 ? 0 : 1; }
   int Close();
   int CreateTable(const char* name);
   int DeleteTable(const char* name);
@@ -80,7 +83,7 @@ class TestDatabase : public NvNameObjPtrMap<TestTable> {
 
 class TestServer : public NvNameObjPtrMap<TestDatabase> {
  public:
-  int Open() { return 1; }
+  int Open() const { return Name().ends_with("Down") ? 0 : 1; }
   int Close() { return 1; }
   int CreateDatabase(const char* name);
   int DeleteDatabase(const char* name);
