@@ -16,6 +16,10 @@ bool NvDataManagerModule::Open(const char* path)
 
 void NvDataManagerModule::Close()
 {
+    // The driver modules go first. A driver that links the data manager (for its prompts) would
+    // otherwise keep it loaded past our handle; at exit the data manager's own clean-up would then
+    // unload that driver, and with it the data manager, while its code still runs.
+    CloseModule(nullptr);
     NvDriverModule::Close();
     manager_ = ManagerEntries{};
     setPromptProvider_ = nullptr;

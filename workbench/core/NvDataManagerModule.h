@@ -15,6 +15,7 @@ public:
 
     // The base Open, then the module functions (missing ones stay unbound).
     bool Open(const char* path) override;
+    // Unloads the data manager's driver modules, then the data manager.
     void Close() override;
 
     // Answered by the data manager from what the server's driver exports: no driver is called, so

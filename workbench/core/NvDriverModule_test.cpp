@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -74,6 +75,15 @@ TEST(DriverModule, LibrariesThatAreNoDriverDoNotOpen)
     const std::string longPath = std::string(PROBE_FOLDER) + std::string(300, '/') + "ProbeNameOnly.so";
     ASSERT_TRUE(module.Open(longPath.c_str()));
     EXPECT_EQ(module.Path(), longPath);
+}
+
+// The MetaStock driver links the data manager: unloading the binding must take the drivers first,
+// or the data manager is unmapped at exit while its own clean-up runs.
+TEST(DriverModule, AProgramBindingTheDataManagerExitsCleanly)
+{
+    const std::string command = std::string(PROBE_FOLDER) + "/DataManagerExitProbe " + DTMGR_LIBRARY + " " +
+                                METASTOCK_DRIVER;
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace
