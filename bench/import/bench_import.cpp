@@ -2,8 +2,9 @@
 // fresh top model through the data manager (the import's reading part: listing the tables with
 // their symbols, making the series, reading and filling them) and compares that with bare reads of
 // the same tables through the data manager (dates and the Open, High, Low and Close columns).
-// Each is timed after an untimed pass, best of five. Prints both, their ratio (aim: within 1.5x)
-// and the share of the closing model update in the whole import.
+// Each is timed after an untimed pass, best of five. Prints both, their ratio (aim: within 1.5x),
+// the engine's part of the import (filling 50 series of 5000 points alone) and the share of the
+// closing model update in the whole import.
 //
 // Usage: bench_import [folder]   (default: a fresh folder below /tmp, removed afterwards)
 #include <unistd.h>
@@ -14,9 +15,11 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "KChannel.h"
 #include "KEngineCore.h"
 #include "KShellModel.h"
 #include "NvDataManagerModule.h"
@@ -146,6 +149,25 @@ double ReadBare(const NvDataManagerModule& dm, const std::string& folder)
     return sum;
 }
 
+// The engine alone: 50 fresh series filled with 5000 points each, as the import fills them.
+double FillSeries()
+{
+    std::vector<double> dates(kRecords), values(kRecords), low(kRecords), high(kRecords);
+    for (int i = 0; i < kRecords; ++i) {
+        dates[std::size_t(i)] = 30000 + i;
+        values[std::size_t(i)] = 10 + i * 0.01;
+        low[std::size_t(i)] = values[std::size_t(i)] - 1;
+        high[std::size_t(i)] = values[std::size_t(i)] + 1;
+    }
+    const auto start = Clock::now();
+    std::vector<std::unique_ptr<KChannel>> series;
+    for (int s = 0; s < kSecurities; ++s) {
+        series.push_back(std::make_unique<KChannel>());
+        series.back()->SetObservations(dates.data(), values.data(), low.data(), high.data(), kRecords);
+    }
+    return Seconds(start, Clock::now());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -187,9 +209,16 @@ int main(int argc, char** argv)
         bare = std::min(bare, Seconds(start, Clock::now()));
     }
 
+    FillSeries();  // untimed
+    double fill = 1e30;
+    for (int round = 0; round < kRounds; ++round)
+        fill = std::min(fill, FillSeries());
+
     std::printf("bare data-manager reads:   %8.2f ms\n", bare * 1e3);
     std::printf("import, reading part:      %8.2f ms\n", best.reading * 1e3);
     std::printf("ratio import/bare:         %8.2f (aim: within 1.5)\n", best.reading / bare);
+    std::printf("  of which engine fill:    %8.2f ms (the series alone); the rest is %.2f x the bare reads\n",
+                fill * 1e3, (best.reading - fill) / bare);
     std::printf("model update at the end:   %8.2f ms, %.0f%% of the whole import\n", best.update * 1e3,
                 100.0 * best.update / (best.reading + best.update));
     dataManager.PromptProviderSetter()(nullptr);
