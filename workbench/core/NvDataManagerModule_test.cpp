@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +80,21 @@ TEST_F(DataManagerModuleTest, BindsTheDataManagerAndItsModuleFunctions)
     module_.Close();
     EXPECT_EQ(module_.NumModules(), 0);
     EXPECT_EQ(module_.PromptProviderSetter(), nullptr);
+}
+
+int ChooseLast(void*, void*, const char*, const char* const* names, int count, char* choice, int size)
+{
+    return count > 0 ? std::snprintf(choice, static_cast<std::size_t>(size), "%s", names[count - 1]) > 0 : 0;
+}
+
+TEST_F(DataManagerModuleTest, RegistersPromptsWithTheDataManagerItLoaded)
+{
+    const NvPromptProvider provider{nullptr, ChooseLast, nullptr, nullptr, nullptr};
+    module_.PromptProviderSetter()(&provider);
+    NvServerList servers(module_);
+    EXPECT_STREQ(servers.SelectDialog(nullptr), kReadOnly);
+    module_.PromptProviderSetter()(nullptr);
+    EXPECT_EQ(servers.SelectDialog(nullptr), nullptr);
 }
 
 TEST_F(DataManagerModuleTest, OpeningOrClosingEmptiesTheNameCache)
