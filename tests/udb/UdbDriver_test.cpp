@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -135,6 +138,30 @@ TEST_F(UdbDriver, ALoginIsAskedUntilItConnectsAndNoPasswordIsKept) {
   nvtest::ScriptedPrompts none;
   EXPECT_EQ(OpenDatabase(kServer, name.c_str()), 1);
   EXPECT_TRUE(none.questions.empty());
+}
+
+TEST_F(UdbDriver, ALaterRunFindsTheStoredConnectionButAsksForThePasswordAgain) {
+  const std::string name = NewDatabaseName();
+  ASSERT_EQ(CreateDatabase(kServer, name.c_str()), 1);
+  // An earlier run logs in, writes, and ends without closing anything.
+  const pid_t earlier = fork();
+  ASSERT_GE(earlier, 0);
+  if (earlier == 0) {
+    nvtest::ScriptedPrompts prompts;
+    prompts.logins = {{kLogin, kPassword}};
+    const bool ok = OpenDatabase(kServer, name.c_str()) == 1 && CreateTable(kServer, name.c_str(), "KEPT") == 1;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(earlier, &status, 0), earlier);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(ReadSetting("Databases", name.c_str()).find("UID=" + std::string(kLogin)), std::string::npos);
+
+  nvtest::ScriptedPrompts prompts;
+  prompts.logins = {{kLogin, kPassword}};
+  ASSERT_EQ(OpenDatabase(kServer, name.c_str()), 1);
+  EXPECT_EQ(prompts.questions.size(), 1u) << "the password was never stored";
+  EXPECT_EQ(TableNames(name), std::vector<std::string>{"KEPT"});
 }
 
 TEST_F(UdbDriver, CancellingTheLoginLeavesTheDatabaseClosedButListed) {
