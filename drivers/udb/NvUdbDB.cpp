@@ -8,7 +8,6 @@
 
 #include <strings.h>
 
-#include <cstdio>
 #include <map>
 
 namespace {
