@@ -58,9 +58,10 @@ int AnswerLogin(void*, void*, const char*, const char*, const char*, const char*
 }  // namespace
 
 int main() {
-  const std::string folder = odbc::test::TestFolder();
-  setenv("NV_REGISTRY_PATH", (folder + "/bench_registry.db").c_str(), 1);
-  setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+  const auto folder = std::filesystem::temp_directory_path() / ("bench_udb_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  setenv("NV_REGISTRY_PATH", (folder / "bench_registry.db").c_str(), 1);
+  setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
   SetRegistryKey("Norvale\\Tessel Server\\Version 1.0\\DB Drivers");
   SetProfileName("Udb");
   WriteProfileString("Connection", "Server", "127.0.0.1");

@@ -118,12 +118,12 @@ TEST_F(ExplorerCoreTest, UnknownServerOrNoPanesEmptiesTheSelection)
 TEST_F(ExplorerCoreTest, NewOnAKnownDatabaseCreatesNothing)
 {
     ASSERT_TRUE(app_->SelectServer(kServer));
-    ScriptedAnswers() = {"Seeded"};
+    prompts_.answers = {"Seeded"};
     app_->OnDatabaseNew();
     EXPECT_THAT(Messages(), ElementsAre("The specified data source already exists"));
     EXPECT_EQ(NumDatabases(kServer), 1);
 
-    ScriptedAnswers().clear();  // cancelled prompt: nothing at all
+    prompts_.answers.clear();  // cancelled prompt: nothing at all
     app_->OnDatabaseNew();
     EXPECT_EQ(screen_.messages.size(), 1u);
 }
@@ -132,7 +132,7 @@ TEST_F(ExplorerCoreTest, OpenCloseAndDeleteDatabases)
 {
     ASSERT_NE(CreateDatabase(kServer, "Extra"), 0);
     ASSERT_TRUE(app_->SelectServer(kServer));
-    ScriptedAnswers() = {"Seeded"};
+    prompts_.answers = {"Seeded"};
     app_->OnDatabaseOpen();
     EXPECT_EQ(Text(app_->GetSelectedDatabase()), "Seeded");
     EXPECT_THAT(Messages(), IsEmpty());
