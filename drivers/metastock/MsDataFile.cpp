@@ -23,7 +23,8 @@ bool Clear(MsDataRecords& out) {
   return false;
 }
 
-int HeaderCount(const std::uint8_t* bytes) { return int(std::int16_t(bytes[2] | (bytes[3] << 8))) - 1; }
+// The records the header counts (its count field holds that number + 1, unsigned).
+int HeaderCount(const std::uint8_t* bytes) { return int(bytes[2] | (bytes[3] << 8)) - 1; }
 
 }  // namespace
 

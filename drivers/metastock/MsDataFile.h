@@ -1,7 +1,7 @@
 // Data files ("f<n>.dat") and column files ("f<n>.dop") of a MetaStock folder.
 //
 // A data file is a sequence of records of L = 4 x field count bytes. Record 0 holds u16 0x7FFF and
-// u16 (number of data records + 1), read as a signed number; record k >= 1 holds an MBF date
+// u16 (number of data records + 1), an unsigned number; record k >= 1 holds an MBF date
 // (YYMMDD), an MBF time (HHMMSS) for intraday tables, then one MBF value per column.
 #pragma once
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-// The most data records the signed 16-bit count field can describe.
-inline constexpr int kMaxDataRecords = 32766;
+// The most data records the 16-bit count field can describe.
+inline constexpr int kMaxDataRecords = 65534;
 
 // The records of a data file: dates (+infinity where the stored date has no calendar form) and
 // values column by column: value c of row k is values[c * dates.size() + k].

@@ -23,6 +23,12 @@ struct Period {
 constexpr Period kPeriods[] = {{'D', "Day"},     {'I', "Intraday"}, {'M', "Month"},
                                {'Q', "Quorter"}, {'W', "Week"},     {'Y', "Year"}};
 
+// Kept between reads, so loading many tables reuses the same memory. Built when the module
+// loads, it outlives the driver's application object, whose destructor may still read a file.
+// (The driver is entered by one thread at a time; thread_local would pin the module in memory
+// after dlclose.)
+MsDataRecords gReadBuffer;
+
 double Now() {
   const std::time_t t = std::time(nullptr);
   std::tm local{};
@@ -62,6 +68,18 @@ NvMetaStockTable::NvMetaStockTable() {
   for (const char* column : kFixedColumns) MutableColumns().emplace_back(column);
   const double now = Now();
   SetDateRange(now, now);
+}
+
+void NvMetaStockTable::Assign(const NvVSeriesTable& other) {
+  NvVQuoteTable::Assign(other);
+  if (const auto* table = dynamic_cast<const NvMetaStockTable*>(&other); table && table != this) {
+    place_ = table->place_;
+    commentsChanged_ = table->commentsChanged_;
+  }
+}
+
+bool NvMetaStockTable::OverCapacity() const {
+  return (IsLoaded() ? Data()->NumRows() : RecordCount()) > kMaxDataRecords;
 }
 
 std::unique_ptr<NvTimeSeriesMemTable> NvMetaStockTable::MakeData() const {
@@ -140,11 +158,9 @@ int NvMetaStockTable::ReadDataFile() {
   const char* file = File();
   NvTimeSeriesMemTable* data = Data();
   if (!data || !file || !*file) return 0;
-  // Kept between reads, so loading many tables reuses the same memory. (The driver is entered
-  // by one thread at a time; thread_local would pin the module in memory after dlclose.)
-  static MsDataRecords records;
+  MsDataRecords& records = gReadBuffer;
   const int columns = NumColumns();
-  if (!ReadDataFileRecords(file, columns, GetPeriodLetter() == 'I', records)) return 0;
+  if (!ReadDataFileRecords(file, columns, place_.dataIntraday, records)) return 0;
   const std::size_t rows = records.dates.size();
   const auto column = [&](int c) { return records.values.data() + std::size_t(c) * rows; };
   bool ordered = data->NumColumns() == columns;  // the usual file: valid dates, strictly ascending
@@ -179,6 +195,7 @@ int NvMetaStockTable::WriteDataFile() {
   std::string image;
   if (!EncodeDataFile(dates, values, columns, GetPeriodLetter() == 'I', image)) return 0;
   if (!WriteFileAtomically(file, image)) return 0;
+  place_.dataIntraday = GetPeriodLetter() == 'I';
   Tracked()->SetChanged(false);
   return 1;
 }
