@@ -18,17 +18,26 @@ inline constexpr int kMaxDataRecords = 65534;
 struct MsDataRecords {
   std::vector<double> dates;
   std::vector<double> values;
-  std::vector<std::uint8_t> image;  // the file's bytes while reading; kept for reuse
 };
 
 inline int DataRecordLength(int valueCount, bool intraday) { return 4 * (1 + (intraday ? 1 : 0) + valueCount); }
 
-// Decodes a data file image. Fails for an image shorter than the 4-byte header; records that the
-// header counts but the image lacks are left out (a short file yields what it holds).
+// The data records an image holds: the header's count, or fewer when the image ends first; 0
+// for an image shorter than the 4-byte header.
+std::size_t DataFileRows(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday);
+
+// Decodes the first rows records of an image straight into dates[rows] and columns[c][rows], one
+// array per value column (rows at most DataFileRows).
+void DecodeDataRows(const std::uint8_t* bytes, std::size_t rows, int valueCount, bool intraday, double* dates,
+                    double* const* columns);
+
+// Decodes a data file image into records. Fails for an image shorter than the 4-byte header;
+// records that the header counts but the image lacks are left out (a short file yields what it holds).
 bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday, MsDataRecords& out);
 
-// Reads and decodes the data file at path; fails when it cannot be opened or lacks its header.
-bool ReadDataFileRecords(const std::string& path, int valueCount, bool intraday, MsDataRecords& out);
+// Reads the bytes of the data file at path, no more than its header counts records for, into
+// image (reused memory). Fails when the file cannot be opened or lacks its header.
+bool ReadDataFileImage(const std::string& path, int valueCount, bool intraday, std::vector<std::uint8_t>& image);
 
 // The image of a data file of the given rows (values column by column, as in MsDataRecords). Fails
 // with an empty result for

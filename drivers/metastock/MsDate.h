@@ -13,13 +13,11 @@ double MetaStockToDate(float yymmdd, float hhmmss);
 class MsDateReader {
  public:
   double ToDate(float yymmdd, float hhmmss) {
-    // The usual record, a day of the remembered month without time, is read inline.
+    // The usual record, a day of the remembered month without time, is read inline, without a
+    // division: its YYMMDD lies 1 to monthDays above the month's YYMM00.
     if (hhmmss == 0.0f && yymmdd >= 0.0f && yymmdd < 1e9f) {
-      const int i = int(yymmdd);
-      if (i / 100 == monthKey_) {
-        const int day = i % 100;
-        return day >= 1 && day <= monthDays_ ? firstOfMonth_ + (day - 1) : std::numeric_limits<double>::infinity();
-      }
+      const int day = int(yymmdd) - monthBase_;
+      if (day >= 1 && day <= monthDays_) return firstOfMonth_ + (day - 1);
     }
     return Convert(yymmdd, hhmmss);
   }
@@ -28,7 +26,7 @@ class MsDateReader {
   double Convert(float yymmdd, float hhmmss);
 
   int year_ = 0, month_ = 0, monthDays_ = 0;
-  int monthKey_ = -1;  // YYMM of the remembered month, which a YYMMDD of it divided by 100 equals
+  int monthBase_ = -1;  // YYMM00 of the remembered month
   double firstOfMonth_ = 0;
 };
 

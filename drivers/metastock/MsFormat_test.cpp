@@ -111,7 +111,9 @@ TEST(MsDate, ReaderAgreesWithSingleConversions) {
   const float sequence[][2] = {{1040115, 0},      {1040116, 0}, {1040100, 0},      {1040132, 0},
                                {1040116.5f, 0},   {1040116, 93500}, {1040117, 0},  {1040199, 0},
                                {1040131, 250000}, {1040131, 0}, {-8769, 0},        {-8700, 0},
-                               {1040131, -0.0f},  {1040201, 0}, {1040229, 0},      {1040230, 0}};
+                               {1040131, -0.0f},  {1040201, 0}, {1040229, 0},      {1040230, 0},
+                               // the next month, across a year end, after a thirteenth month
+                               {1041231, 0},      {1041301, 0}, {1050101, 0},      {1050201, 0}};
   for (const auto& step : sequence)
     EXPECT_EQ(reader.ToDate(step[0], step[1]), MetaStockToDate(step[0], step[1])) << step[0] << " " << step[1];
 }
