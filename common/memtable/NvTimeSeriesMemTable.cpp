@@ -84,7 +84,9 @@ bool NvTimeSeriesMemTable::FillRows(int count, const std::function<void(double*,
   }
   fill(dates_.data(), columns.data());
   bool ascending = count == 0 || dates_[0] == dates_[0];
-  for (std::size_t k = 1; k < rows && ascending; ++k) ascending = dates_[k - 1] < dates_[k];  // also refuses NaN
+  // Without an early exit, so that the check over a long series runs in vector steps.
+  const double* dates = dates_.data();
+  for (std::size_t k = 1; k < rows; ++k) ascending &= dates[k - 1] < dates[k];  // also refuses NaN
   if (!ascending) NvTimeSeriesMemTable::DeleteAllDates();
   return ascending;
 }

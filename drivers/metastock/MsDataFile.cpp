@@ -58,8 +58,11 @@ void DecodeRecords(const std::uint8_t* records, std::size_t rows, int valueCount
     const std::size_t n = std::min(kBlock, rows - start);
     ConvertWords(records + start * fields * 4, n * fields, block.data());
     const float* words = block.data();
-    for (std::size_t k = 0; k < n; ++k)
-      dates[start + k] = reader.ToDate(words[k * fields], Intraday ? words[k * fields + 1] : 0.0f);
+    if (Intraday) {
+      for (std::size_t k = 0; k < n; ++k) dates[start + k] = reader.ToDate(words[k * fields], words[k * fields + 1]);
+    } else {
+      reader.ToDates(words, fields, n, dates + start);
+    }
     for (std::size_t c = 0; c + firstValue < fields; ++c) {
       double* __restrict column = columns[c] + start;
       const float* value = words + firstValue + c;

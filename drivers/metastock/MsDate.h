@@ -2,7 +2,7 @@
 // 1040101 and 1899-12-31 is -8769) and HHMMSS.
 #pragma once
 
-#include <limits>
+#include <cstddef>
 
 // The OLE date of a YYMMDD date and an HHMMSS time; +infinity when they form no calendar date
 // or time.
@@ -20,6 +20,23 @@ class MsDateReader {
       if (day >= 1 && day <= monthDays_) return firstOfMonth_ + (day - 1);
     }
     return Convert(yymmdd, hhmmss);
+  }
+
+  // ToDate of count dates without time, taken every stride floats from yymmdd. The remembered
+  // month lives in registers here: a store to out cannot change it.
+  void ToDates(const float* yymmdd, std::size_t stride, std::size_t count, double* __restrict out) {
+    int base = monthBase_, days = monthDays_;
+    double first = firstOfMonth_;
+    for (std::size_t k = 0; k < count; ++k) {
+      const float date = yymmdd[k * stride];
+      const int day = date >= 0.0f && date < 1e9f ? int(date) - base : 0;
+      if (day >= 1 && day <= days) {
+        out[k] = first + (day - 1);
+        continue;
+      }
+      out[k] = Convert(date, 0.0f);
+      base = monthBase_, days = monthDays_, first = firstOfMonth_;
+    }
   }
 
  private:

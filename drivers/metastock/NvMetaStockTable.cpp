@@ -48,9 +48,14 @@ bool IsFixedColumn(const char* name) {
 // first..end-1, leaving out its last element (with one or two dates, d[0]).
 double SmallestSpacing(const NvTimeSeriesMemTable& data, int first, int end) {
   const double* dates = data.DateData();
-  double smallest = dates[first];
-  for (int k = first + 1; k + 1 < end; ++k) smallest = std::min(smallest, dates[k] - dates[k - 1]);
-  return smallest;
+  // Four running minima, so that the loop over a long series is not one chain of dependent steps.
+  double smallest[4] = {dates[first], dates[first], dates[first], dates[first]};
+  int k = first + 1;
+  for (; k + 4 < end; k += 4)
+    for (int lane = 0; lane < 4; ++lane)
+      smallest[lane] = std::min(smallest[lane], dates[k + lane] - dates[k + lane - 1]);
+  for (; k + 1 < end; ++k) smallest[0] = std::min(smallest[0], dates[k] - dates[k - 1]);
+  return std::min(std::min(smallest[0], smallest[1]), std::min(smallest[2], smallest[3]));
 }
 
 float TimeOfDay(double date) {
