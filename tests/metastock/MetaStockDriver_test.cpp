@@ -2,6 +2,7 @@
 // file names, a MASTER-only folder) and on folders it creates itself.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -444,6 +445,24 @@ TEST_F(MetaStockDriverTest, XmasterFoldersAreReadOnly) {
   CloseServer(kServer);
   UnloadAndLoad();
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MetaStockDriverTest, FoldersWithoutWritePermissionAreReadOnly) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  MakeFixture();
+  const fs::path folder = root_ / "UPPER";
+  for (const auto& entry : fs::directory_iterator(folder)) fs::permissions(entry.path(), fs::perms::owner_read);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const auto before = Snapshot();
+  const std::string db = Folder("UPPER");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  EXPECT_EQ(Column(db, "ACME", "Close").size(), 5u);
+  double close = 1;
+  EXPECT_EQ(SetColumn(kServer, db.c_str(), "ACME", "Close", Date(2004, 1, 2), Date(2004, 1, 2), &close, 1), 0);
+  EXPECT_EQ(CreateTable(kServer, db.c_str(), "NEW"), 0);
+  CloseServer(kServer);
+  EXPECT_EQ(Snapshot(), before);
+  fs::permissions(folder, fs::perms::owner_all);
 }
 
 TEST_F(MetaStockDriverTest, DamagedFoldersAndOddCalls) {
