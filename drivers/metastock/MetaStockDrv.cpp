@@ -99,7 +99,7 @@ NvMetaStockTable* WritableTable(const char* database, const char* table, int add
   NvMetaStockTable* t = LoadedTable(database, table);
   if (!t || !WritableDatabase(database, table)) return nullptr;
   if (t->Data()->NumRows() + std::max(addedRows, 0) > kMaxDataRecords) {
-    LogRefusal(database, table, "a data file holds at most 65534 records");
+    LogRefusal(database, table, ("a data file holds at most " + std::to_string(kMaxDataRecords) + " records").c_str());
     return nullptr;
   }
   return t;

@@ -378,7 +378,14 @@ bool NvMetaStockDB::RemoveRecord(const Index& index, int slot) {
   return WriteFileAtomically(IndexPath(index.name), image);
 }
 
-unsigned NvMetaStockDB::FreeFileNumber() {
+bool NvMetaStockDB::UsesEmaster() {
+  if (IndexPath("emaster").empty()) return false;
+  for (int i = 0; i < NumTables(); ++i)
+    if (TableAt(i).Place().emasterSlot < 0) return false;
+  return true;
+}
+
+unsigned NvMetaStockDB::FreeFileNumber(unsigned limit) {
   std::set<unsigned> used;
   for (int i = 0; i < NumTables(); ++i) used.insert(TableAt(i).Place().fileNumber);
   for (Index index : {MasterIndex(), EmasterIndex()}) {
@@ -394,7 +401,6 @@ unsigned NvMetaStockDB::FreeFileNumber() {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
     used.insert(DataFileNumber(it->path().filename().string()));
-  const unsigned limit = IndexPath("emaster").empty() ? kMaxMasterFileNumber : kMaxFileNumber;
   for (unsigned n = 1; n <= limit; ++n)
     if (!used.count(n)) return n;
   return 0;
@@ -402,7 +408,8 @@ unsigned NvMetaStockDB::FreeFileNumber() {
 
 int NvMetaStockDB::CreateTable(const std::string& name) {
   if (readOnly_ || name.empty() || name.size() > kLongNameLength || IndexOf(name) >= 0) return 0;
-  const unsigned fileNumber = FreeFileNumber();
+  const bool useEmaster = UsesEmaster();  // asked before the new table joins the list
+  const unsigned fileNumber = FreeFileNumber(useEmaster ? kMaxFileNumber : kMaxMasterFileNumber);
   if (fileNumber == 0 || !AddTable(name, true)) return 0;
   const int position = NumTables() - 1;
   NvMetaStockTable& table = TableAt(position);
@@ -411,8 +418,8 @@ int NvMetaStockDB::CreateTable(const std::string& name) {
   const std::string dataFile = folder_ + FileName(".dat", fileNumber);
   table.SetFile(dataFile);
   bool indexed = loaded && table.WriteDataFile();
-  // EMASTER gets the record when the folder has one; MASTER when it can name the number.
-  if (indexed && !IndexPath("emaster").empty()) {
+  // EMASTER gets the record when it is the folder's index; MASTER when it can name the number.
+  if (indexed && useEmaster) {
     table.Place().emasterSlot = AppendRecord(EmasterIndex(), EmasterRecordBytes(table));
     indexed = table.Place().emasterSlot >= 0;
   }

@@ -76,9 +76,12 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   int AppendRecord(const Index& index, const std::string& record);
   // Removes the record at slot from the index (the later ones move up) and counts it out.
   bool RemoveRecord(const Index& index, int slot);
-  // The lowest file number that no index record and no file of the folder uses; 0 when none fits
-  // (MASTER alone names numbers up to 255).
-  unsigned FreeFileNumber();
+  // Whether EMASTER is the folder's index: it exists and lists every table. (An EMASTER without
+  // records beside a MASTER that lists securities is not: a record in it would hide them.)
+  bool UsesEmaster();
+  // The lowest file number up to limit that no index record and no file of the folder uses; 0
+  // when none is free.
+  unsigned FreeFileNumber(unsigned limit);
   void DetectReadOnly();
 
   std::string folder_;

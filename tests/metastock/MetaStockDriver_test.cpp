@@ -355,6 +355,20 @@ TEST_F(MetaStockDriverTest, MasterOnlyFoldersKeepEveryRecord) {
   EXPECT_FALSE(fs::exists(root_ / "GAPPEDMASTER" / "emaster"));
 }
 
+// An empty EMASTER, as an earlier version of this driver left beside MASTER, hides nothing, and a
+// new table goes where the others are listed.
+TEST_F(MetaStockDriverTest, AnEmptyEmasterHidesNoSecurity) {
+  MakeFixture();
+  std::ofstream(root_ / "MASTERONLY" / "emaster", std::ios::binary) << std::string(192, '\0');
+  const std::string db = Folder("MASTERONLY");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  EXPECT_EQ(Tables(db), (std::vector<std::string>{"ACME", "PLAIN"}));
+  ASSERT_EQ(CreateTable(kServer, db.c_str(), "NEW"), 1);
+  Reload(db);
+  EXPECT_EQ(Tables(db), (std::vector<std::string>{"ACME", "PLAIN", "NEW"}));
+  EXPECT_EQ(Column(db, "PLAIN", "Close"), (std::vector<double>{1.5}));
+}
+
 TEST_F(MetaStockDriverTest, DataFilesOfMoreThan32767Records) {
   MakeFixture("big");
   const std::string db = Folder("BIG");
