@@ -80,8 +80,13 @@ int NvMetaStockServer::CreateFolder(const std::string& folder) {
   if (name.empty()) return 0;
   if (!Find(name)) {
     AddDatabase(name);
-    // A folder that has an index keeps it as it is: an empty EMASTER would hide MASTER's securities.
+    // A folder that has an index keeps it as it is: an empty EMASTER would hide MASTER's
+    // securities, and an index the driver cannot read is never replaced.
     if (Find(name)->Load()) return 1;
+    if (DatabaseExists(name)) {
+      RemoveDatabase(name);
+      return 0;
+    }
     std::error_code ec;
     fs::create_directories(name, ec);
     if (!fs::is_directory(name, ec)) {

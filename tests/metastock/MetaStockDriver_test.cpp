@@ -497,6 +497,12 @@ TEST_F(MetaStockDriverTest, DamagedFoldersAndOddCalls) {
   // An empty table name closes no folder.
   EXPECT_NE(CloseTable(kServer, db.c_str(), ""), 1);
   EXPECT_EQ(Databases(), (std::vector<std::string>{db}));
+  // An index the driver cannot read is not replaced by a new database.
+  fs::create_directories(root_ / "broken");
+  std::ofstream(root_ / "broken" / "MASTER") << "damaged";
+  EXPECT_EQ(CreateDatabase(kServer, Folder("broken").c_str()), 0);
+  EXPECT_EQ(Bytes("broken/MASTER"), "damaged");
+  EXPECT_FALSE(fs::exists(root_ / "broken" / "emaster"));
   // Every comment: a buffer below 20 characters gets nothing.
   EXPECT_EQ(Comment(db, "ACME", "Symbol", 19), "");
   char text[19] = "x";
