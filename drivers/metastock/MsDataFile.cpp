@@ -105,7 +105,6 @@ bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount,
 }
 
 bool ReadDataFileImage(const std::string& path, int valueCount, bool intraday, std::vector<std::uint8_t>& image) {
-  image.clear();
   FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) return false;
   std::uint8_t header[kHeaderSize];
@@ -113,7 +112,7 @@ bool ReadDataFileImage(const std::string& path, int valueCount, bool intraday, s
   // Read no more than the header claims, however long the file is.
   const int count = std::max(HeaderCount(header), 0);
   const std::size_t length = std::size_t(DataRecordLength(valueCount, intraday));
-  image.resize((std::size_t(count) + 1) * length);
+  image.resize((std::size_t(count) + 1) * length);  // not cleared first: what is kept is not filled again
   std::copy(header, header + kHeaderSize, image.begin());
   const std::size_t got = std::fread(image.data() + kHeaderSize, 1, image.size() - kHeaderSize, file.get());
   image.resize(kHeaderSize + got);

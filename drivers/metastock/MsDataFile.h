@@ -36,7 +36,8 @@ void DecodeDataRows(const std::uint8_t* bytes, std::size_t rows, int valueCount,
 bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday, MsDataRecords& out);
 
 // Reads the bytes of the data file at path, no more than its header counts records for, into
-// image (reused memory). Fails when the file cannot be opened or lacks its header.
+// image (reused memory). Fails, leaving image undefined, when the file cannot be opened or lacks
+// its header.
 bool ReadDataFileImage(const std::string& path, int valueCount, bool intraday, std::vector<std::uint8_t>& image);
 
 // The image of a data file of the given rows (values column by column, as in MsDataRecords). Fails
