@@ -25,8 +25,8 @@ class NvVPersistServer : public NvVDataServer<T> {
   // Adds every listed database that still exists; names that do not (or cannot be added) are
   // dropped from the list. Reads the list only while the server holds no database. Always 1.
   virtual int Open() {
-    listRead_ = true;
     if (this->NumDatabases() > 0) return 1;
+    listRead_ = true;
     for (const std::string& name : ListedNames()) {
       if (name.empty() || name == kDefaultValueName) continue;  // the key's unnamed value
       if (!DatabaseExists(name) || !this->AddDatabase(name)) WriteProfileString(section_.c_str(), name.c_str(), nullptr);
