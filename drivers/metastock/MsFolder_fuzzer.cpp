@@ -1,15 +1,19 @@
-// Drives whole MetaStock folders made of arbitrary bytes through the folder layer: the input is cut
-// into files (MASTER, EMASTER, XMASTER and data and column files of numbers 1 to 8), which are
-// opened, read, edited, created, deleted and saved as a user of the driver would.
+// Drives whole MetaStock folders through the folder layer: a valid folder (three securities) is
+// changed by the input, then opened, read, edited, created, deleted and saved as a user of the
+// driver would, and read again.
 //
-// Input: a sequence of chunks, each a kind byte, a 16-bit length and that many bytes. Kind % 20:
-// 0 master, 1 emaster, 2 xmaster, 3..10 f1.dat..f8.dat, 11..18 f1.dop..f8.dop, 19 ignored.
+// Input: a sequence of chunks, each a kind byte and two bytes a, b. The file of a chunk is kind %
+// 20: 0 master, 1 emaster, 2 xmaster, 3..10 f1.dat..f8.dat, 11..18 f1.dop..f8.dop, 19 none.
+// Below 128 the chunk replaces the file by the next (a | b << 8) bytes; from 128 on it flips bits
+// of the file at offset (a | b << 8) with the next four bytes.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,31 +26,62 @@ namespace {
 std::string FileOfKind(int kind) {
   switch (kind) {
     case 0: return "master";
-    case 1: return "EMASTER";
+    case 1: return "emaster";
     case 2: return "xmaster";
     default: break;
   }
-  if (kind <= 10) return "F" + std::to_string(kind - 2) + ".DAT";
+  if (kind <= 10) return "f" + std::to_string(kind - 2) + ".dat";
   if (kind <= 18) return "f" + std::to_string(kind - 10) + ".dop";
   return {};
 }
 
+// The valid folder the inputs start from, written once by the folder layer itself.
+const std::map<std::string, std::string>& BaseFolder() {
+  static const std::map<std::string, std::string> files = [] {
+    const std::string folder = "/tmp/metastock_folder_fuzzer_base_" + std::to_string(getpid()) + "/";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+      NvMetaStockDB db;
+      db.SetFolder(folder);
+      db.CreateEmaster();
+      for (const char* name : {"ONE", "TWO", "A LONG NAME OF THE THIRD"}) {
+        db.CreateTable(name);
+        NvMetaStockTable& table = db.TableAt(db.IndexOf(name));
+        table.Load();
+        for (double date = 38000; date < 38010; ++date) table.CreateRecord(date);
+        db.SaveTable(db.IndexOf(name));
+      }
+    }
+    std::map<std::string, std::string> bytes;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      bytes[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::remove_all(folder);
+    return bytes;
+  }();
+  return files;
+}
+
 void WriteFolder(const std::string& folder, const std::uint8_t* data, std::size_t size) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  std::map<std::string, std::string> files = BaseFolder();
   while (size >= 3) {
     const std::string name = FileOfKind(data[0] % 20);
-    std::size_t length = std::size_t(data[1]) | (std::size_t(data[2]) << 8);
+    const bool patch = data[0] >= 128;
+    const std::size_t number = std::size_t(data[1]) | (std::size_t(data[2]) << 8);
     data += 3, size -= 3;
-    length = std::min(length, size);
+    const std::size_t length = std::min(patch ? std::size_t(4) : number, size);
     if (!name.empty()) {
-      if (std::FILE* f = std::fopen((folder + name).c_str(), "wb")) {
-        std::fwrite(data, 1, length, f);
-        std::fclose(f);
-      }
+      std::string& file = files[name];
+      if (!patch) file.assign(reinterpret_cast<const char*>(data), length);
+      for (std::size_t i = 0; patch && i < length && number + i < file.size(); ++i) file[number + i] ^= char(data[i]);
     }
     data += length, size -= length;
   }
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& [name, bytes] : files) std::ofstream(folder + name, std::ios::binary) << bytes;
 }
 
 // Reads every table whole, as the explorer's grid and chart do.
