@@ -1,0 +1,115 @@
+// A table-type recordset: a cursor over one table in the order of its current index, with seeks,
+// moves, record counts, and field values read and written by field name or number.
+//
+// Positions follow DAO: before the first record (BOF), on a record, after the last (EOF), or none
+// after a failed seek or a delete. After AddNew and Update the cursor stays where it was. Reading
+// or editing without a current record raises kErrNoCurrentRecord.
+#pragma once
+
+#include "DaoTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dao {
+
+class Database;
+namespace detail {
+class Statement;
+}
+
+class Recordset {
+ public:
+  explicit Recordset(Database& db);
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  // Opens the cursor on the table, before its first record, in physical order.
+  void Open(const std::string& table);
+  // Closes the cursor; a pending AddNew or Edit is dropped. Nothing when closed.
+  void Close();
+  bool IsOpen() const { return open_; }
+  const std::string& TableName() const { return table_; }
+  Database& GetDatabase() const { return db_; }
+
+  // Makes the named index the cursor's order; its fields must be ascending.
+  void SetIndex(const std::string& name);
+  const std::string& Index() const { return indexName_; }
+
+  // Seeks on the current index with "=", "<", "<=", ">" or ">="; true when a record was found,
+  // which becomes the current one ("=" and ">"-ish seeks take the first in order, "<"-ish the last).
+  bool Seek(std::string_view op, const std::vector<Value>& key);
+  bool Seek(std::string_view op, const Value& key) { return Seek(op, std::vector<Value>{key}); }
+
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  void Move(long rows);
+  bool IsBOF() const { return position_ == Position::BeforeFirst || (position_ == Position::AfterLast && empty_); }
+  bool IsEOF() const { return position_ == Position::AfterLast || (position_ == Position::BeforeFirst && empty_); }
+  // The exact number of records.
+  long RecordCount();
+
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  const FieldInfo& Field(int index) const;
+  // The number of the field of that name (without case); kErrItemNotFound when there is none.
+  int FieldIndex(std::string_view name) const;
+
+  // The current record's value, or the edited value during AddNew and Edit.
+  const Value& GetValue(int field) const;
+  const Value& GetValue(std::string_view name) const { return GetValue(FieldIndex(name)); }
+  // Sets a value of the record being added or edited, converted to the field's type.
+  void SetValue(int field, const Value& value);
+  void SetValue(std::string_view name, const Value& value) { SetValue(FieldIndex(name), value); }
+
+  void AddNew();
+  void Edit();
+  // Writes the added or edited record; Jet's rules (duplicate key, required, zero length, size)
+  // raise a DaoError and leave the edit pending.
+  void Update();
+  void CancelUpdate();
+  // Deletes the current record; the cursor then has no current record until it moves.
+  void Delete();
+
+ private:
+  enum class Position { BeforeFirst, OnRecord, AfterLast, None, Deleted };
+  enum class EditMode { None, Edit, AddNew };
+  enum Query { kForwardAll, kForwardAfter, kForwardFromKey, kForwardAfterKey, kBackwardAll, kBackwardBefore,
+               kBackwardToKey, kBackwardBeforeKey, kCount, kInsert, kUpdate, kDelete, kQueryCount };
+
+  detail::Statement& Prepare(Query query);
+  void InvalidateStatements();
+  void RequireOpen() const;
+  // Steps statement once: on a row, makes it current; else goes to the given end.
+  bool Fetch(detail::Statement& statement, bool forward, Position end);
+  void BindKey(detail::Statement& statement, const std::vector<Value>& key, bool withRowid);
+  std::vector<Value> CurrentKey() const;
+  bool KeyHasNull() const;
+  void MoveNextSlow();
+
+  Database& db_;
+  bool open_ = false;
+  std::string table_;
+  std::vector<FieldInfo> fields_;
+  std::string indexName_;
+  std::vector<int> keyFields_;  // field numbers of the current index
+  std::vector<IndexInfo> indexes_;
+
+  Position position_ = Position::BeforeFirst;
+  bool empty_ = false;  // known to be empty since the last move
+  int64_t rowid_ = 0;
+  std::vector<Value> row_;
+  EditMode editMode_ = EditMode::None;
+  std::vector<Value> buffer_;
+
+  std::unique_ptr<detail::Statement> statements_[kQueryCount];
+  detail::Statement* stream_ = nullptr;  // forward statement standing on the current record
+  uint64_t streamGeneration_ = 0;
+};
+
+}  // namespace dao
