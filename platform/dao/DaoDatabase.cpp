@@ -105,6 +105,7 @@ TableInfo Database::TableDefInfo(int index) {
 
 void Database::DeleteTableDef(const std::string& name) {
   CheckNotInUse(name);
+  SettleRecordsets();
   detail::DropTable(Handle(), name);
   Touch();
 }
@@ -132,6 +133,24 @@ void Database::Rollback() {
     detail::Exec(Handle(), "ROLLBACK TO dao_transaction");
     detail::Exec(Handle(), "RELEASE dao_transaction");
   }
+}
+
+Transaction::~Transaction() {
+  if (done_) return;
+  try {
+    db_.Rollback();
+  } catch (const DaoError&) {
+    // The database was closed meanwhile, which rolled back already.
+  }
+}
+
+void Transaction::Commit() {
+  db_.CommitTrans();
+  done_ = true;
+}
+
+void Database::SettleRecordsets() {
+  for (Recordset* recordset : recordsets_) recordset->Settle();
 }
 
 void Database::CheckNotInUse(const std::string& table) const {

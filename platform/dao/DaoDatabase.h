@@ -54,6 +54,8 @@ class Database {
   void AddRecordset(Recordset* recordset) { recordsets_.insert(recordset); }
   void RemoveRecordset(Recordset* recordset) { recordsets_.erase(recordset); }
   void CheckNotInUse(const std::string& table) const;
+  // Before a schema change: SQLite drops no table while a statement is reading.
+  void SettleRecordsets();
 
  private:
   void Connect(const std::string& path, int flags);
@@ -64,6 +66,20 @@ class Database {
   int transactionDepth_ = 0;
   uint64_t generation_ = 0;
   std::set<Recordset*> recordsets_;
+};
+
+// A transaction that rolls back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit();
+
+ private:
+  Database& db_;
+  bool done_ = false;
 };
 
 }  // namespace dao

@@ -52,6 +52,12 @@ void Recordset::InvalidateStatements() {
   stream_ = nullptr;
 }
 
+void Recordset::Settle() {
+  for (auto& statement : statements_)
+    if (statement) statement->Reset();
+  stream_ = nullptr;
+}
+
 void Recordset::RequireOpen() const {
   if (!open_) Raise(kErrNotOpen, "the recordset is not open");
 }

@@ -67,6 +67,9 @@ class Recordset {
   void SetValue(int field, const Value& value);
   void SetValue(std::string_view name, const Value& value) { SetValue(FieldIndex(name), value); }
 
+  // Lets go of the statements reading ahead, so that the file's schema can change; the position stays.
+  void Settle();
+
   void AddNew();
   void Edit();
   // Writes the added or edited record; Jet's rules (duplicate key, required, zero length, size)

@@ -36,6 +36,7 @@ void TableDef::Reload() {
 
 void TableDef::Append() {
   if (state_ != State::New) Raise(kErrInvalidArgument, "only a new table definition can be appended");
+  db_.SettleRecordsets();
   detail::CreateTable(db_.Handle(), table_, fields_, indexes_);
   db_.Touch();
   state_ = State::Appended;
@@ -69,6 +70,7 @@ void TableDef::CreateField(const FieldInfo& field) {
     return;
   }
   db_.CheckNotInUse(table_.name);
+  db_.SettleRecordsets();
   detail::AddField(db_.Handle(), table_.name, field);
   db_.Touch();
   Reload();
@@ -81,6 +83,7 @@ void TableDef::DeleteField(const std::string& name) {
     return;
   }
   db_.CheckNotInUse(table_.name);
+  db_.SettleRecordsets();
   detail::DropField(db_.Handle(), table_.name, name);
   db_.Touch();
   Reload();
@@ -100,6 +103,7 @@ void TableDef::CreateIndex(const IndexInfo& index) {
     return;
   }
   db_.CheckNotInUse(table_.name);
+  db_.SettleRecordsets();
   detail::AddIndex(db_.Handle(), table_.name, index);
   db_.Touch();
   Reload();
