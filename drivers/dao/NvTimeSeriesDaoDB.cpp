@@ -156,8 +156,18 @@ int NvTimeSeriesDaoDB::CreateSeries(const std::string& name) {
   NvTimeSeriesDaoTable series;
   series.SetName(name);
   series.SetDatabase(db_.get());
-  if (!db_->IsOpen() || !series.Create()) return 0;
-  return AddSeries(name, true);
+  if (!db_->IsOpen()) return 0;
+  // The table, its index and its comments row come whole or not at all.
+  try {
+    dao::Transaction transaction(*db_);
+    if (!series.Create()) return 0;
+    const int result = AddSeries(name, true);
+    transaction.Commit();
+    return result;
+  } catch (const dao::DaoError&) {
+    RemoveSeries(name);
+    return 0;
+  }
 }
 
 int NvTimeSeriesDaoDB::DeleteSeries(const std::string& name) {

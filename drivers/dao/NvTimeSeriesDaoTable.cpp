@@ -503,16 +503,18 @@ int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, c
   if (SplitList(columns, ",", names) == 0 || !IsOpen()) return 0;
   const bool insert = names[0] == kDateField;
   const std::size_t rows = static_cast<std::size_t>(std::max(count, 0)) / names.size();
-  if (insert) {
-    for (std::size_t j = 1; j < names.size(); ++j)
-      if (!ColumnExists(names[j].c_str()) && !AddColumn(names[j].c_str())) return 0;
-    if (!IsOpen()) return 0;
-  }
+  bool columnsAdded = false;
   try {
+    dao::Transaction transaction(*db_);
+    // Columns created for the block go again when the write fails.
+    for (std::size_t j = 1; insert && j < names.size(); ++j) {
+      if (ColumnExists(names[j].c_str())) continue;
+      columnsAdded = true;
+      if (!AddColumn(names[j].c_str()) || !IsOpen()) dao::Raise(dao::kErrEngine, "cannot add column " + names[j]);
+    }
     std::vector<int> fields;
     for (const std::string& name : names) fields.push_back(cursor_->FieldIndex(name));
     const bool whole = WriteRange(from, to);
-    dao::Transaction transaction(*db_);
     if (whole && insert) {
       DeleteDated(-kNoDate, kNoDate);
       WriteRows(fields, block, rows, -kNoDate, kNoDate, true);  // every row, whatever its date
@@ -531,9 +533,13 @@ int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, c
     transaction.Commit();
     return 1;
   } catch (const dao::DaoError&) {
-    cursor_->CancelUpdate();
-    return 0;
+    if (IsOpen()) cursor_->CancelUpdate();
   }
+  if (columnsAdded) {  // the cursor still knows the rolled-back columns
+    Close();
+    Open();
+  }
+  return 0;
 }
 
 int NvTimeSeriesDaoTable::SetDates(double from, double to, const double* dates, int count) {

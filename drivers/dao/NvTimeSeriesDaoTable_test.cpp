@@ -236,6 +236,7 @@ TEST_F(SeriesTest, FailedMultiRowWritesChangeNothing) {
   } cases[] = {
       {"SetDates with a date twice", [&] { return series_->SetDates(kNo, kNo, twice, 2); }},
       {"SetData with a date twice", [&] { return series_->SetData("Date,Open", 11, 35, rows, 4); }},
+      {"SetData with a date twice and a new column", [&] { return series_->SetData("Date,Fresh", kNo, kNo, rows, 4); }},
       {"SetColumn with more values than records", [&] { return series_->SetColumn("Open", kNo, kNo, values, 5); }},
       {"SetDates with a NaN date", [&] { return series_->SetDates(kNo, kNo, nan, 1); }},
       {"DeleteRange with a NaN bound", [&] { return series_->DeleteRange(std::nan(""), 20); }},
@@ -247,6 +248,7 @@ TEST_F(SeriesTest, FailedMultiRowWritesChangeNothing) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.write(), 0);
     EXPECT_EQ(Records(), Filled({10, 20, 30, 40}));
+    EXPECT_EQ(series_->NumColumns(), 2);
   }
   series_->Close();
   EXPECT_EQ(series_->SetValue(10, "Open", 1), 0);

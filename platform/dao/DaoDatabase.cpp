@@ -30,7 +30,8 @@ Database::~Database() {
 void Database::Connect(const std::string& path, int flags) {
   if (db_) Raise(kErrInvalidArgument, "the database is open already");
   sqlite3* db = nullptr;
-  const int result = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+  // A database object serves one thread at a time, so SQLite's own mutexes would only cost time.
+  const int result = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (result != SQLITE_OK) {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
     sqlite3_close_v2(db);
@@ -125,6 +126,7 @@ void Database::CommitTrans() {
 
 void Database::Rollback() {
   if (transactionDepth_ == 0) Raise(kErrNoTransaction, "rollback without BeginTrans");
+  MaterializeRecordsets();
   --transactionDepth_;
   ++generation_;
   if (transactionDepth_ == 0) {
@@ -147,6 +149,10 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
   db_.CommitTrans();
   done_ = true;
+}
+
+void Database::MaterializeRecordsets() {
+  for (Recordset* recordset : recordsets_) recordset->Materialize();
 }
 
 void Database::SettleRecordsets() {

@@ -1,5 +1,6 @@
 // One database file of the DAO-like layer: an SQLite file with the layer's metadata, kept under
 // the .mdb names that callers give. Every failure raises a DaoError; the object stays usable.
+// One thread at a time uses a database and its table definitions and recordsets.
 #pragma once
 
 #include "DaoTypes.h"
@@ -56,6 +57,8 @@ class Database {
   void CheckNotInUse(const std::string& table) const;
   // Before a schema change: SQLite drops no table while a statement is reading.
   void SettleRecordsets();
+  // Before a write: every recordset copies out its current record.
+  void MaterializeRecordsets();
 
  private:
   void Connect(const std::string& path, int flags);

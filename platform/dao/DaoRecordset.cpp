@@ -32,6 +32,8 @@ void Recordset::Open(const std::string& table) {
   position_ = Position::BeforeFirst;
   editMode_ = EditMode::None;
   row_.assign(fields_.size(), Value());
+  loaded_.assign(fields_.size(), 1);
+  source_ = nullptr;
   open_ = true;
   db_.AddRecordset(this);
   Statement probe(handle, "SELECT 1 FROM " + Quote(table_) + " LIMIT 1");
@@ -48,11 +50,13 @@ void Recordset::Close() {
 }
 
 void Recordset::InvalidateStatements() {
+  Materialize();
   for (auto& statement : statements_) statement.reset();
   stream_ = nullptr;
 }
 
 void Recordset::Settle() {
+  Materialize();
   for (auto& statement : statements_)
     if (statement) statement->Reset();
   stream_ = nullptr;
@@ -80,6 +84,7 @@ void Recordset::SetIndex(const std::string& name) {
 Statement& Recordset::Prepare(Query query) {
   RequireOpen();
   std::unique_ptr<Statement>& statement = statements_[query];
+  if (statement.get() == source_) Materialize();
   if (statement) {
     statement->Reset();
     return *statement;
@@ -141,34 +146,47 @@ void Recordset::BindKey(Statement& statement, const std::vector<Value>& key, boo
 
 std::vector<Value> Recordset::CurrentKey() const {
   std::vector<Value> key;
-  for (int field : keyFields_) key.push_back(row_[size_t(field)]);
+  for (int field : keyFields_) key.push_back(RowValue(size_t(field)));
   return key;
 }
 
 bool Recordset::KeyHasNull() const {
-  return std::any_of(keyFields_.begin(), keyFields_.end(), [&](int field) { return row_[size_t(field)].IsNull(); });
+  return std::any_of(keyFields_.begin(), keyFields_.end(), [&](int field) { return RowValue(size_t(field)).IsNull(); });
+}
+
+const Value& Recordset::RowValue(std::size_t i) const {
+  if (loaded_[i]) return row_[i];
+  const int column = static_cast<int>(i) + 1;
+  Value& value = row_[i];
+  if (source_->IsNull(column)) {
+    value = Value();
+  } else if (fields_[i].type == kTypeText) {
+    value.kind = Value::Kind::Text;
+    value.text = source_->Text(column);
+  } else {
+    value.kind = fields_[i].type == kTypeDate ? Value::Kind::Date : Value::Kind::Number;
+    value.number = source_->Double(column);
+  }
+  loaded_[i] = 1;
+  return value;
+}
+
+void Recordset::Materialize() const {
+  if (!source_) return;
+  for (std::size_t i = 0; i < row_.size(); ++i) RowValue(i);
+  source_ = nullptr;
 }
 
 bool Recordset::Fetch(Statement& statement, bool forward, Position end) {
   stream_ = nullptr;
+  source_ = nullptr;
   if (!statement.Step()) {
     position_ = end;
     return false;
   }
   rowid_ = statement.Int(0);
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    const int column = static_cast<int>(i) + 1;
-    Value& value = row_[i];
-    if (statement.IsNull(column)) {
-      value = Value();
-    } else if (fields_[i].type == kTypeText) {
-      value.kind = Value::Kind::Text;
-      value.text = statement.Text(column);
-    } else {
-      value.kind = fields_[i].type == kTypeDate ? Value::Kind::Date : Value::Kind::Number;
-      value.number = statement.Double(column);
-    }
-  }
+  source_ = &statement;
+  std::fill(loaded_.begin(), loaded_.end(), 0);
   position_ = Position::OnRecord;
   empty_ = false;
   if (forward) {
@@ -245,6 +263,7 @@ void Recordset::MovePrevious() {
     Statement& all = Prepare(kForwardAll);
     while (Fetch(all, true, Position::AfterLast) && rowid_ != current) {
       previous = rowid_;
+      Materialize();
       previousRow = row_;
     }
     stream_ = nullptr;
@@ -254,6 +273,7 @@ void Recordset::MovePrevious() {
     }
     rowid_ = previous;
     row_ = std::move(previousRow);
+    std::fill(loaded_.begin(), loaded_.end(), 1);
     position_ = Position::OnRecord;
     return;
   }
@@ -288,7 +308,7 @@ bool Recordset::Seek(std::string_view op, const std::vector<Value>& givenKey) {
   if (found && op == "=") {
     for (size_t i = 0; i < key.size() && found; ++i) {
       const int field = keyFields_[i];
-      found = SameFieldValue(fields_[size_t(field)], row_[size_t(field)], key[i]);
+      found = SameFieldValue(fields_[size_t(field)], RowValue(size_t(field)), key[i]);
     }
   }
   if (!found) {
@@ -322,7 +342,7 @@ const Value& Recordset::GetValue(int field) const {
   if (editMode_ != EditMode::None) return buffer_[size_t(field)];
   if (position_ == Position::Deleted) Raise(kErrRecordDeleted, "the record is deleted");
   if (position_ != Position::OnRecord) Raise(kErrNoCurrentRecord, "no current record");
-  return row_[size_t(field)];
+  return RowValue(size_t(field));
 }
 
 void Recordset::SetValue(int field, const Value& value) {
@@ -341,6 +361,7 @@ void Recordset::Edit() {
   RequireOpen();
   if (position_ == Position::Deleted) Raise(kErrRecordDeleted, "the record is deleted");
   if (position_ != Position::OnRecord) Raise(kErrNoCurrentRecord, "no current record");
+  Materialize();
   buffer_ = row_;
   editMode_ = EditMode::Edit;
 }
@@ -355,6 +376,7 @@ void Recordset::Update() {
       if (buffer_[size_t(FieldIndex(key.name))].IsNull())
         Raise(kErrRequired, "index '" + index.name + "' cannot hold a null value in '" + key.name + "'");
   }
+  db_.MaterializeRecordsets();
   Statement& write = Prepare(editMode_ == EditMode::AddNew ? kInsert : kUpdate);
   for (size_t i = 0; i < buffer_.size(); ++i) BindValue(write, static_cast<int>(i) + 1, buffer_[i]);
   if (editMode_ == EditMode::Edit) write.Bind(static_cast<int>(buffer_.size()) + 1, rowid_);
@@ -376,6 +398,7 @@ void Recordset::Delete() {
   RequireOpen();
   if (position_ != Position::OnRecord) Raise(kErrNoCurrentRecord, "no current record");
   editMode_ = EditMode::None;
+  db_.MaterializeRecordsets();
   Statement& remove = Prepare(kDelete);
   remove.Bind(1, rowid_);
   remove.Step();

@@ -69,6 +69,8 @@ class Recordset {
 
   // Lets go of the statements reading ahead, so that the file's schema can change; the position stays.
   void Settle();
+  // Copies the rest of the current record out of SQLite, before anything writes to the file.
+  void Materialize() const;
 
   void AddNew();
   void Edit();
@@ -93,6 +95,8 @@ class Recordset {
   void BindKey(detail::Statement& statement, const std::vector<Value>& key, bool withRowid);
   std::vector<Value> CurrentKey() const;
   bool KeyHasNull() const;
+  // Field i of the current record, read from SQLite on first use.
+  const Value& RowValue(std::size_t i) const;
   void MoveNextSlow();
 
   Database& db_;
@@ -106,7 +110,11 @@ class Recordset {
   Position position_ = Position::BeforeFirst;
   bool empty_ = false;  // known to be empty since the last move
   int64_t rowid_ = 0;
-  std::vector<Value> row_;
+  // The current record: values are read from source_ (the statement standing on it) when first
+  // asked for, since a walk mostly reads one field of many.
+  mutable std::vector<Value> row_;
+  mutable std::vector<char> loaded_;
+  mutable detail::Statement* source_ = nullptr;
   EditMode editMode_ = EditMode::None;
   std::vector<Value> buffer_;
 
