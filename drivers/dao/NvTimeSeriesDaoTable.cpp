@@ -126,6 +126,7 @@ int NvTimeSeriesDaoTable::IsTimeSeriesTable() {
 }
 
 double NvTimeSeriesDaoTable::CurrentDate() {
+  if (!IsOpen()) return kNoDate;
   try {
     const dao::Value& value = cursor_->GetValue(0);
     return value.kind == dao::Value::Kind::Date ? value.number : kNoDate;

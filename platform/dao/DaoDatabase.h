@@ -29,7 +29,7 @@ class Database {
   // (kErrUnrecognizedFormat, kErrCannotOpen) and left untouched. Another program's lock is waited
   // for briefly.
   void Open(const std::string& path, bool exclusive = false, bool readOnly = false, const std::string& connect = "");
-  // Closes the file; an open transaction is rolled back. Open recordsets must be closed first.
+  // Closes the file and, as DAO does, the database's open recordsets; an open transaction is rolled back.
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   // The path the database was opened or created with.
