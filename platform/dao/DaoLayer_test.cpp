@@ -378,6 +378,48 @@ TEST_F(DaoLayerTest, TransactionsRollBackAndCommit) {
   EXPECT_EQ(rs.RecordCount(), 4);
 }
 
+// A walk reads fields as it needs them and keeps its place while another recordset writes; an
+// edit writes only the fields it set.
+TEST_F(DaoLayerTest, FieldsReadLazilyStayRightAcrossWrites) {
+  MakeQuotes({1, 2, 3, 4});
+  TableDef def(db_);
+  def.Open("Quotes");
+  def.CreateField(NumberField("Volume"));
+  Recordset walker(db_), writer(db_);
+  walker.Open("Quotes");
+  walker.SetIndex("PrimaryKey");
+  writer.Open("Quotes");
+  writer.SetIndex("PrimaryKey");
+  double sum = 0;
+  int row = 0;
+  for (walker.MoveFirst(); !walker.IsEOF(); walker.MoveNext(), ++row) {
+    // Alternate fields per record, then both: the walk must never lose its place.
+    const double date = walker.GetValue(0).number;
+    sum += row % 2 ? walker.GetValue("Close").number : date;
+    if (row == 1) {
+      ASSERT_TRUE(writer.Seek("=", Value::Date(date)));
+      writer.Edit();
+      writer.SetValue("Volume", Value::Number(77));
+      writer.Update();
+    }
+    if (row == 2) {
+      ASSERT_TRUE(writer.Seek("=", Value::Date(4)));
+      writer.Delete();
+    }
+  }
+  EXPECT_EQ(row, 3);  // the fourth record went while the walk was on the third
+  EXPECT_EQ(sum, 1 + 20 + 3);
+  ASSERT_TRUE(walker.Seek("=", Value::Date(2)));
+  EXPECT_EQ(walker.GetValue("Close").number, 20);  // the edit left the other fields alone
+  EXPECT_EQ(walker.GetValue("Volume").number, 77);
+  ASSERT_TRUE(writer.Seek("=", Value::Date(3)));
+  writer.Delete();
+  walker.MoveNext();  // past the records the other recordset deleted
+  EXPECT_TRUE(walker.IsEOF());
+  walker.MovePrevious();
+  EXPECT_EQ(walker.GetValue(0).number, 2);
+}
+
 TEST_F(DaoLayerTest, WritesSurviveAProcessThatExitsWithoutClosing) {
   MakeQuotes({1});
   const pid_t child = fork();

@@ -14,6 +14,18 @@ namespace dao {
 using detail::Quote;
 using detail::Statement;
 
+namespace {
+
+void BindValue(Statement& statement, int index, const Value& value) {
+  switch (value.kind) {
+    case Value::Kind::Null: statement.BindNull(index); break;
+    case Value::Kind::Text: statement.Bind(index, value.text); break;
+    default: statement.Bind(index, value.number); break;
+  }
+}
+
+}  // namespace
+
 Recordset::Recordset(Database& db) : db_(db) {}
 
 Recordset::~Recordset() { Close(); }
@@ -33,7 +45,9 @@ void Recordset::Open(const std::string& table) {
   editMode_ = EditMode::None;
   row_.assign(fields_.size(), Value());
   loaded_.assign(fields_.size(), 1);
+  asked_.assign(fields_.size(), 0);
   source_ = nullptr;
+  SetProjection(std::vector<char>(fields_.size(), 0));
   open_ = true;
   db_.AddRecordset(this);
   Statement probe(handle, "SELECT 1 FROM " + Quote(table_) + " LIMIT 1");
@@ -52,6 +66,7 @@ void Recordset::Close() {
 void Recordset::InvalidateStatements() {
   Materialize();
   for (auto& statement : statements_) statement.reset();
+  update_.reset();
   stream_ = nullptr;
 }
 
@@ -59,6 +74,7 @@ void Recordset::Settle() {
   Materialize();
   for (auto& statement : statements_)
     if (statement) statement->Reset();
+  if (update_) update_->Reset();
   stream_ = nullptr;
 }
 
@@ -79,6 +95,25 @@ void Recordset::SetIndex(const std::string& name) {
   indexName_ = index->name;
   keyFields_ = std::move(keyFields);
   position_ = Position::BeforeFirst;
+  SetProjection(std::vector<char>(fields_.size(), 0));
+}
+
+void Recordset::SetProjection(const std::vector<char>& wanted) {
+  columnOf_.assign(fields_.size(), -1);
+  int column = 1;  // after rowid
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const bool key = std::find(keyFields_.begin(), keyFields_.end(), static_cast<int>(i)) != keyFields_.end();
+    if (key || wanted[i]) columnOf_[i] = column++;
+  }
+}
+
+void Recordset::ApplyProjection() {
+  if (!projectionMissed_) return;
+  projectionMissed_ = false;
+  Materialize();
+  for (int query = kForwardAll; query < kFetchRow; ++query) statements_[query].reset();
+  stream_ = nullptr;
+  SetProjection(asked_);
 }
 
 Statement& Recordset::Prepare(Query query) {
@@ -89,17 +124,17 @@ Statement& Recordset::Prepare(Query query) {
     statement->Reset();
     return *statement;
   }
-  std::string columns, keys, keyMarks, values, sets;
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    columns += "," + Quote(fields_[i].name);
+  std::string projected, all, keys, keyMarks, values;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (columnOf_[i] >= 0) projected += "," + Quote(fields_[i].name);
+    all += (i ? "," : "") + Quote(fields_[i].name);
     values += i ? ",?" : "?";
-    sets += (i ? "," : "") + Quote(fields_[i].name) + "=?";
   }
-  for (size_t i = 0; i < keyFields_.size(); ++i) {
+  for (std::size_t i = 0; i < keyFields_.size(); ++i) {
     keys += (i ? "," : "") + Quote(fields_[size_t(keyFields_[i])].name);
     keyMarks += i ? ",?" : "?";
   }
-  const std::string select = "SELECT rowid" + columns + " FROM " + Quote(table_);
+  const std::string select = "SELECT rowid" + projected + " FROM " + Quote(table_);
   const std::string ascending = " ORDER BY " + (keys.empty() ? "" : keys + ",") + "rowid";
   std::string descending = " ORDER BY ";
   for (int field : keyFields_) descending += Quote(fields_[size_t(field)].name) + " DESC,";
@@ -116,27 +151,15 @@ Statement& Recordset::Prepare(Query query) {
     case kBackwardBefore: sql = select + " WHERE " + withRowid + " < " + marksRowid + descending; break;
     case kBackwardToKey: sql = select + " WHERE (" + keys + ") <= (" + keyMarks + ")" + descending; break;
     case kBackwardBeforeKey: sql = select + " WHERE (" + keys + ") < (" + keyMarks + ")" + descending; break;
+    case kFetchRow: sql = "SELECT " + all + " FROM " + Quote(table_) + " WHERE rowid=?"; break;
     case kCount: sql = "SELECT count(*) FROM " + Quote(table_); break;
-    case kInsert: sql = "INSERT INTO " + Quote(table_) + "(" + columns.substr(1) + ") VALUES(" + values + ")"; break;
-    case kUpdate: sql = "UPDATE " + Quote(table_) + " SET " + sets + " WHERE rowid=?"; break;
+    case kInsert: sql = "INSERT INTO " + Quote(table_) + "(" + all + ") VALUES(" + values + ")"; break;
     case kDelete: sql = "DELETE FROM " + Quote(table_) + " WHERE rowid=?"; break;
     case kQueryCount: break;
   }
   statement = std::make_unique<Statement>(db_.Handle(), sql);
   return *statement;
 }
-
-namespace {
-
-void BindValue(Statement& statement, int index, const Value& value) {
-  switch (value.kind) {
-    case Value::Kind::Null: statement.BindNull(index); break;
-    case Value::Kind::Text: statement.Bind(index, value.text); break;
-    default: statement.Bind(index, value.number); break;
-  }
-}
-
-}  // namespace
 
 void Recordset::BindKey(Statement& statement, const std::vector<Value>& key, bool withRowid) {
   int index = 1;
@@ -155,8 +178,14 @@ bool Recordset::KeyHasNull() const {
 }
 
 const Value& Recordset::RowValue(std::size_t i) const {
+  asked_[i] = 1;
   if (loaded_[i]) return row_[i];
-  const int column = static_cast<int>(i) + 1;
+  if (!source_ || columnOf_[i] < 0) {
+    if (source_) projectionMissed_ = true;
+    LoadByRowid();
+    return row_[i];
+  }
+  const int column = columnOf_[i];
   Value& value = row_[i];
   if (source_->IsNull(column)) {
     value = Value();
@@ -171,9 +200,38 @@ const Value& Recordset::RowValue(std::size_t i) const {
   return value;
 }
 
+// The fields of the current record that no statement holds any more, read by its rowid.
+void Recordset::LoadByRowid() const {
+  // Filling in the current record changes nothing that callers see.
+  Statement& row = const_cast<Recordset*>(this)->Prepare(kFetchRow);
+  row.Bind(1, rowid_);
+  if (!row.Step()) Raise(kErrRecordDeleted, "the record was deleted");
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (loaded_[i]) continue;
+    const int column = static_cast<int>(i);
+    Value& value = row_[i];
+    if (row.IsNull(column)) {
+      value = Value();
+    } else if (fields_[i].type == kTypeText) {
+      value.kind = Value::Kind::Text;
+      value.text = row.Text(column);
+    } else {
+      value.kind = fields_[i].type == kTypeDate ? Value::Kind::Date : Value::Kind::Number;
+      value.number = row.Double(column);
+    }
+    loaded_[i] = 1;
+  }
+  row.Reset();
+}
+
 void Recordset::Materialize() const {
   if (!source_) return;
-  for (std::size_t i = 0; i < row_.size(); ++i) RowValue(i);
+  for (std::size_t i = 0; i < row_.size(); ++i) {
+    if (loaded_[i] || columnOf_[i] < 0) continue;
+    const bool asked = asked_[i];
+    RowValue(i);
+    asked_[i] = asked;
+  }
   source_ = nullptr;
 }
 
@@ -187,6 +245,7 @@ bool Recordset::Fetch(Statement& statement, bool forward, Position end) {
   rowid_ = statement.Int(0);
   source_ = &statement;
   std::fill(loaded_.begin(), loaded_.end(), 0);
+  std::fill(asked_.begin(), asked_.end(), 0);
   position_ = Position::OnRecord;
   empty_ = false;
   if (forward) {
@@ -199,6 +258,7 @@ bool Recordset::Fetch(Statement& statement, bool forward, Position end) {
 void Recordset::MoveFirst() {
   RequireOpen();
   editMode_ = EditMode::None;
+  ApplyProjection();
   if (!Fetch(Prepare(kForwardAll), true, Position::AfterLast)) {
     empty_ = true;
     Raise(kErrNoCurrentRecord, "no current record: '" + table_ + "' is empty");
@@ -208,6 +268,7 @@ void Recordset::MoveFirst() {
 void Recordset::MoveLast() {
   RequireOpen();
   editMode_ = EditMode::None;
+  ApplyProjection();
   if (!Fetch(Prepare(kBackwardAll), false, Position::BeforeFirst)) {
     empty_ = true;
     Raise(kErrNoCurrentRecord, "no current record: '" + table_ + "' is empty");
@@ -217,6 +278,7 @@ void Recordset::MoveLast() {
 void Recordset::MoveNext() {
   RequireOpen();
   editMode_ = EditMode::None;
+  ApplyProjection();
   switch (position_) {
     case Position::BeforeFirst: Fetch(Prepare(kForwardAll), true, Position::AfterLast); return;
     case Position::AfterLast:
@@ -228,8 +290,9 @@ void Recordset::MoveNext() {
   } else if (KeyHasNull()) {
     MoveNextSlow();
   } else {
+    const std::vector<Value> key = CurrentKey();
     Statement& after = Prepare(kForwardAfter);
-    BindKey(after, CurrentKey(), true);
+    BindKey(after, key, true);
     Fetch(after, true, Position::AfterLast);
   }
 }
@@ -249,6 +312,7 @@ void Recordset::MoveNextSlow() {
 void Recordset::MovePrevious() {
   RequireOpen();
   editMode_ = EditMode::None;
+  ApplyProjection();
   switch (position_) {
     case Position::AfterLast: Fetch(Prepare(kBackwardAll), false, Position::BeforeFirst); return;
     case Position::BeforeFirst:
@@ -259,26 +323,26 @@ void Recordset::MovePrevious() {
     // Rare: the record before one with a null key, found by walking forward.
     const int64_t current = rowid_;
     int64_t previous = 0;
-    std::vector<Value> previousRow;
+    bool found = false;
     Statement& all = Prepare(kForwardAll);
     while (Fetch(all, true, Position::AfterLast) && rowid_ != current) {
       previous = rowid_;
-      Materialize();
-      previousRow = row_;
+      found = true;
     }
     stream_ = nullptr;
-    if (previousRow.empty()) {
+    source_ = nullptr;
+    if (!found) {
       position_ = Position::BeforeFirst;
       return;
     }
     rowid_ = previous;
-    row_ = std::move(previousRow);
-    std::fill(loaded_.begin(), loaded_.end(), 1);
+    std::fill(loaded_.begin(), loaded_.end(), 0);
     position_ = Position::OnRecord;
     return;
   }
+  const std::vector<Value> key = CurrentKey();
   Statement& before = Prepare(kBackwardBefore);
-  BindKey(before, CurrentKey(), true);
+  BindKey(before, key, true);
   Fetch(before, false, Position::BeforeFirst);
 }
 
@@ -293,6 +357,7 @@ bool Recordset::Seek(std::string_view op, const std::vector<Value>& givenKey) {
   if (keyFields_.empty()) Raise(kErrInvalidArgument, "seek needs a current index");
   if (givenKey.size() != keyFields_.size()) Raise(kErrInvalidArgument, "the seek key has the wrong number of values");
   editMode_ = EditMode::None;
+  ApplyProjection();
   std::vector<Value> key;
   for (size_t i = 0; i < givenKey.size(); ++i) key.push_back(ConvertForField(fields_[size_t(keyFields_[i])], givenKey[i]));
   Query query;
@@ -314,6 +379,7 @@ bool Recordset::Seek(std::string_view op, const std::vector<Value>& givenKey) {
   if (!found) {
     position_ = Position::None;
     stream_ = nullptr;
+    source_ = nullptr;
   }
   return found;
 }
@@ -321,7 +387,9 @@ bool Recordset::Seek(std::string_view op, const std::vector<Value>& givenKey) {
 long Recordset::RecordCount() {
   Statement& count = Prepare(kCount);
   count.Step();
-  return static_cast<long>(count.Int(0));
+  const long records = static_cast<long>(count.Int(0));
+  count.Reset();
+  return records;
 }
 
 const FieldInfo& Recordset::Field(int index) const {
@@ -339,7 +407,7 @@ int Recordset::FieldIndex(std::string_view name) const {
 
 const Value& Recordset::GetValue(int field) const {
   Field(field);
-  if (editMode_ != EditMode::None) return buffer_[size_t(field)];
+  if (editMode_ == EditMode::AddNew || (editMode_ == EditMode::Edit && dirty_[size_t(field)])) return buffer_[size_t(field)];
   if (position_ == Position::Deleted) Raise(kErrRecordDeleted, "the record is deleted");
   if (position_ != Position::OnRecord) Raise(kErrNoCurrentRecord, "no current record");
   return RowValue(size_t(field));
@@ -349,11 +417,13 @@ void Recordset::SetValue(int field, const Value& value) {
   const FieldInfo& info = Field(field);
   if (editMode_ == EditMode::None) Raise(kErrNotInEdit, "set a value without AddNew or Edit");
   buffer_[size_t(field)] = ConvertForField(info, value);
+  dirty_[size_t(field)] = 1;
 }
 
 void Recordset::AddNew() {
   RequireOpen();
   buffer_.assign(fields_.size(), Value());
+  dirty_.assign(fields_.size(), 1);  // every field is written, null when not set
   editMode_ = EditMode::AddNew;
 }
 
@@ -361,38 +431,69 @@ void Recordset::Edit() {
   RequireOpen();
   if (position_ == Position::Deleted) Raise(kErrRecordDeleted, "the record is deleted");
   if (position_ != Position::OnRecord) Raise(kErrNoCurrentRecord, "no current record");
-  Materialize();
-  buffer_ = row_;
+  buffer_.assign(fields_.size(), Value());
+  dirty_.assign(fields_.size(), 0);
   editMode_ = EditMode::Edit;
+}
+
+// Jet's rules on the fields being written.
+void Recordset::CheckForWrite() const {
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (dirty_[i]) CheckFieldValue(fields_[i], buffer_[i]);
+  for (const IndexInfo& index : indexes_) {
+    if (!index.required) continue;
+    for (const IndexField& key : index.fields) {
+      const size_t field = size_t(FieldIndex(key.name));
+      if (dirty_[field] && buffer_[field].IsNull())
+        Raise(kErrRequired, "index '" + index.name + "' cannot hold a null value in '" + key.name + "'");
+    }
+  }
 }
 
 void Recordset::Update() {
   RequireOpen();
   if (editMode_ == EditMode::None) Raise(kErrNotInEdit, "Update without AddNew or Edit");
-  for (size_t i = 0; i < fields_.size(); ++i) CheckFieldValue(fields_[i], buffer_[i]);
-  for (const IndexInfo& index : indexes_) {
-    if (!index.required) continue;
-    for (const IndexField& key : index.fields)
-      if (buffer_[size_t(FieldIndex(key.name))].IsNull())
-        Raise(kErrRequired, "index '" + index.name + "' cannot hold a null value in '" + key.name + "'");
+  CheckForWrite();
+  if (editMode_ == EditMode::Edit && std::none_of(dirty_.begin(), dirty_.end(), [](char d) { return d; })) {
+    editMode_ = EditMode::None;
+    return;
   }
   db_.MaterializeRecordsets();
-  Statement& write = Prepare(editMode_ == EditMode::AddNew ? kInsert : kUpdate);
-  for (size_t i = 0; i < buffer_.size(); ++i) BindValue(write, static_cast<int>(i) + 1, buffer_[i]);
-  if (editMode_ == EditMode::Edit) write.Bind(static_cast<int>(buffer_.size()) + 1, rowid_);
-  write.Step();
-  write.Reset();  // lets go of the row, so that readers see it settled
+  Statement* write = nullptr;
+  if (editMode_ == EditMode::AddNew) {
+    write = &Prepare(kInsert);
+    for (size_t i = 0; i < buffer_.size(); ++i) BindValue(*write, static_cast<int>(i) + 1, buffer_[i]);
+  } else {
+    if (!update_ || updateFields_ != dirty_) {
+      std::string sets;
+      for (size_t i = 0; i < fields_.size(); ++i)
+        if (dirty_[i]) sets += (sets.empty() ? "" : ",") + Quote(fields_[i].name) + "=?";
+      update_ = std::make_unique<Statement>(db_.Handle(), "UPDATE " + Quote(table_) + " SET " + sets + " WHERE rowid=?");
+      updateFields_ = dirty_;
+    }
+    write = update_.get();
+    write->Reset();
+    int index = 1;
+    for (size_t i = 0; i < buffer_.size(); ++i)
+      if (dirty_[i]) BindValue(*write, index++, buffer_[i]);
+    write->Bind(index, rowid_);
+  }
+  write->Step();
+  write->Reset();  // lets go of the row, so that readers see it settled
   db_.Touch();
-  if (editMode_ == EditMode::Edit) row_ = std::move(buffer_);
-  else empty_ = false;
+  if (editMode_ == EditMode::Edit) {
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      if (!dirty_[i]) continue;
+      row_[i] = std::move(buffer_[i]);
+      loaded_[i] = 1;
+    }
+  } else {
+    empty_ = false;
+  }
   editMode_ = EditMode::None;
-  buffer_.clear();
 }
 
-void Recordset::CancelUpdate() {
-  editMode_ = EditMode::None;
-  buffer_.clear();
-}
+void Recordset::CancelUpdate() { editMode_ = EditMode::None; }
 
 void Recordset::Delete() {
   RequireOpen();
@@ -402,6 +503,7 @@ void Recordset::Delete() {
   Statement& remove = Prepare(kDelete);
   remove.Bind(1, rowid_);
   remove.Step();
+  remove.Reset();
   db_.Touch();
   position_ = Position::Deleted;
 }

@@ -69,13 +69,14 @@ class Recordset {
 
   // Lets go of the statements reading ahead, so that the file's schema can change; the position stays.
   void Settle();
-  // Copies the rest of the current record out of SQLite, before anything writes to the file.
+  // Copies what the statement standing on the current record holds, before anything writes to the
+  // file; other fields of the record are read by its rowid when asked for.
   void Materialize() const;
 
   void AddNew();
   void Edit();
-  // Writes the added or edited record; Jet's rules (duplicate key, required, zero length, size)
-  // raise a DaoError and leave the edit pending.
+  // Writes the added record, or the edited fields; Jet's rules (duplicate key, required, zero
+  // length, size) raise a DaoError and leave the edit pending.
   void Update();
   void CancelUpdate();
   // Deletes the current record; the cursor then has no current record until it moves.
@@ -84,12 +85,16 @@ class Recordset {
  private:
   enum class Position { BeforeFirst, OnRecord, AfterLast, None, Deleted };
   enum class EditMode { None, Edit, AddNew };
+  // The walking and seeking queries (before kFetchRow) select rowid and the projection.
   enum Query { kForwardAll, kForwardAfter, kForwardFromKey, kForwardAfterKey, kBackwardAll, kBackwardBefore,
-               kBackwardToKey, kBackwardBeforeKey, kCount, kInsert, kUpdate, kDelete, kQueryCount };
+               kBackwardToKey, kBackwardBeforeKey, kFetchRow, kCount, kInsert, kDelete, kQueryCount };
 
   detail::Statement& Prepare(Query query);
   void InvalidateStatements();
   void RequireOpen() const;
+  // After a read missed the projection: select the key fields and those read on that record.
+  void ApplyProjection();
+  void SetProjection(const std::vector<char>& wanted);
   // Steps statement once: on a row, makes it current; else goes to the given end.
   bool Fetch(detail::Statement& statement, bool forward, Position end);
   void BindKey(detail::Statement& statement, const std::vector<Value>& key, bool withRowid);
@@ -97,7 +102,9 @@ class Recordset {
   bool KeyHasNull() const;
   // Field i of the current record, read from SQLite on first use.
   const Value& RowValue(std::size_t i) const;
+  void LoadByRowid() const;
   void MoveNextSlow();
+  void CheckForWrite() const;
 
   Database& db_;
   bool open_ = false;
@@ -110,15 +117,24 @@ class Recordset {
   Position position_ = Position::BeforeFirst;
   bool empty_ = false;  // known to be empty since the last move
   int64_t rowid_ = 0;
-  // The current record: values are read from source_ (the statement standing on it) when first
-  // asked for, since a walk mostly reads one field of many.
+  // The current record. A walk mostly reads one field of many, so the walking statements select
+  // only the projection (the key fields and the fields lately read), values are taken from source_
+  // (the statement standing on the record) when first asked for, and a field outside the
+  // projection is read by rowid and widens the projection from the next move on.
+  std::vector<int> columnOf_;  // field -> result column of the walking statements, or -1
   mutable std::vector<Value> row_;
   mutable std::vector<char> loaded_;
+  mutable std::vector<char> asked_;
+  mutable bool projectionMissed_ = false;
   mutable detail::Statement* source_ = nullptr;
+
   EditMode editMode_ = EditMode::None;
   std::vector<Value> buffer_;
+  std::vector<char> dirty_;  // fields set since AddNew or Edit
 
   std::unique_ptr<detail::Statement> statements_[kQueryCount];
+  std::vector<char> updateFields_;  // the fields that update_ writes
+  std::unique_ptr<detail::Statement> update_;
   detail::Statement* stream_ = nullptr;  // forward statement standing on the current record
   uint64_t streamGeneration_ = 0;
 };
