@@ -16,6 +16,9 @@ namespace {
 
 constexpr double kNoDate = std::numeric_limits<double>::infinity();
 constexpr int kOpenTableLimit = 50;
+
+// A missing lower bound of a write is no limit; a missing upper bound (+infinity) is none already.
+double LowerBound(double from) { return from == kNoDate ? -kNoDate : from; }
 const char* const kDateField = "Date";
 const char* const kPrimaryKey = "PrimaryKey";
 
@@ -427,8 +430,7 @@ int NvTimeSeriesDaoTable::DeleteRecord(double date) {
   }
 }
 
-bool NvTimeSeriesDaoTable::WriteRange(double& from, double& to) {
-  if (from == kNoDate) from = -kNoDate;
+bool NvTimeSeriesDaoTable::CoversTable(double from, double to) {
   const double first = FirstDate();
   return first == kNoDate || (from <= first && to >= LastDate());
 }
@@ -477,7 +479,8 @@ int NvTimeSeriesDaoTable::SetColumn(const char* column, double from, double to, 
   if (!column || !values || !IsOpen() || std::isnan(from) || std::isnan(to)) return 0;
   try {
     const std::vector<int> fields{cursor_->FieldIndex(column)};
-    const bool whole = WriteRange(from, to);
+    from = LowerBound(from);
+    const bool whole = CoversTable(from, to);
     dao::Transaction transaction(*db_);
     if (whole) {
       if (count > 0) cursor_->MoveFirst();
@@ -515,7 +518,8 @@ int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, c
     }
     std::vector<int> fields;
     for (const std::string& name : names) fields.push_back(cursor_->FieldIndex(name));
-    const bool whole = WriteRange(from, to);
+    from = LowerBound(from);
+    const bool whole = CoversTable(from, to);
     if (whole && insert) {
       DeleteDated(-kNoDate, kNoDate);
       WriteRows(fields, block, rows, -kNoDate, kNoDate, true);  // every row, whatever its date
@@ -546,7 +550,7 @@ int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, c
 int NvTimeSeriesDaoTable::SetDates(double from, double to, const double* dates, int count) {
   if (!dates || !IsOpen() || std::isnan(from) || std::isnan(to)) return 0;
   try {
-    WriteRange(from, to);
+    from = LowerBound(from);
     dao::Transaction transaction(*db_);
     DeleteDated(from, to);
     for (int i = 0; i < count; ++i) {
@@ -567,7 +571,7 @@ int NvTimeSeriesDaoTable::SetDates(double from, double to, const double* dates, 
 int NvTimeSeriesDaoTable::DeleteRange(double from, double to) {
   if (!IsOpen() || std::isnan(from) || std::isnan(to)) return 0;
   try {
-    WriteRange(from, to);
+    from = LowerBound(from);
     dao::Transaction transaction(*db_);
     DeleteDated(from, to);
     transaction.Commit();

@@ -97,8 +97,8 @@ class NvTimeSeriesDaoTable {
   double Snap(double x, const char* op, double first, double last);
   bool SeekDate(const char* op, double date);
   double ReadNumber(int field);
-  // The write range with missing bounds opened up, and whether it covers every record.
-  bool WriteRange(double& from, double& to);
+  // Whether [from, to] holds every record (an empty table counts as covered).
+  bool CoversTable(double from, double to);
   void DeleteDated(double from, double to);
   void WriteRows(const std::vector<int>& fields, const double* block, std::size_t rows, double from, double to,
                  bool insert);
