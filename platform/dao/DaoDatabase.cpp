@@ -29,9 +29,12 @@ Database::~Database() {
 
 void Database::Connect(const std::string& path, int flags) {
   if (db_) Raise(kErrInvalidArgument, "the database is open already");
+  // SQLite gives "" a temporary database and ":memory:" one in memory; here both are file names.
+  if (path.empty()) Raise(kErrCannotOpen, "no file name");
+  const std::string file = path[0] == ':' ? "./" + path : path;
   sqlite3* db = nullptr;
   // A database object serves one thread at a time, so SQLite's own mutexes would only cost time.
-  const int result = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int result = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (result != SQLITE_OK) {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
     sqlite3_close_v2(db);

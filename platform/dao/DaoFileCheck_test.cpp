@@ -98,6 +98,9 @@ TEST(DaoFileCheck, FoldersDevicesPipesAndMissingFilesAreRefused) {
   EXPECT_EQ(OpenError("/dev/null"), kErrCannotOpen);
   EXPECT_EQ(OpenError(pipe), kErrCannotOpen);
   EXPECT_EQ(OpenError((folder / "missing.mdb").string()), kErrCannotOpen);
+  EXPECT_EQ(OpenError(""), kErrCannotOpen);
+  Database db;
+  EXPECT_THROW(db.Create("", ""), DaoError);  // SQLite would make a temporary database of it
   EXPECT_FALSE(std::filesystem::exists(folder / "missing.mdb"));
 }
 
