@@ -458,7 +458,8 @@ void NvTimeSeriesDaoTable::WriteRows(const std::vector<int>& fields, const doubl
   };
   if (insert) {
     for (std::size_t i = 0; i < rows; ++i) {
-      if (!(block[i] >= from && block[i] <= to)) continue;
+      if (std::isnan(block[i])) dao::Raise(dao::kErrConversion, "a NaN date");
+      if (block[i] < from || block[i] > to) continue;
       cursor_->AddNew();
       setRow(i);
     }

@@ -239,6 +239,7 @@ TEST_F(SeriesTest, FailedMultiRowWritesChangeNothing) {
       {"SetData with a date twice and a new column", [&] { return series_->SetData("Date,Fresh", kNo, kNo, rows, 4); }},
       {"SetColumn with more values than records", [&] { return series_->SetColumn("Open", kNo, kNo, values, 5); }},
       {"SetDates with a NaN date", [&] { return series_->SetDates(kNo, kNo, nan, 1); }},
+      {"SetData with a NaN date", [&] { return series_->SetData("Date", kNo, kNo, nan, 1); }},
       {"DeleteRange with a NaN bound", [&] { return series_->DeleteRange(std::nan(""), 20); }},
       {"SetValue of a missing column", [&] { return series_->SetValue(10, "Nope", 1); }},
       {"SetColumn of a missing column", [&] { return series_->SetColumn("Nope", 15, 35, values, 1); }},
