@@ -2,8 +2,9 @@
 // moves, record counts, and field values read and written by field name or number.
 //
 // Positions follow DAO: before the first record (BOF), on a record, after the last (EOF), or none
-// after a failed seek or a delete. After AddNew and Update the cursor stays where it was. Reading
-// or editing without a current record raises kErrNoCurrentRecord.
+// after a failed seek. After a delete the cursor stands where the record was (MoveNext goes on
+// after it); after AddNew and Update it stays where it was. Reading or editing without a current
+// record raises kErrNoCurrentRecord. One thread at a time uses a recordset and its database.
 #pragma once
 
 #include "DaoTypes.h"
@@ -34,7 +35,6 @@ class Recordset {
   void Close();
   bool IsOpen() const { return open_; }
   const std::string& TableName() const { return table_; }
-  Database& GetDatabase() const { return db_; }
 
   // Makes the named index the cursor's order; its fields must be ascending.
   void SetIndex(const std::string& name);
