@@ -84,7 +84,7 @@ class TestDatabase : public NvNameObjPtrMap<TestTable> {
 class TestServer : public NvNameObjPtrMap<TestDatabase> {
  public:
   int Open() const { return Name().ends_with("Down") ? 0 : 1; }
-  int Close() { return 1; }
+  int Close() { return TestDriverLog("CloseServer"), 1; }
   int CreateDatabase(const char* name);
   int DeleteDatabase(const char* name);
 };
