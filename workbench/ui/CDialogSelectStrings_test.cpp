@@ -1,10 +1,13 @@
 // The two-list selection dialog on the offscreen platform.
 #include "CDialogSelectStrings.h"
+#include "QtStringSelector.h"
 
 #include "Clipboard.h"
 #include "OffscreenQt.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -141,6 +144,27 @@ TEST_F(SelectStringsDialogTest, RightClickPastesSymbolsByNameOrComment)
     ASSERT_TRUE(EmptyClipboard());
     QTest::mouseClick(dialog_.get(), Qt::RightButton, {}, QPoint(4, dialog_->height() - 4));
     EXPECT_EQ(ItemsOf("chosen").size(), 2u);
+}
+
+// The core's selection call runs the dialog modally and reads both lists back after OK.
+TEST_F(SelectStringsDialogTest, SelectorRunsTheDialogModally)
+{
+    QtStringSelector selector(nullptr);
+    StringSelection selection;
+    selection.available = "A\nB";
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CDialogSelectStrings*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QPushButton*>("moveAll")->click();
+        dialog->findChild<QPushButton*>("ok")->click();
+    });
+    ASSERT_TRUE(selector.SelectStrings(selection));
+    EXPECT_EQ(selection.chosen, "A\nB\n");
+    EXPECT_EQ(selection.available, "");
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>("cancel")->click(); });
+    EXPECT_FALSE(selector.SelectStrings(selection));
+    EXPECT_EQ(selection.chosen, "A\nB\n");
 }
 
 }  // namespace
