@@ -118,6 +118,12 @@ TEST_F(DataManagerModuleTest, OpeningOrClosingEmptiesTheNameCache)
     EXPECT_EQ(servers.Name(2), nullptr);
     ASSERT_EQ(module_.OpenModule(TestDriver("TestDrv.so").c_str()), 1);
 
+    NvDatabaseList databases(module_, kServer);
+    ASSERT_EQ(databases.Count(), 1);
+    EXPECT_STREQ(databases.Name(0), kSeeded);
+    EXPECT_EQ(databases.Name(1), nullptr);
+    EXPECT_EQ(databases.MaxName(), 260);
+
     NvTableList tables(module_, kServer, kSeeded);
     ASSERT_EQ(module_.CreateTable(kServer, kSeeded, "AAA"), 1);
     EXPECT_STREQ(tables.Name(0), "AAA");
