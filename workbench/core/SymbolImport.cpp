@@ -193,6 +193,40 @@ KChannel* SeriesOfPick(KShellModel& topModel, int k, const std::string& pick)
     return name && pick == name ? series : nullptr;
 }
 
+// The next table listed under the pick's line; nothing for a line that was not listed.
+std::optional<std::string> TakeTable(PickTables& pickTables, const std::string& pick)
+{
+    auto listed = pickTables.find(pick);
+    if (listed == pickTables.end() || listed->second.empty())
+        return std::nullopt;
+    std::string table = std::move(listed->second.front());
+    listed->second.pop_front();
+    return table;
+}
+
+// Fills the series of each pick from the table listed under it, until the user cancels. A pick
+// without its series or whose table does not open is skipped.
+void ReadPicks(const std::vector<std::string>& picks, NvTableList& tables, PickTables& pickTables,
+               KShellModel& topModel, ImportProgress& progress)
+{
+    const int m = static_cast<int>(picks.size());
+    ColumnBuffers buffers;
+    progress.On(0);
+    for (int k = 0; k < m; ++k) {
+        if (!progress.Step(k, m))
+            return;
+        const std::string& pick = picks[static_cast<std::size_t>(k)];
+        progress.Text(WorkbenchString(kStringImportingSymbol, pick));
+        const std::optional<std::string> table = TakeTable(pickTables, pick);
+        KChannel* series = SeriesOfPick(topModel, k, pick);
+        if (!table || !series || !tables.Open(table->c_str()))
+            continue;
+        NvTableReader reader = tables.Reader(table->c_str());
+        ReadTableInto(reader, *series, buffers);
+        tables.Close(table->c_str());
+    }
+}
+
 // Recalculates the input, time-step and output containers, in that order.
 void UpdateModelLinks(KShellModel& topModel, ImportProgress& progress)
 {
@@ -259,27 +293,7 @@ bool ImportFromDataServers(const NvDataManagerModule& dataManager, KShellModel& 
 
     topModel.SetSeriesNames(selection.chosen.c_str());
 
-    const std::vector<std::string> picks = SplitLines(selection.chosen);
-    const int m = static_cast<int>(picks.size());
-    ColumnBuffers buffers;
-    progress.On(0);
-    for (int k = 0; k < m; ++k) {
-        if (!progress.Step(k, m))
-            break;
-        const std::string& pick = picks[static_cast<std::size_t>(k)];
-        progress.Text(WorkbenchString(kStringImportingSymbol, pick));
-        KChannel* series = SeriesOfPick(topModel, k, pick);
-        auto listed = pickTables.find(pick);
-        if (!series || listed == pickTables.end() || listed->second.empty())
-            continue;
-        const std::string table = listed->second.front();
-        listed->second.pop_front();
-        if (!tables.Open(table.c_str()))
-            continue;
-        NvTableReader reader = tables.Reader(table.c_str());
-        ReadTableInto(reader, *series, buffers);
-        tables.Close(table.c_str());
-    }
+    ReadPicks(SplitLines(selection.chosen), tables, pickTables, topModel, progress);
     UpdateModelLinks(topModel, progress);
     return true;
 }
