@@ -166,6 +166,7 @@ TEST_F(SymbolImportTest, EachTableGivesItsPriceToTheSeriesOfItsPick)
     MakeTable("IBM", "Close", {{2}});
     MakeTable("REFOPEN", "Close", {{1}}, nullptr, "OpenTable");
     MakeTable("REFCOUNT", "Close", {{1}}, nullptr, "NumRecords");
+    MakeTable("REFREAD", "Open,Close", {{1, 2}}, nullptr, "GetColumn");
     MakeTable("EMPTY", "Close", {});
     prompts_.answers = {kServer, kSeeded};
     screen_.choose = ChooseAll;
@@ -179,8 +180,8 @@ TEST_F(SymbolImportTest, EachTableGivesItsPriceToTheSeriesOfItsPick)
     EXPECT_EQ(screen_.asked.delimiter, "\n");
     EXPECT_EQ(screen_.asked.available,
               "A: B\nA: B\nCLOSEONLY\nEMPTY\nIBM\nLASTVOL\nMID: MIDS\nOPENONLY\nQuotes: QTS\nREFCOUNT\n"
-              "REFOPEN\nThrowing\nibm");
-    ASSERT_EQ(top_->NumInputs(), 13);
+              "REFOPEN\nREFREAD\nThrowing\nibm");
+    ASSERT_EQ(top_->NumInputs(), 14);
 
     EXPECT_EQ(Values("MID: MIDS"), (std::vector<double>{11, 13}));
     KChannel* mid = Series("MID: MIDS");
@@ -197,7 +198,7 @@ TEST_F(SymbolImportTest, EachTableGivesItsPriceToTheSeriesOfItsPick)
     // Both picks "A: B" are filled, each from its own table, in list order ("A" before "A: B").
     EXPECT_EQ(top_->GetInput(0)->GetValue(0), 31);
     EXPECT_EQ(top_->GetInput(1)->GetValue(0), 21);
-    for (const char* unchanged : {"LASTVOL", "REFOPEN", "REFCOUNT", "EMPTY", "Throwing"}) {
+    for (const char* unchanged : {"LASTVOL", "REFOPEN", "REFCOUNT", "REFREAD", "EMPTY", "Throwing"}) {
         SCOPED_TRACE(unchanged);
         ASSERT_NE(Series(unchanged), nullptr);
         EXPECT_EQ(Series(unchanged)->NumObservations(), 0);
