@@ -1,0 +1,57 @@
+#include "FakeQuotesPlusControl.h"
+
+#include "NvTestSupport.h"
+#include "RegistryStore.h"
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace fakeqp {
+
+namespace {
+
+std::string FakePath() { return (nvtest::ProgramFolder() / "FakeQuotesPlus.so").string(); }
+
+}  // namespace
+
+std::optional<std::string> RegisterFake() {
+  const std::string command = "'" + (nvtest::ProgramFolder() / "NvRegSvr").string() + "' -s '" + FakePath() + "'";
+  const int status = std::system(command.c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "NvRegSvr failed on " + FakePath();
+  return std::nullopt;
+}
+
+State& ResetFake() {
+  static State* state = [] {
+    void* module = dlopen(FakePath().c_str(), RTLD_NOW | RTLD_LOCAL);  // kept for the process
+    auto get = module ? reinterpret_cast<State* (*)()>(dlsym(module, "FakeQuotesPlusState")) : nullptr;
+    if (!get) throw std::runtime_error("cannot load " + FakePath());
+    return get();
+  }();
+  *state = State();
+  return *state;
+}
+
+void SetDataDir(const std::string& folder) {
+  nvreg::HKEY key = nullptr;
+  if (nvreg::RegCreateKeyEx(nvreg::HKEY_LOCAL_MACHINE, "Software\\Quotes Plus\\Setup", 0, nullptr, 0,
+                            nvreg::KEY_ALL_ACCESS, nullptr, &key, nullptr) != nvreg::ERROR_SUCCESS)
+    throw std::runtime_error("cannot write the QuotesPlus setup key");
+  nvreg::RegSetValueEx(key, "DataDir", 0, nvreg::REG_SZ, folder.c_str(), nvreg::DWORD(folder.size() + 1));
+  nvreg::RegCloseKey(key);
+}
+
+Security MakeSecurity(const std::string& symbol, const std::string& company, int type, int n, double first,
+                      double base) {
+  Security s{symbol, company, "NYSE", type, false, {}};
+  for (int row = 0; row < n; ++row) {
+    const double open = base + row;
+    s.bars.push_back({first + row, {open, open + 1, open - 1, open + 0.5, 1000.0 + row, 50.0 + row}});
+  }
+  return s;
+}
+
+}  // namespace fakeqp
