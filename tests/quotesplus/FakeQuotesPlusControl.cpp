@@ -1,36 +1,17 @@
 #include "FakeQuotesPlusControl.h"
 
-#include "NvTestSupport.h"
+#include "FakeComServer.h"
 #include "RegistryStore.h"
 
-#include <dlfcn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <stdexcept>
 
 namespace fakeqp {
 
-namespace {
-
-std::string FakePath() { return (nvtest::ProgramFolder() / "FakeQuotesPlus.so").string(); }
-
-}  // namespace
-
-std::optional<std::string> RegisterFake() {
-  const std::string command = "'" + (nvtest::ProgramFolder() / "NvRegSvr").string() + "' -s '" + FakePath() + "'";
-  const int status = std::system(command.c_str());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "NvRegSvr failed on " + FakePath();
-  return std::nullopt;
-}
+std::optional<std::string> RegisterFake() { return nvtest::RegisterFakeServer("FakeQuotesPlus.so"); }
 
 State& ResetFake() {
-  static State* state = [] {
-    void* module = dlopen(FakePath().c_str(), RTLD_NOW | RTLD_LOCAL);  // kept for the process
-    auto get = module ? reinterpret_cast<State* (*)()>(dlsym(module, "FakeQuotesPlusState")) : nullptr;
-    if (!get) throw std::runtime_error("cannot load " + FakePath());
-    return get();
-  }();
+  using Get = State* (*)();
+  static State* state = reinterpret_cast<Get>(nvtest::FakeServerFunction("FakeQuotesPlus.so", "FakeQuotesPlusState"))();
   *state = State();
   return *state;
 }
