@@ -36,8 +36,9 @@ int NvTeleChartTable::Load() {
   if (IsLoaded()) return 1;
   NvTeleChartServer* server = GetDriverServer();
   TeleChartComponent* component = server ? server->Component() : nullptr;
-  if (!component || !NvVQuoteTable::Load()) return 0;
-  const TeleChartBars bars = component->Prices(id);
+  if (!component) return 0;
+  const TeleChartBars bars = component->Prices(id);  // before attaching: a failure leaves nothing half-loaded
+  if (!NvVQuoteTable::Load()) return 0;
   NvTimeSeriesMemTable& data = *Data();
   for (int k = bars.Count() - 1; k >= 0; --k) {  // the component gives the newest bar first
     const std::optional<double> date = DayOf(bars.date[std::size_t(k)]);

@@ -78,6 +78,7 @@ class Price : public DispatchImpl<IPrice, &PriceTable>, public SupportErrorInfo<
   HRESULT get_Count(LONG* count) override {
     Record("Price get 12");
     const Security* s = FindSecurity(symbol_);
+    if (s && s->failCount) return ReportError(kPriceClass, "Price data unavailable", IPrice::kIid);
     *count = s ? LONG(s->bars.size()) : 0;
     return S_OK;
   }

@@ -28,6 +28,7 @@ struct Security {
   std::string exchange;
   int type = 2;          // security-type bit, matched against the symbols object's mask
   bool doubleVolumes = false;  // Volume comes back as a double instead of an integer
+  bool failCount = false;      // asking its number of bars raises an automation exception
   std::vector<Bar> bars;       // oldest first
 };
 

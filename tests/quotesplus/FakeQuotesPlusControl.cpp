@@ -27,7 +27,7 @@ void SetDataDir(const std::string& folder) {
 
 Security MakeSecurity(const std::string& symbol, const std::string& company, int type, int n, double first,
                       double base) {
-  Security s{symbol, company, "NYSE", type, false, {}};
+  Security s{symbol, company, "NYSE", type, false, false, {}};
   for (int row = 0; row < n; ++row) {
     const double open = base + row;
     s.bars.push_back({first + row, {open, open + 1, open - 1, open + 0.5, 1000.0 + row, 50.0 + row}});

@@ -29,7 +29,7 @@ class FakeQuotesPlusProvider : public FixtureProvider {
       if (std::isfinite(volume)) volume = std::floor(volume);
     f.series.columns.push_back("OI");
     f.series.values.push_back({7, 8, 9, 10, 11});
-    fakeqp::Security security{"CONF", f.table, "NYSE", 2, false, {}};
+    fakeqp::Security security{"CONF", f.table, "NYSE", 2, false, false, {}};
     for (std::size_t row = 0; row < f.series.dates.size(); ++row) {
       fakeqp::Bar bar{f.series.dates[row], {}};
       for (std::size_t c = 0; c < bar.values.size(); ++c) bar.values[c] = f.series.values[c][row];

@@ -291,6 +291,23 @@ TEST_F(QuotesPlusDriverTest, AnAutomationErrorWhileListingKeepsWhatWasRead) {
   EXPECT_EQ(NumRecords(kServer, "All Stocks", "Beta", 0, 1e6), 3);
 }
 
+TEST_F(QuotesPlusDriverTest, AnAutomationErrorWhileReadingIsCaughtAtTheBoundary) {
+  fakeqp::Security broken = fakeqp::MakeSecurity("BRK", "Broken", 2, 3, 40000);
+  broken.failCount = true;
+  state_->securities = {broken};
+  Open();
+  ASSERT_EQ(OpenDatabase(kServer, "All Stocks"), 1);
+  EXPECT_EQ(OpenTable(kServer, "All Stocks", "Broken"), 1);  // opening asks QuotesPlus nothing
+  EXPECT_EQ(FirstDateTime(kServer, "All Stocks", "Broken"), kMissing);
+  EXPECT_EQ(GetRecordDate(kServer, "All Stocks", "Broken", 0), kMissing);
+  EXPECT_EQ(NumRecords(kServer, "All Stocks", "Broken", 0, 1e6), NV_DRIVER_EXCEPTION);
+  double dates[2] = {-1, -1};
+  EXPECT_EQ(GetDates(kServer, "All Stocks", "Broken", 0, 1e6, dates, 2), NV_DRIVER_EXCEPTION);
+  EXPECT_EQ(dates[0], -1);
+  // The driver stays usable.
+  EXPECT_EQ(Comment("All Stocks", "Broken", "Frame"), "Day");
+}
+
 TEST_F(QuotesPlusDriverTest, AMissingListFolderFailsTheOpen) {
   fs::remove_all(dataDir_ / "LISTS");
   state_->securities = {fakeqp::MakeSecurity("A", "Alpha", 2, 3, 40000)};

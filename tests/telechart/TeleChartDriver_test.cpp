@@ -205,6 +205,21 @@ TEST_F(TeleChartDriverTest, OversizeAnswersAreCutTo15000) {
   EXPECT_EQ(LastDateTime(kServer, kDb, "Long History"), 45000);
 }
 
+TEST_F(TeleChartDriverTest, AComponentErrorWhileLoadingIsCaughtAtTheBoundary) {
+  state_->securities = {faketc::MakeSecurity(1, "A", "Alpha", 3, 40000)};
+  Open();
+  state_->securities.clear();  // the component no longer knows the id
+  EXPECT_EQ(OpenTable(kServer, kDb, "Alpha"), NV_DRIVER_EXCEPTION);
+  double dates[2] = {-1, -1};
+  EXPECT_EQ(GetDates(kServer, kDb, "Alpha", 0, 1e6, dates, 2), NV_DRIVER_EXCEPTION);
+  EXPECT_EQ(dates[0], -1);
+  EXPECT_EQ(GetRecordDate(kServer, kDb, "Alpha", 0), kMissing);
+  EXPECT_EQ(FirstDateTime(kServer, kDb, "Alpha"), kMissing);
+  state_->securities = {faketc::MakeSecurity(1, "A", "Alpha", 3, 40000)};
+  EXPECT_EQ(OpenTable(kServer, kDb, "Alpha"), 1);  // nothing half-loaded stayed behind
+  EXPECT_EQ(NumRecords(kServer, kDb, "Alpha", 0, 1e6), 3);
+}
+
 TEST_F(TeleChartDriverTest, CloseServerKeepsTablesAndLoadedBars) {
   state_->securities = {faketc::MakeSecurity(1, "A", "Alpha", 3, 40000), faketc::MakeSecurity(2, "B", "Beta", 3, 40000)};
   Open();
