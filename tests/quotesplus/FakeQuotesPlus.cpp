@@ -16,7 +16,9 @@ State& TheState() {
   return state;
 }
 
-void Record(const std::string& call) { TheState().calls.push_back(call); }
+void Record(const std::string& call) {
+  if (TheState().recordCalls) TheState().calls.push_back(call);
+}
 
 const Security* FindSecurity(const std::string& symbol) {
   for (const Security& s : TheState().securities)
@@ -25,21 +27,6 @@ const Security* FindSecurity(const std::string& symbol) {
 }
 
 // ---- "QuotesPlus.Price" ----
-
-struct IPrice : IDispatch {
-  static constexpr IID kIid{0x6B1E4A11, 0x2C3D, 0x4E5F, {0x8A, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x11}};
-  virtual HRESULT put_Symbol(BSTR symbol) = 0;
-  virtual HRESULT put_Setting2(LONG value) = 0;
-  virtual HRESULT put_Setting3(LONG value) = 0;
-  virtual HRESULT get_Count(LONG* count) = 0;
-  virtual HRESULT Open(LONG bar, VARIANT* value) = 0;
-  virtual HRESULT Close(LONG bar, VARIANT* value) = 0;
-  virtual HRESULT High(LONG bar, VARIANT* value) = 0;
-  virtual HRESULT Low(LONG bar, VARIANT* value) = 0;
-  virtual HRESULT Volume(LONG bar, VARIANT* value) = 0;
-  virtual HRESULT OpenInterest(LONG bar, VARIANT* value) = 0;
-  virtual HRESULT Date(LONG bar, VARIANT* value) = 0;
-};
 
 const DispatchTable& PriceTable() {
   static const DispatchTable table(IPrice::kIid, "IPrice", "IPrice Interface", {

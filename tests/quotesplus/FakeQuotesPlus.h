@@ -3,7 +3,7 @@
 // securities through FakeQuotesPlusState() before the driver opens, and read back the calls it saw.
 #pragma once
 
-#include "ComTypes.h"
+#include "Interfaces.h"
 
 #include <array>
 #include <string>
@@ -38,6 +38,23 @@ struct State {
   // for example "Price put 1 MSFT", "Price get 12", "Price call 10 -249", "Symbols call 4".
   std::vector<std::string> calls;
   int failEnumerationAfter = -1;  // >= 0: the symbols object raises an exception after so many symbols
+  bool recordCalls = true;
+};
+
+// The interface of "QuotesPlus.Price", for callers that go through its vtable (the benchmark).
+struct IPrice : nvcom::IDispatch {
+  static constexpr nvcom::IID kIid{0x6B1E4A11, 0x2C3D, 0x4E5F, {0x8A, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x11}};
+  virtual nvcom::HRESULT put_Symbol(nvcom::BSTR symbol) = 0;
+  virtual nvcom::HRESULT put_Setting2(nvcom::LONG value) = 0;
+  virtual nvcom::HRESULT put_Setting3(nvcom::LONG value) = 0;
+  virtual nvcom::HRESULT get_Count(nvcom::LONG* count) = 0;
+  virtual nvcom::HRESULT Open(nvcom::LONG bar, nvcom::VARIANT* value) = 0;
+  virtual nvcom::HRESULT Close(nvcom::LONG bar, nvcom::VARIANT* value) = 0;
+  virtual nvcom::HRESULT High(nvcom::LONG bar, nvcom::VARIANT* value) = 0;
+  virtual nvcom::HRESULT Low(nvcom::LONG bar, nvcom::VARIANT* value) = 0;
+  virtual nvcom::HRESULT Volume(nvcom::LONG bar, nvcom::VARIANT* value) = 0;
+  virtual nvcom::HRESULT OpenInterest(nvcom::LONG bar, nvcom::VARIANT* value) = 0;
+  virtual nvcom::HRESULT Date(nvcom::LONG bar, nvcom::VARIANT* value) = 0;
 };
 
 }  // namespace fakeqp

@@ -16,7 +16,9 @@ State& TheState() {
   return state;
 }
 
-void Record(const std::string& call) { TheState().calls.push_back(call); }
+void Record(const std::string& call) {
+  if (TheState().recordCalls) TheState().calls.push_back(call);
+}
 
 const Security* FindSecurity(LONG id) {
   for (const Security& s : TheState().securities)
@@ -115,8 +117,7 @@ class Component : public DispatchImpl<IComponent, &ComponentTable>, public Suppo
     Record("GetPrices " + std::to_string(id) + " " + std::to_string(maximum));
     const Security* s = FindSecurity(id);
     if (!s) return ReportError(kComponentClass, "Unknown security id");
-    std::vector<Bar> bars = s->bars;
-    for (int i = 0; i < TheState().extraBars; ++i) bars.push_back({19000101, 1, 1, 1, 1, 1});
+    const std::vector<Bar>& bars = s->bars;
     std::vector<float> o, h, l, c;
     std::vector<LONG> v, d;
     for (const Bar& b : bars) {

@@ -32,10 +32,10 @@ struct State {
   std::vector<Security> securities;  // in the order GetSymbols gives them
   nvcom::LONG lowerBound = 1;        // of the arrays the component hands back
   int extraIds = 0;                  // ids without a security appended by GetSymbols
-  int extraBars = 0;                 // bars appended to every GetPrices answer
   // Every call, in order: "Connected", "GetIDsOfNames <name> <lcid>", "GetSymbols",
   // "GetPrices <id> <max>", and "<member> <id>" for Symbol, Name, IsActive, Exchange, Optionable, Category.
   std::vector<std::string> calls;
+  bool recordCalls = true;
 };
 
 }  // namespace faketc
