@@ -36,14 +36,14 @@ struct ConformanceFixture {
   std::string server;
   std::string database;
   std::string table;  // holds series
-  // What the table holds: StandardSeries(), or its form for a driver that fixes further columns
-  // (they follow the standard ones) or cannot store a missing value.
-  SeriesData series = StandardSeries();
   // A table whose every operation throws inside the driver, when the driver has a way to make one.
   std::optional<std::pair<std::string, std::string>> throwingTable;  // (database, table)
   // A column the driver can create, and a comment it can store, for drivers whose files fix them.
   std::string extraColumn = "Extra";
   std::string freeComment = "SeriesNotes";
+  // What the table holds: StandardSeries(), or its form for a driver that fixes further columns
+  // (they follow the standard ones) or cannot store a missing value.
+  SeriesData series = StandardSeries();
 };
 
 class FixtureProvider {
