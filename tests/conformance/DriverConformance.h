@@ -41,6 +41,8 @@ struct ConformanceFixture {
   // A column the driver can create, and a comment it can store, for drivers whose files fix them.
   std::string extraColumn = "Extra";
   std::string freeComment = "SeriesNotes";
+  // The smallest comment buffer the driver fills; a smaller one comes back empty with 0.
+  int minCommentBuffer = 1;
   // What the table holds: StandardSeries(), or its form for a driver that fixes further columns
   // (they follow the standard ones) or cannot store a missing value.
   SeriesData series = StandardSeries();
