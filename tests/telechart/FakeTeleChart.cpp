@@ -120,6 +120,9 @@ class Component : public DispatchImpl<IComponent, &ComponentTable>, public Suppo
     const std::vector<Bar>& bars = s->bars;
     std::vector<float> o, h, l, c;
     std::vector<LONG> v, d;
+    for (auto* values : {&o, &h, &l, &c}) values->reserve(bars.size());
+    v.reserve(bars.size());
+    d.reserve(bars.size());
     for (const Bar& b : bars) {
       o.push_back(b.open), h.push_back(b.high), l.push_back(b.low), c.push_back(b.close);
       v.push_back(b.volume), d.push_back(b.date);
