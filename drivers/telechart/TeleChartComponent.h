@@ -25,7 +25,6 @@ class TeleChartComponent {
 
   // Creates the component by its ProgID, else by its class id. false when neither works.
   bool Create();
-  void Release() { driver_.ReleaseDispatch(); }
 
   bool IsConnected();
   // The id of every security, in the order the component gives them (at most kMaxItems).
