@@ -1,7 +1,5 @@
 #include "KShellModel.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -34,13 +32,18 @@ void MirrorOutputs(KBaseModel* from, KBaseModel* to) {
     for (int i = 0; i < from->NumOutputs(); ++i) to->InsertInput(MirrorOf(from->GetOutput(i)), i);
 }
 
-bool SamePathIgnoringCase(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
-
-// Opens path unless it names the open file (ignoring letter case); false when neither is usable.
+// Opens path unless it names the open file; false when neither is usable.
 bool OpenFile(const char* path) {
     KFolderStore* store = GetFolderStore();
-    if (!path || SamePathIgnoringCase(path, store->GetPath())) return store->IsOpen();
+    if (!path || store->IsOpenAt(path)) return store->IsOpen();
     return store->Open(path);
+}
+
+// A save that did not commit may have cleared flags of records that never reached the file.
+bool SaveFailed() {
+    GetFolderStore()->AbortSave();
+    MarkLiveObjectsModified();
+    return false;
 }
 
 }  // namespace
@@ -259,22 +262,19 @@ bool KShellModel::Load(KFolder* folder) {
 bool KShellModel::SaveFile(const char* path) {
     try {
         KFolderStore* store = GetFolderStore();
-        // A new path gets a new file holding the whole tree, also the records not loaded yet.
-        const bool samePath = !path || SamePathIgnoringCase(path, store->GetPath());
-        if (!store->BeginSave(samePath ? nullptr : path)) return false;
+        // Another file (also one whose name differs only in letter case) gets a new file holding the
+        // whole tree, also the records not loaded yet; the open file itself is replaced in one step.
+        const bool inPlace = !path || store->IsOpenAt(path);
+        if (!store->BeginSave(inPlace ? nullptr : path)) return false;
         char idText[kIdTextSize];
         KFolder header(IdToText(kHeaderRecordId, idText));
         GetNameMap()->Save(header.GetFolder("ChannelNames"));
         header.GetFile("ShellModelID")->WriteId(GetId());
-        if (!store->Save(kHeaderRecordId, &header) || !SaveAll()) {
-            store->AbortSave();
-            return false;
-        }
-        return store->CommitSave();
+        if (!store->Save(kHeaderRecordId, &header) || !SaveAll() || !store->CommitSave()) return SaveFailed();
+        return true;
     } catch (...) {
-        GetFolderStore()->AbortSave();
         WriteObjectLog(GetName(), nullptr, "UNKNOWN ERROR SAVING SHELL");
-        return false;
+        return SaveFailed();
     }
 }
 

@@ -55,6 +55,11 @@ void DeleteAll(KObjectPtrMap<T>& cache) {
 
 }  // namespace
 
+void MarkLiveObjectsModified() {
+  GetChannelCache()->ForEach([](KChannel* series) { series->SetChanged(true); });
+  GetModelCache()->ForEach([](KBaseModel* model) { model->SetModified(true); });
+}
+
 void ClearObjects() {
   DeleteAll(*GetModelCache());
   DeleteAll(*GetChannelCache());

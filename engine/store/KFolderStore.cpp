@@ -154,6 +154,8 @@ bool KFolderStore::OpenFile(const char* path, bool verify) {
 
 void KFolderStore::Close() {
   AbortSave();
+  staged_.clear();
+  removed_.clear();
   CloseQuietly(db_);
   path_.clear();
 }
@@ -167,13 +169,18 @@ bool KFolderStore::IsOpenAt(const char* path) const {
 
 bool KFolderStore::GetRaw(std::uint64_t id, std::string& value) {
   if (pending_ && ReadRecord(*pending_, id, value)) return true;
-  if (pending_ && removed_.count(id)) return false;
+  if (removed_.count(id)) return false;
+  if (const auto staged = staged_.find(id); staged != staged_.end()) {
+    value = staged->second.value;
+    return true;
+  }
   return db_ && ReadRecord(*db_, id, value);
 }
 
 bool KFolderStore::Exists(std::uint64_t id) {
   if (pending_ && HasRecord(*pending_, id)) return true;
-  if (pending_ && removed_.count(id)) return false;
+  if (removed_.count(id)) return false;
+  if (staged_.count(id)) return true;
   return db_ && HasRecord(*db_, id);
 }
 
@@ -183,26 +190,27 @@ bool KFolderStore::Load(std::uint64_t id, KFolder* folder) {
 }
 
 bool KFolderStore::Save(std::uint64_t id, const KFolder* folder) {
-  Db* target = pending_ ? pending_.get() : db_.get();
-  if (!target || !folder) return false;
-  WriteRecord(*target, id, SerializeRecord(*folder));
-  if (pending_) {
-    removed_.erase(id);
-    pendingLinks_[id] = RecordLinks(*folder);
+  if (!(db_ || pending_) || !folder) return false;
+  removed_.erase(id);
+  if (!pending_) {
+    staged_[id] = StagedRecord{SerializeRecord(*folder), RecordLinks(*folder)};
+    return true;
   }
+  WriteRecord(*pending_, id, SerializeRecord(*folder));
+  pendingLinks_[id] = RecordLinks(*folder);
   return true;
 }
 
 bool KFolderStore::Remove(std::uint64_t id) {
-  if (!pending_) {
-    RecordKey key(id);
-    return db_ && db_->del(nullptr, key.get(), 0) != DB_NOTFOUND;
-  }
+  if (!(db_ || pending_)) return false;
   const bool existed = Exists(id);
-  RecordKey key(id);
-  pending_->del(nullptr, key.get(), 0);
+  staged_.erase(id);
   removed_.insert(id);
-  pendingLinks_.erase(id);
+  if (pending_) {
+    RecordKey key(id);
+    pending_->del(nullptr, key.get(), 0);
+    pendingLinks_.erase(id);
+  }
   return existed;
 }
 
@@ -238,6 +246,7 @@ bool KFolderStore::Commit() {
   if (!SyncPath(pendingPath_, O_RDONLY)) return false;
   if (::rename(pendingPath_.c_str(), targetPath_.c_str()) != 0) return false;
   pendingPath_.clear();
+  staged_.clear();
   removed_.clear();
   pendingLinks_.clear();
   const std::string folder = std::filesystem::path(targetPath_).parent_path().string();
@@ -259,6 +268,7 @@ void KFolderStore::CopyReachableRecords() {
     Dbt key, data;
     while (cursor->get(&key, &data, DB_NEXT) == 0) todo.push_back(KeyToId(key));
     cursor->close();
+    for (const auto& [id, record] : staged_) todo.push_back(id);
   }
   while (!todo.empty()) {
     const std::uint64_t id = todo.back();
@@ -270,7 +280,13 @@ void KFolderStore::CopyReachableRecords() {
     }
     std::string value;
     if (!ReadRecord(*pending_, id, value)) {
-      if (removed_.count(id) || !db_ || !ReadRecord(*db_, id, value)) continue;
+      if (removed_.count(id)) continue;
+      if (const auto staged = staged_.find(id); staged != staged_.end()) {
+        WriteRecord(*pending_, id, staged->second.value);
+        todo.insert(todo.end(), staged->second.links.begin(), staged->second.links.end());
+        continue;
+      }
+      if (!db_ || !ReadRecord(*db_, id, value)) continue;
       WriteRecord(*pending_, id, value);
     }
     KFolder record;
@@ -294,7 +310,6 @@ void KFolderStore::AbortSave() {
   if (!pendingPath_.empty()) ::unlink(pendingPath_.c_str());
   pendingPath_.clear();
   targetPath_.clear();
-  removed_.clear();
   pendingLinks_.clear();
 }
 
