@@ -1,6 +1,9 @@
 #include "KShellModel.h"
 
 #include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
 #include <memory>
 #include <sstream>
 
@@ -16,6 +19,7 @@
 #include "KUtil.h"
 #include "ModelClasses.h"
 #include "RecordLinks.h"
+#include "ShellTreeCheck.h"
 
 NV_REGISTER_MODEL_CLASS(KShellModel)
 
@@ -25,6 +29,35 @@ KChannel* MirrorOf(KChannel* source) {
     auto* mirror = new KChannel();
     mirror->SetReference(source);
     return mirror;
+}
+
+// Inserts a new mirror of source as input index of model (the shell's own list for the shell itself)
+// and records how to take it out again; the mirror, or null.
+KChannel* InsertMirror(KBaseModel* model, KChannel* source, int index, std::vector<std::function<void()>>& undo) {
+    std::unique_ptr<KChannel> mirror(MirrorOf(source));
+    const uint64_t id = mirror->GetId();
+    KShellModel* shell = dynamic_cast<KShellModel*>(model);
+    KChannel* inserted = shell ? shell->KBaseModel::InsertInput(mirror.get(), index) : model->InsertInput(mirror.get(), index);
+    if (!inserted) return nullptr;
+    mirror.release();
+    undo.push_back([=] {
+        for (int i = 0; i < model->NumInputs(); ++i) {
+            if (KChannel* input = model->GetInput(i); input && input->GetId() == id) {
+                shell ? shell->KBaseModel::RemoveInput(i) : model->RemoveInput(i);
+                return;
+            }
+        }
+    });
+    return inserted;
+}
+
+void RemoveModelWithId(KBaseModel* container, uint64_t id) {
+    for (int i = 0; i < container->NumModels(); ++i) {
+        if (KBaseModel* model = container->GetModel(i); model && model->GetId() == id) {
+            container->RemoveModel(i);
+            return;
+        }
+    }
 }
 
 // Every output of from gets a mirror as the input of the same position in to.
@@ -69,35 +102,54 @@ bool KShellModel::Recalculate(KBaseModel* container) {
 
 KChannel* KShellModel::InsertInput(KChannel* series, int index) {
     if (!series || index < 0 || index > NumInputs()) return nullptr;
-    auto* data = new KChannel(*series);
-    data->SetName(series->GetName());
+    std::vector<std::function<void()>> undo;
+    KChannel* mirror = BuildChain(*series, index, undo);
+    if (!mirror) {
+        // A chain that could not be completed leaves nothing behind: its parts go, newest first, and
+        // the containers drop what served only them.
+        for (auto step = undo.rbegin(); step != undo.rend(); ++step) (*step)();
+        for (KBaseModel* container : {InputContainer(), TimeStepContainer(), OutputContainer()})
+            if (container) container->PrepareCalculation();
+        return nullptr;
+    }
+    WriteObjectLog(mirror->GetName(), GetName(), "ADDED");
+    AfterCalculation();
+    return mirror;
+}
+
+KChannel* KShellModel::BuildChain(const KChannel& series, int index, std::vector<std::function<void()>>& undo) {
+    KBaseModel* inputs = InputContainer();
+    KBaseModel* steps = TimeStepContainer();
+    KBaseModel* outputs = OutputContainer();
+    if (!inputs || !steps || !outputs) return nullptr;
+
+    auto* data = new KChannel(series);
+    data->SetName(series.GetName());
     auto* inputModel = new KMInputModel();
     inputModel->InsertInput(MirrorOf(data), 0);
     inputModel->InsertOutput(data, 0);
-
-    KBaseModel* inputs = InputContainer();
-    inputs->InsertInput(MirrorOf(data), index);
+    const uint64_t inputModelId = inputModel->GetId();
     if (!inputs->InsertModel(inputModel, index)) {
         delete inputModel;
         return nullptr;
     }
+    undo.push_back([=] { RemoveModelWithId(inputs, inputModelId); });
+    if (!InsertMirror(inputs, data, index, undo)) return nullptr;
     inputs->Calculate();
     if (!inputs->IsFitted()) return nullptr;
-    KChannel* mirror = KBaseModel::InsertInput(MirrorOf(data), index);
+    KChannel* mirror = InsertMirror(this, data, index, undo);
     if (!mirror) return nullptr;
 
     int i = 0;
-    while (i < inputs->NumOutputs() && inputs->GetOutput(i)->GetReference() != data) ++i;
-    if (i == inputs->NumOutputs()) return nullptr;
-    KBaseModel* steps = TimeStepContainer();
-    steps->InsertInput(MirrorOf(data), i);
+    while (i < inputs->NumOutputs() && !(inputs->GetOutput(i) && inputs->GetOutput(i)->GetReference() == data)) ++i;
+    if (i == inputs->NumOutputs() || !InsertMirror(steps, data, i, undo)) return nullptr;
     steps->Calculate();
     if (!steps->IsFitted()) return nullptr;
 
     KChannel* stepped = nullptr;
     int j = 0;
     for (; j < steps->NumOutputs(); ++j) {
-        KChannel* candidate = steps->GetOutput(j)->GetReference();
+        KChannel* candidate = steps->GetOutput(j) ? steps->GetOutput(j)->GetReference() : nullptr;
         KBaseModel* model = candidate ? candidate->GetForecastsModel() : nullptr;
         KChannel* input = model ? model->GetInput(0) : nullptr;
         if (input && input->GetReference() == data) {
@@ -105,15 +157,9 @@ KChannel* KShellModel::InsertInput(KChannel* series, int index) {
             break;
         }
     }
-    if (!stepped) return nullptr;
-    KBaseModel* outputs = OutputContainer();
-    outputs->InsertInput(MirrorOf(stepped), j);
+    if (!stepped || !InsertMirror(outputs, stepped, j, undo)) return nullptr;
     outputs->Calculate();
-    if (!outputs->IsFitted()) return nullptr;
-
-    WriteObjectLog(mirror->GetName(), GetName(), "ADDED");
-    AfterCalculation();
-    return mirror;
+    return outputs->IsFitted() ? mirror : nullptr;
 }
 
 KChannel* KShellModel::AddSeries() {
@@ -209,7 +255,28 @@ void KShellModel::RunPipeline() {
     if (!Recalculate(OutputContainer())) return;
     AfterCalculation();
     Forecast();
+    if (!EverySeriesHasForecast()) {
+        SetFitted(false);
+        return;
+    }
     WriteLog("CALCULATION ENDED - OK \n\n");
+}
+
+bool KShellModel::EverySeriesHasForecast() const {
+    std::set<std::string> forecast;
+    for (int i = 0; i < NumOutputs(); ++i)
+        if (const KChannel* output = GetOutput(i); output && output->GetName() && output->NumForecasts() > 0)
+            forecast.insert(output->GetName());
+    bool all = true;
+    for (int i = 0; i < NumInputs(); ++i) {
+        const KChannel* series = GetInput(i);
+        if (!series || forecast.count(series->GetName() ? series->GetName() : "")) continue;
+        // A series without observations has nothing to forecast from; it only says so.
+        const bool empty = series->NumObservations() == 0;
+        WriteObjectLog(series->GetName(), GetName(), empty ? "NO OBSERVATIONS - NO FORECAST" : "NO FORECAST");
+        all = all && empty;
+    }
+    return all;
 }
 
 bool KShellModel::AfterCalculation() {
@@ -287,8 +354,15 @@ bool KShellModel::LoadFile(const char* path) {
         GetNameMap()->Load(header.GetFolder("ChannelNames"));
         const uint64_t id = header.GetFile("ShellModelID")->ReadId();
         KFolder record;
-        if (!id || !store->Load(id, &record)) return false;
-        return Load(&record);
+        if (!id || !store->Load(id, &record) || !Load(&record)) return false;
+        if (const uint64_t damaged = FindDamagedRecord(*this)) {
+            char text[kIdTextSize];
+            const std::string line = std::string("DAMAGED MODEL FILE - RECORD ") + IdToText(damaged, text);
+            WriteObjectLog(GetName(), nullptr, line.c_str());
+            SetLastErrorText(line.c_str());
+            return false;
+        }
+        return true;
     } catch (...) {
         WriteObjectLog(GetName(), nullptr, "UNKNOWN ERROR LOADING SHELL");
         return false;

@@ -45,6 +45,7 @@ void WriteModelClassName(const char* name, KFolder* folder) {
 KBaseModel* CreateModelFromFolder(KFolder* folder) {
   KBaseModel* model = CreateModelByClassName(ReadModelClassName(folder));
   if (model && !model->Load(folder)) {
+    model->ForgetContents();
     delete model;
     return nullptr;
   }
