@@ -4,6 +4,7 @@
 #include "KRecordFormat.h"
 #include "ObjectIdText.h"
 #include "RecordLinks.h"
+#include "SavedFileDigests.h"
 
 #include <db_cxx.h>
 #include <fcntl.h>
@@ -72,11 +73,13 @@ void CloseQuietly(std::unique_ptr<Db>& db) {
 }
 
 // Berkeley DB trusts its pages: a damaged page can crash a lookup. An existing file is therefore checked
-// whole before it is opened; an empty or missing one is created by the open.
+// whole before it is opened, unless it is byte for byte what this program last saved there; an empty or
+// missing one is created by the open.
 bool IsSoundFile(const std::string& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (error || size == 0) return true;
+  if (IsUnchangedSinceSave(path)) return true;
   Db checker(nullptr, 0);  // verify consumes the handle whatever its result
   std::ostream silent(nullptr);  // the findings are not for the user: the open just fails
   checker.set_error_stream(&silent);
@@ -254,7 +257,9 @@ bool KFolderStore::Commit() {
   // The new file is in place; from here on the store works on it (Open clears the session's fields).
   // It was just written whole by this store, so it needs no check.
   const std::string saved = targetPath_;
-  return OpenFile(saved.c_str(), false);
+  if (!OpenFile(saved.c_str(), false)) return false;
+  RememberSavedFile(saved);
+  return true;
 }
 
 void KFolderStore::CopyReachableRecords() {

@@ -4,6 +4,7 @@
 #include "KRecordFormat.h"
 #include "ObjectIdText.h"
 #include "RecordLinks.h"
+#include "SavedFileDigests.h"
 #include "TestTrees.h"
 
 #include <db_cxx.h>
@@ -343,6 +344,34 @@ TEST_F(KFolderStoreTest, SaveAsComparesFilesNotSpellings) {
   fs::create_hard_link(path_, link);
   EXPECT_TRUE(store.IsOpenAt(link.c_str()));
   EXPECT_FALSE(store.IsOpenAt((folder_ / "Model.kmf").c_str()));
+}
+
+TEST_F(KFolderStoreTest, OnlyAFileUnchangedSinceItsSaveSkipsTheFullCheck) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const std::string previousState = state ? state : "";
+  setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveSmallTree(store);
+  EXPECT_FALSE(IsUnchangedSinceSave(path_));  // never saved by this program
+  Commit(store);
+  store.Close();
+  EXPECT_TRUE(IsUnchangedSinceSave(path_));
+  EXPECT_TRUE(IsUnchangedSinceSave((folder_ / "." / "model.kmf").string()));
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  store.Close();
+  EXPECT_TRUE(IsUnchangedSinceSave(path_));  // opening and closing writes nothing
+
+  // One changed byte, even with the same size and modification time, brings the check back.
+  const auto modified = fs::last_write_time(path_);
+  std::string bytes = FileBytes(path_);
+  bytes[bytes.size() / 2] ^= 1;
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+  fs::last_write_time(path_, modified);
+  EXPECT_FALSE(IsUnchangedSinceSave(path_));
+  fs::copy_file(path_, folder_ / "copy.kmf");
+  EXPECT_FALSE(IsUnchangedSinceSave((folder_ / "copy.kmf").string()));
+  previousState.empty() ? unsetenv("XDG_STATE_HOME") : setenv("XDG_STATE_HOME", previousState.c_str(), 1);
 }
 
 TEST(RecordLinks, NamesEveryLinkedIdOnce) {
