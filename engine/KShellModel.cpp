@@ -31,19 +31,18 @@ KChannel* MirrorOf(KChannel* source) {
     return mirror;
 }
 
-// Inserts a new mirror of source as input index of model (the shell's own list for the shell itself)
-// and records how to take it out again; the mirror, or null.
+// Inserts a new mirror of source as input index of model and records how to take it out again; the
+// mirror, or null. The base operations: the shell's own ones add and delete whole chains.
 KChannel* InsertMirror(KBaseModel* model, KChannel* source, int index, std::vector<std::function<void()>>& undo) {
     std::unique_ptr<KChannel> mirror(MirrorOf(source));
     const uint64_t id = mirror->GetId();
-    KShellModel* shell = dynamic_cast<KShellModel*>(model);
-    KChannel* inserted = shell ? shell->KBaseModel::InsertInput(mirror.get(), index) : model->InsertInput(mirror.get(), index);
+    KChannel* inserted = model->KBaseModel::InsertInput(mirror.get(), index);
     if (!inserted) return nullptr;
     mirror.release();
     undo.push_back([=] {
         for (int i = 0; i < model->NumInputs(); ++i) {
             if (KChannel* input = model->GetInput(i); input && input->GetId() == id) {
-                shell ? shell->KBaseModel::RemoveInput(i) : model->RemoveInput(i);
+                model->KBaseModel::RemoveInput(i);
                 return;
             }
         }
