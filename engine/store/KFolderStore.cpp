@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <ostream>
 #include <vector>
 
@@ -137,6 +138,31 @@ std::string NewFileBeside(const std::string& target) {
 
 }  // namespace
 
+// The bytes of a record as Berkeley DB hands them over, freed with it.
+class KFolderStore::RecordBytes {
+ public:
+  RecordBytes() = default;
+  ~RecordBytes() { std::free(owned_); }
+  RecordBytes(const RecordBytes&) = delete;
+  RecordBytes& operator=(const RecordBytes&) = delete;
+  bool Read(Db& db, std::uint64_t id) {
+    RecordKey key(id);
+    Dbt data;
+    data.set_flags(DB_DBT_MALLOC);
+    if (db.get(nullptr, key.get(), &data, 0) == DB_NOTFOUND) return false;
+    std::free(owned_);
+    owned_ = data.get_data();
+    view_ = {static_cast<const char*>(owned_), data.get_size()};
+    return true;
+  }
+  void Refer(const std::string& bytes) { view_ = bytes; }
+  std::string_view View() const { return view_; }
+
+ private:
+  void* owned_ = nullptr;
+  std::string_view view_;
+};
+
 KFolderStore::KFolderStore() = default;
 
 KFolderStore::~KFolderStore() { Close(); }
@@ -170,14 +196,15 @@ bool KFolderStore::IsOpenAt(const char* path) const {
   return std::filesystem::equivalent(path, path_, error);
 }
 
-bool KFolderStore::GetRaw(std::uint64_t id, std::string& value) {
-  if (pending_ && ReadRecord(*pending_, id, value)) return true;
+// Where the record of id lies now: the save session's file, kept changes, then the open file.
+bool KFolderStore::GetRaw(std::uint64_t id, RecordBytes& bytes) {
+  if (pending_ && bytes.Read(*pending_, id)) return true;
   if (removed_.count(id)) return false;
   if (const auto staged = staged_.find(id); staged != staged_.end()) {
-    value = staged->second.value;
+    bytes.Refer(staged->second.value);
     return true;
   }
-  return db_ && ReadRecord(*db_, id, value);
+  return db_ && bytes.Read(*db_, id);
 }
 
 bool KFolderStore::Exists(std::uint64_t id) {
@@ -188,8 +215,8 @@ bool KFolderStore::Exists(std::uint64_t id) {
 }
 
 bool KFolderStore::Load(std::uint64_t id, KFolder* folder) {
-  std::string value;
-  return folder && GetRaw(id, value) && ParseRecord(value.data(), value.size(), *folder);
+  RecordBytes bytes;
+  return folder && GetRaw(id, bytes) && ParseRecord(bytes.View().data(), bytes.View().size(), *folder);
 }
 
 bool KFolderStore::Save(std::uint64_t id, const KFolder* folder) {

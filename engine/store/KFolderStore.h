@@ -68,7 +68,8 @@ class KFolderStore {
 
  private:
   bool OpenFile(const char* path, bool verify);
-  bool GetRaw(std::uint64_t id, std::string& value);
+  class RecordBytes;
+  bool GetRaw(std::uint64_t id, RecordBytes& bytes);
   bool Commit();
   void CopyReachableRecords();
   // A record kept for the next commit with the ids it links (taken from the tree, so the commit need not

@@ -1,8 +1,11 @@
 #include "SavedFileDigests.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,46 +45,60 @@ std::string Key(const std::string& path) {
   return error ? path : absolute.lexically_normal().string();
 }
 
-// Read in chunks of whole 8-byte words.
-constexpr std::size_t kChunk = 1 << 20;
-
-// A 64-bit multiply-xorshift hash over 8-byte words: far faster than checking the pages' structure, and
-// any changed byte changes it with overwhelming likelihood.
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
   hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
   return hash ^ (hash >> 31);
 }
 
-std::uint64_t MixWords(std::uint64_t hash, const char* bytes, std::size_t size) {
-  std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + at, 8);
-    hash = Mix(hash, word);
+// A 64-bit multiply-xorshift hash in eight independent lanes over 8-byte words: far faster than
+// checking the pages' structure, and any changed byte changes it with overwhelming likelihood.
+class Checksum {
+ public:
+  void Add(const char* bytes, std::size_t size) {
+    std::size_t at = 0;
+    for (; at + 8 * kLanes <= size; at += 8 * kLanes) {
+      for (int lane = 0; lane < kLanes; ++lane) lanes_[lane] = Mix(lanes_[lane], Word(bytes + at + 8 * lane, 8));
+    }
+    for (; at < size; at += 8) lanes_[0] = Mix(lanes_[0], Word(bytes + at, std::min<std::size_t>(8, size - at)));
+    size_ += size;
   }
-  if (at < size) {
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, bytes + at, size - at);
-    hash = Mix(hash, tail);
+  std::uint64_t Value() const {
+    std::uint64_t hash = size_;
+    for (std::uint64_t lane : lanes_) hash = Mix(hash, lane);
+    return hash;
   }
-  return hash;
-}
+
+ private:
+  static std::uint64_t Word(const char* bytes, std::size_t size) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, size);
+    return word;
+  }
+  static constexpr int kLanes = 8;
+  std::uint64_t lanes_[kLanes] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                  0x27D4EB2F165667C5ull, 0x85EBCA77C2B2AE63ull, 0xFF51AFD7ED558CCDull,
+                                  0xC4CEB9FE1A85EC53ull, 0x9FB21C651E98DF25ull};
+  std::uint64_t size_ = 0;
+};
 
 std::optional<Digest> DigestOf(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  Digest digest;
-  digest.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> chunk(kChunk);
-  std::uint64_t hash = 0x9E3779B97F4A7C15ull;
-  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-    const auto read = static_cast<std::size_t>(in.gcount());
-    hash = MixWords(hash, chunk.data(), read);
-    digest.size += read;
+  std::optional<Digest> digest;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    const auto size = static_cast<std::size_t>(info.st_size);
+    // Mapped rather than read: the bytes are hashed straight from the page cache.
+    void* bytes = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
+    if (size == 0 || bytes != MAP_FAILED) {
+      Checksum checksum;
+      checksum.Add(static_cast<const char*>(bytes), size);
+      if (size) ::munmap(bytes, size);
+      digest = Digest{size, static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                      checksum.Value()};
+    }
   }
-  if (digest.size != static_cast<std::uint64_t>(info.st_size)) return std::nullopt;
-  digest.checksum = hash ^ digest.size;
+  ::close(fd);
   return digest;
 }
 
