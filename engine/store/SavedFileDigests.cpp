@@ -89,7 +89,7 @@ std::optional<Digest> DigestOf(const std::string& path) {
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     const auto size = static_cast<std::size_t>(info.st_size);
     // Mapped rather than read: the bytes are hashed straight from the page cache.
-    void* bytes = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
+    void* bytes = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
     if (size == 0 || bytes != MAP_FAILED) {
       Checksum checksum;
       checksum.Add(static_cast<const char*>(bytes), size);
