@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ModelFileExercise.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 
 namespace {
 

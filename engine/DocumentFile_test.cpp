@@ -9,7 +9,7 @@
 
 #include "KChannel.h"
 #include "KShellModel.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ShellTestSeries.h"
 
 namespace {

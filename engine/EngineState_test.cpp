@@ -9,7 +9,7 @@
 #include "KEngineCore.h"
 #include "KEngineState.h"
 #include "KShellModel.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 
 namespace {
 

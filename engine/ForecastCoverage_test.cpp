@@ -7,7 +7,7 @@
 #include "EngineValues.h"
 #include "KChannel.h"
 #include "KShellModel.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestLog.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "KMBestRegressions.h"
 #include "KMRemoveTrends.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestLog.h"
 #include "ShellTestSeries.h"
 

@@ -14,7 +14,7 @@
 #include "KMBestRegressions.h"
 #include "KMSimpleLinearRegression.h"
 #include "KUtil.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestLog.h"
 #include "ModelTestSeries.h"
 

@@ -11,7 +11,7 @@
 #include "KFile.h"
 #include "KFolder.h"
 #include "KUtil.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestLog.h"
 #include "ModelTestSeries.h"
 

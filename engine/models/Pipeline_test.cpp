@@ -12,7 +12,7 @@
 #include "KMOutputModel.h"
 #include "KMRemoveTrends.h"
 #include "KUtil.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestSeries.h"
 
 namespace {

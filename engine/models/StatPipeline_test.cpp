@@ -15,7 +15,7 @@
 #include "KMSimpleLinearRegression.h"
 #include "KModelARIMA.h"
 #include "KUtil.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestSeries.h"
 
 namespace {
