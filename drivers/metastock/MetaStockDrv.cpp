@@ -142,7 +142,7 @@ struct MetaStockExports {
     if (!database) return 1;
     char path[kMaxPath + 1];
     CopyBounded(path, *database ? database : GetProfileString("", kRecentDirectory).c_str(), sizeof path);
-    if (!NvPromptOpenPath(owner, kChooseFolderTitle, nullptr, 1, path, sizeof path)) return 0;
+    if (!NvPromptOpenPath(owner, kChooseFolderTitle, nullptr, NV_PATH_FOLDER, path, sizeof path)) return 0;
     const std::string chosen = AppendSlash(path);
     NvCopyName(database, size, chosen.c_str());
     WriteProfileString("", kRecentDirectory, chosen.c_str());

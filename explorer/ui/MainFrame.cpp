@@ -179,12 +179,32 @@ void CMainFrame::BuildCommands()
             PasteTables(*transfer_);
     });
     on(ID_EDIT_PASTE_LINK, [this] { PasteLinkTables(*transfer_); });
-    on(ID_INSERT_COLUMN, [data] { data->InsertColumn(); });
-    on(ID_DELETE_COLUMN, [data] { data->DeleteColumn(); });
-    on(ID_INSERT_RECORD, [data] { data->InsertRecord(); });
-    on(ID_DELETE_RECORD, [data] { data->DeleteRecord(); });
-    on(ID_VIEW_ZOOM_IN, [graph] { graph->ZoomIn(); });
-    on(ID_VIEW_ZOOM_OUT, [graph] { graph->ZoomOut(); });
+    // The page commands act only on the selected table while the pages show it: a key pressed
+    // while they are hidden must not change a table the user cannot see.
+    auto onShown = [this, &on](int id, auto handler) {
+        on(id, [this, handler] {
+            if (PagesShowSelectedTable())
+                handler();
+        });
+    };
+    onShown(ID_INSERT_COLUMN, [data] { data->InsertColumn(); });
+    onShown(ID_DELETE_COLUMN, [data] { data->DeleteColumn(); });
+    onShown(ID_INSERT_RECORD, [data] { data->InsertRecord(); });
+    onShown(ID_DELETE_RECORD, [data] { data->DeleteRecord(); });
+    onShown(ID_VIEW_ZOOM_IN, [graph] { graph->ZoomIn(); });
+    onShown(ID_VIEW_ZOOM_OUT, [graph] { graph->ZoomOut(); });
+}
+
+bool CMainFrame::PagesShowSelectedTable()
+{
+    if (!app_.TableViewShown())
+        return false;
+    const char* server = app_.GetSelectedServer();
+    const char* database = app_.GetSelectedDatabase();
+    const char* table = app_.GetSelectedTable();
+    if (!server || !database || !table)
+        return false;
+    return container_->Tabs()->DataPage()->Sheet().Shown() == ViewTable{server, database, table};
 }
 
 bool CMainFrame::DataPageFocused() const
@@ -293,6 +313,7 @@ void CMainFrame::UpdateCommands()
     const CGraphView* graph = container_->Tabs()->GraphPage();
     const bool onData = DataPageFocused();
     const bool canPasteTables = CanPasteTables(*transfer_);
+    const bool pages = PagesShowSelectedTable();
     const std::pair<int, bool> states[] = {
         {ID_DATABASE_NEW, app_.CanDatabaseNew()},
         {ID_DATABASE_OPEN, true},
@@ -314,12 +335,12 @@ void CMainFrame::UpdateCommands()
         {ID_EDIT_COPY, onData ? data->CanCopy() : tables.SelectedCount() > 0},
         {ID_EDIT_PASTE, onData ? data->CanPaste() : canPasteTables},
         {ID_EDIT_PASTE_LINK, canPasteTables},
-        {ID_INSERT_COLUMN, data->Sheet().CanCreateColumns()},
-        {ID_DELETE_COLUMN, data->Sheet().CanCreateColumns()},
-        {ID_INSERT_RECORD, data->Sheet().CanCreateRecords()},
-        {ID_DELETE_RECORD, data->Sheet().CanCreateRecords() && !data->Sheet().IsEmpty()},
-        {ID_VIEW_ZOOM_IN, graph->Data().Total() > 0 && graph->Data().CanZoomIn()},
-        {ID_VIEW_ZOOM_OUT, graph->Data().CanZoomOut()},
+        {ID_INSERT_COLUMN, pages && data->Sheet().CanCreateColumns()},
+        {ID_DELETE_COLUMN, pages && data->Sheet().CanCreateColumns()},
+        {ID_INSERT_RECORD, pages && data->Sheet().CanCreateRecords()},
+        {ID_DELETE_RECORD, pages && data->Sheet().CanCreateRecords() && !data->Sheet().IsEmpty()},
+        {ID_VIEW_ZOOM_IN, pages && graph->Data().Total() > 0 && graph->Data().CanZoomIn()},
+        {ID_VIEW_ZOOM_OUT, pages && graph->Data().CanZoomOut()},
     };
     for (const auto& [id, enabled] : states)
         commands_[id]->setEnabled(enabled);

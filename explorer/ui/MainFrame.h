@@ -55,6 +55,8 @@ private:
     void LoadBarState();
     // True while the data page holds the focus: the Edit commands then act on its grid.
     bool DataPageFocused() const;
+    // True while the tab pages are shown and show the one selected table.
+    bool PagesShowSelectedTable();
     // The selected tables' names, each followed by a line feed.
     std::string SelectedTableNames();
 

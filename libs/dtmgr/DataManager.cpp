@@ -117,8 +117,9 @@ int OpenModulePath(const char* folder) {
     }
     if (error) return 0;
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) Modules().Load(file.string());
-    return 1;
+    int drivers = 0;
+    for (const fs::path& file : files) drivers += Modules().Load(file.string());
+    return drivers > 0 ? 1 : 0;
   });
 }
 

@@ -221,7 +221,7 @@ TEST_F(SqlSrvDriver, DatabaseFilesAreChosenByPathAndNamedByTitle) {
   EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, database, sizeof database), 1);
   EXPECT_EQ(database, title);
   ASSERT_EQ(prompts.questions.size(), 1u);
-  EXPECT_EQ(prompts.questions[0].kind, "path");
+  EXPECT_EQ(prompts.questions[0].kind, "new path") << "a new database is named in the same dialog";
   EXPECT_EQ(prompts.questions[0].prompt, "Microsoft SQL Server databases (*.mdf)|*.mdf||");
   EXPECT_EQ(GetProfileString("", "Recent Directory", ""), answer);
 

@@ -1,0 +1,133 @@
+// The explorer's commands through its real widgets on the test drivers, offscreen: which commands
+// are enabled, and what they change.
+
+#include "CommandIds.h"
+#include "ContainerView.h"
+#include "DataView.h"
+#include "MainFrame.h"
+#include "PelorinApplication.h"
+#include "TabView.h"
+
+#include "NvDtMgr.h"
+#include "NvTestSupport.h"
+#include "OffscreenQt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+constexpr char kServer[] = "TestDrv";
+
+class ExplorerCommandsTest : public nvtest::OffscreenTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OffscreenTest::SetUpTestSuite();
+        nvtest::KeepTestDriversLoaded();
+    }
+    void SetUp() override
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        database_ = std::string(test->name()) + std::to_string(getpid());
+        ASSERT_EQ(OpenModulePath(nvtest::kTestDriverFolder), 1);
+        ASSERT_EQ(CreateDatabase(kServer, database_.c_str()), 1);
+        CloseModulePath(nvtest::kTestDriverFolder);  // the explorer opens them itself
+    }
+    void TearDown() override
+    {
+        OpenModulePath(nvtest::kTestDriverFolder);
+        DeleteDatabase(kServer, database_.c_str());
+        CloseModulePath(nvtest::kTestDriverFolder);
+    }
+
+    // A table of the test database with records on the given days.
+    void MakeTable(const char* table, std::initializer_list<double> days)
+    {
+        ASSERT_EQ(CreateTable(kServer, database_.c_str(), table), 1);
+        ASSERT_EQ(CreateColumn(kServer, database_.c_str(), table, "Close"), 1);
+        for (double day : days)
+            ASSERT_EQ(CreateRecord(kServer, database_.c_str(), table, day), 1);
+    }
+    int Records(const char* table)
+    {
+        const char* d = database_.c_str();
+        return NumRecords(kServer, d, table, FirstDateTime(kServer, d, table), LastDateTime(kServer, d, table));
+    }
+    // Starts the explorer on the test database.
+    void Start(PelorinApplication& pelorin)
+    {
+        ASSERT_TRUE(pelorin.InitInstance(0));
+        ASSERT_TRUE(pelorin.App().SelectServer(kServer));
+        ASSERT_TRUE(pelorin.App().SelectDatabase(database_.c_str()));
+        QCoreApplication::processEvents();
+    }
+
+    nvtest::TestRegistry registry_;
+    std::string database_;
+};
+
+TEST_F(ExplorerCommandsTest, HiddenPagesDisableThePageCommandsAndChangeNoTable)
+{
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
+    Start(pelorin);
+    MakeTable("Alpha", {36526, 36527, 36528});
+    MakeTable("Beta", {36526, 36527});
+    pelorin.App().RefreshTables(true);
+    CMainFrame& frame = *pelorin.MainFrame();
+    ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
+    QCoreApplication::processEvents();
+    const int pageCommands[] = {ID_INSERT_COLUMN, ID_DELETE_COLUMN, ID_INSERT_RECORD, ID_DELETE_RECORD,
+                                ID_VIEW_ZOOM_IN};
+    for (int id : pageCommands)
+        EXPECT_TRUE(frame.Command(id)->isEnabled()) << id << " while Alpha is shown";
+
+    frame.Command(ID_VIEW_TABLE)->trigger();  // hide the pages
+    ASSERT_TRUE(pelorin.App().SelectTable("Beta"));
+    QCoreApplication::processEvents();
+    for (int id : pageCommands) {
+        EXPECT_FALSE(frame.Command(id)->isEnabled()) << id << " while the pages are hidden";
+        frame.Command(id)->setEnabled(true);  // as a key pressed before the states follow
+        frame.Command(id)->trigger();
+    }
+    QTest::keyClick(&frame, Qt::Key_Delete);
+    EXPECT_EQ(Records("Alpha"), 3);
+    EXPECT_EQ(Records("Beta"), 2);
+
+    frame.Command(ID_VIEW_TABLE)->trigger();  // shown again: the pages show Beta
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.Container()->Tabs()->DataPage()->Sheet().Caption(), "Beta");
+    EXPECT_TRUE(frame.Command(ID_DELETE_RECORD)->isEnabled());
+    frame.Command(ID_DELETE_RECORD)->trigger();
+    EXPECT_EQ(Records("Alpha"), 3);
+    EXPECT_EQ(Records("Beta"), 1);
+    pelorin.ExitInstance();
+}
+
+TEST_F(ExplorerCommandsTest, AFolderWithoutDriversStopsWithTheMissingFolderMessage)
+{
+    const auto folder = nvtest::TestFolder() / "DataDrv";
+    std::filesystem::create_directories(folder);
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    PelorinApplication pelorin(folder.string());
+    EXPECT_FALSE(pelorin.InitInstance(0));
+    EXPECT_EQ(pelorin.MainFrame(), nullptr);
+    EXPECT_TRUE(shown.contains("cannot be loaded")) << shown.toStdString();
+}
+
+}  // namespace
