@@ -285,7 +285,8 @@ struct MetaStockExports {
   }
   static int SetCommentText(const char*, const char* d, const char* t, const char* comment, const char* text) {
     NvMetaStockTable* table = FindTable(d, t);
-    if (!table || !table->SetComment(comment, text)) return 0;
+    // An empty comment reads as absent here, so removing one empties it.
+    if (!table || !table->SetComment(comment, text ? text : "")) return 0;
     table->SetCommentsChanged(true);  // saved with the table even when its data did not change
     return 1;
   }

@@ -6,6 +6,7 @@
 #include "NvPrompts.h"
 #include "NvExportMacros.h"
 #include "NvNameQueue.h"
+#include "NvTimeSeriesComments.h"
 #include "SqlSrvSettings.h"
 
 #include <strings.h>
@@ -29,6 +30,11 @@ struct SqlSrvExports : NvDriverExports<SqlSrvExports, NvSqlSrvServer> {
   }
 
   static int NumServers() { return 1; }
+  // Comment buffers as long as the comments table's fields hold, with the terminator: a caller that
+  // limits its text by this never has a longer one refused.
+  static int MaxCommentText(const char*, const char*, const char*) {
+    return NvTimeSeriesComments::kCommentWidth + 1;
+  }
   static int GetServerName(int index, char* name, int size) {
     return index == 0 ? NvCopyName(name, size, kPublicServerName) : 0;
   }

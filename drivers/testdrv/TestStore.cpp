@@ -233,7 +233,10 @@ int TestDatabase::SetCommentText(const char* series, const char* comment, const 
   TestTable* t = Find(series);
   if (!t || !*comment) return 0;
   if (std::string(comment) != "TestRefuse" && t->Refuses("SetCommentText")) return 0;
-  t->Comments()[comment] = text;
+  if (text)
+    t->Comments()[comment] = text;
+  else
+    t->Comments().erase(comment);
   return 1;
 }
 

@@ -57,6 +57,9 @@ TEST_F(TablesPaneTest, LinkColumnJoinsServerAndDatabase)
     Pane().SetUserSelection({0, 1});
     Pane().OnUnlink();
     EXPECT_EQ(Pane().CellText(0, TablesPane::Link), "");
+    char text[260];
+    EXPECT_EQ(GetCommentText(kServer, "Work", "Beta", "LinkServer", text, sizeof text), 0)
+        << "removed, so Info shows no \"Data Origin\"";
 }
 
 TEST_F(TablesPaneTest, CacheKeepsRowsUntilTheDatabaseChanges)

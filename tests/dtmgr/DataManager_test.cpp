@@ -264,7 +264,9 @@ TEST_F(CopyAndLink, LinksUpdateFromTheirSourceAndUnlink) {
   EXPECT_EQ(Content("Target", "Seeded", "Copy"), Content("Source", "Seeded", "Quotes"));
 
   ASSERT_EQ(NvLinkTable("Target", "Seeded", "Copy", nullptr, nullptr, nullptr), 1);
-  EXPECT_EQ(Comment("LinkServer"), "");
+  char text[260];
+  for (const char* link : {"LinkServer", "LinkDatabase", "LinkTable"})
+    EXPECT_EQ(GetCommentText("Target", "Seeded", "Copy", link, text, sizeof text), 0) << link << " removed";
   EXPECT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), 0);
   EXPECT_EQ(NvLinkTable("Target", "Seeded", "Copy", "Source", nullptr, "Quotes"), 0);
 }

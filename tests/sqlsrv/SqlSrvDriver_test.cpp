@@ -178,6 +178,12 @@ TEST_F(SqlSrvDriver, CommentsOfTheDatabase) {
   EXPECT_EQ(GetCommentText(kServer, db.c_str(), "IBM", "Symbol", buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "");
 
+  // The buffer length says how long a text the store takes whole.
+  const int max = MaxCommentText(kServer, db.c_str(), "IBM");
+  EXPECT_EQ(max, 256);
+  EXPECT_EQ(SetCommentText(kServer, db.c_str(), "IBM", "SeriesNotes", std::string(max - 1, 'n').c_str(), 0), 1);
+  EXPECT_EQ(SetCommentText(kServer, db.c_str(), "IBM", "SeriesNotes", std::string(max, 'n').c_str(), 0), 0);
+
   ASSERT_EQ(SetComments(kServer, db.c_str(), "", "Symbol,Exchange", "XX,NYSE", 0), 1);
   char table[512];
   ASSERT_EQ(GetComments(kServer, db.c_str(), "IBM,MSFT", "Symbol,Exchange", table, sizeof table), 1);

@@ -63,7 +63,7 @@ TEST_F(NotesTest, SaveWritesOnlyChangesAndClearEmptiesTheNote)
     notes_.Refresh(t);
     EXPECT_TRUE(notes_.Enabled());
     EXPECT_EQ(notes_.Text(), "");
-    EXPECT_EQ(notes_.MaxLength(), 0);
+    EXPECT_EQ(notes_.MaxLength(), 259) << "limited before the first note too";
 
     ASSERT_TRUE(notes_.Save("Split 2:1 in March"));
     notes_.Refresh(t);
