@@ -119,6 +119,7 @@ int TestTable::SetDates(double from, double to, const double* dates, int count) 
   return data_.SetDates(from, to, dates, count);
 }
 int TestTable::GetColumn(const char* column, double from, double to, double* values, int count) {
+  if (Refuses("GetColumn")) return 0;
   return data_.GetColumnByName(column, from, to, values, count) > 0 ? 1 : 0;
 }
 int TestTable::SetColumn(const char* column, double from, double to, const double* values, int count) {

@@ -127,6 +127,19 @@ TEST_F(TablesPaneTest, DeleteTablesAsksAndDeletesEverySelectedRow)
     EXPECT_EQ(NumTables(kServer, "Work"), 1);
 }
 
+TEST_F(TablesPaneTest, CopyCollectsTheSelectedNamesUnderTheProgressWindowUntilCancelled)
+{
+    Pane().SetUserSelection({0, 1, 3});  // Beta, Delta, abc
+    EXPECT_EQ(Pane().CollectSelectedNames(), "Beta\nDelta\nabc\n");
+    EXPECT_EQ(screen_.progressTexts.back(), "Selecting tables. Please wait...");
+    EXPECT_FALSE(screen_.open);
+
+    screen_.pumps = 0;
+    screen_.cancelAfterPumps = 3;  // opening, the message, the first name: the second is cancelled
+    EXPECT_EQ(Pane().CollectSelectedNames(), "Beta\n");
+    EXPECT_FALSE(screen_.open);
+}
+
 TEST_F(TablesPaneTest, PasteSelectMatchesNameOrSymbolIgnoringCase)
 {
     screen_.clipboard = "  ABC \r\nxyz\n";

@@ -170,7 +170,7 @@ void CMainFrame::BuildCommands()
         if (DataPageFocused())
             data->Copy();
         else
-            CopyTables(*transfer_, SelectedTableNames().c_str());
+            CopyTables(*transfer_, app_.Tables().CollectSelectedNames().c_str());
     });
     on(ID_EDIT_PASTE, [this, data] {
         if (DataPageFocused())
@@ -211,15 +211,6 @@ bool CMainFrame::DataPageFocused() const
 {
     const QWidget* focus = QApplication::focusWidget();
     return focus && container_->Tabs()->DataPage()->isAncestorOf(focus);
-}
-
-std::string CMainFrame::SelectedTableNames()
-{
-    std::string names;
-    TablesPane& tables = app_.Tables();
-    for (int row : tables.SelectedItems())
-        names += tables.CellText(row, TablesPane::Series) + '\n';
-    return names;
 }
 
 void CMainFrame::BuildMenus()

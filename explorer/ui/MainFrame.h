@@ -57,8 +57,6 @@ private:
     bool DataPageFocused() const;
     // True while the tab pages are shown and show the one selected table.
     bool PagesShowSelectedTable();
-    // The selected tables' names, each followed by a line feed.
-    std::string SelectedTableNames();
 
     CPelorinApp& app_;
     QSplitter* splitter_;
