@@ -88,10 +88,8 @@ bool TestTable::Refuses(const char* operation) const {
 
 int TestTable::Open() {
   Check();
-  if (!open_) {
-    open_ = true;
-    TrackOpenTable(database_.c_str(), name_.c_str(), kOpenTableLimit);
-  }
+  open_ = true;
+  TrackOpenTable(database_.c_str(), name_.c_str(), kOpenTableLimit);  // each use re-queues it
   return 1;
 }
 

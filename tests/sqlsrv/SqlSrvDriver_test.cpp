@@ -257,9 +257,14 @@ TEST_F(SqlSrvDriver, AtMostFortyNineTablesStayOpen) {
     const std::string name = "T" + std::to_string(i);
     ASSERT_EQ(CreateTable(kServer, db.c_str(), name.c_str()), 1);
     ASSERT_EQ(CreateRecord(kServer, db.c_str(), name.c_str(), 100 + i), 1);  // opens the table
+    if (i == limit - 2) {
+      double value = 0;
+      EXPECT_EQ(GetRecord(kServer, db.c_str(), "T0", 100, &value, 1), 1);  // T0 is in use again
+    }
   }
-  EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T0"), kInf) << "the first table opened was closed";
-  EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T1"), 101);
+  EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T0"), 100) << "used last but two: kept open";
+  EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T1"), kInf) << "the least recently used was closed";
+  EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T2"), 102);
   EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T49"), 149);
 }
 
