@@ -3,6 +3,9 @@
 
 #include "CommandIds.h"
 #include "ContainerView.h"
+#include "DatabasesView.h"
+#include "ServersBar.h"
+#include "TablesView.h"
 #include "DataView.h"
 #include "MainFrame.h"
 #include "PelorinApplication.h"
@@ -12,7 +15,12 @@
 #include "NvTestSupport.h"
 #include "OffscreenQt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -97,7 +105,7 @@ TEST_F(ExplorerCommandsTest, HiddenPagesDisableThePageCommandsAndChangeNoTable)
         frame.Command(id)->setEnabled(true);  // as a key pressed before the states follow
         frame.Command(id)->trigger();
     }
-    QTest::keyClick(&frame, Qt::Key_Delete);
+    QTest::keyClick(frame.Container()->Tabs()->DataPage()->Grid(), Qt::Key_Delete);
     EXPECT_EQ(Records("Alpha"), 3);
     EXPECT_EQ(Records("Beta"), 2);
 
@@ -108,6 +116,64 @@ TEST_F(ExplorerCommandsTest, HiddenPagesDisableThePageCommandsAndChangeNoTable)
     frame.Command(ID_DELETE_RECORD)->trigger();
     EXPECT_EQ(Records("Alpha"), 3);
     EXPECT_EQ(Records("Beta"), 1);
+    pelorin.ExitInstance();
+}
+
+TEST_F(ExplorerCommandsTest, KeysOfTheAcceleratorTableReachTheirCommands)
+{
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
+    Start(pelorin);
+    MakeTable("Alpha", {36526, 36527, 36528});
+    pelorin.App().RefreshTables(true);
+    ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
+    CMainFrame& frame = *pelorin.MainFrame();
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QWidget* tables = frame.Container()->Tables();
+    QWidget* grid = frame.Container()->Tabs()->DataPage()->Grid();
+
+    tables->setFocus();
+    QTest::keyClick(tables, Qt::Key_Insert, Qt::ControlModifier);  // Copy
+    EXPECT_EQ(QApplication::clipboard()->text(), "Alpha\n");
+
+    // Delete in the list asks to delete the table; in the grid it deletes the active record.
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(20);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_EQ(QApplication::focusWidget(), tables) << "back from the progress window";
+    QTest::keyClick(tables, Qt::Key_Delete);
+    EXPECT_TRUE(asked.contains("delete the data table \"Alpha\"")) << asked.toStdString();
+    EXPECT_EQ(Records("Alpha"), 3);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.Container()->Tabs()->setCurrentIndex(CTabView::Data);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(Records("Alpha"), 2);
+
+    // F6 walks the panes: servers, databases, tables, the page shown.
+    frame.ServersBar()->List()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), frame.Container()->Databases()->Tree());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), tables);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame.Container()->Databases()->Tree());
+
+    // Offscreen no keyboard tells its lock lights: the indicators stand blank.
+    for (const char* name : {"indicatorCAP", "indicatorNUM", "indicatorSCRL"}) {
+        auto* indicator = frame.findChild<QLabel*>(name);
+        ASSERT_NE(indicator, nullptr) << name;
+        EXPECT_EQ(indicator->text(), "");
+    }
     pelorin.ExitInstance();
 }
 

@@ -5,6 +5,7 @@
 #include "DataView.h"
 #include "DatabasesView.h"
 #include "GraphView.h"
+#include "KeyLockIndicators.h"
 #include "PelorinApp.h"
 #include "ResourceIcons.h"
 #include "ServerIcon.h"
@@ -21,10 +22,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -55,7 +59,9 @@ CMainFrame::CMainFrame(CPelorinApp& app) : app_(app)
     BuildCommands();
     BuildMenus();
     BuildToolbar();
+    BindKeys();
     statusBar()->showMessage(tr("Ready"));
+    new KeyLockIndicators(statusBar());
 
     connect(servers_, &CServersBar::serverClicked, this,
             [this](const QString& name) { app_.ServerClicked(name.toStdString()); });
@@ -133,6 +139,11 @@ void CMainFrame::BuildCommands()
         ->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
     AddCommand(ID_APP_ABOUT, tr("&About..."), {}, tr("Display program information, version number and copyright\nAbout"))
         ->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    // The keys of the accelerator table beside the menus' own.
+    commands_[ID_EDIT_COPY]->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Insert")});
+    commands_[ID_EDIT_PASTE]->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Insert")});
+    commands_[ID_EDIT_CUT]->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Delete")});
+    commands_[ID_EDIT_UNDO]->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
     commands_[ID_VIEW_TABLE]->setCheckable(true);
     commands_[ID_VIEW_TABLE]->setChecked(true);
 
@@ -193,6 +204,84 @@ void CMainFrame::BuildCommands()
     onShown(ID_DELETE_RECORD, [data] { data->DeleteRecord(); });
     onShown(ID_VIEW_ZOOM_IN, [graph] { graph->ZoomIn(); });
     onShown(ID_VIEW_ZOOM_OUT, [graph] { graph->ZoomOut(); });
+}
+
+namespace {
+
+// Sees every key before the shortcuts do: the command states are made current first (a key must
+// not reach a command that the state of the moment disables), and the item views leave the Edit
+// keys and Delete to the commands; otherwise they copy or paste their current cell's text
+// themselves. An open cell editor keeps its keys.
+class CommandKeys : public QObject {
+public:
+    CommandKeys(CMainFrame* frame, QList<QWidget*> views) : QObject(frame), frame_(frame), views_(std::move(views)) {}
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || widget->window() != frame_)
+            return false;
+        frame_->UpdateCommands();
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool commandKey = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+                                key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Delete);
+        if (commandKey && views_.contains(widget)) {
+            key->ignore();  // the window's shortcuts take it
+            return true;
+        }
+        return false;
+    }
+
+private:
+    CMainFrame* frame_;
+    QList<QWidget*> views_;
+};
+
+}  // namespace
+
+void CMainFrame::BindKeys()
+{
+    qApp->installEventFilter(new CommandKeys(this, {container_->Tables(), container_->Tabs()->DataPage()->Grid()}));
+
+    // Delete deletes what the focused pane shows: the database of the tree, the tables of the list
+    // (both ask first) or the record of the grid. One key for one command wherever the focus is.
+    const std::pair<QWidget*, int> deletes[] = {
+        {container_->Databases()->Tree(), ID_DATABASE_DELETE},
+        {container_->Tables(), ID_DELETE_TABLE},
+        {container_->Tabs()->DataPage()->Grid(), ID_DELETE_RECORD},
+    };
+    for (const auto& [pane, id] : deletes) {
+        auto* key = new QShortcut(QKeySequence::Delete, pane, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, commands_[id], &QAction::trigger);
+    }
+    // F6 and Shift+F6 move the focus to the next or the previous pane.
+    for (const auto& [id, key, step] : {std::tuple(ID_NEXT_PANE, "F6", 1), std::tuple(ID_PREV_PANE, "Shift+F6", -1)}) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString("cmd%1").arg(id));
+        action->setShortcut(QKeySequence(key));
+        connect(action, &QAction::triggered, this, [this, step = step] { FocusPane(step); });
+        addAction(action);
+        commands_.insert(id, action);
+    }
+}
+
+void CMainFrame::FocusPane(int step)
+{
+    QList<QWidget*> panes = {servers_->List(), container_->Databases()->Tree(), container_->Tables(),
+                             container_->Tabs()->currentWidget()};
+    panes.removeIf([](QWidget* pane) { return !pane || !pane->isVisible(); });
+    if (panes.isEmpty())
+        return;
+    int current = -1;
+    for (int i = 0; i < panes.size(); ++i)
+        if (QApplication::focusWidget() && (panes[i] == QApplication::focusWidget() ||
+                                             panes[i]->isAncestorOf(QApplication::focusWidget())))
+            current = i;
+    const int next = current < 0 ? 0 : (current + step + panes.size()) % panes.size();
+    panes[next]->setFocus(Qt::ShortcutFocusReason);
+    if (!panes[next]->hasFocus())  // a page passes the focus to its first child that takes it
+        panes[next]->nextInFocusChain()->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool CMainFrame::PagesShowSelectedTable()

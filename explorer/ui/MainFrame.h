@@ -48,6 +48,9 @@ private:
     void BuildCommands();
     void BuildMenus();
     void BuildToolbar();
+    void BindKeys();
+    // Moves the focus to the next (step 1) or previous (step -1) visible pane.
+    void FocusPane(int step);
     void ToggleTableView();
     void HelpContents();
     void About();
