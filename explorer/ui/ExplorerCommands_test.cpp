@@ -9,6 +9,7 @@
 #include "DataView.h"
 #include "MainFrame.h"
 #include "PelorinApplication.h"
+#include "ResourceIcons.h"
 #include "TabView.h"
 
 #include "NvDtMgr.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -174,6 +176,48 @@ TEST_F(ExplorerCommandsTest, KeysOfTheAcceleratorTableReachTheirCommands)
         ASSERT_NE(indicator, nullptr) << name;
         EXPECT_EQ(indicator->text(), "");
     }
+    pelorin.ExitInstance();
+}
+
+// Opaque pixels of the icon drawn at size x size logical pixels and the pixel ratio.
+int InkedPixels(const QIcon& icon, int size, qreal ratio)
+{
+    const QImage image = icon.pixmap(QSize(size, size), ratio).toImage();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += qAlpha(image.pixel(x, y)) > 128;
+    EXPECT_EQ(image.width(), qRound(size * ratio));
+    return inked;
+}
+
+TEST_F(ExplorerCommandsTest, EveryToolbarButtonTreeItemAndServerHasADrawnIcon)
+{
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
+    Start(pelorin);
+    CMainFrame& frame = *pelorin.MainFrame();
+    auto* toolbar = frame.findChild<QToolBar*>("toolbar");
+    ASSERT_NE(toolbar, nullptr);
+    std::vector<std::pair<QString, QIcon>> icons;
+    for (QAction* action : toolbar->actions())
+        if (!action->isSeparator())
+            icons.emplace_back(action->objectName(), action->icon());
+    EXPECT_EQ(icons.size(), 26u);
+    for (int id : {128, 137, 138, 142, 143, 144, 145, 146, 147, 148, 149, 1000, 6000, 6001, 0})
+        icons.emplace_back(QString("resource %1").arg(id), ResourceIcon(id));
+    for (const auto& [name, icon] : icons) {
+        ASSERT_FALSE(icon.isNull()) << name.toStdString();
+        for (int size : {16, 24})
+            for (qreal ratio : {1.0, 2.0})
+                EXPECT_GT(InkedPixels(icon, size, ratio), size * size * ratio * ratio / 10)
+                    << name.toStdString() << " at " << size << " px, ratio " << ratio;
+    }
+    EXPECT_EQ(frame.ServersBar()->List()->item(0)->icon().cacheKey(), ResourceIcon(128).cacheKey())
+        << "a test driver's server is no known kind";
+    frame.resize(1100, 700);
+    frame.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(nvtest::SaveArtifact(*toolbar, "pelorin-toolbar.png"));
     pelorin.ExitInstance();
 }
 

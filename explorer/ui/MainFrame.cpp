@@ -31,7 +31,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -96,22 +95,16 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
 
 void CMainFrame::BuildCommands()
 {
-    QStyle* s = style();
     TablesPane& tables = app_.Tables();
     auto on = [this](int id, auto handler) { connect(commands_[id], &QAction::triggered, this, handler); };
 
-    AddCommand(ID_DATABASE_NEW, tr("&New"), QKeySequence("Ctrl+N"), tr("Create new empty database\nNew database"))
-        ->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    AddCommand(ID_DATABASE_OPEN, tr("&Open..."), QKeySequence("Ctrl+O"), tr("Open database\nOpen database"))
-        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    AddCommand(ID_DATABASE_NEW, tr("&New"), QKeySequence("Ctrl+N"), tr("Create new empty database\nNew database"));
+    AddCommand(ID_DATABASE_OPEN, tr("&Open..."), QKeySequence("Ctrl+O"), tr("Open database\nOpen database"));
     AddCommand(ID_DATABASE_UPDATE, tr("Update"), QKeySequence("Ctrl+U"),
-               tr("Update database tables from links\nUpdate database"))
-        ->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    AddCommand(ID_DATABASE_CLOSE, tr("&Close"), {}, tr("Close current database\nClose database"))
-        ->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+               tr("Update database tables from links\nUpdate database"));
+    AddCommand(ID_DATABASE_CLOSE, tr("&Close"), {}, tr("Close current database\nClose database"));
     AddCommand(ID_DATABASE_DELETE, tr("&Delete"), QKeySequence("Ctrl+D"),
-               tr("Completely delete current database from data storage\nDelete database"))
-        ->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+               tr("Completely delete current database from data storage\nDelete database"));
     AddCommand(ID_APP_EXIT, tr("E&xit"), {}, tr("Quit the application\nExit"));
     AddCommand(ID_EDIT_UNDO, tr("&Undo"), QKeySequence("Ctrl+Z"), tr("Undo the last action\nUndo"));
     AddCommand(ID_EDIT_CUT, tr("Cu&t"), QKeySequence("Ctrl+X"), tr("Cut the selection\nCut"));
@@ -135,15 +128,30 @@ void CMainFrame::BuildCommands()
                tr("View the values of the selected table in a separate window\nView table"));
     AddCommand(ID_VIEW_ZOOM_IN, tr("Zoom &In"), {}, tr("Increase the view scale\nZoom in"));
     AddCommand(ID_VIEW_ZOOM_OUT, tr("Zoom &Out"), {}, tr("Decrease the view scale\nZoom out"));
-    AddCommand(ID_HELP_CONTENTS, tr("Contents"), {}, tr("List Help topics\nHelp Topics"))
-        ->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
-    AddCommand(ID_APP_ABOUT, tr("&About..."), {}, tr("Display program information, version number and copyright\nAbout"))
-        ->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    AddCommand(ID_HELP_CONTENTS, tr("Contents"), {}, tr("List Help topics\nHelp Topics"));
+    AddCommand(ID_APP_ABOUT, tr("&About..."), {}, tr("Display program information, version number and copyright\nAbout"));
     // The keys of the accelerator table beside the menus' own.
     commands_[ID_EDIT_COPY]->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Insert")});
     commands_[ID_EDIT_PASTE]->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Insert")});
     commands_[ID_EDIT_CUT]->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Delete")});
     commands_[ID_EDIT_UNDO]->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+    const std::pair<int, const char*> icons[] = {
+        {ID_DATABASE_NEW, "database-new"},    {ID_DATABASE_OPEN, "database-open-file"},
+        {ID_DATABASE_UPDATE, "database-update"}, {ID_DATABASE_CLOSE, "database-close"},
+        {ID_DATABASE_DELETE, "database-delete"}, {ID_APP_EXIT, "exit"},
+        {ID_EDIT_CUT, "cut"},                 {ID_EDIT_COPY, "copy"},
+        {ID_EDIT_PASTE, "paste"},             {ID_EDIT_PASTE_SELECT, "paste-select"},
+        {ID_EDIT_SELECT_ALL, "select-all"},   {ID_EDIT_FIND, "find"},
+        {ID_EDIT_FIND_NEXT, "find-next"},     {ID_EDIT_PASTE_LINK, "link"},
+        {ID_EDIT_UNLINK, "unlink"},           {ID_INSERT_TABLE, "table-insert"},
+        {ID_DELETE_TABLE, "table-delete"},    {ID_INSERT_COLUMN, "column-insert"},
+        {ID_DELETE_COLUMN, "column-delete"},  {ID_INSERT_RECORD, "record-insert"},
+        {ID_DELETE_RECORD, "record-delete"},  {ID_VIEW_TABLE, "view-table"},
+        {ID_VIEW_ZOOM_IN, "zoom-in"},         {ID_VIEW_ZOOM_OUT, "zoom-out"},
+        {ID_HELP_CONTENTS, "help"},           {ID_APP_ABOUT, "about"},
+    };
+    for (const auto& [id, icon] : icons)
+        commands_[id]->setIcon(ExplorerIcon(icon));
     commands_[ID_VIEW_TABLE]->setCheckable(true);
     commands_[ID_VIEW_TABLE]->setChecked(true);
 
@@ -343,25 +351,13 @@ void CMainFrame::BuildToolbar()
 {
     toolbar_ = addToolBar(tr("Toolbar"));
     toolbar_->setObjectName("toolbar");
-    toolbar_->setIconSize(QSize(16, 16));
+    toolbar_->setIconSize(QSize(24, 24));
     const int buttons[] = {ID_DATABASE_NEW, ID_DATABASE_OPEN, ID_DATABASE_UPDATE, ID_DATABASE_CLOSE,
                            ID_DATABASE_DELETE, ID_APP_EXIT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
                            ID_EDIT_PASTE_SELECT, ID_EDIT_SELECT_ALL, 0, ID_EDIT_FIND, ID_EDIT_FIND_NEXT, 0,
                            ID_EDIT_PASTE_LINK, ID_EDIT_UNLINK, 0, ID_INSERT_TABLE, ID_DELETE_TABLE, 0,
                            ID_INSERT_COLUMN, ID_DELETE_COLUMN, 0, ID_INSERT_RECORD, ID_DELETE_RECORD, 0,
                            ID_VIEW_TABLE, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, 0, ID_HELP_CONTENTS, ID_APP_ABOUT};
-    // Commands without an icon of their own get a small lettered badge.
-    const std::pair<int, const char*> badges[] = {
-        {ID_APP_EXIT, "X"},          {ID_EDIT_CUT, "Ct"},        {ID_EDIT_COPY, "Cp"},
-        {ID_EDIT_PASTE, "P"},        {ID_EDIT_PASTE_SELECT, "PS"}, {ID_EDIT_SELECT_ALL, "A"},
-        {ID_EDIT_FIND, "F"},         {ID_EDIT_FIND_NEXT, "F3"},  {ID_EDIT_PASTE_LINK, "L"},
-        {ID_EDIT_UNLINK, "UL"},      {ID_INSERT_TABLE, "+T"},    {ID_DELETE_TABLE, "-T"},
-        {ID_INSERT_COLUMN, "+C"},    {ID_DELETE_COLUMN, "-C"},   {ID_INSERT_RECORD, "+R"},
-        {ID_DELETE_RECORD, "-R"},    {ID_VIEW_TABLE, "T"},       {ID_VIEW_ZOOM_IN, "Z+"},
-        {ID_VIEW_ZOOM_OUT, "Z-"},
-    };
-    for (const auto& [id, label] : badges)
-        commands_[id]->setIcon(Badge(label, QColor(70, 90, 120)));
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int id : buttons)
         if (id)
