@@ -124,6 +124,29 @@ TEST_F(ViewsGuiTest, FourPagesShowTheSelectedTable)
     }
     EXPECT_EQ(closeParts, 2);
 
+    // The price layout: Open green and Close red, High and Low yellow, each point marked; High's
+    // and Low's markers are triangles pointing down and up.
+    const std::map<QString, QColor> lines = {{"Open", QColor(0x0A, 0x80, 0x0A)}, {"High", QColor(0xFF, 0xFF, 0x00)},
+                                             {"Low", QColor(0xFF, 0xFF, 0x00)}, {"Close", QColor(0xC0, 0x00, 0x00)}};
+    std::map<QString, QImage> markers;
+    for (QAbstractSeries* s : chart->Chart()->series()) {
+        auto* line = static_cast<QLineSeries*>(s);
+        ASSERT_TRUE(lines.count(line->name())) << line->name().toStdString();
+        EXPECT_EQ(line->pen().color(), lines.at(line->name())) << line->name().toStdString();
+        EXPECT_EQ(line->pen().width(), 1);
+        EXPECT_TRUE(line->pointsVisible());
+        EXPECT_FALSE(line->lightMarker().isNull());
+        markers[line->name()] = line->lightMarker();
+    }
+    auto inked = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 0; };
+    // A triangle's base has ink in its corners, its apex has none beside it.
+    const QImage& high = markers["High"];
+    const int near = high.width() / 5, far = high.width() - 1 - near;
+    EXPECT_TRUE(inked(high, near, near) && !inked(high, near, far)) << "High points down";
+    EXPECT_TRUE(inked(markers["Low"], near, far) && !inked(markers["Low"], near, near)) << "Low points up";
+    const int middle = high.width() / 2;
+    EXPECT_GT(markers["Close"].pixelColor(middle + 2, middle + 2).red(), 0xA0) << "a red ball";
+
     // The picture file is a BMP.
     const std::filesystem::path bmp = Artifacts() / "chart.bmp";
     ASSERT_TRUE(chart->SaveAsPicture(QString::fromStdString(bmp.string())));
