@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -228,6 +230,34 @@ TEST_F(ViewsGuiTest, ExtendedMessageBoxButtonsAndResults)
     // The default button takes Return.
     EXPECT_EQ(RunBox(0x3 | 0x100, [](ExtMessageDialog& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Return); }),
               extbox::kIdNo);
+}
+
+TEST_F(ViewsGuiTest, AnErrorThatIsSystemModalShowsThePlainBoxWithTheButtonsAskedFor)
+{
+    QStringList texts;
+    QString defaultText;
+    bool critical = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        critical = box->icon() == QMessageBox::Critical;
+        for (QAbstractButton* b : box->buttons())
+            texts << b->text();
+        defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+        box->defaultButton()->click();
+    });
+    const unsigned style = extbox::kIconError | extbox::kSystemModal | extbox::kYesNoCancel | 0x100 |
+                           extbox::kYesToAll | extbox::kNoBeep;
+    EXPECT_EQ(ExtMessageBox(nullptr, "Disk full", "Pelorin", style), extbox::kIdNo);
+    EXPECT_TRUE(critical);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, QStringList({"&No", "&Yes", "Cancel"})) << "the plain box knows no \"All\" buttons";
+    EXPECT_EQ(defaultText, "&No");
+
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(ExtMessageBox(nullptr, "Disk full", "Pelorin", extbox::kIconError | extbox::kSystemModal |
+                                                                 extbox::kRetryCancel | extbox::kNoBeep),
+              extbox::kIdCancel);
 }
 
 }  // namespace
