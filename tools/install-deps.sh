@@ -14,6 +14,7 @@ packages=(
   libdb5.3++-dev libtinyxml2-dev libgsl-dev libcurl4-openssl-dev
   r-base-core python3 python3-statsmodels
   xvfb xauth fonts-dejavu-core valgrind
+  fonts-liberation2 poppler-utils locales-all
 )
 
 missing=()

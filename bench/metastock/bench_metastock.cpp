@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kSecurities = 200;
 constexpr int kRecords = 5000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 void WriteFolder(const std::string& folder) {
   NvMetaStockDB db;
@@ -127,15 +127,11 @@ double ReadPlain(const std::vector<std::string>& files) {
 }
 
 template <class F>
-double BestSeconds(F&& work) {
-  double best = 1e30;
-  for (int round = 0; round < kRounds; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    volatile double sink = work();
-    (void)sink;
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
+double Seconds(F&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  volatile double sink = work();
+  (void)sink;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -160,8 +156,13 @@ int main(int argc, char** argv) {
   driver.openServer("MetaStock");
   if (!driver.openDatabase("MetaStock", folder.c_str())) return std::fprintf(stderr, "cannot open the folder\n"), 1;
 
-  const double plain = BestSeconds([&] { return ReadPlain(files); });
-  const double viaDriver = BestSeconds([&] { return ReadThroughDriver(driver, folder.c_str()); });
+  // The two alternate round by round, so that a busy machine weighs on both alike; the best
+  // round of each counts.
+  double plain = 1e30, viaDriver = 1e30;
+  for (int round = 0; round < kRounds; ++round) {
+    plain = std::min(plain, Seconds([&] { return ReadPlain(files); }));
+    viaDriver = std::min(viaDriver, Seconds([&] { return ReadThroughDriver(driver, folder.c_str()); }));
+  }
   std::printf("plain buffered read: %8.2f ms\n", plain * 1e3);
   std::printf("through the driver:  %8.2f ms\n", viaDriver * 1e3);
   std::printf("ratio driver/plain:  %8.2f (aim: within 3)\n", viaDriver / plain);

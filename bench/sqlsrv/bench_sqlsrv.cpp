@@ -6,6 +6,7 @@
 //
 // Usage: bench_sqlsrv   (run from the build's bin folder; needs tools/start-postgres.sh)
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -48,8 +49,9 @@ void Require(bool ok, const char* what) {
 }  // namespace
 
 int main() {
-  const std::string folder = odbc::test::TestFolder();
-  setenv("NV_REGISTRY_PATH", (folder + "/bench_registry.db").c_str(), 1);
+  const auto folder = std::filesystem::temp_directory_path() / ("bench_sqlsrv_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  setenv("NV_REGISTRY_PATH", (folder / "bench_registry.db").c_str(), 1);
   SetRegistryKey("Norvale\\Tessel Server\\Version 1.0\\DB Drivers\\SQL Server");
   SetProfileName("SqlSrv");
   WriteProfileString("Connection", "Servers", "127.0.0.1");

@@ -73,17 +73,22 @@ void NvTimeSeriesMemTable::Reserve(int extraRows) {
   for (Column& c : columns_) c.values.reserve(c.values.size() + extraRows);
 }
 
-bool NvTimeSeriesMemTable::AssignRows(const double* dates, const double* values, int count) {
-  if (count < 0 || (count > 0 && (!dates || (!values && !columns_.empty())))) return false;
-  if (count > 0 && dates[0] != dates[0]) return false;
-  for (int k = 1; k < count; ++k)
-    if (!(dates[k - 1] < dates[k])) return false;  // also refuses NaN
-  dates_.assign(dates, dates + count);
+bool NvTimeSeriesMemTable::FillRows(int count, const std::function<void(double*, double* const*)>& fill) {
+  if (count < 0) return false;
+  const std::size_t rows = std::size_t(count);
+  dates_.resize(rows);
+  std::vector<double*> columns(columns_.size());
   for (std::size_t c = 0; c < columns_.size(); ++c) {
-    const double* column = values + c * std::size_t(count);
-    columns_[c].values.assign(column, column + count);
+    columns_[c].values.resize(rows);
+    columns[c] = columns_[c].values.data();
   }
-  return true;
+  fill(dates_.data(), columns.data());
+  bool ascending = count == 0 || dates_[0] == dates_[0];
+  // Without an early exit, so that the check over a long series runs in vector steps.
+  const double* dates = dates_.data();
+  for (std::size_t k = 1; k < rows; ++k) ascending &= dates[k - 1] < dates[k];  // also refuses NaN
+  if (!ascending) NvTimeSeriesMemTable::DeleteAllDates();
+  return ascending;
 }
 
 // ---- Dates ----
@@ -191,7 +196,7 @@ int NvTimeSeriesMemTable::SetWholeColumnByName(const char* name, const double* v
 
 int NvTimeSeriesMemTable::CreateColumn(int position, const char* name) {
   if (position < 0 || position > NumColumns() || !name || HasColumn(name)) return 0;
-  columns_.insert(columns_.begin() + position, Column{name, std::vector<double>(dates_.size(), 0.0)});
+  columns_.insert(columns_.begin() + position, Column{name, Values(dates_.size(), 0.0)});
   return 1;
 }
 

@@ -8,8 +8,11 @@
 // +infinity for the lookups); an index outside the table never reads or writes outside it.
 #pragma once
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class NvTimeSeriesMemTable {
@@ -33,6 +36,8 @@ class NvTimeSeriesMemTable {
   }
   double ValueAt(int row, int column) const;
   bool HasDate(double date) const { return FindDate(date) >= 0; }
+  // The row dates in order, NumRows() of them; valid until the table next changes.
+  const double* DateData() const { return dates_.data(); }
   // Name of value column i; null outside the columns or for an empty name.
   const char* GetColumnName(int column) const;
   // First value column whose name equals name ignoring case; -1 when none or name is empty.
@@ -42,12 +47,13 @@ class NvTimeSeriesMemTable {
   bool GetRecord(int row, double* out, int count) const;
   bool GetRecordByDate(double date, double* out, int count) const;
 
-  // Replaces every row at once, for readers of files whose dates are already in order: dates
-  // strictly ascending, values column by column (value c of row k is values[c * count + k]), one
-  // column for each column of the table. A bulk load that bypasses the virtual slots, so a derived
-  // class sees no inner calls. False, with the table unchanged, for dates out of order, repeated
-  // or NaN, or a negative count.
-  bool AssignRows(const double* dates, const double* values, int count);
+  // Replaces every row at once, for readers of files whose dates are already in order: the table
+  // takes count rows and fill writes their dates and values straight into its storage (dates,
+  // then one array per column, each of count elements), so nothing is copied twice. A bulk load
+  // that bypasses the virtual slots, so a derived class sees no inner calls. False, with every
+  // row removed (the columns stay), when the dates fill wrote are not strictly ascending (or
+  // NaN), or for a negative count.
+  bool FillRows(int count, const std::function<void(double* dates, double* const* columns)>& fill);
 
   // ---- Virtual operations ----
   // Removes rows RangeStartIndex(from) .. RangeEndIndex(to); a to before the row at its end index
@@ -87,14 +93,35 @@ class NvTimeSeriesMemTable {
   virtual int DeleteRecordByDate(double date);
 
  private:
+  // Leaves elements that a resize adds uninitialised, so that FillRows does not write every
+  // value twice; every other way rows are added gives their values.
+  template <class T>
+  struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  using Values = std::vector<double, UninitialisedAllocator<double>>;
   struct Column {
     std::string name;
-    std::vector<double> values;
+    Values values;
   };
   // The row range [s, e] of (from, to), or false when the table is empty.
   bool RowRange(double from, double to, int& s, int& e) const;
   void Reserve(int extraRows);
 
-  std::vector<double> dates_;
+  Values dates_;
   std::vector<Column> columns_;
 };

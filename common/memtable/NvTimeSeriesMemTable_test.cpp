@@ -141,29 +141,30 @@ TEST(MemTable, CreateRecordMixesAppendsWithInsertions) {
   }
 }
 
-TEST(MemTable, AssignRowsTakesOnlyStrictlyAscendingDates) {
+TEST(MemTable, FillRowsTakesOnlyStrictlyAscendingDates) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double values[] = {1, 2, 3};
   struct Case {
     std::vector<double> dates;
-    bool assigned;
+    bool filled;
   } cases[] = {{{7, 8, 9}, true}, {{}, true},        {{7, 9, 8}, false},
                {{7, 7, 9}, false}, {{nan, 8, 9}, false}, {{7, nan, 9}, false}};
   for (const auto& c : cases) {
     NvTimeSeriesMemTable t = DaysOneToFive();
     const int count = static_cast<int>(c.dates.size());
-    EXPECT_EQ(t.AssignRows(c.dates.data(), values, count), c.assigned) << ::testing::PrintToString(c.dates);
-    if (c.assigned) {
+    const bool filled = t.FillRows(count, [&](double* dates, double* const* columns) {
+      for (int row = 0; row < count; ++row) dates[row] = c.dates[std::size_t(row)], columns[0][row] = row + 1;
+    });
+    EXPECT_EQ(filled, c.filled) << ::testing::PrintToString(c.dates);
+    EXPECT_EQ(t.NumColumns(), 1);
+    if (c.filled) {
       EXPECT_THAT(Dates(t), ElementsAreArray(c.dates));
-      for (int row = 0; row < count; ++row) EXPECT_EQ(t.ValueAt(row, 0), values[row]);
+      for (int row = 0; row < count; ++row) EXPECT_EQ(t.ValueAt(row, 0), row + 1);
     } else {
-      EXPECT_THAT(Dates(t), ElementsAre(1, 2, 3, 4, 5));  // unchanged
-      EXPECT_EQ(t.ValueAt(4, 0), 50);
+      EXPECT_EQ(t.NumRows(), 0);
     }
   }
   NvTimeSeriesMemTable t = DaysOneToFive();
-  EXPECT_FALSE(t.AssignRows(values, nullptr, 3));  // a column without values
-  EXPECT_FALSE(t.AssignRows(values, values, -1));
+  EXPECT_FALSE(t.FillRows(-1, [](double*, double* const*) {}));
   EXPECT_EQ(t.NumRows(), 5);
 }
 

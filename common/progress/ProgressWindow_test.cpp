@@ -1,5 +1,7 @@
 #include "ProgressWindow.h"
 
+#include "NvTestSupport.h"
+#include "OffscreenQt.h"
 #include "Profile.h"
 
 #include <QApplication>
@@ -10,47 +12,21 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-class ProgressWindowTest : public ::testing::Test {
+class ProgressWindowTest : public nvtest::OffscreenTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* root = std::getenv("NV_TEST_ROOT");
-        const std::filesystem::path dir = root ? root : std::filesystem::temp_directory_path() / "progress_test";
-        std::filesystem::create_directories(dir);
-        // Each test runs in a process of its own, side by side: one store file per process.
-        registry_ = dir / ("registry." + std::to_string(getpid()) + ".db");
-        setenv("NV_REGISTRY_PATH", registry_.c_str(), 1);
-        SetRegistryKey("Norvale\\Tessel Server\\Version 1.0");
-        SetProfileName("ProgressTest");
-        static int argc = 1;
-        static char name[] = "progress_test";
-        static char* argv[] = {name, nullptr};
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-        std::filesystem::remove(registry_);
-    }
     void SetUp() override
     {
+        SetRegistryKey("Norvale\\Tessel Server\\Version 1.0");
+        SetProfileName("ProgressTest");
         WriteProfileInt("Settings", "X", -1);
         WriteProfileInt("Settings", "Y", -1);
     }
-    static QApplication* app_;
-    static std::filesystem::path registry_;
+    nvtest::TestRegistry registry_;
 };
-QApplication* ProgressWindowTest::app_ = nullptr;
-std::filesystem::path ProgressWindowTest::registry_;
 
 void PressEscape(QWidget* target)
 {

@@ -26,6 +26,7 @@ class NvVPersistServer : public NvVDataServer<T> {
   // dropped from the list. Reads the list only while the server holds no database. Always 1.
   virtual int Open() {
     if (this->NumDatabases() > 0) return 1;
+    listRead_ = true;
     for (const std::string& name : ListedNames()) {
       if (name.empty() || name == kDefaultValueName) continue;  // the key's unnamed value
       if (!DatabaseExists(name) || !this->AddDatabase(name)) WriteProfileString(section_.c_str(), name.c_str(), nullptr);
@@ -38,6 +39,24 @@ class NvVPersistServer : public NvVDataServer<T> {
   virtual int Close() {
     for (const std::string& name : ListedNames())
       if (!this->Find(name)) WriteProfileString(section_.c_str(), name.c_str(), nullptr);
+    SaveDatabases();
+    return 1;
+  }
+
+  // What unloading the driver runs, so that nothing added or changed is lost with it: Close when
+  // Open has read the list; else (the list never read, so its names are not the server's to
+  // drop) the databases are added to the list and closed.
+  int CloseOnUnload() {
+    if (listRead_) return Close();
+    SaveDatabases();
+    return 1;
+  }
+
+  const std::string& Section() const { return section_; }
+
+ private:
+  // Writes each database's name into the list and closes the database, in name order.
+  void SaveDatabases() {
     for (int i = 0; i < this->NumDatabases(); ++i) {
       const std::string name = *this->DatabaseName(i);
       NvRegistryKey key;
@@ -45,12 +64,8 @@ class NvVPersistServer : public NvVDataServer<T> {
       key.SetStringValue(name.c_str(), name.c_str(), false);
       this->Find(name)->Close();
     }
-    return 1;
   }
 
-  const std::string& Section() const { return section_; }
-
- private:
   // The value names of the section, all read before anything changes it.
   std::vector<std::string> ListedNames() {
     NvRegistryKey key;
@@ -65,4 +80,5 @@ class NvVPersistServer : public NvVDataServer<T> {
 
   static constexpr const char* kDefaultValueName = "NoName";  // how EnumValue reports the unnamed value
   std::string section_;
+  bool listRead_ = false;
 };

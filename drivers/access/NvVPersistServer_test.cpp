@@ -88,3 +88,26 @@ TEST_F(PersistServerTest, CloseDropsRemovedDatabases) {
 }
 
 }  // namespace
+
+namespace {
+
+// Unloading a server that was never opened keeps the names it never read, and adds its own.
+TEST_F(PersistServerTest, CloseOnUnloadKeepsAnUnreadList) {
+  List("/listed/");
+  {
+    Server server;
+    server.AddDatabase("/new/");
+    EXPECT_EQ(server.CloseOnUnload(), 1);
+    EXPECT_EQ(server.Find("/new/")->closes, 1);
+  }
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/listed/", "/new/"}));
+  // Once opened, unloading is a Close: names of databases that left the server are dropped.
+  Server server;
+  server.existing = {"/listed/", "/new/"};
+  server.Open();
+  server.RemoveDatabase("/listed/");
+  EXPECT_EQ(server.CloseOnUnload(), 1);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/new/"}));
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include "DriverLog.h"
 #include "ModuleFile.h"
+#include "MsDataFile.h"
 #include "MsFiles.h"
 #include "NvPrompts.h"
 #include "NvExportMacros.h"
@@ -35,6 +36,16 @@ class CMetaStockApp {
   CMetaStockApp() : server_(std::make_unique<NvMetaStockServer>()) {
     SetRegistryKey(kRegistryKey);
     LimitLogSize(kMaxLogBytes);
+    // Reaching the profile here builds the registry store's connection before this object is
+    // complete, so it is destroyed after it: the destructor still writes the folder list.
+    GetProfileString("", kRecentDirectory);
+  }
+  // Unloading the driver loses nothing: changed tables are written and the open folders listed.
+  ~CMetaStockApp() {
+    try {
+      server_->CloseOnUnload();
+    } catch (...) {
+    }
   }
   NvMetaStockServer* Server() { return server_.get(); }
 
@@ -66,6 +77,32 @@ NvMetaStockTable* FindTable(const char* database, const char* table) {
 NvMetaStockTable* LoadedTable(const char* database, const char* table) {
   NvMetaStockTable* t = FindTable(database, table);
   return t && t->Load() ? t : nullptr;
+}
+
+// Why an edit was refused, for the driver log (no error text reaches the user).
+void LogRefusal(const char* database, const char* table, const char* reason) {
+  WriteLogLine(("MetaStock: " + std::string(database) + (table ? table : "") + " not changed: " + reason).c_str());
+}
+
+// The folder when the driver may write it, else null (logged).
+NvMetaStockDatabase* WritableDatabase(const char* database, const char* table) {
+  NvMetaStockDatabase* db = FindDatabase(database);
+  if (db && db->IsReadOnly()) {
+    LogRefusal(database, table, "the folder is read-only (not writable, or indexed by XMASTER)");
+    return nullptr;
+  }
+  return db;
+}
+
+// The loaded table when its edit, adding that many rows, can be written back; else null (logged).
+NvMetaStockTable* WritableTable(const char* database, const char* table, int addedRows = 0) {
+  NvMetaStockTable* t = LoadedTable(database, table);
+  if (!t || !WritableDatabase(database, table)) return nullptr;
+  if (t->Data()->NumRows() + std::max(addedRows, 0) > kMaxDataRecords) {
+    LogRefusal(database, table, ("a data file holds at most " + std::to_string(kMaxDataRecords) + " records").c_str());
+    return nullptr;
+  }
+  return t;
 }
 
 // The count limited to the records of the range.
@@ -168,19 +205,21 @@ struct MetaStockExports {
   static int CloseTable(const char*, const char* database, const char* table) {
     NvMetaStockServer* server = GetDriverServer();
     if (!server || !database) return -1;
-    if (!table || !*table) return server->CloseFolder(database);
+    if (!table) return server->CloseFolder(database);
     NvMetaStockDatabase* db = FindDatabase(database);
     const int position = db ? db->IndexOf(table) : -1;
     if (position < 0) return -1;
     return db->SaveTable(position) ? 1 : 0;
   }
   static int CreateTable(const char*, const char* database, const char* table) {
-    NvMetaStockDatabase* db = FindDatabase(database);
-    return db ? (table ? db->CreateTable(table) : 0) : -1;
+    if (!FindDatabase(database)) return -1;
+    NvMetaStockDatabase* db = WritableDatabase(database, table);
+    return db && table ? db->CreateTable(table) : 0;
   }
   static int DeleteTable(const char*, const char* database, const char* table) {
-    NvMetaStockDatabase* db = FindDatabase(database);
-    return db ? (table ? db->DeleteTable(table) : 0) : -1;
+    if (!FindDatabase(database)) return -1;
+    NvMetaStockDatabase* db = WritableDatabase(database, table);
+    return db && table ? db->DeleteTable(table) : 0;
   }
 
   // The missing date for an unknown table: 0.0 would read as 30 December 1899.
@@ -197,7 +236,9 @@ struct MetaStockExports {
     return table && dates ? table->GetDates(from, to, dates, RangeCount(*table, from, to, count)) : 0;
   }
   static int SetDates(const char*, const char* d, const char* t, double from, double to, double* dates, int count) {
-    NvMetaStockTable* table = LoadedTable(d, t);
+    NvMetaStockTable* loaded = LoadedTable(d, t);
+    const int replaced = loaded ? loaded->NumRecordsInRange(from, to) : 0;
+    NvMetaStockTable* table = WritableTable(d, t, count - replaced);
     return table ? table->SetDates(from, to, dates, count) : 0;
   }
 
@@ -217,15 +258,15 @@ struct MetaStockExports {
   }
   static int SetColumn(const char*, const char* d, const char* t, const char* column, double from, double to,
                        double* values, int count) {
-    NvMetaStockTable* table = LoadedTable(d, t);
+    NvMetaStockTable* table = WritableTable(d, t);
     return table && values ? table->SetColumn(column, from, to, values, RangeCount(*table, from, to, count)) : 0;
   }
   static int CreateColumn(const char*, const char* d, const char* t, const char* column) {
-    NvMetaStockTable* table = LoadedTable(d, t);
+    NvMetaStockTable* table = WritableTable(d, t);
     return table ? table->CreateColumn(column) : 0;
   }
   static int DeleteColumn(const char*, const char* d, const char* t, const char* column) {
-    NvMetaStockTable* table = LoadedTable(d, t);
+    NvMetaStockTable* table = WritableTable(d, t);
     return table ? table->DeleteColumn(column) : 0;
   }
 
@@ -242,15 +283,15 @@ struct MetaStockExports {
     return table && values ? table->GetRecord(date, values, count) : 0;
   }
   static int SetRecord(const char*, const char* d, const char* t, double date, double* values, int count) {
-    NvMetaStockTable* table = LoadedTable(d, t);
+    NvMetaStockTable* table = WritableTable(d, t);
     return table && values ? table->SetRecord(date, values, count) : 0;
   }
   static int CreateRecord(const char*, const char* d, const char* t, double date) {
-    NvMetaStockTable* table = LoadedTable(d, t);
+    NvMetaStockTable* table = WritableTable(d, t, 1);
     return table ? table->CreateRecord(date) : -1;
   }
   static int DeleteRecord(const char*, const char* d, const char* t, double date) {
-    NvMetaStockTable* table = LoadedTable(d, t);
+    NvMetaStockTable* table = WritableTable(d, t);
     return table ? table->DeleteRecord(date) : -1;
   }
 
@@ -267,10 +308,10 @@ struct MetaStockExports {
     NvMetaStockTable* table = FindTable(d, t);
     if (!table || !comment || !text || size < 1) return 0;
     text[0] = '\0';
+    if (size < 20) return 0;
     std::string value;
     const bool dateComment = std::strcmp(comment, "FirstDateTime") == 0 || std::strcmp(comment, "LastDateTime") == 0;
     if (dateComment || std::strcmp(comment, "NumberOfColumns") == 0) {
-      if (size < 20) return 0;  // a computed text is never cut
       if (!dateComment) {
         value = std::to_string(unsigned(table->NumColumns()));
       } else {
@@ -286,7 +327,8 @@ struct MetaStockExports {
   static int SetCommentText(const char*, const char* d, const char* t, const char* comment, const char* text) {
     NvMetaStockTable* table = FindTable(d, t);
     // An empty comment reads as absent here, so removing one empties it.
-    if (!table || !table->SetComment(comment, text ? text : "")) return 0;
+    if (!table || !WritableDatabase(d, t) || table->OverCapacity() || !table->SetComment(comment, text ? text : ""))
+      return 0;
     table->SetCommentsChanged(true);  // saved with the table even when its data did not change
     return 1;
   }

@@ -23,49 +23,100 @@ bool Clear(MsDataRecords& out) {
   return false;
 }
 
-int HeaderCount(const std::uint8_t* bytes) { return int(std::int16_t(bytes[2] | (bytes[3] << 8))) - 1; }
+// The records the header counts (its count field holds that number + 1, unsigned).
+int HeaderCount(const std::uint8_t* bytes) { return int(bytes[2] | (bytes[3] << 8)) - 1; }
 
 }  // namespace
 
-bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday, MsDataRecords& out) {
-  if (size < kHeaderSize || valueCount < 0) return Clear(out);
+std::size_t DataFileRows(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday) {
+  if (size < kHeaderSize || valueCount < 0) return 0;
   const std::size_t length = std::size_t(DataRecordLength(valueCount, intraday));
   const int count = HeaderCount(bytes);
   const std::size_t available = size / length;  // whole records, the header record included
-  const std::size_t rows = count <= 0 || available == 0 ? 0 : std::min<std::size_t>(std::size_t(count), available - 1);
-  // No clear before the resize: records reused from the last file keep their memory unfilled,
-  // and every element is written below.
+  return count <= 0 || available == 0 ? 0 : std::min<std::size_t>(std::size_t(count), available - 1);
+}
+
+namespace {
+
+// MBF to IEEE bits for a run of words: a loop the compiler vectorises (MbfToIeee, word by word).
+void ConvertWords(const std::uint8_t* bytes, std::size_t words, float* __restrict out) {
+  for (std::size_t i = 0; i < words; ++i) out[i] = MbfToIeee(bytes + 4 * i);
+}
+
+// Decodes the records block by block: a block's words are converted at once into a small buffer
+// that stays in the first-level cache, then its dates and values go to their arrays. Columns is
+// the count of value columns when known at compile time (the usual layouts unroll), else 0.
+template <int Columns, bool Intraday>
+void DecodeRecords(const std::uint8_t* records, std::size_t rows, int valueCount, double* __restrict dates,
+                   double* const* columns) {
+  constexpr std::size_t kBlock = 256;
+  const std::size_t fields = std::size_t(DataRecordLength(Columns > 0 ? Columns : valueCount, Intraday)) / 4;
+  const std::size_t firstValue = Intraday ? 2 : 1;
+  std::vector<float> block(kBlock * fields);
+  MsDateReader reader;
+  for (std::size_t start = 0; start < rows; start += kBlock) {
+    const std::size_t n = std::min(kBlock, rows - start);
+    ConvertWords(records + start * fields * 4, n * fields, block.data());
+    const float* words = block.data();
+    if (Intraday) {
+      for (std::size_t k = 0; k < n; ++k) dates[start + k] = reader.ToDate(words[k * fields], words[k * fields + 1]);
+    } else {
+      reader.ToDates(words, fields, n, dates + start);
+    }
+    for (std::size_t c = 0; c + firstValue < fields; ++c) {
+      double* __restrict column = columns[c] + start;
+      const float* value = words + firstValue + c;
+      for (std::size_t k = 0; k < n; ++k) column[k] = value[k * fields];
+    }
+  }
+}
+
+template <bool Intraday>
+void DecodeLayout(const std::uint8_t* records, std::size_t rows, int valueCount, double* dates,
+                  double* const* columns) {
+  switch (valueCount) {
+    case 4: return DecodeRecords<4, Intraday>(records, rows, valueCount, dates, columns);
+    case 5: return DecodeRecords<5, Intraday>(records, rows, valueCount, dates, columns);
+    case 6: return DecodeRecords<6, Intraday>(records, rows, valueCount, dates, columns);
+    default: return DecodeRecords<0, Intraday>(records, rows, valueCount, dates, columns);
+  }
+}
+
+}  // namespace
+
+void DecodeDataRows(const std::uint8_t* bytes, std::size_t rows, int valueCount, bool intraday, double* dates,
+                    double* const* columns) {
+  const std::uint8_t* records = bytes + DataRecordLength(valueCount, intraday);  // after the header record
+  if (intraday)
+    DecodeLayout<true>(records, rows, valueCount, dates, columns);
+  else
+    DecodeLayout<false>(records, rows, valueCount, dates, columns);
+}
+
+bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday, MsDataRecords& out) {
+  if (size < kHeaderSize || valueCount < 0) return Clear(out);
+  const std::size_t rows = DataFileRows(bytes, size, valueCount, intraday);
   out.dates.resize(rows);
   out.values.resize(rows * std::size_t(valueCount));
-  const std::uint8_t* records = bytes + length;  // after the header record
-  MsDateReader dates;
-  for (std::size_t k = 0; k < rows; ++k) {
-    const std::uint8_t* record = records + k * length;
-    out.dates[k] = dates.ToDate(MbfToIeee(record), intraday ? MbfToIeee(record + 4) : 0.0f);
-  }
-  // Column by column, so that each output column is written in one sequential run.
-  const std::size_t firstValue = intraday ? 8 : 4;
-  for (std::size_t c = 0; c < std::size_t(valueCount); ++c) {
-    const std::uint8_t* value = records + firstValue + 4 * c;
-    double* column = out.values.data() + c * rows;
-    for (std::size_t k = 0; k < rows; ++k, value += length) column[k] = MbfToIeee(value);
-  }
+  std::vector<double*> columns(static_cast<std::size_t>(valueCount));
+  for (std::size_t c = 0; c < columns.size(); ++c) columns[c] = out.values.data() + c * rows;
+  DecodeDataRows(bytes, rows, valueCount, intraday, out.dates.data(), columns.data());
   return true;
 }
 
-bool ReadDataFileRecords(const std::string& path, int valueCount, bool intraday, MsDataRecords& out) {
+bool ReadDataFileImage(const std::string& path, int valueCount, bool intraday, std::vector<std::uint8_t>& image) {
   FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return Clear(out);
+  if (!file) return false;
   std::uint8_t header[kHeaderSize];
-  if (std::fread(header, 1, kHeaderSize, file.get()) != kHeaderSize) return Clear(out);
+  if (std::fread(header, 1, kHeaderSize, file.get()) != kHeaderSize) return false;
   // Read no more than the header claims, however long the file is.
   const int count = std::max(HeaderCount(header), 0);
   const std::size_t length = std::size_t(DataRecordLength(valueCount, intraday));
-  std::vector<std::uint8_t>& image = out.image;
-  image.resize((std::size_t(count) + 1) * length);
+  image.resize((std::size_t(count) + 1) * length);  // not cleared first: what is kept is not filled again
   std::copy(header, header + kHeaderSize, image.begin());
   const std::size_t got = std::fread(image.data() + kHeaderSize, 1, image.size() - kHeaderSize, file.get());
-  return DecodeDataFile(image.data(), kHeaderSize + got, valueCount, intraday, out);
+  image.resize(kHeaderSize + got);
+  return true;
 }
 
 bool EncodeDataFile(const std::vector<double>& dates, const std::vector<double>& values, int valueCount,

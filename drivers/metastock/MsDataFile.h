@@ -1,7 +1,7 @@
 // Data files ("f<n>.dat") and column files ("f<n>.dop") of a MetaStock folder.
 //
 // A data file is a sequence of records of L = 4 x field count bytes. Record 0 holds u16 0x7FFF and
-// u16 (number of data records + 1), read as a signed number; record k >= 1 holds an MBF date
+// u16 (number of data records + 1), an unsigned number; record k >= 1 holds an MBF date
 // (YYMMDD), an MBF time (HHMMSS) for intraday tables, then one MBF value per column.
 #pragma once
 
@@ -10,25 +10,35 @@
 #include <string>
 #include <vector>
 
-// The most data records the signed 16-bit count field can describe.
-inline constexpr int kMaxDataRecords = 32766;
+// The most data records the 16-bit count field can describe.
+inline constexpr int kMaxDataRecords = 65534;
 
 // The records of a data file: dates (+infinity where the stored date has no calendar form) and
 // values column by column: value c of row k is values[c * dates.size() + k].
 struct MsDataRecords {
   std::vector<double> dates;
   std::vector<double> values;
-  std::vector<std::uint8_t> image;  // the file's bytes while reading; kept for reuse
 };
 
 inline int DataRecordLength(int valueCount, bool intraday) { return 4 * (1 + (intraday ? 1 : 0) + valueCount); }
 
-// Decodes a data file image. Fails for an image shorter than the 4-byte header; records that the
-// header counts but the image lacks are left out (a short file yields what it holds).
+// The data records an image holds: the header's count, or fewer when the image ends first; 0
+// for an image shorter than the 4-byte header.
+std::size_t DataFileRows(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday);
+
+// Decodes the first rows records of an image straight into dates[rows] and columns[c][rows], one
+// array per value column (rows at most DataFileRows).
+void DecodeDataRows(const std::uint8_t* bytes, std::size_t rows, int valueCount, bool intraday, double* dates,
+                    double* const* columns);
+
+// Decodes a data file image into records. Fails for an image shorter than the 4-byte header;
+// records that the header counts but the image lacks are left out (a short file yields what it holds).
 bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday, MsDataRecords& out);
 
-// Reads and decodes the data file at path; fails when it cannot be opened or lacks its header.
-bool ReadDataFileRecords(const std::string& path, int valueCount, bool intraday, MsDataRecords& out);
+// Reads the bytes of the data file at path, no more than its header counts records for, into
+// image (reused memory). Fails, leaving image undefined, when the file cannot be opened or lacks
+// its header.
+bool ReadDataFileImage(const std::string& path, int valueCount, bool intraday, std::vector<std::uint8_t>& image);
 
 // The image of a data file of the given rows (values column by column, as in MsDataRecords). Fails
 // with an empty result for

@@ -25,12 +25,20 @@ double MsDateReader::Convert(float yymmdd, float hhmmss) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return kMissing;
 
   if (year != year_ || month != month_) {
-    const auto first = ole::FromDateTime({year, month, 1, 0, 0, 0});
-    if (!first) return kMissing;
+    // Ascending records mostly move on to the next month, which starts where the last one ends.
+    const bool inRange = month >= 1 && month <= 12 && year <= 9999;  // what an OLE date can hold
+    const bool nextMonth = inRange && monthDays_ > 0 &&
+                           (year == year_ ? month == month_ + 1 : year == year_ + 1 && month == 1 && month_ == 12);
+    if (nextMonth) {
+      firstOfMonth_ += monthDays_;
+    } else {
+      const auto first = ole::FromDateTime({year, month, 1, 0, 0, 0});
+      if (!first) return kMissing;
+      firstOfMonth_ = *first;
+    }
     year_ = year, month_ = month;
-    firstOfMonth_ = *first;
     monthDays_ = ole::DaysInMonth(year, month);
-    monthKey_ = y * 100 + month;
+    monthBase_ = (y * 100 + month) * 100;
   }
   if (day < 1 || day > monthDays_) return kMissing;
   const double days = firstOfMonth_ + (day - 1);

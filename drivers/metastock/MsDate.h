@@ -2,7 +2,7 @@
 // 1040101 and 1899-12-31 is -8769) and HHMMSS.
 #pragma once
 
-#include <limits>
+#include <cstddef>
 
 // The OLE date of a YYMMDD date and an HHMMSS time; +infinity when they form no calendar date
 // or time.
@@ -13,22 +13,37 @@ double MetaStockToDate(float yymmdd, float hhmmss);
 class MsDateReader {
  public:
   double ToDate(float yymmdd, float hhmmss) {
-    // The usual record, a day of the remembered month without time, is read inline.
+    // The usual record, a day of the remembered month without time, is read inline, without a
+    // division: its YYMMDD lies 1 to monthDays above the month's YYMM00.
     if (hhmmss == 0.0f && yymmdd >= 0.0f && yymmdd < 1e9f) {
-      const int i = int(yymmdd);
-      if (i / 100 == monthKey_) {
-        const int day = i % 100;
-        return day >= 1 && day <= monthDays_ ? firstOfMonth_ + (day - 1) : std::numeric_limits<double>::infinity();
-      }
+      const int day = int(yymmdd) - monthBase_;
+      if (day >= 1 && day <= monthDays_) return firstOfMonth_ + (day - 1);
     }
     return Convert(yymmdd, hhmmss);
+  }
+
+  // ToDate of count dates without time, taken every stride floats from yymmdd. The remembered
+  // month lives in registers here: a store to out cannot change it.
+  void ToDates(const float* yymmdd, std::size_t stride, std::size_t count, double* __restrict out) {
+    int base = monthBase_, days = monthDays_;
+    double first = firstOfMonth_;
+    for (std::size_t k = 0; k < count; ++k) {
+      const float date = yymmdd[k * stride];
+      const int day = date >= 0.0f && date < 1e9f ? int(date) - base : 0;
+      if (day >= 1 && day <= days) {
+        out[k] = first + (day - 1);
+        continue;
+      }
+      out[k] = Convert(date, 0.0f);
+      base = monthBase_, days = monthDays_, first = firstOfMonth_;
+    }
   }
 
  private:
   double Convert(float yymmdd, float hhmmss);
 
   int year_ = 0, month_ = 0, monthDays_ = 0;
-  int monthKey_ = -1;  // YYMM of the remembered month, which a YYMMDD of it divided by 100 equals
+  int monthBase_ = -1;  // YYMM00 of the remembered month
   double firstOfMonth_ = 0;
 };
 

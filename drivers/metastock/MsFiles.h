@@ -12,7 +12,8 @@ std::string FindFileIgnoringCase(const std::string& folder, std::string_view nam
 // The existing file of that name ignoring case, else folder + name as given.
 std::string ResolveFile(const std::string& folder, std::string_view name);
 
-// Replaces the file at path with bytes: writes a temporary file beside it and renames it over the
+// Replaces the file at path with bytes: writes a temporary file of a fresh name beside it
+// ("<name>.tmp" and six characters), with the old file's mode, syncs it and renames it over the
 // target, so a failed write leaves the old file whole.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 

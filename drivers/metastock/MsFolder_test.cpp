@@ -108,29 +108,36 @@ TEST_F(MsFolderTest, WriteAndReadBack) {
   EXPECT_EQ(ReadAll(folder_ + "f1.dat").size(), 7u * 24u);
 }
 
-TEST_F(MsFolderTest, DeletingTheSecondOfThreeMovesTheLastIntoItsPlace) {
+TEST_F(MsFolderTest, DeletingATableRemovesOnlyItsOwnFiles) {
   {
     auto db = Create();
     AddTable(*db, "ONE", Weekdays(3));
     AddTable(*db, "TWO", Weekdays(4));
     AddTable(*db, "THREE", Weekdays(5));
-    std::ofstream(folder_ + "f3.dop") << "old";
+    std::ofstream(folder_ + "f2.dop") << "old";
+    const std::string three = ReadAll(folder_ + "f3.dat");
     EXPECT_EQ(db->DeleteTable("NOPE"), 0);
     EXPECT_EQ(db->DeleteTable("TWO"), 1);
     EXPECT_EQ(db->NumTables(), 2);
     EXPECT_EQ(db->IndexOf("THREE"), 1);
     EXPECT_EQ(Closes(*db, "THREE").size(), 5u);
+    EXPECT_EQ(ReadAll(folder_ + "f3.dat"), three);
+    // The freed number is the lowest free one again.
+    ASSERT_EQ(db->CreateTable("FOUR"), 1);
+    EXPECT_EQ(std::string(db->TableAt(2).File()), folder_ + "f2.dat");
   }
-  EXPECT_FALSE(fs::exists(folder_ + "f3.dat"));
-  EXPECT_FALSE(fs::exists(folder_ + "f3.dop"));
-  EXPECT_TRUE(fs::exists(folder_ + "f2.dop"));
+  EXPECT_FALSE(fs::exists(folder_ + "f2.dop"));
+  EXPECT_TRUE(fs::exists(folder_ + "f3.dat"));
   auto db = Open();
   ASSERT_EQ(db->Load(), 1);
-  ASSERT_EQ(db->NumTables(), 2);
+  ASSERT_EQ(db->NumTables(), 3);
   EXPECT_EQ(db->TableAt(1).Name(), "THREE");
   EXPECT_EQ(Closes(*db, "THREE").size(), 5u);
   EXPECT_EQ(Closes(*db, "ONE").size(), 3u);
-  EXPECT_EQ(DecodeHeaderCount(reinterpret_cast<const std::uint8_t*>(ReadAll(folder_ + "master").data())), 2);
+  EXPECT_EQ(Closes(*db, "FOUR").size(), 0u);
+  const std::string master = ReadAll(folder_ + "master");
+  EXPECT_EQ(DecodeHeaderCount(reinterpret_cast<const std::uint8_t*>(master.data())), 3);
+  EXPECT_EQ(master[2], 3);  // the highest file number in use
 }
 
 TEST_F(MsFolderTest, FileNumbersBeyond255) {
@@ -138,11 +145,13 @@ TEST_F(MsFolderTest, FileNumbersBeyond255) {
     auto db = Create();
     for (int i = 1; i <= 257; ++i) ASSERT_EQ(db->CreateTable("T" + std::to_string(i)), 1);
   }
+  // MASTER names a file by one byte: numbers above 255 are in EMASTER alone.
   const std::string master = ReadAll(folder_ + "master");
   const std::string emaster = ReadAll(folder_ + "emaster");
-  ASSERT_EQ(master.size(), 258u * kMasterRecordSize);
-  EXPECT_EQ(std::uint8_t(master[256 * kMasterRecordSize]), 0);
-  EXPECT_EQ(std::uint8_t(master[257 * kMasterRecordSize]), 1);
+  ASSERT_EQ(master.size(), 256u * kMasterRecordSize);
+  EXPECT_EQ(std::uint8_t(master[255 * kMasterRecordSize]), 255);
+  EXPECT_EQ(std::uint8_t(master[2]), 255);
+  EXPECT_EQ(emaster.substr(0, 4), std::string("\x01\x01\x01\x01"));  // 257 records, highest 257
   auto number = [&](std::size_t record) {
     MsEmasterBytes bytes;
     std::copy_n(emaster.begin() + std::ptrdiff_t(record * kEmasterRecordSize), bytes.size(), bytes.begin());
@@ -277,8 +286,9 @@ TEST_F(MsFolderTest, CommentEditIsSavedWithoutDataChanges) {
 TEST_F(MsFolderTest, NeverOverwritesAForeignDataFile) {
   auto db = Create();
   std::ofstream(folder_ + "F1.DAT") << "not ours";
-  EXPECT_EQ(db->CreateTable("ACME"), 0);
-  EXPECT_EQ(db->NumTables(), 0);
+  std::ofstream(folder_ + "f2.dop") << "not ours either";
+  ASSERT_EQ(db->CreateTable("ACME"), 1);
+  EXPECT_EQ(std::string(db->TableAt(0).File()), folder_ + "f3.dat");
   EXPECT_EQ(ReadAll(folder_ + "F1.DAT"), "not ours");
 }
 
@@ -288,18 +298,23 @@ TEST_F(MsFolderTest, DamagedIndexAndDataFiles) {
     AddTable(*db, "ONE", Weekdays(4));
     AddTable(*db, "TWO", Weekdays(4));
   }
-  // EMASTER claims more records than it holds: the tables read so far stay, MASTER is tried too.
+  // EMASTER claims more records than it holds: the complete ones are read; MASTER adds none.
   {
     std::fstream emaster(folder_ + "emaster", std::ios::in | std::ios::out | std::ios::binary);
     emaster.write("\xff\x7f", 2);
   }
+  fs::resize_file(folder_ + "emaster", 3 * 192 - 1);
   fs::resize_file(folder_ + "f2.dat", 20 * 3 - 5);  // header and one whole record left
   auto db = Open();
-  EXPECT_EQ(db->ReadEmaster(), 0);
-  EXPECT_EQ(db->NumTables(), 2);
+  EXPECT_EQ(db->ReadEmaster(), 1);
+  EXPECT_EQ(db->NumTables(), 1);
   EXPECT_EQ(db->ReadMaster(), 1);
-  EXPECT_EQ(db->NumTables(), 2);
-  EXPECT_EQ(Closes(*db, "TWO").size(), 1u);
+  EXPECT_EQ(db->NumTables(), 1);
+  auto fromMaster = Open();
+  fs::remove(folder_ + "emaster");
+  ASSERT_EQ(fromMaster->Load(), 1);
+  EXPECT_EQ(fromMaster->NumTables(), 2);
+  EXPECT_EQ(Closes(*fromMaster, "TWO").size(), 1u);
 
   fs::remove(folder_ + "f1.dat");
   EXPECT_EQ(db->OpenTable("ONE"), 0);

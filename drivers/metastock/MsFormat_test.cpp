@@ -111,7 +111,9 @@ TEST(MsDate, ReaderAgreesWithSingleConversions) {
   const float sequence[][2] = {{1040115, 0},      {1040116, 0}, {1040100, 0},      {1040132, 0},
                                {1040116.5f, 0},   {1040116, 93500}, {1040117, 0},  {1040199, 0},
                                {1040131, 250000}, {1040131, 0}, {-8769, 0},        {-8700, 0},
-                               {1040131, -0.0f},  {1040201, 0}, {1040229, 0},      {1040230, 0}};
+                               {1040131, -0.0f},  {1040201, 0}, {1040229, 0},      {1040230, 0},
+                               // the next month, across a year end, after a thirteenth month
+                               {1041231, 0},      {1041301, 0}, {1050101, 0},      {1050201, 0}};
   for (const auto& step : sequence)
     EXPECT_EQ(reader.ToDate(step[0], step[1]), MetaStockToDate(step[0], step[1])) << step[0] << " " << step[1];
 }
@@ -254,9 +256,13 @@ TEST(MsDataFile, DamagedImages) {
   ASSERT_TRUE(DecodeDataFile(bytes(), image.size() - 5, 4, false, back));
   EXPECT_EQ(back.dates.size(), 2u);
 
-  // The count is a signed 16-bit number: 0x8000 and beyond count as no records.
+  // The count is unsigned: 0x8000 claims 32,767 records (the three present are read), and a
+  // count of 0 claims none.
   image[2] = 0;
   image[3] = char(0x80);
+  ASSERT_TRUE(DecodeDataFile(bytes(), image.size(), 4, false, back));
+  EXPECT_EQ(back.dates.size(), 3u);
+  image[3] = 0;
   ASSERT_TRUE(DecodeDataFile(bytes(), image.size(), 4, false, back));
   EXPECT_TRUE(back.dates.empty());
 
@@ -314,17 +320,17 @@ TEST_F(MsFilesTest, LooksUpNamesIgnoringCase) {
   EXPECT_EQ(FindFileIgnoringCase(dir_ + "missing/", "master"), "");
 }
 
-TEST_F(MsFilesTest, FailedAtomicWriteKeepsTheOldFile) {
+TEST_F(MsFilesTest, AtomicWritesLeaveNoTemporaryFile) {
   const std::string path = dir_ + "f1.dat";
   ASSERT_TRUE(WriteFileAtomically(path, "old"));
-  EXPECT_EQ(Read(path), "old");
-  std::filesystem::create_directory(path + ".tmp");  // the temporary cannot be made
-  EXPECT_FALSE(WriteFileAtomically(path, "new"));
-  EXPECT_EQ(Read(path), "old");
-  std::filesystem::remove(path + ".tmp");
   ASSERT_TRUE(WriteFileAtomically(path, "new"));
   EXPECT_EQ(Read(path), "new");
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  std::filesystem::create_directory(dir_ + "f2.dat");  // the rename cannot replace a folder
+  EXPECT_FALSE(WriteFileAtomically(dir_ + "f2.dat", "new"));
+  EXPECT_FALSE(WriteFileAtomically(dir_ + "missing/f3.dat", "new"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) ++entries;
+  EXPECT_EQ(entries, 2);  // f1.dat and the folder f2.dat
 }
 
 }  // namespace

@@ -65,6 +65,16 @@ std::uint16_t DecodeHeaderCount(const std::uint8_t* header) { return GetU16(head
 
 std::string DecodeEmasterTitle(const MsEmasterBytes& header) { return GetText(&header[53], kLongNameLength); }
 
+unsigned RecordFileNumber(const std::uint8_t* record, bool extended) {
+  if (extended) return GetU32(record + 2);
+  return std::memcmp(record + 18, "<DIR>", 5) == 0 ? 0 : record[0];
+}
+
+void SetHeaderCounts(std::uint8_t* header, std::uint16_t count, std::uint16_t highest) {
+  PutU16(header, count);
+  PutU16(header + 2, highest);
+}
+
 MsMasterBytes EncodeMasterRecord(const MsMasterRecord& r) {
   MsMasterBytes b{};
   b[24] = ' ';

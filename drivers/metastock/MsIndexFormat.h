@@ -53,6 +53,12 @@ std::uint16_t DecodeHeaderCount(const std::uint8_t* header);
 // The folder title of an EMASTER header, up to its terminator (at most 45 characters).
 std::string DecodeEmasterTitle(const MsEmasterBytes& header);
 
+// The file number a held record names: EMASTER's 32-bit number, MASTER's byte; 0 for a MASTER
+// "<DIR>" record, which names no data file.
+unsigned RecordFileNumber(const std::uint8_t* record, bool extended);
+// Sets a header's record count and highest file number, leaving its other bytes as they are.
+void SetHeaderCounts(std::uint8_t* header, std::uint16_t count, std::uint16_t highest);
+
 MsMasterBytes EncodeMasterRecord(const MsMasterRecord& record);
 MsMasterRecord DecodeMasterRecord(const MsMasterBytes& bytes);
 MsEmasterBytes EncodeEmasterRecord(const MsEmasterRecord& record);

@@ -13,13 +13,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The files a MetaStock folder is made of: the index files and the data and column files.
+// The files a MetaStock folder is made of: the index files and the data and column files, and
+// the temporary files of their rewrites ("<name>.tmp" and six characters).
 bool IsMetaStockFile(const std::string& name) {
-  static const std::regex pattern("(e?master|f[0-9]+\\.(dat|dop|dat\\.tmp|dop\\.tmp))", std::regex::icase);
+  static const std::regex pattern("(e?master|f[0-9]+\\.(dat|dop))(\\.tmp([A-Za-z0-9]{6})?)?", std::regex::icase);
   return std::regex_match(name, pattern);
 }
 
-// Walks folder and the folders below it, each real folder once, so symbolic-link loops end.
+// Walks folder and the folders below it, each real folder once; links to folders are not
+// followed, so the walk stays inside the tree.
 int OpenTree(NvMetaStockServer& server, const fs::path& folder, std::set<fs::path>& seen) {
   std::error_code ec;
   const fs::path real = fs::canonical(folder, ec);
@@ -28,7 +30,7 @@ int OpenTree(NvMetaStockServer& server, const fs::path& folder, std::set<fs::pat
   int result = server.DatabaseExists(name) ? server.OpenFolder(name) : 0;
   std::vector<fs::path> children;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_directory(ec)) children.push_back(it->path());
+    if (!it->is_symlink(ec) && it->is_directory(ec)) children.push_back(it->path());
   std::sort(children.begin(), children.end());
   for (const auto& child : children)
     if (OpenTree(server, child, seen)) result = 1;
@@ -78,18 +80,21 @@ int NvMetaStockServer::CreateFolder(const std::string& folder) {
   if (name.empty()) return 0;
   if (!Find(name)) {
     AddDatabase(name);
-    NvMetaStockDatabase* db = Find(name);
-    if (!db->Load()) {
-      std::error_code ec;
-      fs::create_directories(name, ec);
-      if (!fs::is_directory(name, ec)) {
-        RemoveDatabase(name);
-        return 0;
-      }
+    // A folder that has an index keeps it as it is: an empty EMASTER would hide MASTER's
+    // securities, and an index the driver cannot read is never replaced.
+    if (Find(name)->Load()) return 1;
+    if (DatabaseExists(name)) {
+      RemoveDatabase(name);
+      return 0;
+    }
+    std::error_code ec;
+    fs::create_directories(name, ec);
+    if (!fs::is_directory(name, ec)) {
+      RemoveDatabase(name);
+      return 0;
     }
   }
-  NvMetaStockDatabase* db = Find(name);
-  if (db->CreateEmaster()) return 1;
+  if (DatabaseExists(name) || Find(name)->CreateEmaster()) return 1;
   RemoveDatabase(name);
   return 0;
 }

@@ -30,8 +30,9 @@ class NvMetaStockServer : public NvVPersistServer<NvMetaStockDatabase> {
   int CloseFolder(const std::string& folder);
   // Opens the folder when it holds an index, and every folder below it that does. 1 when any opened.
   int OpenFolderTree(const std::string& folder);
-  // Makes the folder a new, empty database (creating the folder when missing; files already in
-  // it are left alone). 0 on failure, with the database removed again.
+  // Makes the folder a database: one that holds an index is taken as it is; otherwise a new, empty
+  // one (creating the folder when missing; files already in it are left alone). 0 on failure,
+  // with the database removed again.
   int CreateFolder(const std::string& folder);
   // Removes a known database and deletes its MetaStock files; the folder itself goes only when
   // nothing else is left in it. 1 when the database and its files are gone.

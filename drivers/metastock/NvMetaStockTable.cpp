@@ -23,6 +23,12 @@ struct Period {
 constexpr Period kPeriods[] = {{'D', "Day"},     {'I', "Intraday"}, {'M', "Month"},
                                {'Q', "Quorter"}, {'W', "Week"},     {'Y', "Year"}};
 
+// The bytes of the data file being read, kept between reads so that loading many tables reuses
+// the same memory. Built when the module loads, it outlives the driver's application object,
+// whose destructor may still read a file. (The driver is entered by one thread at a time;
+// thread_local would pin the module in memory after dlclose.)
+std::vector<std::uint8_t> gFileImage;
+
 double Now() {
   const std::time_t t = std::time(nullptr);
   std::tm local{};
@@ -41,9 +47,15 @@ bool IsFixedColumn(const char* name) {
 // The smallest of the spacing list d[0] = date[first], d[k] = date[k] - date[k-1] for the rows
 // first..end-1, leaving out its last element (with one or two dates, d[0]).
 double SmallestSpacing(const NvTimeSeriesMemTable& data, int first, int end) {
-  double smallest = data.DateAt(first);
-  for (int k = first + 1; k + 1 < end; ++k) smallest = std::min(smallest, data.DateAt(k) - data.DateAt(k - 1));
-  return smallest;
+  const double* dates = data.DateData();
+  // Four running minima, so that the loop over a long series is not one chain of dependent steps.
+  double smallest[4] = {dates[first], dates[first], dates[first], dates[first]};
+  int k = first + 1;
+  for (; k + 4 < end; k += 4)
+    for (int lane = 0; lane < 4; ++lane)
+      smallest[lane] = std::min(smallest[lane], dates[k + lane] - dates[k + lane - 1]);
+  for (; k + 1 < end; ++k) smallest[0] = std::min(smallest[0], dates[k] - dates[k - 1]);
+  return std::min(std::min(smallest[0], smallest[1]), std::min(smallest[2], smallest[3]));
 }
 
 float TimeOfDay(double date) {
@@ -62,6 +74,18 @@ NvMetaStockTable::NvMetaStockTable() {
   for (const char* column : kFixedColumns) MutableColumns().emplace_back(column);
   const double now = Now();
   SetDateRange(now, now);
+}
+
+void NvMetaStockTable::Assign(const NvVSeriesTable& other) {
+  NvVQuoteTable::Assign(other);
+  if (const auto* table = dynamic_cast<const NvMetaStockTable*>(&other); table && table != this) {
+    place_ = table->place_;
+    commentsChanged_ = table->commentsChanged_;
+  }
+}
+
+bool NvMetaStockTable::OverCapacity() const {
+  return (IsLoaded() ? Data()->NumRows() : RecordCount()) > kMaxDataRecords;
 }
 
 std::unique_ptr<NvTimeSeriesMemTable> NvMetaStockTable::MakeData() const {
@@ -140,24 +164,25 @@ int NvMetaStockTable::ReadDataFile() {
   const char* file = File();
   NvTimeSeriesMemTable* data = Data();
   if (!data || !file || !*file) return 0;
-  // Kept between reads, so loading many tables reuses the same memory. (The driver is entered
-  // by one thread at a time; thread_local would pin the module in memory after dlclose.)
-  static MsDataRecords records;
   const int columns = NumColumns();
-  if (!ReadDataFileRecords(file, columns, GetPeriodLetter() == 'I', records)) return 0;
-  const std::size_t rows = records.dates.size();
-  const auto column = [&](int c) { return records.values.data() + std::size_t(c) * rows; };
-  bool ordered = data->NumColumns() == columns;  // the usual file: valid dates, strictly ascending
-  for (std::size_t k = 0; k < rows && ordered; ++k)
-    ordered = IsValidDate(records.dates[k]) && (k == 0 || records.dates[k - 1] < records.dates[k]);
-  // The usual file fills the fresh table in one step.
-  if (!ordered || !data->AssignRows(records.dates.data(), records.values.data(), int(rows))) {
+  const bool intraday = place_.dataIntraday;
+  if (data->NumColumns() != columns || !ReadDataFileImage(file, columns, intraday, gFileImage)) return 0;
+  const std::uint8_t* image = gFileImage.data();
+  const std::size_t rows = DataFileRows(image, gFileImage.size(), columns, intraday);
+  // The usual file (valid dates, strictly ascending) is decoded straight into the table.
+  const bool filled = data->FillRows(int(rows), [&](double* dates, double* const* values) {
+    DecodeDataRows(image, rows, columns, intraday, dates, values);
+  });
+  if (!filled || (rows > 0 && (!IsValidDate(data->DateAt(0)) || !IsValidDate(data->DateAt(int(rows) - 1))))) {
     // Records with invalid or repeated dates are dropped; the rest find their place.
+    data->NvTimeSeriesMemTable::DeleteAllDates();
+    MsDataRecords records;
+    DecodeDataFile(image, gFileImage.size(), columns, intraday, records);
     std::vector<double> record(static_cast<std::size_t>(columns));
     for (std::size_t k = 0; k < rows; ++k) {
       const double date = records.dates[k];
       if (!IsValidDate(date) || !data->CreateRecord(date)) continue;
-      for (int c = 0; c < columns; ++c) record[std::size_t(c)] = column(c)[k];
+      for (int c = 0; c < columns; ++c) record[std::size_t(c)] = records.values[std::size_t(c) * rows + k];
       data->SetRecord(data->FindDate(date), record.data(), columns);
     }
   }
@@ -179,6 +204,7 @@ int NvMetaStockTable::WriteDataFile() {
   std::string image;
   if (!EncodeDataFile(dates, values, columns, GetPeriodLetter() == 'I', image)) return 0;
   if (!WriteFileAtomically(file, image)) return 0;
+  place_.dataIntraday = GetPeriodLetter() == 'I';
   Tracked()->SetChanged(false);
   return 1;
 }

@@ -7,6 +7,17 @@
 #include "NvTrackedMemTable.h"
 #include "NvVSeriesTable.h"
 
+// Where a table lives in its folder: the file number its index record names (its data file is
+// f<number>.dat, whatever its position in the list) and the record it was read from in each index
+// file (-1 when that index holds none). dataIntraday tells the layout its data file has now,
+// which a period edit does not change until the data is written again.
+struct MsIndexPlace {
+  unsigned fileNumber = 0;
+  int masterSlot = -1;
+  int emasterSlot = -1;
+  bool dataIntraday = false;
+};
+
 class NvMetaStockTable : public NvVQuoteTable {
  public:
   NvMetaStockTable();
@@ -18,6 +29,9 @@ class NvMetaStockTable : public NvVQuoteTable {
   NvMetaStockTable(NvMetaStockTable&&) = default;
   NvMetaStockTable& operator=(NvMetaStockTable&&) = default;
 
+  // The base's deep copy, plus the index place and the pending comment edits of another
+  // MetaStock table.
+  void Assign(const NvVSeriesTable& other) override;
   // Attaches the data and reads the data file when "File" is set; on a read failure the table
   // stays unloaded and 0 is returned.
   int Load() override;
@@ -39,9 +53,11 @@ class NvMetaStockTable : public NvVQuoteTable {
   int DeleteColumnAt(int index) { return DeleteColumn(GetColumnName(index)); }
 
   // ---- The file format ----
-  // Reads "File" into the attached data; records whose date is invalid or repeated are dropped.
+  // Reads "File" (in the layout of Place().dataIntraday) into the attached data; records whose
+  // date is invalid or repeated are dropped.
   int ReadDataFile();
-  // Detects the period, then rewrites "File" atomically; marks the data clean on success.
+  // Detects the period, then rewrites "File" atomically; marks the data clean on success. Fails
+  // for more rows than a data file can count.
   int WriteDataFile();
   // The value columns of an index record's field count.
   int SetColumnsFromFieldCount(int fieldCount, bool intraday);
@@ -63,6 +79,10 @@ class NvMetaStockTable : public NvVQuoteTable {
   // True when loaded with changes not yet written.
   bool DataChanged() const;
   void MarkDataChanged();
+  MsIndexPlace& Place() { return place_; }
+  const MsIndexPlace& Place() const { return place_; }
+  // More rows than a data file can count: such a table can be read but never written back.
+  bool OverCapacity() const;
   // Sets the cached date range (from an index record).
   using NvVSeriesTable::SetDateRange;
 
@@ -72,4 +92,5 @@ class NvMetaStockTable : public NvVQuoteTable {
  private:
   NvTrackedMemTable* Tracked() { return static_cast<NvTrackedMemTable*>(Data()); }
   bool commentsChanged_ = false;
+  MsIndexPlace place_;
 };

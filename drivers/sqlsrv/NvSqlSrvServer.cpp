@@ -2,6 +2,7 @@
 
 #include "CSQLInfoEnumerator.h"
 #include "FileUtil.h"
+#include "NvConnectString.h"
 #include "NvDialog.h"
 #include "OdbcCatalog.h"
 #include "SqlSrvDialect.h"
@@ -9,8 +10,8 @@
 
 
 std::string NvSqlSrvServer::LoginConnectString(const std::string& login, const std::string& password) const {
-  return "DRIVER={" + sqlsrv::OdbcDriverName() + "}" + sqlsrv::ConnectAttribute("SERVER", Name()) +
-         sqlsrv::ConnectAttribute("UID", login) + sqlsrv::ConnectAttribute("PWD", password);
+  return "DRIVER={" + sqlsrv::OdbcDriverName() + "}" + ConnectAttribute("SERVER", Name()) +
+         ConnectAttribute("UID", login) + ConnectAttribute("PWD", password);
 }
 
 std::string NvSqlSrvServer::DriverConnectPrompt() const {
@@ -27,7 +28,7 @@ int NvSqlSrvServer::Open() {
   std::string connect = sqlsrv::StoredConnectString();
   // A stored string carries no password: the password setting completes it.
   if (!connect.empty() && !sqlsrv::DefaultPassword().empty())
-    connect += sqlsrv::ConnectAttribute("PWD", sqlsrv::DefaultPassword());
+    connect += ConnectAttribute("PWD", sqlsrv::DefaultPassword());
   if (connect.empty() || !enumerator.GetDatabases(connect.c_str())) {
     connect = LoginConnectString(sqlsrv::DefaultLogin(), sqlsrv::DefaultPassword());
     if (!enumerator.GetDatabases(connect.c_str())) {
@@ -49,7 +50,7 @@ int NvSqlSrvServer::AddDatabase(const char* name, int) {
   if (!name || !Add(name, 1)) return 0;
   NvSqlSrvDB* database = Find(name);
   database->SetName(name);
-  database->SetConnectString(ConnectString() + sqlsrv::ConnectAttribute("DATABASE", name));
+  database->SetConnectString(ConnectString() + ConnectAttribute("DATABASE", name));
   if (database->GetConnection().IsOpen()) {
     database->Close();
     return database->Open();
@@ -76,7 +77,7 @@ int NvSqlSrvServer::CreateDatabase(const char* path) {
   title.resize(std::char_traits<char>::length(title.c_str()));
   folder.resize(std::char_traits<char>::length(folder.c_str()));
   // A database the connection string could not name would be created but never opened.
-  if (title.empty() || Find(title.c_str()) || !sqlsrv::IsPlainConnectValue(title)) return 0;
+  if (title.empty() || Find(title.c_str()) || !IsPlainConnectValue(title)) return 0;
   if (folder.empty()) {
     if (!WithServer([&](odbc::Connection& c) {
           odbc::CheckNewName(c, title);

@@ -1,9 +1,5 @@
 #include "SqlSrvDialect.h"
 
-#include "OdbcCatalog.h"
-
-#include <strings.h>
-
 const SqlSrvDialect& SqlServerDialect() {
   static const SqlSrvDialect dialect{
       "Microsoft SQL Server",
@@ -22,15 +18,16 @@ const SqlSrvDialect& SqlServerDialect() {
 }
 
 const SqlSrvDialect& PostgresDialect() {
+  const NvDatabaseStatements& pg = PostgresDatabaseStatements();
   static const SqlSrvDialect dialect{
       "PostgreSQL",
-      "SELECT datname AS name FROM pg_database WHERE NOT datistemplate",
-      {"postgres"},
-      "CREATE DATABASE {name}",
+      pg.listDatabases,
+      pg.systemDatabases,
+      pg.createDatabase,
       nullptr,
       nullptr,
       nullptr,
-      "DROP DATABASE {name}",
+      pg.dropDatabase,
       "CREATE TABLE {name} (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY)",
       nullptr,
   };
@@ -41,21 +38,6 @@ const SqlSrvDialect& DialectFor(const std::string& dbmsName) {
   return dbmsName.rfind(PostgresDialect().dbmsName, 0) == 0 ? PostgresDialect() : SqlServerDialect();
 }
 
-std::string FormatStatement(const char* text, const std::string& name, const std::string& file) {
-  std::string literal = "'";
-  for (char c : file) literal += c == '\'' ? std::string("''") : std::string(1, c);
-  literal += '\'';
-  std::string sql = text ? text : "";
-  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{name}", odbc::QuoteName(name)},
-                                    std::pair<std::string, std::string>{"{file}", literal}}) {
-    for (std::size_t at = sql.find(mark); at != std::string::npos; at = sql.find(mark, at + value.size()))
-      sql.replace(at, mark.size(), value);
-  }
-  return sql;
-}
-
 bool IsSystemDatabase(const SqlSrvDialect& dialect, const std::string& name) {
-  for (const auto& system : dialect.systemDatabases)
-    if (strcasecmp(system.c_str(), name.c_str()) == 0) return true;
-  return false;
+  return IsSystemDatabase(dialect.systemDatabases, name);
 }

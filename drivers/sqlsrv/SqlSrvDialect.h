@@ -1,8 +1,10 @@
 // The statements that only SQL Server speaks, and their PostgreSQL equivalents, chosen by the DBMS
 // name a connection reports. In the texts {name} stands for a quoted identifier and {file} for a
 // quoted string literal (quotes doubled); a '?' is a parameter bound to the database name. A null
-// text means the server has no such statement.
+// text means the server has no such statement. The PostgreSQL database statements are the framework's.
 #pragma once
+
+#include "NvDatabaseStatements.h"
 
 #include <string>
 #include <vector>
@@ -24,9 +26,6 @@ struct SqlSrvDialect {
 const SqlSrvDialect& DialectFor(const std::string& dbmsName);
 const SqlSrvDialect& SqlServerDialect();
 const SqlSrvDialect& PostgresDialect();
-
-// text with {name} and {file} filled in.
-std::string FormatStatement(const char* text, const std::string& name, const std::string& file = "");
 
 // True when the dialect keeps that database for itself.
 bool IsSystemDatabase(const SqlSrvDialect& dialect, const std::string& name);

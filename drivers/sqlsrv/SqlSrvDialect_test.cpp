@@ -1,5 +1,4 @@
 #include "SqlSrvDialect.h"
-#include "SqlSrvSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -38,24 +37,6 @@ TEST(SqlSrvDialect, ChosenByDbmsNameWithSystemDatabasesInAnyCase) {
     EXPECT_TRUE(IsSystemDatabase(SqlServerDialect(), name)) << name;
   EXPECT_FALSE(IsSystemDatabase(SqlServerDialect(), "masters"));
   EXPECT_TRUE(IsSystemDatabase(PostgresDialect(), "postgres"));
-}
-
-TEST(SqlSrvSettings, ConnectionAttributesCannotBeExtendedByTheirValues) {
-  EXPECT_EQ(sqlsrv::ConnectAttribute("UID", "sa"), ";UID=sa");
-  EXPECT_EQ(sqlsrv::ConnectAttribute("PWD", ""), ";PWD=");
-  EXPECT_EQ(sqlsrv::ConnectAttribute("DATABASE", "x;UID=evil"), ";DATABASE={x;UID=evil}");
-  EXPECT_EQ(sqlsrv::ConnectAttribute("DATABASE", "a=b\"c'd"), ";DATABASE=a=b\"c'd");
-  EXPECT_FALSE(sqlsrv::IsPlainConnectValue("x;y"));
-  EXPECT_FALSE(sqlsrv::IsPlainConnectValue("{x}"));
-  EXPECT_EQ(sqlsrv::ConnectAttribute("PWD", "a}b"), ";PWD={a}}b}");
-  EXPECT_EQ(sqlsrv::ConnectAttribute("SERVER", " padded "), ";SERVER={ padded }");
-}
-
-TEST(SqlSrvSettings, StoredConnectionStringsCarryNoPassword) {
-  EXPECT_EQ(sqlsrv::WithoutPassword("DRIVER={FreeTDS};SERVER=db1;UID=sa;PWD=secret"), "DRIVER={FreeTDS};SERVER=db1;UID=sa");
-  EXPECT_EQ(sqlsrv::WithoutPassword("pwd={se;cr}}et};Server=x;Password=y"), "Server=x");
-  EXPECT_EQ(sqlsrv::WithoutPassword("DSN=a;UID={pwd=1}"), "DSN=a;UID={pwd=1}");
-  EXPECT_EQ(sqlsrv::WithoutPassword(""), "");
 }
 
 }  // namespace

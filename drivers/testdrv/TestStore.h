@@ -81,7 +81,7 @@ class TestDatabase : public NvNameObjPtrMap<TestTable> {
 class TestServer : public NvNameObjPtrMap<TestDatabase> {
  public:
   int Open() { return 1; }
-  int Close() { return 1; }
+  int Close() { return TestDriverLog("CloseServer"), 1; }
   int CreateDatabase(const char* name);
   int DeleteDatabase(const char* name);
 };

@@ -210,6 +210,14 @@ void CPelorinApp::UpdateCaption()
     panes_->CaptionChanged(text, ServerIcon(selectedServer_.c_str()));
 }
 
+void CPelorinApp::CloseServers()
+{
+    const int n = NumServers();
+    for (int i = 0; i < n; ++i)
+        if (auto name = ServerName(i))
+            CloseServer(name->c_str());
+}
+
 void CPelorinApp::FillServers()
 {
     if (!panes_)

@@ -39,6 +39,8 @@ public:
     void FillServers();
     const std::vector<std::string>& Servers() const { return servers_; }
     void ServerClicked(const std::string& name);
+    // Closes every server of the data manager, so that each driver saves what it holds (at exit).
+    void CloseServers();
 
     // Databases tree: its items and a click that makes an item the caret item.
     const DatabasesTree& Tree() const { return tree_; }

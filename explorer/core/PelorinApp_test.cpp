@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <fstream>
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -24,6 +27,21 @@ TEST_F(ExplorerCoreTest, EmptyWorkspaceSelectsTheFirstServerDatabaseAndTable)
     EXPECT_EQ(Text(app_->GetSelectedTable()), "Quotes");
     EXPECT_THAT(app_->Tree().Items(), ElementsAre("Seeded"));
     EXPECT_EQ(screen_.caption, "TestDrv - Seeded - 2 tables");
+}
+
+TEST_F(ExplorerCoreTest, CloseServersClosesEveryServer)
+{
+    const std::string log = ::testing::TempDir() + "explorer_close_servers.log";
+    std::remove(log.c_str());
+    setenv("NV_TESTDRV_LOG", log.c_str(), 1);
+    app_->CloseServers();
+    unsetenv("NV_TESTDRV_LOG");
+    std::ifstream in(log);
+    std::vector<std::string> closed;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\tCloseServer") != std::string::npos)
+            closed.push_back(line);
+    EXPECT_THAT(closed, ElementsAre("TestDrv\tCloseServer", "TestDrvRO\tCloseServer"));
 }
 
 TEST_F(ExplorerCoreTest, WorkspaceRoundTripAndItsFallbacks)
@@ -118,12 +136,12 @@ TEST_F(ExplorerCoreTest, UnknownServerOrNoPanesEmptiesTheSelection)
 TEST_F(ExplorerCoreTest, NewOnAKnownDatabaseCreatesNothing)
 {
     ASSERT_TRUE(app_->SelectServer(kServer));
-    ScriptedAnswers() = {"Seeded"};
+    prompts_.answers = {"Seeded"};
     app_->OnDatabaseNew();
     EXPECT_THAT(Messages(), ElementsAre("The specified data source already exists"));
     EXPECT_EQ(NumDatabases(kServer), 1);
 
-    ScriptedAnswers().clear();  // cancelled prompt: nothing at all
+    prompts_.answers.clear();  // cancelled prompt: nothing at all
     app_->OnDatabaseNew();
     EXPECT_EQ(screen_.messages.size(), 1u);
 }
@@ -132,7 +150,7 @@ TEST_F(ExplorerCoreTest, OpenCloseAndDeleteDatabases)
 {
     ASSERT_NE(CreateDatabase(kServer, "Extra"), 0);
     ASSERT_TRUE(app_->SelectServer(kServer));
-    ScriptedAnswers() = {"Seeded"};
+    prompts_.answers = {"Seeded"};
     app_->OnDatabaseOpen();
     EXPECT_EQ(Text(app_->GetSelectedDatabase()), "Seeded");
     EXPECT_THAT(Messages(), IsEmpty());

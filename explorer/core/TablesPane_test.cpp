@@ -81,13 +81,13 @@ TEST_F(TablesPaneTest, CacheKeepsRowsUntilTheDatabaseChanges)
 
 TEST_F(TablesPaneTest, InsertTableCreatesSelectsOrRefuses)
 {
-    ScriptedAnswers() = {"Epsilon"};
+    prompts_.answers = {"Epsilon"};
     Pane().OnInsertTable();
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(Pane().Count(), 5);
     EXPECT_THAT(SelectedNames(), ElementsAre("Epsilon"));
 
-    ScriptedAnswers() = {"Gamma"};
+    prompts_.answers = {"Gamma"};
     Pane().OnInsertTable();
     EXPECT_THAT(Messages(), ElementsAre("Table \"Gamma\" already exists!"));
     EXPECT_EQ(Pane().Count(), 5);
@@ -95,13 +95,13 @@ TEST_F(TablesPaneTest, InsertTableCreatesSelectsOrRefuses)
     // The test driver allows names of 34 characters.
     const std::string longest(34, 'n');
     const std::string tooLong(35, 'n');
-    ScriptedAnswers() = {tooLong};
+    prompts_.answers = {tooLong};
     Pane().OnInsertTable();
     EXPECT_EQ(screen_.messages.back().text, "The table name \"" + tooLong +
                                                 "\" is too long: this data source allows at most 34 characters.");
     EXPECT_EQ(screen_.messages.back().icon, MessageIcon::Stop);
     EXPECT_EQ(NumTables(kServer, "Work"), 5);
-    ScriptedAnswers() = {longest};
+    prompts_.answers = {longest};
     Pane().OnInsertTable();
     EXPECT_THAT(SelectedNames(), ElementsAre(longest));
     EXPECT_EQ(NumColumns(kServer, "Work", longest.c_str()), 0);

@@ -4,7 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <dlfcn.h>
+
 #include <deque>
+#include <filesystem>
 #include <map>
 
 using ::testing::ElementsAre;
@@ -68,12 +71,9 @@ protected:
     void SetUp() override
     {
         ViewsTest::SetUp();
-        // One copy per process: ctest runs the cases of this program side by side.
-        const std::filesystem::path module = root_ / ("remote-" + std::to_string(getpid())) / "Remote.so";
-        if (!std::filesystem::exists(module)) {
-            std::filesystem::create_directories(module.parent_path());
-            std::filesystem::copy_file(ProgramFolder() / "testdrv" / "DataDrv" / "TestDrv.so", module);
-        }
+        const std::filesystem::path module = nvtest::TestFolder() / "Remote.so";
+        if (!std::filesystem::exists(module))
+            std::filesystem::copy_file(nvtest::ProgramFolder() / nvtest::kTestDriverFolder / "TestDrv.so", module);
         static void* pinned = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(pinned, nullptr);
         ASSERT_NE(OpenModule(module.c_str()), 0);
@@ -87,14 +87,6 @@ protected:
         DeleteDatabase(kRemote, kDb);
         ViewsTest::TearDown();
     }
-    // The copy stays mapped (pinned) after its file is gone.
-    static void TearDownTestSuite()
-    {
-        const char* root = std::getenv("NV_TEST_ROOT");
-        if (root)
-            std::filesystem::remove_all(std::filesystem::path(root) / ("remote-" + std::to_string(getpid())));
-    }
-
     std::string Comment(const ViewTable& t, const char* comment)
     {
         char text[260] = "";

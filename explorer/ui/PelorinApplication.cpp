@@ -64,6 +64,7 @@ void PelorinApplication::ExitInstance()
         return;
     app_.SaveWorkspace(kWorkspace);
     frame_.reset();
+    app_.CloseServers();
     CloseModulePath(driverFolder_.c_str());
     CloseModule(nullptr);
     modulesOpen_ = false;

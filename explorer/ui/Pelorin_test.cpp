@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "ContainerView.h"
 #include "DatabasesView.h"
+#include "ExplorerWindowTest.h"
 #include "MainFrame.h"
 #include "PelorinApplication.h"
 #include "ServersBar.h"
@@ -23,44 +24,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 
 namespace {
 
-class PelorinWindowTest : public ::testing::Test {
+class PelorinWindowTest : public ExplorerWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "explorer_gui_test";
-        static char* argv[] = {name, nullptr};
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
-        qt_ = new QApplication(argc, argv);
-        // Keep the test drivers mapped after the program closes them: their in-memory servers
-        // would otherwise look leaked.
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "testdrv/DataDrv";
-        for (const char* module : {"TestDrv.so", "TestDrvRO.so"})
-            ASSERT_NE(dlopen((folder / module).c_str(), RTLD_NOW | RTLD_LOCAL), nullptr) << dlerror();
-    }
-    static void TearDownTestSuite()
-    {
-        delete qt_;
-        qt_ = nullptr;
-    }
-    void SetUp() override
-    {
-        const char* root = std::getenv("NV_TEST_ROOT");
-        dir_ = root ? root : std::filesystem::temp_directory_path() / "explorer_gui_test";
-        std::filesystem::create_directories(dir_);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        registry_ = dir_ / (std::string(test->name()) + ".db");
-        std::filesystem::remove(registry_);
-        setenv("NV_REGISTRY_PATH", registry_.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove(registry_); }
-
     static void ClickServer(CMainFrame& frame, const QString& name)
     {
         QListWidget* list = frame.ServersBar()->List();
@@ -95,17 +64,13 @@ protected:
         return model->data(model->index(row, column)).toString();
     }
 
-    static QApplication* qt_;
-    std::filesystem::path dir_;
-    std::filesystem::path registry_;
 };
-QApplication* PelorinWindowTest::qt_ = nullptr;
 
 }  // namespace
 
 TEST_F(PelorinWindowTest, ClickServerDatabaseAndTable)
 {
-    PelorinApplication pelorin("testdrv/DataDrv");
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
     ASSERT_TRUE(pelorin.InitInstance(0));
     CMainFrame& frame = *pelorin.MainFrame();
     frame.resize(1100, 700);
@@ -157,7 +122,7 @@ TEST_F(PelorinWindowTest, ClickServerDatabaseAndTable)
 
 TEST_F(PelorinWindowTest, TableViewAndDataSourcesPaneCanBeHiddenAndShown)
 {
-    PelorinApplication pelorin("testdrv/DataDrv");
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
     ASSERT_TRUE(pelorin.InitInstance(0));
     CMainFrame& frame = *pelorin.MainFrame();
     CContainerView* container = frame.Container();
@@ -189,7 +154,7 @@ TEST_F(PelorinWindowTest, TableViewAndDataSourcesPaneCanBeHiddenAndShown)
 
 TEST_F(PelorinWindowTest, DatabasesMenuOpensOnlyOnAnItem)
 {
-    PelorinApplication pelorin("testdrv/DataDrv");
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
     ASSERT_TRUE(pelorin.InitInstance(0));
     CDatabasesTree* tree = pelorin.MainFrame()->Container()->Databases()->Tree();
     QStringList menus;

@@ -1,18 +1,14 @@
 #include "PelorinLogo.h"
 
+#include "OffscreenQt.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 TEST(PelorinLogo, ShowsOnceAndHides)
 {
-    int argc = 1;
-    char name[] = "logo_test";
-    char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed
-    QApplication app(argc, argv);
+    nvtest::StartOffscreenQt();
 
     HideLogo();  // nothing shown: no effect
     EXPECT_EQ(LogoWindow(), nullptr);
@@ -27,4 +23,5 @@ TEST(PelorinLogo, ShowsOnceAndHides)
     HideLogo();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(LogoWindow(), nullptr);
+    nvtest::StopOffscreenQt();
 }

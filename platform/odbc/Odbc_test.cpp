@@ -1,6 +1,7 @@
 #include "OdbcCatalog.h"
 #include "OdbcConnection.h"
 #include "OdbcStatement.h"
+#include "NvTestSupport.h"
 #include "OdbcTestBackends.h"
 #include "OdbcTimestamp.h"
 
@@ -22,7 +23,7 @@ class OdbcBackend : public testing::TestWithParam<const char*> {
     if (std::string(GetParam()) == "postgres") {
       connection_.Open(test::PostgresConnectString());
     } else {
-      sqliteFile_ = test::TestFolder() + "/" + test::UniqueName("odbc") + ".db";
+      sqliteFile_ = nvtest::TestFolder().string() + "/" + test::UniqueName("odbc") + ".db";
       connection_.Open(test::SqliteConnectString(sqliteFile_));
     }
   }

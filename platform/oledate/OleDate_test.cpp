@@ -57,10 +57,15 @@ TEST(OleDate, RejectsWhatDoesNotConvert) {
   EXPECT_FALSE(ole::ToDateTime(-inf));
   EXPECT_FALSE(ole::ToDateTime(std::nan("")));
   EXPECT_FALSE(ole::ToDateTime(3e6));
-  EXPECT_FALSE(ole::FromDateTime({2023, 2, 29, 0, 0, 0}));
-  EXPECT_FALSE(ole::FromDateTime({2023, 13, 1, 0, 0, 0}));
-  EXPECT_FALSE(ole::FromDateTime({2023, 1, 1, 24, 0, 0}));
+  // 1900 and 2100 are no leap years (a day the old spreadsheet epoch invented is no date here).
+  for (const ole::DateTime& bad : {ole::DateTime{2023, 2, 29, 0, 0, 0}, ole::DateTime{1900, 2, 29, 0, 0, 0},
+                                   ole::DateTime{2100, 2, 29, 0, 0, 0}, ole::DateTime{2023, 13, 1, 0, 0, 0},
+                                   ole::DateTime{2023, 1, 1, 24, 0, 0}, ole::DateTime{2023, 1, 1, 12, 60, 0},
+                                   ole::DateTime{2023, 1, 1, 12, 0, 60}, ole::DateTime{2023, 1, 1, 23, 59, 60}})
+    EXPECT_FALSE(ole::FromDateTime(bad)) << bad.year << "-" << bad.month << "-" << bad.day << " " << bad.hour
+                                         << ":" << bad.minute << ":" << bad.second;
   EXPECT_TRUE(ole::FromDateTime({2024, 2, 29, 0, 0, 0}));
+  EXPECT_TRUE(ole::FromDateTime({2000, 2, 29, 23, 59, 59}));
   EXPECT_EQ(ole::ToIsoText(inf), "");
 }
 
@@ -71,7 +76,8 @@ TEST(OleDate, IsoTextRoundTrip) {
   EXPECT_DOUBLE_EQ(*ole::FromIsoText("2023-03-15"), 45000.0);
   EXPECT_DOUBLE_EQ(*ole::FromIsoText("2023-03-15T12:00"), 45000.5);
   EXPECT_DOUBLE_EQ(*ole::FromIsoText("1899-12-29 06:00:00"), -1.25);
-  for (const char* bad : {"", "2023-3-15", "2023-03-15 12", "2023-03-15 12:00:00x", "abcd-ef-gh", "2023-02-30"})
+  for (const char* bad : {"", "2023-3-15", "2023-03-15 12", "2023-03-15 12:00:00x", "abcd-ef-gh", "2023-02-30",
+                          "1900-02-29", "2100-02-29", "2023-03-15 12:60:00", "2023-03-15 12:00:60"})
     EXPECT_FALSE(ole::FromIsoText(bad)) << bad;
 }
 

@@ -200,6 +200,29 @@ TEST_F(Registry, ReadsLeaveNoFileAndTheFirstWriteCreatesIt) {
   EXPECT_TRUE(fs::exists(path_));
 }
 
+fs::perms Mode(const std::string& path) { return fs::status(path).permissions() & fs::perms::mask; }
+
+TEST_F(Registry, TheStoreIsItsUsersAloneAndAnOlderOneIsTightenedOnOpen) {
+  using fs::perms;
+  RegCloseKey(Create("Software"));
+  EXPECT_EQ(Mode(path_), perms::owner_read | perms::owner_write);
+  EXPECT_EQ(Mode(fs::path(path_).parent_path()), perms::owner_all) << "the folder it made";
+
+  // A store left readable by an older version, in a shared folder the caller named.
+  const std::string shared = folder_ + "/shared", older = shared + "/registry.db";
+  fs::create_directories(shared);
+  fs::permissions(shared, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                              perms::others_exec);
+  fs::copy_file(path_, older);
+  fs::permissions(older, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+  setenv("NV_REGISTRY_PATH", older.c_str(), 1);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(Mode(older), perms::owner_read | perms::owner_write);
+  EXPECT_NE(Mode(shared) & perms::others_read, perms::none) << "a folder that was there stays as it was";
+}
+
 TEST_F(Registry, DamagedOrForeignFilesFailCleanlyAndStayUntouched) {
   // A real store whose pages were overwritten in the middle.
   RegCloseKey(Create("Software\\Seed"));

@@ -1,6 +1,8 @@
 #include "StoreDb.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -146,11 +148,35 @@ void OpenMemory() {
   Exec(TheConnection().db, kSchema);
 }
 
-void OpenFile(const std::string& path, bool write) {
-  if (write) {
-    std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
+std::string DefaultStorePath() {
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
+    return std::string(config) + "/tessel/registry.db";
   }
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.config/tessel/registry.db";
+}
+
+// The store holds the drivers' login settings, so it is its user's alone, as ~/.pgpass is: the file
+// is made 0600 (SQLite would make it readable by all) and an older, looser one is tightened; the
+// folder is made 0700 when this call makes it, and the default folder is kept so. A folder named by
+// NV_REGISTRY_PATH that existed before is left as it is: it may be shared, like /tmp.
+void KeepPrivate(const std::string& path, bool write) {
+  const fs::path folder = fs::path(path).parent_path();
+  std::error_code error;
+  if (write && !folder.empty()) {
+    const bool made = !fs::exists(folder, error);
+    fs::create_directories(folder, error);
+    if (made || path == DefaultStorePath()) fs::permissions(folder, fs::perms::owner_all, error);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 077))
+    ::chmod(path.c_str(), status.st_mode & 0700);
+}
+
+void OpenFile(const std::string& path, bool write) {
+  KeepPrivate(path, write);
   const int flags = SQLITE_OPEN_READWRITE | (write ? SQLITE_OPEN_CREATE : 0);
   const int result = sqlite3_open_v2(path.c_str(), &TheConnection().db, flags, nullptr);
   TheConnection().inMemory = false;
@@ -189,11 +215,7 @@ sqlite3* Connect(bool write) {
 
 std::string StorePath() {
   if (const char* path = std::getenv("NV_REGISTRY_PATH"); path && *path) return path;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
-    return std::string(config) + "/tessel/registry.db";
-  }
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.config/tessel/registry.db";
+  return DefaultStorePath();
 }
 
 std::string LastStoreError() { return LastError(); }

@@ -4,6 +4,7 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -347,8 +348,13 @@ TEST_P(DriverConformance, CommentsRoundTrip) {
   EXPECT_EQ(GetCommentText(s, d, t, comment, back.data(), 200), 1);
   EXPECT_EQ(back.text(), text);
   Buffer cut;
-  EXPECT_EQ(GetCommentText(s, d, t, comment, cut.data(), 5), 1);
-  EXPECT_EQ(cut.text(), "Says");
+  const int size = std::max(5, f_.minCommentBuffer);
+  EXPECT_EQ(GetCommentText(s, d, t, comment, cut.data(), size), 1);
+  EXPECT_EQ(cut.text(), text.substr(0, std::size_t(size - 1)));
+  if (f_.minCommentBuffer > 1) {
+    EXPECT_EQ(GetCommentText(s, d, t, comment, cut.data(), f_.minCommentBuffer - 1), 0);
+    EXPECT_EQ(cut.text(), "");
+  }
   EXPECT_GE(IndexOf(comment, NumComments(s, d, t),
                     [&](int i, char* b, int n) { return GetCommentName(s, d, t, i, b, n); }), 0);
   EXPECT_EQ(SetCommentText(s, d, t, comment, nullptr, 0), 1) << "a null text removes the comment";

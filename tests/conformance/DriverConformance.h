@@ -41,6 +41,8 @@ struct ConformanceFixture {
   // A column the driver can create, and a comment it can store, for drivers whose files fix them.
   std::string extraColumn = "Extra";
   std::string freeComment = "SeriesNotes";
+  // The smallest comment buffer the driver fills; a smaller one comes back empty with 0.
+  int minCommentBuffer = 1;
 };
 
 class FixtureProvider {

@@ -6,7 +6,7 @@ function(nv_add_conformance_test name)
   cmake_parse_arguments(C "" "" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   nv_add_test(${name}
     SOURCES ${NV_CONFORMANCE_DIR}/DriverConformance.cpp ${C_SOURCES}
-    LIBS NvDtMgr ${CMAKE_DL_LIBS} ${C_LIBS}
+    LIBS NvDtMgr nv_testsupport ${CMAKE_DL_LIBS} ${C_LIBS}
     LABELS ${C_LABELS})
   if(TARGET ${name})
     target_include_directories(${name} PRIVATE ${NV_CONFORMANCE_DIR})

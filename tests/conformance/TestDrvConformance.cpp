@@ -1,10 +1,11 @@
 // The test drivers through the conformance suite: TestDrv with a table it creates, TestDrvRO on
 // the table it is seeded with. Both serve a table that throws from inside the driver.
 #include "DriverConformance.h"
+#include "NvTestSupport.h"
 
 namespace {
 
-const char* kFolder = "testdrv/DataDrv";
+const char* kFolder = nvtest::kTestDriverFolder;
 
 class WritableTestDrv : public WritableFixtureProvider {
  public:

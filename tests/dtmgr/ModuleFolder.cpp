@@ -1,21 +1,15 @@
 #include "ModuleFolder.h"
 
-#include <cstdlib>
 #include <fstream>
 
 #include "NvDtMgr.h"
+#include "NvTestSupport.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-}  // namespace
+using nvtest::ProgramFolder;
 
 ModuleFolder::ModuleFolder(const std::string& name) {
-  const char* root = std::getenv("NV_TEST_ROOT");
-  folder_ = fs::path(root ? root : fs::temp_directory_path().string()) / name;
+  folder_ = nvtest::TestFolder() / name;
   fs::remove_all(folder_);
   fs::create_directories(folder_);
 }
@@ -27,7 +21,7 @@ ModuleFolder::~ModuleFolder() {
 }
 
 void ModuleFolder::AddDriver(const std::string& driver, const std::string& file) {
-  fs::copy_file(ProgramFolder() / "testdrv" / "DataDrv" / (driver + ".so"), folder_ / file,
+  fs::copy_file(ProgramFolder() / nvtest::kTestDriverFolder / (driver + ".so"), folder_ / file,
                 fs::copy_options::overwrite_existing);
 }
 

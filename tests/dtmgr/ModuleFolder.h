@@ -8,7 +8,7 @@
 
 class ModuleFolder {
  public:
-  // A fresh folder named name below NV_TEST_ROOT.
+  // A fresh folder named name in the test's folder.
   explicit ModuleFolder(const std::string& name);
   ~ModuleFolder();
 

@@ -5,6 +5,7 @@
 #include "CommandIds.h"
 #include "ContainerView.h"
 #include "DataView.h"
+#include "ExplorerWindowTest.h"
 #include "GraphView.h"
 #include "MainFrame.h"
 #include "PelorinApp.h"
@@ -21,45 +22,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 
 namespace {
 
-class ExplorerPagesTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "explorer_pages_test";
-        static char* argv[] = {name, nullptr};
-        qt_ = new QApplication(argc, argv);
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "testdrv/DataDrv";
-        for (const char* module : {"TestDrv.so", "TestDrvRO.so"})
-            ASSERT_NE(dlopen((folder / module).c_str(), RTLD_NOW | RTLD_LOCAL), nullptr) << dlerror();
-    }
-    static void TearDownTestSuite()
-    {
-        delete qt_;
-        qt_ = nullptr;
-    }
-    void SetUp() override
-    {
-        const char* root = std::getenv("NV_TEST_ROOT");
-        const std::filesystem::path dir = root ? root : std::filesystem::temp_directory_path() / "explorer_pages";
-        std::filesystem::create_directories(dir);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        registry_ = dir / (std::string(test->name()) + ".db");
-        std::filesystem::remove(registry_);
-        setenv("NV_REGISTRY_PATH", registry_.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove(registry_); }
-
-    static QApplication* qt_;
-    std::filesystem::path registry_;
-};
-QApplication* ExplorerPagesTest::qt_ = nullptr;
+using ExplorerPagesTest = ExplorerWindowTest;
 
 std::string Comment(const char* database, const char* table, const char* comment)
 {
@@ -70,7 +37,7 @@ std::string Comment(const char* database, const char* table, const char* comment
 
 TEST_F(ExplorerPagesTest, PagesShowTheSelectedTableAndTablesCopyThroughTheClipboard)
 {
-    PelorinApplication pelorin("testdrv/DataDrv");
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
     ASSERT_TRUE(pelorin.InitInstance(0));
     CMainFrame& frame = *pelorin.MainFrame();
     frame.resize(1100, 700);

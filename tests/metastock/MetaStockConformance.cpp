@@ -32,6 +32,7 @@ class MetaStockFolder : public WritableFixtureProvider {
     // are the ones a caller may add or write.
     fixture.extraColumn = "OI";
     fixture.freeComment = "Symbol";
+    fixture.minCommentBuffer = 20;  // every comment: a smaller buffer gets nothing
     return error;
   }
   void CleanUp(const ConformanceFixture& fixture) override {

@@ -1,12 +1,15 @@
 // MetaStockDrv.so loaded by the data manager, on folders made by the Python writer (upper-case
 // file names, a MASTER-only folder) and on folders it creates itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,9 +42,15 @@ class MetaStockDriverTest : public ::testing::Test {
     CloseModule(nullptr);
   }
 
-  void MakeFixture() {
-    const std::string command = std::string("python3 ") + MAKE_FIXTURE + " " + root_.string();
+  void MakeFixture(const char* set = "") {
+    const std::string command = std::string("python3 ") + MAKE_FIXTURE + " " + root_.string() + " " + set;
     ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  // Unloads the driver without closing anything, as a program that exits would, and loads it again.
+  void UnloadAndLoad() {
+    CloseModule(nullptr);
+    ASSERT_EQ(OpenModule(METASTOCK_DRIVER), 1);
+    ASSERT_EQ(OpenServer(kServer), 1);
   }
   // Unloads and loads the driver again: only the files and the registry carry over. The
   // remembered folders come back unread; opening one reads it.
@@ -50,7 +59,9 @@ class MetaStockDriverTest : public ::testing::Test {
     CloseModule(nullptr);
     ASSERT_EQ(OpenModule(METASTOCK_DRIVER), 1);
     ASSERT_EQ(OpenServer(kServer), 1);
-    if (!db.empty()) ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+    if (!db.empty()) {
+      ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+    }
   }
   std::string Folder(const std::string& name) const { return (root_ / name).string() + "/"; }
 
@@ -81,13 +92,36 @@ class MetaStockDriverTest : public ::testing::Test {
     return text.data();
   }
 
+  // Every file below the root but the registry store, by path, with its bytes.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+      if (!entry.is_regular_file() || entry.path().filename().string().rfind("registry.db", 0) == 0) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+  }
+  std::string Bytes(const std::string& relative) const {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
   fs::path root_;
 };
+
+// A plain fixture security (see make_fixture.py): Close on row k is base + k.
+std::vector<double> Closes(double base, int count) {
+  std::vector<double> values;
+  for (int k = 0; k < count; ++k) values.push_back(base + k);
+  return values;
+}
 
 TEST_F(MetaStockDriverTest, ReadsFoldersOfTheIndependentWriter) {
   MakeFixture();
   ASSERT_EQ(OpenDatabase(kServer, root_.string().c_str()), 1);  // the root itself holds no index
-  EXPECT_EQ(Databases(), (std::vector<std::string>{Folder("MASTERONLY"), Folder("UPPER")}));
+  EXPECT_EQ(Databases(),
+            (std::vector<std::string>{Folder("GAPPED"), Folder("GAPPEDMASTER"), Folder("MASTERONLY"), Folder("UPPER")}));
 
   const std::string upper = Folder("UPPER");
   EXPECT_EQ(Tables(upper), (std::vector<std::string>{"ACME", "CRUDE OIL FUTURES MARCH", "PLAIN"}));
@@ -235,6 +269,245 @@ TEST_F(MetaStockDriverTest, DamagedFilesFailCleanly) {
   EXPECT_EQ(GetDates(kServer, upper.c_str(), "CRUDE OIL FUTURES MARCH", 0, 1e6, dates, 4), 0);
   EXPECT_EQ(OpenTable(kServer, upper.c_str(), "ACME"), 1);
   EXPECT_EQ(NumTables(kServer, "/no/such/folder/"), -1);
+}
+
+TEST_F(MetaStockDriverTest, BrowsingChangesNoFile) {
+  MakeFixture();
+  const auto before = Snapshot();
+  ASSERT_EQ(OpenDatabase(kServer, root_.string().c_str()), 1);
+  const auto databases = Databases();
+  ASSERT_EQ(databases.size(), 4u);
+  for (const auto& db : databases) {
+    for (const auto& table : Tables(db)) {
+      SCOPED_TRACE(db + table);
+      for (const char* column : {"High", "Close", "Open"}) Column(db, table.c_str(), column);
+      Comment(db, table.c_str(), "Symbol");
+      Comment(db, table.c_str(), "LastDateTime");
+      EXPECT_EQ(CloseTable(kServer, db.c_str(), table.c_str()), 1);
+    }
+  }
+  EXPECT_EQ(CloseDatabase(kServer, Folder("UPPER").c_str()), 1);
+  CloseServer(kServer);
+  UnloadAndLoad();
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MetaStockDriverTest, TablesKeepTheirOwnFileNumbers) {
+  MakeFixture();
+  const std::string db = Folder("GAPPED");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  EXPECT_EQ(Tables(db), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));  // the second BETA is not shown
+  EXPECT_EQ(Column(db, "ALPHA", "Close"), Closes(100, 4));
+  EXPECT_EQ(Column(db, "BETA", "Close"), Closes(200, 5));
+  EXPECT_EQ(Column(db, "GAMMA", "Close"), Closes(300, 3));
+  EXPECT_EQ(Comment(db, "ALPHA", "File"), db + "F7.DAT");
+
+  // An edit rewrites the table's own data file only.
+  const auto before = Snapshot();
+  double close = 555;
+  ASSERT_EQ(SetColumn(kServer, db.c_str(), "ALPHA", "Close", Date(2004, 1, 5), Date(2004, 1, 5), &close, 1), 1);
+  ASSERT_EQ(CloseTable(kServer, db.c_str(), "ALPHA"), 1);
+  for (const char* name : {"F2.DAT", "F5.DAT", "F9.DAT", "F2.DOP", "F5.DOP", "F9.DOP", "F7.DOP"})
+    EXPECT_EQ(Bytes(std::string("GAPPED/") + name), before.at(db + name)) << name;
+  EXPECT_NE(Bytes("GAPPED/F7.DAT"), before.at(db + "F7.DAT"));
+
+  // A new table takes the lowest free number; the header keeps the highest one in use.
+  ASSERT_EQ(CreateTable(kServer, db.c_str(), "DELTA"), 1);
+  EXPECT_EQ(Comment(db, "DELTA", "File"), db + "f1.dat");
+  const std::string master = Bytes("GAPPED/MASTER");
+  EXPECT_EQ(master[0], 5);  // four records of the other program and the new one
+  EXPECT_EQ(master[2], 9);
+  EXPECT_EQ(Bytes("GAPPED/EMASTER")[0], 5);
+  EXPECT_EQ(Bytes("GAPPED/EMASTER")[2], 9);
+
+  // Deleting removes the table's own files only.
+  ASSERT_EQ(DeleteTable(kServer, db.c_str(), "BETA"), 1);
+  EXPECT_FALSE(fs::exists(root_ / "GAPPED" / "F2.DAT"));
+  for (const char* name : {"F5.DAT", "F9.DAT"}) EXPECT_EQ(Bytes(std::string("GAPPED/") + name), before.at(db + name));
+
+  Reload(db);
+  EXPECT_EQ(Tables(db), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA", "DELTA"}));  // BETA: the second record
+  EXPECT_EQ(Column(db, "ALPHA", "Close"), (std::vector<double>{555, 101, 102, 103}));
+  EXPECT_EQ(Column(db, "BETA", "Close"), Closes(900, 2));
+  EXPECT_EQ(Column(db, "GAMMA", "Close"), Closes(300, 3));
+  EXPECT_EQ(NumRecords(kServer, db.c_str(), "DELTA", FirstDateTime(kServer, db.c_str(), "DELTA"),
+                       LastDateTime(kServer, db.c_str(), "DELTA")), 0);
+}
+
+TEST_F(MetaStockDriverTest, MasterOnlyFoldersKeepEveryRecord) {
+  MakeFixture();
+  const std::string db = Folder("GAPPEDMASTER");
+  ASSERT_EQ(CreateDatabase(kServer, db.c_str()), 1);  // an existing folder: nothing hides its securities
+  EXPECT_FALSE(fs::exists(root_ / "GAPPEDMASTER" / "emaster"));
+  EXPECT_EQ(Tables(db), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+  EXPECT_EQ(Column(db, "GAMMA", "Close"), Closes(300, 3));
+  const std::string sub = Bytes("GAPPEDMASTER/MASTER").substr(2 * 53, 53);  // the "<DIR>" record
+
+  ASSERT_EQ(CreateTable(kServer, db.c_str(), "DELTA"), 1);  // MASTER alone: its success is reported
+  EXPECT_EQ(Comment(db, "DELTA", "File"), db + "f4.dat");
+  double close = 7;
+  ASSERT_EQ(SetColumn(kServer, db.c_str(), "BETA", "Close", Date(2004, 1, 6), Date(2004, 1, 6), &close, 1), 1);
+  Reload(db);
+  EXPECT_EQ(Tables(db), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA", "DELTA"}));
+  EXPECT_EQ(Column(db, "BETA", "Close"), (std::vector<double>{200, 7, 202, 203, 204}));
+  EXPECT_EQ(Column(db, "ALPHA", "Close"), Closes(100, 4));
+  EXPECT_EQ(Bytes("GAPPEDMASTER/MASTER").substr(2 * 53, 53), sub);
+  EXPECT_FALSE(fs::exists(root_ / "GAPPEDMASTER" / "emaster"));
+}
+
+// An empty EMASTER, as an earlier version of this driver left beside MASTER, hides nothing, and a
+// new table goes where the others are listed.
+TEST_F(MetaStockDriverTest, AnEmptyEmasterHidesNoSecurity) {
+  MakeFixture();
+  std::ofstream(root_ / "MASTERONLY" / "emaster", std::ios::binary) << std::string(192, '\0');
+  const std::string db = Folder("MASTERONLY");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  EXPECT_EQ(Tables(db), (std::vector<std::string>{"ACME", "PLAIN"}));
+  ASSERT_EQ(CreateTable(kServer, db.c_str(), "NEW"), 1);
+  Reload(db);
+  EXPECT_EQ(Tables(db), (std::vector<std::string>{"ACME", "PLAIN", "NEW"}));
+  EXPECT_EQ(Column(db, "PLAIN", "Close"), (std::vector<double>{1.5}));
+}
+
+TEST_F(MetaStockDriverTest, DataFilesOfMoreThan32767Records) {
+  MakeFixture("big");
+  const std::string db = Folder("BIG");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  const auto values = Column(db, "LONG", "Close");
+  ASSERT_EQ(values.size(), 40000u);
+  EXPECT_EQ(values.back(), 39999 % 1000);
+  double close = 12345;
+  const double last = LastDateTime(kServer, db.c_str(), "LONG");
+  ASSERT_EQ(SetColumn(kServer, db.c_str(), "LONG", "Close", last, last, &close, 1), 1);
+  Reload(db);
+  const auto reread = Column(db, "LONG", "Close");
+  ASSERT_EQ(reread.size(), 40000u);
+  EXPECT_EQ(reread.back(), 12345);
+  EXPECT_EQ(reread[20000], 0);
+
+  // A data file can count no more rows: the table refuses to grow, and keeps what it holds.
+  ASSERT_EQ(Column(db, "FULL", "Close").size(), 65534u);
+  EXPECT_NE(CreateRecord(kServer, db.c_str(), "FULL", LastDateTime(kServer, db.c_str(), "FULL") + 1), 1);
+  Reload(db);
+  EXPECT_EQ(Column(db, "FULL", "Close").size(), 65534u);
+}
+
+TEST_F(MetaStockDriverTest, EditsAndNewFoldersSurviveAnUnload) {
+  MakeFixture();
+  const std::string created = Folder("created");
+  ASSERT_EQ(CreateDatabase(kServer, created.c_str()), 1);
+  ASSERT_EQ(CreateTable(kServer, created.c_str(), "NEW"), 1);
+  ASSERT_EQ(OpenTable(kServer, created.c_str(), "NEW"), 1);
+  ASSERT_EQ(CreateRecord(kServer, created.c_str(), "NEW", Date(2020, 5, 4)), 1);
+  double close = 42;
+  ASSERT_EQ(SetColumn(kServer, created.c_str(), "NEW", "Close", Date(2020, 5, 4), Date(2020, 5, 4), &close, 1), 1);
+  const std::string upper = Folder("UPPER");
+  ASSERT_EQ(OpenDatabase(kServer, upper.c_str()), 1);
+  ASSERT_EQ(SetColumn(kServer, upper.c_str(), "ACME", "Close", Date(2004, 1, 2), Date(2004, 1, 2), &close, 1), 1);
+
+  UnloadAndLoad();
+  EXPECT_EQ(Databases(), (std::vector<std::string>{upper, created}));
+  ASSERT_EQ(OpenDatabase(kServer, created.c_str()), 1);
+  EXPECT_EQ(Column(created, "NEW", "Close"), (std::vector<double>{42}));
+  ASSERT_EQ(OpenDatabase(kServer, upper.c_str()), 1);
+  EXPECT_EQ(Column(upper, "ACME", "Close"), (std::vector<double>{42, 11.75, 12.25, 12, 12.5}));
+}
+
+TEST_F(MetaStockDriverTest, IndexAndDataFileAgreeAfterAPeriodEdit) {
+  MakeFixture();
+  const std::string db = Folder("UPPER");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  // A comment-only save of a new period: the index must still describe the data file's layout.
+  ASSERT_EQ(SetCommentText(kServer, db.c_str(), "ACME", "CTFrequency", "I", 0), 1);
+  ASSERT_EQ(CloseTable(kServer, db.c_str(), "ACME"), 1);
+  Reload(db);
+  EXPECT_EQ(Column(db, "ACME", "Close"), (std::vector<double>{10.5, 11.75, 12.25, 12, 12.5}));
+  EXPECT_EQ(Column(db, "ACME", "Open"), (std::vector<double>{10, 10.5, 11.75, 12.25, 12}));
+}
+
+TEST_F(MetaStockDriverTest, WritesThroughAUniqueTemporaryFileKeepingTheMode) {
+  MakeFixture();
+  const std::string db = Folder("UPPER");
+  const fs::path outside = root_ / "outside.txt";
+  std::ofstream(outside) << "keep";
+  fs::create_symlink(outside, root_ / "UPPER" / "F1.DAT.tmp");  // a planted link at a guessable name
+  ASSERT_EQ(chmod((root_ / "UPPER" / "F1.DAT").c_str(), 0640), 0);
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  double close = 1;
+  ASSERT_EQ(SetColumn(kServer, db.c_str(), "ACME", "Close", Date(2004, 1, 2), Date(2004, 1, 2), &close, 1), 1);
+  ASSERT_EQ(CloseTable(kServer, db.c_str(), "ACME"), 1);
+  EXPECT_EQ(Bytes("outside.txt"), "keep");
+  EXPECT_EQ(fs::status(root_ / "UPPER" / "F1.DAT").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Column(db, "ACME", "Close").front(), 1);
+}
+
+TEST_F(MetaStockDriverTest, XmasterFoldersAreReadOnly) {
+  MakeFixture();
+  std::ofstream(root_ / "UPPER" / "XMASTER") << "index of more than 255 securities";
+  const auto before = Snapshot();
+  const std::string db = Folder("UPPER");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  EXPECT_EQ(Column(db, "ACME", "Close"), (std::vector<double>{10.5, 11.75, 12.25, 12, 12.5}));
+  double close = 1;
+  EXPECT_EQ(SetColumn(kServer, db.c_str(), "ACME", "Close", Date(2004, 1, 2), Date(2004, 1, 2), &close, 1), 0);
+  EXPECT_NE(CreateRecord(kServer, db.c_str(), "ACME", Date(2004, 1, 9)), 1);
+  EXPECT_EQ(SetCommentText(kServer, db.c_str(), "ACME", "Symbol", "X", 0), 0);
+  EXPECT_EQ(CreateTable(kServer, db.c_str(), "NEW"), 0);
+  EXPECT_EQ(DeleteTable(kServer, db.c_str(), "PLAIN"), 0);
+  EXPECT_EQ(Column(db, "ACME", "Close").front(), 10.5);
+  CloseServer(kServer);
+  UnloadAndLoad();
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MetaStockDriverTest, FoldersWithoutWritePermissionAreReadOnly) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  MakeFixture();
+  const fs::path folder = root_ / "UPPER";
+  for (const auto& entry : fs::directory_iterator(folder)) fs::permissions(entry.path(), fs::perms::owner_read);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const auto before = Snapshot();
+  const std::string db = Folder("UPPER");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  EXPECT_EQ(Column(db, "ACME", "Close").size(), 5u);
+  double close = 1;
+  EXPECT_EQ(SetColumn(kServer, db.c_str(), "ACME", "Close", Date(2004, 1, 2), Date(2004, 1, 2), &close, 1), 0);
+  EXPECT_EQ(CreateTable(kServer, db.c_str(), "NEW"), 0);
+  CloseServer(kServer);
+  EXPECT_EQ(Snapshot(), before);
+  fs::permissions(folder, fs::perms::owner_all);
+}
+
+TEST_F(MetaStockDriverTest, DamagedFoldersAndOddCalls) {
+  MakeFixture();
+  // EMASTER counts more records than it holds: the complete ones are read.
+  {
+    std::fstream emaster(root_ / "UPPER" / "EMASTER", std::ios::in | std::ios::out | std::ios::binary);
+    emaster.write("\x09", 1);
+  }
+  fs::resize_file(root_ / "UPPER" / "EMASTER", 3 * 192 + 100);
+  const std::string db = Folder("UPPER");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  EXPECT_EQ(Tables(db), (std::vector<std::string>{"ACME", "CRUDE OIL FUTURES MARCH"}));
+  // A folder link out of the tree is not followed.
+  fs::create_directory_symlink(root_ / "MASTERONLY", root_ / "UPPER" / "linked");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  EXPECT_EQ(Databases(), (std::vector<std::string>{db}));
+  // An empty table name closes no folder.
+  EXPECT_NE(CloseTable(kServer, db.c_str(), ""), 1);
+  EXPECT_EQ(Databases(), (std::vector<std::string>{db}));
+  // An index the driver cannot read is not replaced by a new database.
+  fs::create_directories(root_ / "broken");
+  std::ofstream(root_ / "broken" / "MASTER") << "damaged";
+  EXPECT_EQ(CreateDatabase(kServer, Folder("broken").c_str()), 0);
+  EXPECT_EQ(Bytes("broken/MASTER"), "damaged");
+  EXPECT_FALSE(fs::exists(root_ / "broken" / "emaster"));
+  // Every comment: a buffer below 20 characters gets nothing.
+  EXPECT_EQ(Comment(db, "ACME", "Symbol", 19), "");
+  char text[19] = "x";
+  EXPECT_EQ(GetCommentText(kServer, db.c_str(), "ACME", "Symbol", text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
 }
 
 // The folder browser: a prompt provider stands in for the user.

@@ -89,7 +89,8 @@ def emaster_record(number, sec):
 def data_file(sec):
     length = 4 * sec.field_count
     out = bytearray(length)
-    out[0:4] = struct.pack("<Hh", 0x7FFF, len(sec.rows) + 1)
+    # The count is unsigned: files of more than 32,766 records are common.
+    out[0:4] = struct.pack("<HH", 0x7FFF, len(sec.rows) + 1)
     for when, values in sec.rows:
         record = mbf(yymmdd(when))
         if sec.period == "I":
@@ -130,4 +131,32 @@ def write_folder(path, securities, upper=False, emaster=True, directories=(), ti
         with open(os.path.join(path, name("f%d.dat" % (i + 1))), "wb") as f:
             f.write(data_file(sec))
         with open(os.path.join(path, name("f%d.dop" % (i + 1))), "wb") as f:
+            f.write(column_file(sec))
+
+
+def write_index_folder(path, entries, emaster=True, title="Other program"):
+    """Writes a folder as other programs leave it: entries is a list of (file number, Security) or
+    ("<DIR>", name) in index order, so file numbers may have gaps, run out of order and names may
+    repeat; MASTER lists every entry ("<DIR>" records wherever they stand), EMASTER (when wanted)
+    the securities alone. Each header counts its records and names the highest file number."""
+    os.makedirs(path, exist_ok=True)
+    securities = [(n, sec) for n, sec in entries if n != "<DIR>"]
+    highest = max([n for n, _ in securities] or [0])
+    master = bytearray(53)
+    master[0:4] = struct.pack("<HH", len(entries), highest)
+    for n, item in entries:
+        master += master_directory_record(item) if n == "<DIR>" else master_record(n, item)
+    with open(os.path.join(path, "MASTER"), "wb") as f:
+        f.write(master)
+    if emaster:
+        header = bytearray(192)
+        header[0:4] = struct.pack("<HH", len(securities), highest)
+        header[53:98] = field(title, 45)
+        body = b"".join(emaster_record(n, sec) for n, sec in securities)
+        with open(os.path.join(path, "EMASTER"), "wb") as f:
+            f.write(bytes(header) + body)
+    for n, sec in securities:
+        with open(os.path.join(path, "F%d.DAT" % n), "wb") as f:
+            f.write(data_file(sec))
+        with open(os.path.join(path, "F%d.DOP" % n), "wb") as f:
             f.write(column_file(sec))

@@ -1,4 +1,4 @@
-// One column of a table read for all rows at once, in the order of a key column, with multi-row
+// Columns of a table read for all rows at once, in the order of a key column, with multi-row
 // fetches: the whole column moves in a few exchanges with the server. Pairing columns by the key's
 // order (never by position in an unordered result) keeps values with their rows.
 #pragma once
@@ -15,11 +15,14 @@ class NvBulkRecordset {
 
   // The column's values (dates as OLE dates); NULL reads as +infinity. Throws odbc::DbError.
   std::vector<double> ReadDoubles(const std::string& column, odbc::Kind kind, std::size_t rowsetSize);
+  // The same for several columns in one query: result[column][row].
+  std::vector<std::vector<double>> ReadColumns(const std::vector<std::string>& columns,
+                                               const std::vector<odbc::Kind>& kinds, std::size_t rowsetSize);
   // The column's texts cut to width bytes; NULL reads as an empty text. Throws odbc::DbError.
   std::vector<std::string> ReadTexts(const std::string& column, std::size_t width, std::size_t rowsetSize);
 
  private:
-  void Select(odbc::Statement& statement, const std::string& column);
+  void Select(odbc::Statement& statement, const std::vector<std::string>& columns);
 
   odbc::Connection& connection_;
   std::string table_;

@@ -1,5 +1,5 @@
-// The column layer: a whole-table read of one column is one ordered multi-row fetch with a rowset
-// as large as the caller's array; sub-ranges go through the row layer.
+// The column layer: column reads are served from the table's value columns, read together in one
+// ordered multi-row query and kept until a write or Close (see ValueColumn).
 #pragma once
 
 #include "NvTimeSeriesRowSet.h"

@@ -21,6 +21,11 @@ std::string NvTimeSeriesRowSetBase::QuotedTable() const { return QuoteName(name_
 
 void NvTimeSeriesRowSetBase::Invalidate() {
   dates_.reset();
+  ValuesChanged();
+}
+
+void NvTimeSeriesRowSetBase::ValuesChanged() {
+  values_.reset();
   if (records_) records_->Invalidate();
 }
 
@@ -29,12 +34,22 @@ const std::vector<double>& NvTimeSeriesRowSetBase::Dates() {
   return *dates_;
 }
 
+const std::vector<double>& NvTimeSeriesRowSetBase::ValueColumn(int index) {
+  if (!values_) {
+    const std::vector<std::string> names(columnNames_.begin() + 1, columnNames_.end());
+    values_ = NvBulkRecordset(*connection_, name_, DateColumn())
+                  .ReadColumns(names, std::vector<odbc::Kind>(names.size(), odbc::Kind::Double), 10000);
+  }
+  return values_->at(std::size_t(index));
+}
+
 int NvTimeSeriesRowSetBase::Open() {
   if (IsOpen()) return 1;
   if (!ConnectionOpen() || !IsTimeSeriesTable() || !LoadColumnNames()) return 0;
   try {
     if (!records_) records_ = std::make_unique<NvDynamicRecordset>(*connection_);
     dates_.reset();
+    values_.reset();
     return records_->Open(name_);
   } catch (const DbError&) {
     return 0;
@@ -45,6 +60,7 @@ void NvTimeSeriesRowSetBase::Close() {
   records_.reset();
   columnNames_.clear();
   dates_.reset();
+  values_.reset();
 }
 
 int NvTimeSeriesRowSetBase::LoadColumnNames() {
@@ -421,7 +437,7 @@ int NvTimeSeriesRowSetBase::CreateRecord(double date) {
     const double stored = odbc::ToDate(*odbc::ToTimestamp(date));
     dates_->insert(std::lower_bound(dates_->begin(), dates_->end(), stored), stored);
   }
-  records_->Invalidate();
+  ValuesChanged();
   return 1;
 }
 
@@ -443,7 +459,7 @@ int NvTimeSeriesRowSetBase::DeleteRecordByDate(double date) {
     const auto stored = std::equal_range(dates_->begin(), dates_->end(), odbc::ToDate(*odbc::ToTimestamp(date)));
     dates_->erase(stored.first, stored.second);
   }
-  records_->Invalidate();
+  ValuesChanged();
   return deleted > 0 ? 1 : 0;
 }
 
@@ -514,5 +530,5 @@ void NvTimeSeriesRowSetBase::UpdateRows(const std::vector<std::string>& valueCol
   params.push_back(dates);
   ExecuteRows("UPDATE " + QuotedTable() + " SET " + sets + " WHERE " + QuoteName(DateColumn()) + "=?", kinds, params,
               rows);
-  records_->Invalidate();  // the dates stay as they were
+  ValuesChanged();  // the dates stay as they were
 }

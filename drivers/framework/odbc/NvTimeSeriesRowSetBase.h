@@ -101,8 +101,13 @@ class NvTimeSeriesRowSetBase {
  protected:
   // The table's dates in order, read once and kept until a write or Close.
   const std::vector<double>& Dates();
-  // Forgets the cached dates and makes the cursor re-read after a write.
+  // Value column index in date order: every value column is read in one ordered query on the first
+  // call and kept until a write or Close, so a whole table costs two queries rather than one per column.
+  const std::vector<double>& ValueColumn(int index);
+  // Forgets the cached dates and values and makes the cursor re-read after a write.
   void Invalidate();
+  // The same after a write that kept the dates.
+  void ValuesChanged();
   bool ConnectionOpen() const { return connection_ && connection_->IsOpen(); }
   const std::string& DateColumn() const { return columnNames_.at(0); }
   std::string QuotedTable() const;
@@ -131,5 +136,6 @@ class NvTimeSeriesRowSetBase {
 
  private:
   std::optional<std::vector<double>> dates_;
+  std::optional<std::vector<std::vector<double>>> values_;
   std::string indexName_;
 };

@@ -54,6 +54,42 @@ TEST_P(RowSetTest, RangesMapBoundsToEnclosingRows) {
   EXPECT_EQ(AllDates(), (std::vector<double>{1, 3}));
 }
 
+TEST_P(RowSetTest, CachedValueColumnsFollowEveryKindOfWrite) {
+  MakeTable("values", {1, 2, 3});
+  auto close = [&] {
+    std::vector<double> values(std::size_t(table_.NumRecords()), -1);
+    if (!values.empty()) {
+      EXPECT_EQ(table_.GetAllColumn("Close", values.data(), int(values.size())), 1);
+    }
+    return values;
+  };
+  EXPECT_EQ(close(), (std::vector<double>{100, 200, 300}));
+  double part[2] = {0, 0};
+  ASSERT_EQ(table_.GetColumn("open", 1.5, 3, part, 2), 1) << "a sub-range from the same read";
+  EXPECT_EQ(part[0], 10);
+  EXPECT_EQ(part[1], 20);
+
+  const double record[2] = {7, 8};
+  ASSERT_EQ(table_.SetRecordByDate(2, record, 2), 1);
+  EXPECT_EQ(close(), (std::vector<double>{100, 8, 300}));
+  ASSERT_EQ(table_.CreateRecord(4), 1);
+  EXPECT_EQ(close(), (std::vector<double>{100, 8, 300, kInf}));
+  ASSERT_EQ(table_.DeleteRecordByDate(1), 1);
+  EXPECT_EQ(close(), (std::vector<double>{8, 300, kInf}));
+  const double column[3] = {1, 2, 3};
+  ASSERT_EQ(table_.SetAllColumn("Close", column, 3), 1);
+  EXPECT_EQ(close(), (std::vector<double>{1, 2, 3}));
+  const double dates[2] = {5, 6};
+  ASSERT_EQ(table_.SetAllDates(dates, 2), 1);
+  EXPECT_EQ(close(), (std::vector<double>{kInf, kInf}));
+  ASSERT_EQ(table_.CreateColumn(3, "Volume"), 1);
+  EXPECT_EQ(table_.GetAllColumn("Volume", part, 2), 1);
+  EXPECT_EQ(part[0], kInf);
+  table_.DeleteAll();
+  EXPECT_EQ(table_.NumRecords(), 0);
+  EXPECT_EQ(table_.GetColumn("Close", 0, 10, part, 2), 1) << "nothing to read";
+}
+
 TEST_P(RowSetTest, CachedDatesFollowRecordChanges) {
   MakeTable("cache", {10, 20, 30});
   EXPECT_EQ(table_.FirstDate(), 10);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "NvOdbcConnection.h"
+#include "NvTestSupport.h"
 #include "OdbcCatalog.h"
 #include "OdbcTestBackends.h"
 
@@ -17,7 +18,7 @@ class OdbcFrameFixture : public testing::TestWithParam<const char*> {
     if (std::string(GetParam()) == "postgres") {
       ASSERT_TRUE(connection_.OpenEx(odbc::test::PostgresConnectString()));
     } else {
-      file_ = odbc::test::TestFolder() + "/" + odbc::test::UniqueName("frame") + ".db";
+      file_ = nvtest::TestFolder().string() + "/" + odbc::test::UniqueName("frame") + ".db";
       ASSERT_TRUE(connection_.OpenEx(odbc::test::SqliteConnectString(file_)));
     }
   }

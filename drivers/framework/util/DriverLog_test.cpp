@@ -3,6 +3,8 @@
 #include "FileUtil.h"
 #include "ModulePath.h"
 
+#include "NvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,9 +19,7 @@ namespace {
 class DriverLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/driverlog_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = nvtest::TestFolder().string();
   }
   void TearDown() override {
     CloseLogFile();

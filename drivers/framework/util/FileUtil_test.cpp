@@ -1,5 +1,7 @@
 #include "FileUtil.h"
 
+#include "NvTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,9 +17,7 @@ namespace {
 class FileUtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/fileutil_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = nvtest::TestFolder().string();
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -198,7 +198,7 @@ TEST_F(DataSheetTest, InsertAndDeleteColumns)
     const ViewTable t = Table("T");
     MakeTable(t, {"Close"}, {kJan1});
     sheet_.Refresh(t, false);
-    StringAnswers() = {"close", "Volume"};
+    dialogs_.answers = {"close", "Volume"};
     sheet_.InsertColumn();
     sheet_.InsertColumn();
     EXPECT_THAT(Notices(), ElementsAre("Column \"close\" already exists!"));

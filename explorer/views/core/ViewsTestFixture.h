@@ -5,18 +5,14 @@
 // database "Views" on TestDrv that every test starts without.
 
 #include "NvDtMgr.h"
+#include "NvTestSupport.h"
+#include "ScriptedPrompts.h"
 #include "SheetPrompts.h"
 #include "ViewTable.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <dlfcn.h>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -34,65 +30,25 @@ struct ScriptedPrompts : SheetPrompts {
     bool confirmAnswer = true;
 };
 
-// Answers of the data manager's string prompt, in order; cancel when none is left.
-inline std::deque<std::string>& StringAnswers()
-{
-    static std::deque<std::string> answers;
-    return answers;
-}
-
-inline int AnswerString(void*, void*, const char*, const char*, char* text, int size)
-{
-    if (StringAnswers().empty())
-        return 0;
-    std::strncpy(text, StringAnswers().front().c_str(), size - 1);
-    text[size - 1] = '\0';
-    StringAnswers().pop_front();
-    return 1;
-}
-
-inline std::filesystem::path ProgramFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
 class ViewsTest : public ::testing::Test {
 protected:
     static constexpr char kServer[] = "TestDrv";
     static constexpr char kReadOnly[] = "TestDrvRO";
     static constexpr char kDb[] = "Views";
 
-    // The test drivers stay mapped: their in-memory servers live for the whole process.
-    static void SetUpTestSuite()
-    {
-        for (const char* module : {"TestDrv.so", "TestDrvRO.so"})
-            ASSERT_NE(dlopen((ProgramFolder() / "testdrv" / "DataDrv" / module).c_str(), RTLD_NOW | RTLD_LOCAL),
-                      nullptr);
-    }
+    static void SetUpTestSuite() { nvtest::KeepTestDriversLoaded(); }
 
     void SetUp() override
     {
-        const char* root = std::getenv("NV_TEST_ROOT");
-        root_ = root ? root : std::filesystem::temp_directory_path() / "explorer_views";
-        std::filesystem::create_directories(root_);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        registry_ = root_ / (std::string(test->name()) + "." + std::to_string(getpid()) + ".db");
-        setenv("NV_REGISTRY_PATH", registry_.c_str(), 1);
-        ASSERT_NE(OpenModulePath("testdrv/DataDrv"), 0);
+        ASSERT_NE(OpenModulePath(nvtest::kTestDriverFolder), 0);
         DeleteDatabase(kServer, kDb);
         ASSERT_NE(CreateDatabase(kServer, kDb), 0);
-        StringAnswers().clear();
-        NvPromptProvider provider{};
-        provider.getString = AnswerString;
-        NvSetPromptProvider(&provider);
     }
 
     void TearDown() override
     {
-        NvSetPromptProvider(nullptr);
         DeleteDatabase(kServer, kDb);
         CloseModule(nullptr);
-        std::filesystem::remove(registry_);
     }
 
     ViewTable Table(const std::string& name, const std::string& server = kServer,
@@ -144,7 +100,7 @@ protected:
         return dates;
     }
 
-    std::filesystem::path root_;
-    std::filesystem::path registry_;
-    ScriptedPrompts prompts_;
+    nvtest::TestRegistry registry_;
+    nvtest::ScriptedPrompts dialogs_;  // the data manager's prompts: answers in order, cancel when none is left
+    ScriptedPrompts prompts_;          // the sheets' messages
 };

@@ -6,6 +6,7 @@
 #include "GraphView.h"
 #include "InfoNoteViews.h"
 #include "NvUtil.h"
+#include "OffscreenQt.h"
 #include "ViewsTestFixture.h"
 
 #include <QApplication>
@@ -36,17 +37,9 @@ protected:
     static void SetUpTestSuite()
     {
         ViewsTest::SetUpTestSuite();
-        static int argc = 1;
-        static char name[] = "explorer_views_gui_test";
-        static char* argv[] = {name, nullptr};
-        qt_ = new QApplication(argc, argv);
+        nvtest::StartOffscreenQt();
     }
-    static void TearDownTestSuite()
-    {
-        delete qt_;
-        qt_ = nullptr;
-    }
-    static inline QApplication* qt_ = nullptr;
+    static void TearDownTestSuite() { nvtest::StopOffscreenQt(); }
 
     static std::filesystem::path Artifacts()
     {

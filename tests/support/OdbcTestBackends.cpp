@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
 
 namespace odbc::test {
 
@@ -17,14 +15,6 @@ std::string SqliteConnectString(const std::string& path) { return "Driver=SQLite
 std::string UniqueName(const std::string& prefix) {
   static std::atomic<int> counter{0};
   return prefix + std::to_string(getpid()) + "_" + std::to_string(++counter);
-}
-
-std::string TestFolder() {
-  const char* root = std::getenv("NV_TEST_ROOT");
-  std::filesystem::path folder = root ? std::filesystem::path(root) : std::filesystem::temp_directory_path() / "nv";
-  folder /= "odbc_" + std::to_string(getpid());
-  std::filesystem::create_directories(folder);
-  return folder.string();
 }
 
 }  // namespace odbc::test

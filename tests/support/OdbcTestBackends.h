@@ -11,7 +11,5 @@ std::string PostgresConnectString(const std::string& database = "nvtest");
 std::string SqliteConnectString(const std::string& path);
 // A name unique to this process and call, safe as a database or table name: prefix + pid + counter.
 std::string UniqueName(const std::string& prefix);
-// A folder for test files, below NV_TEST_ROOT when set, else below the system's temporary folder.
-std::string TestFolder();
 
 }  // namespace odbc::test

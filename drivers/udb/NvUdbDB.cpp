@@ -1,0 +1,120 @@
+#include "NvUdbDB.h"
+
+#include "NvConnectString.h"
+#include "NvDialog.h"
+#include "OdbcCatalog.h"
+#include "UdbDataSource.h"
+#include "UdbSettings.h"
+
+#include <strings.h>
+
+#include <map>
+
+namespace {
+
+// What the user typed at the last login prompt of each database. The password lives only here, for
+// the life of the process: nothing on disk holds it, so a later run asks again.
+struct TypedLogin {
+  char user[NV_LOGIN_TEXT_SIZE] = "";
+  char password[NV_LOGIN_TEXT_SIZE] = "";
+};
+
+std::map<std::string, TypedLogin>& TypedLogins() {
+  static std::map<std::string, TypedLogin> logins;
+  return logins;
+}
+
+}  // namespace
+
+bool NvUdbDB::ConnectQuietly() {
+  std::string connect = ConnectString().empty() ? udb::StoredConnectString(Name()) : ConnectString();
+  if (connect.empty()) return false;
+  const auto typed = TypedLogins().find(Name());
+  if (typed != TypedLogins().end() && *typed->second.password)
+    connect += ConnectAttribute("PWD", typed->second.password);
+  if (!GetConnection().OpenEx(connect)) return false;
+  // Kept in memory and in the registry without its password.
+  std::string reported = GetConnection().GetConnect();
+  if (reported.rfind("ODBC", 0) == 0) reported.erase(0, 5);
+  SetConnectString(WithoutPassword(reported));
+  udb::StoreConnectString(Name(), reported);
+  return true;
+}
+
+int NvUdbDB::Open() {
+  if (GetConnection().IsOpen()) return 1;
+  SetConnectString(udb::StoredConnectString(Name()));
+  TypedLogin& typed = TypedLogins()[Name()];
+  const std::string prompt =
+      "Please provide the valid User ID and password to connect to database \"" + Name() + "\"";
+  while (!ConnectQuietly()) {
+    if (!GetPasswordDlg(nullptr, "Udb Login", prompt.c_str(), "User ID", "Password", typed.user, typed.password))
+      return 0;
+    const std::string driver = udb::OdbcDriverName();
+    if (udb::AddDataSource(driver, udb::AttributesFor(driver, Name(), typed.user, udb::ServerName(),
+                                                      udb::ServerPort())))
+      SetConnectString(udb::DataSourceConnectString(Name(), typed.user));
+  }
+  LoadTables();
+  return 1;
+}
+
+void NvUdbDB::LoadTables() {
+  std::vector<std::string> series;
+  std::string comments;
+  for (const std::string& name : GetConnection().ListTables("TABLE")) {
+    if (strcasecmp(name.c_str(), kNvCommentsTable) == 0)
+      comments = name;  // opened under the name the server keeps
+    else if (!name.empty())
+      series.push_back(name);
+  }
+  if (comments.empty()) {
+    comments = kCommentsTable;
+    GetCommentsStore().Create(kCommentsTable);
+  }
+  if (!GetCommentsStore().IsOpen()) GetCommentsStore().Open(comments.c_str());
+  for (const std::string& name : series) AddTable(name.c_str(), 1);
+}
+
+int NvUdbDB::CreateTable(const char* name) {
+  if (!name || !*name || Find(name) || !GetConnection().IsOpen()) return 0;
+  try {
+    odbc::CheckNewName(GetConnection(), name);
+  } catch (const odbc::DbError&) {
+    return 0;
+  }
+  return NvTimeSeriesDB::CreateTable(name);
+}
+
+int NvUdbDB::NumComments(const char*) { return GetCommentsStore().NumComments(); }
+
+const char* NvUdbDB::CommentName(const char*, int index) { return GetCommentsStore().GetCommentName(index); }
+
+bool NvUdbDB::GetCommentText(const char* series, const char* comment, std::string& text) {
+  const char* value = GetCommentsStore().GetCommentText(series, comment);
+  if (!value) return false;
+  text = value;
+  return true;
+}
+
+int NvUdbDB::SetCommentText(const char* series, const char* comment, const char* text) {
+  return GetCommentsStore().SetCommentText(series, comment, text);
+}
+
+template <class Work>
+int NvUdbDB::WithConnection(Work&& work) {
+  if (GetConnection().IsOpen() && GetCommentsStore().IsOpen()) return work();
+  if (GetConnection().IsOpen() || !ConnectQuietly()) return 0;
+  LoadTables();
+  const int result = work();
+  Close();
+  return result;
+}
+
+int NvUdbDB::GetComments(const char* seriesList, const char* commentList, char* buffer, int size) {
+  return WithConnection([&] { return GetCommentsStore().GetComments(seriesList, commentList, buffer, size); });
+}
+
+int NvUdbDB::SetComments(const char* seriesList, const char* commentList, const char* text) {
+  return WithConnection([&] { return GetCommentsStore().SetComments(seriesList, commentList, text); });
+}

@@ -1,0 +1,49 @@
+// A fresh model file in the test's own folder, open for the whole test; afterwards the engine's live
+// objects are deleted and the file closed (ClearObjects).
+#pragma once
+
+#include "KEngineCore.h"
+#include "KFolder.h"
+#include "KFolderStore.h"
+#include "NvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+class ModelFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = nvtest::TestFolder();
+    path_ = (folder_ / "model.kmf").string();
+    ASSERT_TRUE(Store()->Open(path_.c_str()));
+  }
+  void TearDown() override { ClearObjects(); }
+
+  static KFolderStore* Store() { return GetFolderStore(); }
+  const std::string& Path() const { return path_; }
+
+  // Reopens the model file after ClearObjects closed it, as a restart of the program does.
+  void Reopen() { ASSERT_TRUE(Store()->Open(path_.c_str())); }
+
+  // Stores the folder as the record of id and parses it back, as a lazy load does.
+  static bool StoreAndReload(std::uint64_t id, const KFolder& folder, KFolder& record) {
+    return Store()->Save(id, &folder) && Store()->Load(id, &record);
+  }
+
+  // The series names, kept in the header record of the file as the top model keeps them.
+  static void SaveNameMap() {
+    KFolder header("1");
+    GetNameMap()->Save(header.GetFolder("ChannelNames"));
+    Store()->Save(1, &header);
+  }
+  static bool LoadNameMap() {
+    KFolder header;
+    return Store()->Load(1, &header) && GetNameMap()->Load(header.GetFolder("ChannelNames"));
+  }
+
+  std::filesystem::path folder_;
+  std::string path_;
+};

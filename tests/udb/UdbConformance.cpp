@@ -1,0 +1,34 @@
+// Udb.so through the driver conformance suite, on the local PostgreSQL cluster: each fixture's
+// database is created through the interface, and its login is given at the scripted prompt.
+#include "DriverConformance.h"
+#include "NvDtMgr.h"
+#include "ScriptedPrompts.h"
+#include "UdbTestSettings.h"
+
+namespace {
+
+class UdbOnPostgres : public WritableFixtureProvider {
+ public:
+  UdbOnPostgres() : WritableFixtureProvider("DataDrv", udbtest::kServer) { udbtest::UsePostgresSettings(); }
+  std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
+    if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
+    // Database names of the client are short: the suite's own would be refused.
+    database_ = udbtest::NewDatabaseName();
+    if (CreateDatabase(server_.c_str(), database_.c_str()) != 1) return "CreateDatabase failed";
+    prompts_.logins = {{udbtest::kLogin, udbtest::kPassword}};
+    return WritableFixtureProvider::Prepare(fixture);
+  }
+  void CleanUp(const ConformanceFixture& fixture) override {
+    WritableFixtureProvider::CleanUp(fixture);
+    DeleteDatabase(server_.c_str(), database_.c_str());
+  }
+
+ private:
+  nvtest::ScriptedPrompts prompts_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Udb, DriverConformance,
+                         testing::Values(DriverUnderTest{"Udb", [] { return std::make_unique<UdbOnPostgres>(); }}),
+                         DriverUnderTest::Name);
+
+}  // namespace
