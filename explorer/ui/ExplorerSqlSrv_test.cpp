@@ -1,11 +1,13 @@
-// File > New on the SQL Server driver, through the real Qt dialogs and the data manager, to a
-// database created on the local PostgreSQL cluster.
+// The explorer on the SQL Server driver over the local PostgreSQL cluster, through its real Qt
+// widgets and the data manager: File > New creates a database, the notes hold what the store holds.
 
 #include "CommandIds.h"
 #include "ContainerView.h"
 #include "DatabasesView.h"
 #include "MainFrame.h"
+#include "InfoNoteViews.h"
 #include "PelorinApplication.h"
+#include "TabView.h"
 
 #include "NvDtMgr.h"
 #include "NvTestSupport.h"
@@ -17,6 +19,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -30,7 +35,7 @@ using sqlsrvtest::kServer;
 [[maybe_unused]] testing::Environment* const environment =
     testing::AddGlobalTestEnvironment(sqlsrvtest::DriverEnvironment());
 
-class NewDatabaseTest : public nvtest::OffscreenTest {
+class ExplorerSqlSrvTest : public nvtest::OffscreenTest {
 protected:
     // Runs answer on the next modal dialog of type T as soon as it shows.
     template <typename T>
@@ -56,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(NewDatabaseTest, FileNewNamesAFileThatDoesNotExistAndCreatesTheDatabase)
+TEST_F(ExplorerSqlSrvTest, FileNewNamesAFileThatDoesNotExistAndCreatesTheDatabase)
 {
     const std::string name = sqlsrvtest::NewDatabaseName("nvnew");
     const std::filesystem::path folder = nvtest::TestFolder();
@@ -94,6 +99,36 @@ TEST_F(NewDatabaseTest, FileNewNamesAFileThatDoesNotExistAndCreatesTheDatabase)
     EXPECT_TRUE(TreeItems(frame).contains(QString::fromStdString(name)));
     EXPECT_EQ(pelorin.App().GetSelectedDatabase(), name);
     EXPECT_GE(NumTables(kServer, name.c_str()), 0) << "the new database is open";
+    pelorin.ExitInstance();
+}
+
+TEST_F(ExplorerSqlSrvTest, TheNotesEditorTakesNoMoreThanTheStoreHolds)
+{
+    const std::string name = sqlsrvtest::NewDatabaseName("nvnotes");
+    ASSERT_EQ(OpenServer(kServer), 1);
+    ASSERT_EQ(CreateDatabase(kServer, name.c_str()), 1);
+    ASSERT_EQ(OpenDatabase(kServer, name.c_str()), 1);
+    ASSERT_EQ(CreateTable(kServer, name.c_str(), "IBM"), 1);
+
+    PelorinApplication pelorin("DataDrv");
+    ASSERT_TRUE(pelorin.InitInstance(0));
+    CPelorinApp& app = pelorin.App();
+    app.ServerClicked(kServer);
+    ASSERT_TRUE(app.SelectDatabase(name.c_str()));
+    ASSERT_TRUE(app.SelectTable("IBM"));
+    auto* notes = pelorin.MainFrame()->findChild<CNoteView*>();
+    ASSERT_NE(notes, nullptr);
+    pelorin.MainFrame()->Container()->Tabs()->setCurrentIndex(CTabView::Notes);
+    ASSERT_TRUE(notes->Editor()->isEnabled());
+    QTest::keyClicks(notes->Editor(), QString(300, 'n'));
+    EXPECT_EQ(notes->Editor()->toPlainText().size(), 255) << "the comments field holds 255 bytes";
+    notes->Editor()->moveCursor(QTextCursor::Start);
+    notes->Editor()->insertPlainText(QString::fromUtf8("é"));  // pasted; two bytes: no room
+    EXPECT_EQ(notes->Editor()->toPlainText(), QString(255, 'n'));
+    notes->Save();
+    char text[300] = "";
+    ASSERT_EQ(GetCommentText(kServer, name.c_str(), "IBM", "SeriesNotes", text, sizeof text), 1);
+    EXPECT_EQ(std::string(text), std::string(255, 'n'));
     pelorin.ExitInstance();
 }
 
