@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "ContainerView.h"
 #include "DatabasesView.h"
+#include "ExplorerWindowTest.h"
 #include "ServersBar.h"
 #include "TablesView.h"
 #include "DataView.h"
@@ -36,13 +37,8 @@ namespace {
 
 constexpr char kServer[] = "TestDrv";
 
-class ExplorerCommandsTest : public nvtest::OffscreenTest {
+class ExplorerCommandsTest : public ExplorerWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        OffscreenTest::SetUpTestSuite();
-        nvtest::KeepTestDriversLoaded();
-    }
     void SetUp() override
     {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
@@ -80,7 +76,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    nvtest::TestRegistry registry_;
     std::string database_;
 };
 

@@ -6,8 +6,8 @@
 #include <QFileDialog>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QScrollBar>
 #include <QPainter>
+#include <QScrollBar>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -29,7 +29,7 @@ constexpr int kMarkerSize = 5;
 
 enum class MarkerShape { Ball, UpTriangle, DownTriangle };
 
-// A marker image of the shape, filled and outlined, drawn at twice the size for sharp scaling.
+// A marker image of the shape, filled and outlined, drawn large so that it scales down sharply.
 QImage Marker(MarkerShape shape, const QColor& fill, const QColor& outline)
 {
     const int size = kMarkerSize * 4;
@@ -137,8 +137,10 @@ void CGraphView::UpdateScrollBar()
 void CGraphView::ShowPoints()
 {
     chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes())
-        chart_->removeAxis(axis);
+    for (QAbstractAxis* axis : chart_->axes()) {
+        chart_->removeAxis(axis);  // the chart gives up its ownership
+        delete axis;
+    }
     const ChartPoints points = data_.Shown();
     const int count = static_cast<int>(points.labels.size());
     if (count == 0)

@@ -9,14 +9,16 @@
 #include "OffscreenQt.h"
 #include "ViewsTestFixture.h"
 
+#include <QAbstractAxis>
 #include <QApplication>
-#include <QCheckBox>
 #include <QChart>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -141,6 +143,15 @@ TEST_F(ViewsGuiTest, FourPagesShowTheSelectedTable)
     EXPECT_TRUE(inked(markers["Low"], near, far) && !inked(markers["Low"], near, near)) << "Low points up";
     const int middle = high.width() / 2;
     EXPECT_GT(markers["Close"].pixelColor(middle + 2, middle + 2).red(), 0xA0) << "a red ball";
+
+    // A refresh replaces the axes; the chart gives the old ones up, so they must not outlive it.
+    std::vector<QPointer<QAbstractAxis>> oldAxes;
+    for (QAbstractAxis* axis : chart->Chart()->axes())
+        oldAxes.emplace_back(axis);
+    ASSERT_FALSE(oldAxes.empty());
+    chart->Refresh(t);
+    for (const auto& axis : oldAxes)
+        EXPECT_TRUE(axis.isNull()) << "an axis of the previous refresh is still alive";
 
     // The picture file is a BMP.
     const std::filesystem::path bmp = Artifacts() / "chart.bmp";
