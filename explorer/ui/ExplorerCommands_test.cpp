@@ -162,8 +162,10 @@ TEST_F(ExplorerCommandsTest, KeysOfTheAcceleratorTableReachTheirCommands)
     EXPECT_EQ(QApplication::focusWidget(), frame.Container()->Databases()->Tree());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), tables);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "the Data page's grid";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), frame.Container()->Databases()->Tree());
+    EXPECT_EQ(QApplication::focusWidget(), tables);
 
     // Offscreen no keyboard tells its lock lights: the indicators stand blank.
     for (const char* name : {"indicatorCAP", "indicatorNUM", "indicatorSCRL"}) {

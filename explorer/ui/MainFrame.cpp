@@ -22,9 +22,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -286,10 +286,14 @@ void CMainFrame::FocusPane(int step)
         if (QApplication::focusWidget() && (panes[i] == QApplication::focusWidget() ||
                                              panes[i]->isAncestorOf(QApplication::focusWidget())))
             current = i;
-    const int next = current < 0 ? 0 : (current + step + panes.size()) % panes.size();
-    panes[next]->setFocus(Qt::ShortcutFocusReason);
-    if (!panes[next]->hasFocus())  // a page passes the focus to its first child that takes it
-        panes[next]->nextInFocusChain()->setFocus(Qt::ShortcutFocusReason);
+    QWidget* target = panes[(current < 0 ? 0 : current + step + panes.size()) % panes.size()];
+    if (target->focusPolicy() == Qt::NoFocus)  // a page passes the focus to its first child that takes it
+        for (QWidget* child : target->findChildren<QWidget*>())
+            if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
+                target = child;
+                break;
+            }
+    target->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool CMainFrame::PagesShowSelectedTable()
