@@ -1,6 +1,7 @@
 #include "KeyLockIndicators.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -9,12 +10,15 @@
 
 namespace {
 
-// The indicator named name ("Caps Lock", "Num Lock", "Scroll Lock") is lit.
+// The indicator of that name ("Caps Lock", "Num Lock", "Scroll Lock") is lit.
 bool Lit(Display* display, const char* name)
 {
-    const Atom atom = XInternAtom(display, name, True);
+    static QHash<QByteArray, Atom> atoms;  // one display per process: names are looked up once
+    auto it = atoms.find(name);
+    if (it == atoms.end())
+        it = atoms.insert(name, XInternAtom(display, name, True));
     Bool on = False;
-    return atom != None && XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr) && on;
+    return *it != None && XkbGetNamedIndicator(display, *it, nullptr, &on, nullptr, nullptr) && on;
 }
 
 Display* X11Display()
