@@ -2,6 +2,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+
+namespace {
+
+// "00" to "99", two characters each.
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
 
 int FormatSheetValue(double value, char* out)
 {
@@ -18,7 +29,7 @@ int FormatSheetValue(double value, char* out)
     p = std::to_chars(p, out + kSheetValueSize, units / 10000).ptr;
     *p++ = '.';
     const int decimals = static_cast<int>(units % 10000);
-    for (int divisor = 1000; divisor > 0; divisor /= 10)
-        *p++ = static_cast<char>('0' + decimals / divisor % 10);
-    return static_cast<int>(p - out);
+    std::memcpy(p, kTwoDigits + 2 * (decimals / 100), 2);
+    std::memcpy(p + 2, kTwoDigits + 2 * (decimals % 100), 2);
+    return static_cast<int>(p + 4 - out);
 }
