@@ -28,6 +28,11 @@ class EngineFileTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
+  // Writes the records saved so far into the file; until then they live in memory only.
+  static void CommitFile() {
+    ASSERT_TRUE(GetFolderStore()->BeginSave(nullptr));
+    ASSERT_TRUE(GetFolderStore()->CommitSave());
+  }
   // Reopens the model file after ClearObjects closed it.
   void Reopen() { ASSERT_TRUE(GetFolderStore()->Open(path_.c_str())); }
 

@@ -236,6 +236,7 @@ TEST_F(SeriesTest, SeriesAndMirrorChainsLoadLazilyAfterClearingTheCaches) {
   const std::uint64_t sourceId = source->GetId(), mirrorId = mirror->GetId(), chainedId = chained->GetId();
   KFolder names("1");
   GetNameMap()->Save(&names);
+  CommitFile();
 
   ClearObjects();
   Reopen();
