@@ -89,10 +89,8 @@ bool TestTable::Refuses(const char* operation) const {
 int TestTable::Open() {
   Check();
   if (Refuses("OpenTable")) return 0;
-  if (!open_) {
-    open_ = true;
-    TrackOpenTable(database_.c_str(), name_.c_str(), kOpenTableLimit);
-  }
+  open_ = true;
+  TrackOpenTable(database_.c_str(), name_.c_str(), kOpenTableLimit);  // each use re-queues it
   return 1;
 }
 
@@ -236,7 +234,10 @@ int TestDatabase::SetCommentText(const char* series, const char* comment, const 
   TestTable* t = Find(series);
   if (!t || !*comment) return 0;
   if (std::string(comment) != "TestRefuse" && t->Refuses("SetCommentText")) return 0;
-  t->Comments()[comment] = text;
+  if (text)
+    t->Comments()[comment] = text;
+  else
+    t->Comments().erase(comment);
   return 1;
 }
 

@@ -1,3 +1,4 @@
+#include "NvTestSupport.h"
 #include "KSolverManager.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +55,15 @@ TEST(SolverManager, DuplicateNameIsSkippedAndSamePathLoadsOnce) {
     EXPECT_EQ(manager.LoadDll(nullptr), 0);
 }
 
+TEST(SolverManager, PluginReportingHugeCountsIsRefused) {
+    KSolverManager manager;
+    EXPECT_EQ(manager.LoadDll(REFUSED_SOLVER), 0);
+    EXPECT_EQ(manager.NumSolvers(), 0);
+    EXPECT_TRUE(manager.SkipSet().count(REFUSED_SOLVER));
+}
+
 TEST(SolverManager, FilesThatAreNotLibrariesAreSkipped) {
-    const auto dir = std::filesystem::path(std::getenv("NV_TEST_ROOT")) / "notlib";
+    const auto dir = nvtest::TestFolder() / "notlib";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "readme.txt") << "not a library";
     KSolverManager manager;
