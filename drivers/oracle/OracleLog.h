@@ -5,7 +5,8 @@
 #include <ctime>
 #include <string>
 
-// The local time of when in the C library's ctime form without its line end, two tabs, message.
+// The local time of when in the C library's ctime form without its line end, two tabs, message
+// (its line breaks made spaces).
 std::string OracleLogLine(std::time_t when, const std::string& message);
 
 // Appends OracleLogLine(now, message), opening the log on first use; dropped when it cannot be opened.

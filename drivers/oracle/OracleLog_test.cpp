@@ -11,7 +11,8 @@ TEST(OracleLog, ALineIsTheCtimeWithoutItsLineEndTwoTabsAndTheMessage) {
   tzset();
   EXPECT_EQ(OracleLogLine(0, "ORA-00942: table or view does not exist"),
             "Thu Jan  1 00:00:00 1970\t\tORA-00942: table or view does not exist");
-  EXPECT_EQ(OracleLogLine(1765432100, ""), "Thu Dec 11 05:48:20 2025\t\t");
+  EXPECT_EQ(OracleLogLine(1765432100, "ERROR: no such column;\nError while executing the query\r"),
+            "Thu Dec 11 05:48:20 2025\t\tERROR: no such column; Error while executing the query ");
 }
 
 }  // namespace
