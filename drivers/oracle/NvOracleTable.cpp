@@ -21,7 +21,7 @@ int NvOracleTable::LoadColumnNames() {
   columns_.clear();
   DropRows();
   return WithSession(0, [&](OraSession& s) {
-    auto result = s.Query(FillStatement(s.Dialect().selectAll, {{"{table}", name_}}));
+    auto result = s.Query(FillStatement(s.Dialect().selectColumns, {{"{table}", name_}}));
     std::vector<std::string> names;
     for (int i = 0; i < result->NumColumns(); ++i) names.push_back(result->ColumnName(i));
     columns_ = std::move(names);
@@ -44,7 +44,7 @@ void NvOracleTable::ForgetCounts() {
 
 int NvOracleTable::IsTimeSeriesTable() {
   return WithSession(0, [&](OraSession& s) {
-    auto result = s.Query(FillStatement(s.Dialect().selectAll, {{"{table}", name_}}));
+    auto result = s.Query(FillStatement(s.Dialect().selectColumns, {{"{table}", name_}}));
     if (result->NumColumns() < 1 || result->Kind(0) != OraKind::Date) return 0;
     for (int i = 1; i < result->NumColumns(); ++i)
       if (result->Kind(i) != OraKind::Number) return 0;

@@ -12,6 +12,7 @@ const OracleDialect& OracleServerDialect() {
       "DROP TABLE {table}",
       "CREATE UNIQUE INDEX {index} ON {table} ({date})",
       "SELECT * FROM {table}",
+      "SELECT * FROM {table}",
       "SELECT * FROM {table} ORDER BY {date} ASC",
       "SELECT * FROM {table} WHERE {date} >= ? AND {date} <= ? ORDER BY {date} ASC",
       "SELECT * FROM {table} WHERE {date}= ?",
@@ -44,6 +45,8 @@ const OracleDialect& PostgresDialect() {
         "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'";
     // No index-organised tables: the primary key's index keeps the dates in order.
     d.createSeriesTable = "CREATE TABLE {table} (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY)";
+    // psqlODBC reads a whole result before the first row is asked for.
+    d.selectColumns = "SELECT * FROM {table} LIMIT 0";
     d.createComments = "CREATE TABLE {table} ({key} VARCHAR({width}) NOT NULL PRIMARY KEY)";
     d.addCommentColumn = "ALTER TABLE {table} ADD {column} VARCHAR({width})";
     return d;

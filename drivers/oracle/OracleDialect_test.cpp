@@ -16,6 +16,7 @@ TEST(OracleDialect, OracleStatementsAreExactInTheirBoundForm) {
       {FillStatement(d.createDateIndex, {{"{index}", "Date_42"}, {"{table}", "IBM"}, {"{date}", "Date"}}),
        "CREATE UNIQUE INDEX \"Date_42\" ON \"IBM\" (\"Date\")"},
       {FillStatement(d.selectAll, kSeries), "SELECT * FROM \"IBM\""},
+      {FillStatement(d.selectColumns, kSeries), "SELECT * FROM \"IBM\""},
       {FillStatement(d.selectAllByDate, kSeries), "SELECT * FROM \"IBM\" ORDER BY \"Date\" ASC"},
       {FillStatement(d.selectRange, kSeries),
        "SELECT * FROM \"IBM\" WHERE \"Date\" >= ? AND \"Date\" <= ? ORDER BY \"Date\" ASC"},
@@ -53,6 +54,7 @@ TEST(OracleDialect, PostgresSpeaksItsOwnTypesAndListsTheCurrentSchema) {
             "CREATE TABLE \"C\" (\"RowName\" VARCHAR(255) NOT NULL PRIMARY KEY)");
   EXPECT_EQ(FillStatement(d.addCommentColumn, {{"{table}", "C"}, {"{column}", "S"}, {"{width}", "255"}}),
             "ALTER TABLE \"C\" ADD \"S\" VARCHAR(255)");
+  EXPECT_EQ(FillStatement(d.selectColumns, kSeries), "SELECT * FROM \"IBM\" LIMIT 0");
   EXPECT_NE(std::string(d.listTables).find("current_schema()"), std::string::npos);
   EXPECT_STREQ(d.insertDate, OracleServerDialect().insertDate) << "the rest is alike";
   EXPECT_EQ(&DialectFor("PostgreSQL"), &PostgresDialect());
