@@ -2,6 +2,8 @@
 // database error, never trimmed.
 #pragma once
 
+#include "OraSession.h"
+
 #include <ctime>
 #include <string>
 
@@ -11,8 +13,6 @@ std::string OracleLogLine(std::time_t when, const std::string& message);
 
 // Appends OracleLogLine(now, message), opening the log on first use; dropped when it cannot be opened.
 void WriteDriverLog(const std::string& message);
-
-#include "OraSession.h"
 
 // Runs work; a database error is written to the log and gives failure.
 template <class R, class Work>
