@@ -31,14 +31,16 @@ function(nv_add_test name)
     PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "NV_TEST_ROOT=${CMAKE_BINARY_DIR}/test-root/${name}" ${extra_env})
 endfunction()
 
-# nv_add_driver(<name> SOURCES <files...> [LIBS <targets...>])
-# A data driver: a shared object named after its deliverable, without the lib prefix, in bin/DataDrv.
+# nv_add_driver(<name> SOURCES <files...> [LIBS <targets...>] [OUTPUT_DIR <folder>])
+# A data driver: a shared object named after its deliverable, without the lib prefix, in bin/DataDrv
+# (installed there too). With OUTPUT_DIR, a module for tests in that folder, not installed.
 function(nv_add_driver name)
   cmake_parse_arguments(D "" "OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
-  if(NOT D_OUTPUT_DIR)
-    set(D_OUTPUT_DIR ${NV_BIN_DIR}/DataDrv)
-  endif()
   add_library(${name} MODULE ${D_SOURCES})
+  if(NOT D_OUTPUT_DIR)  # a driver of the programs, installed with them; else a module for tests
+    set(D_OUTPUT_DIR ${NV_BIN_DIR}/DataDrv)
+    install(TARGETS ${name} LIBRARY DESTINATION bin/DataDrv)
+  endif()
   target_link_libraries(${name} PRIVATE ${D_LIBS})
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
   if(NOT ENABLE_FUZZING)  # clang leaves the sanitizer runtime to the program
@@ -67,3 +69,6 @@ function(nv_add_fuzzer name)
   add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=1024)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/NvExports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/NvConformance.cmake)

@@ -1,6 +1,7 @@
 #include "Clipboard.h"
 
-#include <QGuiApplication>
+#include "OffscreenQt.h"
+
 #include <gtest/gtest.h>
 
 TEST(ClipboardMimeType, FormatNamesMapToMimeTypes) {
@@ -18,11 +19,7 @@ TEST(Clipboard, NothingWorksWithoutAnApplication) {
 }
 
 TEST(Clipboard, FormatsAddUpUntilEmptied) {
-  int argc = 1;
-  char name[] = "clipboard_test";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
-
+  nvtest::StartOffscreenQt();
   ASSERT_TRUE(EmptyClipboard());
   ASSERT_TRUE(SetClipboardText("IBM\nMSFT", "Norvale Stock Symbols"));
   ASSERT_TRUE(SetClipboardText("two symbols", nullptr));
@@ -40,4 +37,5 @@ TEST(Clipboard, FormatsAddUpUntilEmptied) {
   text = "kept";
   EXPECT_FALSE(GetClipboardText(text, "Norvale Stock Symbols"));
   EXPECT_EQ(text, "kept");
+  nvtest::StopOffscreenQt();
 }

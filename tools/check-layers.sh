@@ -20,6 +20,10 @@ LAYERS = [
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 TEST_RANK = len(LAYERS) - 1
+# Headers that a layer's files must not include although the layers allow it: (folder, header).
+FORBIDDEN = [
+    ("drivers", "libs/dtmgr/NvDtMgr.h"),  # drivers reach the user through NvPrompts.h or NvDialog.h
+]
 # Files that form a library of their own inside a folder of another one: path prefix -> module.
 MODULES = {
     "engine/KShellModel": "engine/shell",  # kx_shell arranges the model classes of engine/models
@@ -66,6 +70,9 @@ for f in sorted(files):
         for target in targets:
             if rank(target) > rank(f):
                 faults.append(f"{f}: includes {target}, a header of a higher layer")
+            elif not is_test(f) and any(f.startswith(folder + "/") and target == header
+                                        for folder, header in FORBIDDEN):
+                faults.append(f"{f}: includes {target}, which its folder must not use")
             if not is_test(f) and not is_test(target) and module(target) != module(f):
                 edges[module(f)].setdefault(module(target), f"{f} -> {target}")
 

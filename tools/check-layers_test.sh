@@ -28,6 +28,11 @@ plant common/Helper.cpp '#include "Model.h"'
 expect 1 "common/Helper.cpp: includes engine/Model.h, a header of a higher layer" "a planted back-edge"
 rm "$tree/common/Helper.cpp"
 
+plant libs/dtmgr/NvDtMgr.h '#pragma once'
+plant drivers/x/Driver.cpp '#include "NvDtMgr.h"'
+expect 1 "drivers/x/Driver.cpp: includes libs/dtmgr/NvDtMgr.h, which its folder must not use" "a driver on the whole data manager"
+rm "$tree/drivers/x/Driver.cpp"
+
 plant libs/a/A.h '#include "B.h"'
 plant drivers/b/B.h '#include "A.h"'
 expect 1 "module cycle" "a cycle between two modules of one layer"

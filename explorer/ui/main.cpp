@@ -1,4 +1,5 @@
 #include "PelorinApplication.h"
+#include "QuitOnSignal.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("Pelorin");
     QApplication::setOrganizationName("Norvale");
     QApplication::setApplicationVersion("1.0");
+    QuitOnTerminationSignals();
     PelorinApplication pelorin;
     if (!pelorin.InitInstance())
         return 1;

@@ -68,9 +68,11 @@ struct ServerList {
   std::vector<LoadedServer> servers;
 };
 
+// Never destroyed: servers' own statics may still be in use at exit, and a module's exit code (a
+// driver leaving its apartment) may still unload servers after this library's statics are gone.
 ServerList& Servers() {
-  static ServerList list;  // never unloads at exit: servers' own statics may still be in use
-  return list;
+  static ServerList* list = new ServerList;
+  return *list;
 }
 
 // Loads the server at registeredPath once and asks it for the class object; under the list's lock,

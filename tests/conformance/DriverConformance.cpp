@@ -227,7 +227,7 @@ TEST_P(DriverConformance, NamesAreCutToTheBufferAndTerminated) {
 
 TEST_P(DriverConformance, ReadsTheSeriesByRangeColumnAndRecord) {
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
-  const SeriesData data = StandardSeries();
+  const SeriesData& data = f_.series;
   const int n = static_cast<int>(data.dates.size());
   ASSERT_EQ(OpenTable(s, d, t), 1);
   ASSERT_EQ(NumColumns(s, d, t), static_cast<int>(data.columns.size()));
@@ -247,7 +247,7 @@ TEST_P(DriverConformance, ReadsTheSeriesByRangeColumnAndRecord) {
     SCOPED_TRACE(data.columns[c]);
     std::vector<double> values(n, -1);
     EXPECT_NE(GetColumn(s, d, t, data.columns[c].c_str(), data.dates.front(), data.dates.back(), values.data(), n), 0);
-    EXPECT_EQ(values, data.values[c]);  // the missing volume reads as +infinity
+    EXPECT_EQ(values, data.values[c]);  // a missing value reads as +infinity
   }
   for (int r = 0; r < n; ++r) {
     EXPECT_EQ(GetRecordDate(s, d, t, r), data.dates[r]);
@@ -262,7 +262,7 @@ TEST_P(DriverConformance, ReadsTheSeriesByRangeColumnAndRecord) {
 TEST_P(DriverConformance, BlockReadIsColumnMajor) {
   if (!Exports("GetData")) GTEST_SKIP() << "GetData not exported";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
-  const SeriesData data = StandardSeries();
+  const SeriesData& data = f_.series;
   const int n = static_cast<int>(data.dates.size());
   std::vector<double> block(2 * n, -1);
   ASSERT_EQ(GetData(s, d, t, "Date,Close", data.dates.front(), data.dates.back(), block.data(), 2 * n), 1);

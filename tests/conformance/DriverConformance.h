@@ -35,7 +35,7 @@ SeriesData StandardSeries();
 struct ConformanceFixture {
   std::string server;
   std::string database;
-  std::string table;  // holds StandardSeries()
+  std::string table;  // holds series
   // A table whose every operation throws inside the driver, when the driver has a way to make one.
   std::optional<std::pair<std::string, std::string>> throwingTable;  // (database, table)
   // A column the driver can create, and a comment it can store, for drivers whose files fix them.
@@ -43,6 +43,9 @@ struct ConformanceFixture {
   std::string freeComment = "SeriesNotes";
   // The smallest comment buffer the driver fills; a smaller one comes back empty with 0.
   int minCommentBuffer = 1;
+  // What the table holds: StandardSeries(), or its form for a driver that fixes further columns
+  // (they follow the standard ones) or cannot store a missing value.
+  SeriesData series = StandardSeries();
 };
 
 class FixtureProvider {

@@ -85,8 +85,10 @@ void CGraphView::UpdateScrollBar()
 void CGraphView::ShowPoints()
 {
     chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes())
-        chart_->removeAxis(axis);
+    for (QAbstractAxis* axis : chart_->axes()) {
+        chart_->removeAxis(axis);  // the chart gives up its ownership
+        delete axis;
+    }
     const ChartPoints points = data_.Shown();
     const int count = static_cast<int>(points.labels.size());
     if (count == 0)

@@ -9,13 +9,15 @@
 #include "OffscreenQt.h"
 #include "ViewsTestFixture.h"
 
+#include <QAbstractAxis>
 #include <QApplication>
-#include <QCheckBox>
 #include <QChart>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -116,6 +118,15 @@ TEST_F(ViewsGuiTest, FourPagesShowTheSelectedTable)
             ++closeParts;
     }
     EXPECT_EQ(closeParts, 2);
+
+    // A refresh replaces the axes; the chart gives the old ones up, so they must not outlive it.
+    std::vector<QPointer<QAbstractAxis>> oldAxes;
+    for (QAbstractAxis* axis : chart->Chart()->axes())
+        oldAxes.emplace_back(axis);
+    ASSERT_FALSE(oldAxes.empty());
+    chart->Refresh(t);
+    for (const auto& axis : oldAxes)
+        EXPECT_TRUE(axis.isNull()) << "an axis of the previous refresh is still alive";
 
     // The picture file is a BMP.
     const std::filesystem::path bmp = Artifacts() / "chart.bmp";

@@ -1,0 +1,57 @@
+// One prepared SQLite statement of the layer; every SQLite failure raises a DaoError. Internal.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dao::detail {
+
+// Raises the DaoError that matches an SQLite result (duplicate key, lock, engine failure).
+[[noreturn]] void RaiseSqlite(sqlite3* db, int result);
+
+// Runs statements that take no parameters.
+void Exec(sqlite3* db, const std::string& sql);
+
+// "name" with every double quote doubled.
+std::string Quote(std::string_view name);
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const std::string& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int index, int64_t value);
+  Statement& Bind(int index, double value);
+  Statement& Bind(int index, std::string_view text);
+  Statement& BindNull(int index);
+  bool Step();  // true while a row is there
+  void Reset();  // also clears the bindings
+
+  int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
+  double Double(int column) const { return sqlite3_column_double(statement_, column); }
+  std::string Text(int column) const;
+  bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// A savepoint that rolls back unless released; nests inside transactions and other savepoints.
+class Savepoint {
+ public:
+  explicit Savepoint(sqlite3* db);
+  ~Savepoint();
+  void Release();
+
+ private:
+  sqlite3* db_;
+  bool done_ = false;
+};
+
+}  // namespace dao::detail
