@@ -4,6 +4,7 @@
 #include "OracleLog.h"
 #include "OracleSettings.h"
 
+#include <cstdio>
 #include <map>
 
 namespace {

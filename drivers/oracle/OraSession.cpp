@@ -1,7 +1,6 @@
 #include "OraSession.h"
 
 #include "OdbcCatalog.h"
-#include "OdbcTimestamp.h"
 
 namespace {
 
@@ -74,11 +73,6 @@ double OraResultSet::AsDouble(int column) {
   return OraGuard([&] { return statement_.GetDouble(column); });
 }
 
-double OraResultSet::AsDate(int column) {
-  if (IsEndOfData()) throw OraError("no current row");
-  return OraGuard([&] { return statement_.GetDate(column); });
-}
-
 std::optional<std::string> OraResultSet::AsText(int column) {
   if (IsEndOfData()) throw OraError("no current row");
   return OraGuard([&] { return statement_.GetText(column); });
@@ -92,7 +86,7 @@ std::vector<std::vector<double>> OraResultSet::FetchRemaining(const std::vector<
 
 void OraSession::Connect(const std::string& connectString) {
   OraGuard([&] {
-    connection_.Open(connectString, 15);
+    connection_.Open(connectString, 15);  // a host that does not answer must not hang the caller
     dialect_ = &DialectFor(connection_.DbmsName());
   });
 }

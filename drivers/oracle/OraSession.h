@@ -37,9 +37,8 @@ class OraResultSet {
 
   bool IsEndOfData();
   void Next();
-  // Values of the current row: NULL reads as +infinity, or as no text.
+  // Values of the current row: NULL reads as +infinity, or as no text. (Dates come in blocks.)
   double AsDouble(int column);
-  double AsDate(int column);
   std::optional<std::string> AsText(int column);
 
   // The rest of the rows, column-major, of the first kinds.size() columns (Number or Date each).
