@@ -54,10 +54,11 @@ if(ENABLE_FUZZING)
   add_custom_target(fuzzers)
 endif()
 
-# nv_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>])
-# A libFuzzer target, built only with ENABLE_FUZZING under clang; CTest runs it briefly (label fuzz).
+# nv_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] [CORPUS <folder>])
+# A libFuzzer target, built only with ENABLE_FUZZING under clang; CTest runs it briefly (label fuzz),
+# starting from the seeds of the CORPUS folder when given (new inputs go to the build tree).
 function(nv_add_fuzzer name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(NOT ENABLE_FUZZING)
     return()
   endif()
@@ -66,7 +67,12 @@ function(nv_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   add_dependencies(fuzzers ${name})
-  add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=1024)
+  set(corpus)
+  if(F_CORPUS)
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus ${F_CORPUS})
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=1024 ${corpus})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 

@@ -41,6 +41,12 @@ bool KBaseModel::SetId(uint64_t id) {
     return true;
 }
 
+void KBaseModel::ForgetContents() {
+    m_inputs.clear();
+    m_outputs.clear();
+    m_models.clear();
+}
+
 KBaseModel& KBaseModel::Assign(const KBaseModel& other) { return CopyFrom(other); }
 
 KBaseModel& KBaseModel::CopyFrom(const KBaseModel& other) {

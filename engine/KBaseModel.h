@@ -90,6 +90,9 @@ public:
     virtual void Dump() const;
 
     // Non-virtual interface.
+    // Empties the lists without deleting what they name: a model refused after its record was read
+    // may list objects of the live tree, which must survive its deletion.
+    void ForgetContents();
     uint64_t GetId() const { return m_modelId; }
     // Accepts an id that neither a live model nor a stored record holds.
     bool SetId(uint64_t id);

@@ -10,7 +10,7 @@
 #include "KFolder.h"
 #include "KFolderStore.h"
 #include "KStatModel.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 
 TEST_F(ModelFileTest, RemovingAnInputDeletesItsRecordDeletingTheModelDoesNot) {
     auto model = std::make_unique<KBaseModel>();

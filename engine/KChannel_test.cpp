@@ -1,6 +1,6 @@
 #include "KChannel.h"
 
-#include "EngineTestFile.h"
+#include "ModelFileTest.h"
 #include "EngineValues.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using SeriesTest = EngineFileTest;
+using SeriesTest = ModelFileTest;
 
 // A series with observations on the given dates, values = date * 10, limits value -/+ 1.
 std::unique_ptr<KChannel> SeriesOf(std::vector<double> dates, const char* name = nullptr) {
@@ -236,6 +236,7 @@ TEST_F(SeriesTest, SeriesAndMirrorChainsLoadLazilyAfterClearingTheCaches) {
   const std::uint64_t sourceId = source->GetId(), mirrorId = mirror->GetId(), chainedId = chained->GetId();
   KFolder names("1");
   GetNameMap()->Save(&names);
+  CommitFile();
 
   ClearObjects();
   Reopen();

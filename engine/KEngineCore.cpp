@@ -2,36 +2,58 @@
 
 #include "EngineValues.h"
 #include "KBaseModel.h"
+#include "KEngineState.h"
 #include "KFolderStore.h"
 #include "KRandomGenerator.h"
 #include "KSolverManager.h"
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
 
 namespace {
 
+// Each state draws its own ids; states made in the same second still draw different ones.
+std::int32_t NewSeed() {
+  static std::atomic<std::int32_t> made{0};
+  return static_cast<std::int32_t>(std::time(nullptr)) + 7919 * made++;
+}
+
 struct EngineGlobals {
-  KNameMap nameMap;
-  KObjectPtrMap<KChannel> channels;
-  KObjectPtrMap<KBaseModel> models;
   KSolverManager solvers;  // unloads its plug-ins when the engine stops
-  KFolderStore store;
-  std::string lastError;
-  KRandomGenerator ids{1.0, 4294967295.0, static_cast<std::int32_t>(std::time(nullptr))};
+  KEngineState defaultState;
 };
 
 // Plain pointers and counters: constant-initialised, never destroyed behind the guards' backs.
 EngineGlobals* g_engine = nullptr;
 int g_startCount = 0;
-std::mutex g_engineLock;
+// The state made current by the innermost scope; guarded by the engine lock that the scope holds.
+KEngineState* g_current = nullptr;
+
+KEngineState& Current() { return *GetCurrentEngineState(); }
 
 }  // namespace
 
 // Defined by the log.
 void OpenEngineLog();
 void CloseEngineLog();
+
+KEngineState::KEngineState() : ids_(1.0, 4294967295.0, NewSeed()) {}
+
+KEngineState::~KEngineState() {
+  KEngineScope scope(*this);
+  ClearObjects();
+}
+
+void KEngineState::ForgetLiveObjects() {
+  channels_ = {};
+  models_ = {};
+}
+
+KEngineScope::KEngineScope(KEngineState& state) : hold_(*GetEngineLock()), previous_(g_current) { g_current = &state; }
+
+KEngineScope::~KEngineScope() { g_current = previous_; }
 
 void StartEngine() {
   if (g_engine) return;
@@ -44,6 +66,7 @@ void ShutdownEngine() {
   if (!g_engine) return;
   WriteLog("KESTRIX ENGINE SHUT DOWN\n");
   CloseEngineLog();
+  g_engine->defaultState.ForgetLiveObjects();
   delete g_engine;
   g_engine = nullptr;
 }
@@ -56,20 +79,30 @@ KEngineStartGuard::~KEngineStartGuard() {
   if (--g_startCount == 0) ShutdownEngine();
 }
 
-KNameMap* GetNameMap() { return g_engine ? &g_engine->nameMap : nullptr; }
-KObjectPtrMap<KChannel>* GetChannelCache() { return g_engine ? &g_engine->channels : nullptr; }
-KObjectPtrMap<KBaseModel>* GetModelCache() { return g_engine ? &g_engine->models : nullptr; }
-KFolderStore* GetFolderStore() { return g_engine ? &g_engine->store : nullptr; }
+KEngineState* GetCurrentEngineState() {
+  if (g_current) return g_current;
+  return g_engine ? &g_engine->defaultState : nullptr;
+}
+
+KNameMap* GetNameMap() { return GetCurrentEngineState() ? &Current().Names() : nullptr; }
+KObjectPtrMap<KChannel>* GetChannelCache() { return GetCurrentEngineState() ? &Current().Channels() : nullptr; }
+KObjectPtrMap<KBaseModel>* GetModelCache() { return GetCurrentEngineState() ? &Current().Models() : nullptr; }
+KFolderStore* GetFolderStore() { return GetCurrentEngineState() ? &Current().Store() : nullptr; }
 KSolverManager* GetSolverManager() { return g_engine ? &g_engine->solvers : nullptr; }
-std::mutex* GetEngineLock() { return &g_engineLock; }
+
+std::recursive_mutex* GetEngineLock() {
+  // Never destroyed: the last start guard may stop the engine after other static objects are gone.
+  static auto* lock = new std::recursive_mutex;
+  return lock;
+}
 
 std::uint64_t NewObjectId() {
   for (;;) {
-    const auto id = static_cast<std::uint64_t>(std::floor(g_engine->ids.Next() * 10000.0));
-    if (!g_engine->store.Exists(id)) return id;
+    const auto id = static_cast<std::uint64_t>(std::floor(Current().Ids().Next() * 10000.0));
+    if (!Current().Store().Exists(id)) return id;
   }
 }
 
-const char* GetLastErrorText() { return g_engine->lastError.empty() ? nullptr : g_engine->lastError.c_str(); }
+const char* GetLastErrorText() { return Current().LastError().empty() ? nullptr : Current().LastError().c_str(); }
 
-void SetLastErrorText(const char* text) { g_engine->lastError = text ? text : ""; }
+void SetLastErrorText(const char* text) { Current().LastError() = text ? text : ""; }

@@ -1,6 +1,7 @@
-// Process-wide state of the forecasting engine and the free functions through which models, series
-// and the workbench reach it. Everything runs on the workbench's UI thread; only the model-class
-// registry is locked.
+// The forecasting engine's start and stop, and the free functions through which models, series and the
+// workbench reach the current engine state (KEngineState.h): ids, live objects, the model file, the
+// model-class registry, the log and the last-error text. Calls from several threads each run inside a
+// KEngineScope, which holds the one engine lock.
 #pragma once
 
 #include "KNameMap.h"
@@ -13,13 +14,15 @@
 
 class KBaseModel;
 class KChannel;
+class KEngineState;
 class KFolder;
 class KFolderStore;
 class KSolverManager;
 
 // ---- start and stop ----
 
-// Creates the engine's globals (name map, caches, closed model-file store, empty last-error text) and
+// Creates the engine's globals (solver manager and the default state: name map, caches, closed model
+// file, empty last-error text) and
 // opens the log "log.txt" in the current folder, writing "KESTRIX ENGINE STARTED". Where the current
 // folder is not writable the log goes to $XDG_STATE_HOME/tessel/log.txt, and without either the engine
 // runs without a log.
@@ -39,14 +42,17 @@ struct KEngineStartGuard {
 };
 static KEngineStartGuard kEngineStartGuard;
 
-// ---- globals (null while the engine is not started) ----
+// ---- the current state's parts and the globals (null while the engine is not started) ----
 
+// The state made current by the innermost KEngineScope, else the default state.
+KEngineState* GetCurrentEngineState();
 KNameMap* GetNameMap();
 KObjectPtrMap<KChannel>* GetChannelCache();
 KObjectPtrMap<KBaseModel>* GetModelCache();
 KFolderStore* GetFolderStore();
 KSolverManager* GetSolverManager();
-std::mutex* GetEngineLock();
+// The one engine lock: held by every KEngineScope and around the model-class registry.
+std::recursive_mutex* GetEngineLock();
 
 // ---- object ids ----
 
@@ -64,6 +70,9 @@ KBaseModel* FindModel(std::uint64_t id);
 // Deletes the series (loading it first when needed) and its record; false when there is none.
 bool DeleteChannel(std::uint64_t id);
 bool DeleteModel(std::uint64_t id);
+// Marks every live series changed and every live model modified, so that the next save writes them all
+// (after a save that failed half-way had already cleared some flags).
+void MarkLiveObjectsModified();
 // Deletes every live model (smallest id first), then every live series, empties the name map and closes
 // the model file.
 void ClearObjects();

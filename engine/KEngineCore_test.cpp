@@ -1,6 +1,6 @@
 #include "KEngineCore.h"
 
-#include "EngineTestFile.h"
+#include "ModelFileTest.h"
 #include "KBaseModel.h"
 #include "KChannel.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using CoreTest = EngineFileTest;
+using CoreTest = ModelFileTest;
 
 TEST_F(CoreTest, NewIdsLieInTheirRangeAndAvoidStoredRecords) {
   for (int i = 0; i < 1000; ++i) {

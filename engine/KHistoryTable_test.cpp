@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTestFile.h"
+#include "ModelFileTest.h"
 #include "EngineValues.h"
 #include "KBaseModel.h"
 #include "KChannel.h"
 
 namespace {
 
-using HistoryTest = EngineFileTest;
+using HistoryTest = ModelFileTest;
 
 // A named series with observations (value, limits +-1) on days first.. and forecasts after them.
 KChannel* Series(const char* name, double first, std::vector<double> observed, std::vector<double> forecasts,

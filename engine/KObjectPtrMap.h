@@ -19,6 +19,11 @@ class KObjectPtrMap {
   void Remove(std::uint64_t id) { objects_.erase(id); }
   bool IsEmpty() const { return objects_.empty(); }
   std::size_t Count() const { return objects_.size(); }
+  // Calls visit(object) for every entry in id order; visit must not change the map.
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (const auto& entry : objects_) visit(entry.second);
+  }
   // The smallest mapped id; 0 when the map is empty.
   std::uint64_t SmallestId() const { return objects_.empty() ? 0 : objects_.begin()->first; }
 

@@ -1,8 +1,9 @@
 #include "KShellModel.h"
 
-#include <strings.h>
-
 #include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
 #include <memory>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "KUtil.h"
 #include "ModelClasses.h"
 #include "RecordLinks.h"
+#include "ShellTreeCheck.h"
 
 NV_REGISTER_MODEL_CLASS(KShellModel)
 
@@ -29,18 +31,51 @@ KChannel* MirrorOf(KChannel* source) {
     return mirror;
 }
 
+// Inserts a new mirror of source as input index of model and records how to take it out again; the
+// mirror, or null. The base operations: the shell's own ones add and delete whole chains.
+KChannel* InsertMirror(KBaseModel* model, KChannel* source, int index, std::vector<std::function<void()>>& undo) {
+    std::unique_ptr<KChannel> mirror(MirrorOf(source));
+    const uint64_t id = mirror->GetId();
+    KChannel* inserted = model->KBaseModel::InsertInput(mirror.get(), index);
+    if (!inserted) return nullptr;
+    mirror.release();
+    undo.push_back([=] {
+        for (int i = 0; i < model->NumInputs(); ++i) {
+            if (KChannel* input = model->GetInput(i); input && input->GetId() == id) {
+                model->KBaseModel::RemoveInput(i);
+                return;
+            }
+        }
+    });
+    return inserted;
+}
+
+void RemoveModelWithId(KBaseModel* container, uint64_t id) {
+    for (int i = 0; i < container->NumModels(); ++i) {
+        if (KBaseModel* model = container->GetModel(i); model && model->GetId() == id) {
+            container->RemoveModel(i);
+            return;
+        }
+    }
+}
+
 // Every output of from gets a mirror as the input of the same position in to.
 void MirrorOutputs(KBaseModel* from, KBaseModel* to) {
     for (int i = 0; i < from->NumOutputs(); ++i) to->InsertInput(MirrorOf(from->GetOutput(i)), i);
 }
 
-bool SamePathIgnoringCase(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
-
-// Opens path unless it names the open file (ignoring letter case); false when neither is usable.
+// Opens path unless it names the open file; false when neither is usable.
 bool OpenFile(const char* path) {
     KFolderStore* store = GetFolderStore();
-    if (!path || SamePathIgnoringCase(path, store->GetPath())) return store->IsOpen();
+    if (!path || store->IsOpenAt(path)) return store->IsOpen();
     return store->Open(path);
+}
+
+// A save that did not commit may have cleared flags of records that never reached the file.
+bool SaveFailed() {
+    GetFolderStore()->AbortSave();
+    MarkLiveObjectsModified();
+    return false;
 }
 
 }  // namespace
@@ -66,35 +101,54 @@ bool KShellModel::Recalculate(KBaseModel* container) {
 
 KChannel* KShellModel::InsertInput(KChannel* series, int index) {
     if (!series || index < 0 || index > NumInputs()) return nullptr;
-    auto* data = new KChannel(*series);
-    data->SetName(series->GetName());
+    std::vector<std::function<void()>> undo;
+    KChannel* mirror = BuildChain(*series, index, undo);
+    if (!mirror) {
+        // A chain that could not be completed leaves nothing behind: its parts go, newest first, and
+        // the containers drop what served only them.
+        for (auto step = undo.rbegin(); step != undo.rend(); ++step) (*step)();
+        for (KBaseModel* container : {InputContainer(), TimeStepContainer(), OutputContainer()})
+            if (container) container->PrepareCalculation();
+        return nullptr;
+    }
+    WriteObjectLog(mirror->GetName(), GetName(), "ADDED");
+    AfterCalculation();
+    return mirror;
+}
+
+KChannel* KShellModel::BuildChain(const KChannel& series, int index, std::vector<std::function<void()>>& undo) {
+    KBaseModel* inputs = InputContainer();
+    KBaseModel* steps = TimeStepContainer();
+    KBaseModel* outputs = OutputContainer();
+    if (!inputs || !steps || !outputs) return nullptr;
+
+    auto* data = new KChannel(series);
+    data->SetName(series.GetName());
     auto* inputModel = new KMInputModel();
     inputModel->InsertInput(MirrorOf(data), 0);
     inputModel->InsertOutput(data, 0);
-
-    KBaseModel* inputs = InputContainer();
-    inputs->InsertInput(MirrorOf(data), index);
+    const uint64_t inputModelId = inputModel->GetId();
     if (!inputs->InsertModel(inputModel, index)) {
         delete inputModel;
         return nullptr;
     }
+    undo.push_back([=] { RemoveModelWithId(inputs, inputModelId); });
+    if (!InsertMirror(inputs, data, index, undo)) return nullptr;
     inputs->Calculate();
     if (!inputs->IsFitted()) return nullptr;
-    KChannel* mirror = KBaseModel::InsertInput(MirrorOf(data), index);
+    KChannel* mirror = InsertMirror(this, data, index, undo);
     if (!mirror) return nullptr;
 
     int i = 0;
-    while (i < inputs->NumOutputs() && inputs->GetOutput(i)->GetReference() != data) ++i;
-    if (i == inputs->NumOutputs()) return nullptr;
-    KBaseModel* steps = TimeStepContainer();
-    steps->InsertInput(MirrorOf(data), i);
+    while (i < inputs->NumOutputs() && !(inputs->GetOutput(i) && inputs->GetOutput(i)->GetReference() == data)) ++i;
+    if (i == inputs->NumOutputs() || !InsertMirror(steps, data, i, undo)) return nullptr;
     steps->Calculate();
     if (!steps->IsFitted()) return nullptr;
 
     KChannel* stepped = nullptr;
     int j = 0;
     for (; j < steps->NumOutputs(); ++j) {
-        KChannel* candidate = steps->GetOutput(j)->GetReference();
+        KChannel* candidate = steps->GetOutput(j) ? steps->GetOutput(j)->GetReference() : nullptr;
         KBaseModel* model = candidate ? candidate->GetForecastsModel() : nullptr;
         KChannel* input = model ? model->GetInput(0) : nullptr;
         if (input && input->GetReference() == data) {
@@ -102,15 +156,9 @@ KChannel* KShellModel::InsertInput(KChannel* series, int index) {
             break;
         }
     }
-    if (!stepped) return nullptr;
-    KBaseModel* outputs = OutputContainer();
-    outputs->InsertInput(MirrorOf(stepped), j);
+    if (!stepped || !InsertMirror(outputs, stepped, j, undo)) return nullptr;
     outputs->Calculate();
-    if (!outputs->IsFitted()) return nullptr;
-
-    WriteObjectLog(mirror->GetName(), GetName(), "ADDED");
-    AfterCalculation();
-    return mirror;
+    return outputs->IsFitted() ? mirror : nullptr;
 }
 
 KChannel* KShellModel::AddSeries() {
@@ -206,7 +254,28 @@ void KShellModel::RunPipeline() {
     if (!Recalculate(OutputContainer())) return;
     AfterCalculation();
     Forecast();
+    if (!EverySeriesHasForecast()) {
+        SetFitted(false);
+        return;
+    }
     WriteLog("CALCULATION ENDED - OK \n\n");
+}
+
+bool KShellModel::EverySeriesHasForecast() const {
+    std::set<std::string> forecast;
+    for (int i = 0; i < NumOutputs(); ++i)
+        if (const KChannel* output = GetOutput(i); output && output->GetName() && output->NumForecasts() > 0)
+            forecast.insert(output->GetName());
+    bool all = true;
+    for (int i = 0; i < NumInputs(); ++i) {
+        const KChannel* series = GetInput(i);
+        if (!series || forecast.count(series->GetName() ? series->GetName() : "")) continue;
+        // A series without observations has nothing to forecast from; it only says so.
+        const bool empty = series->NumObservations() == 0;
+        WriteObjectLog(series->GetName(), GetName(), empty ? "NO OBSERVATIONS - NO FORECAST" : "NO FORECAST");
+        all = all && empty;
+    }
+    return all;
 }
 
 bool KShellModel::AfterCalculation() {
@@ -259,22 +328,19 @@ bool KShellModel::Load(KFolder* folder) {
 bool KShellModel::SaveFile(const char* path) {
     try {
         KFolderStore* store = GetFolderStore();
-        // A new path gets a new file holding the whole tree, also the records not loaded yet.
-        const bool samePath = !path || SamePathIgnoringCase(path, store->GetPath());
-        if (!store->BeginSave(samePath ? nullptr : path)) return false;
+        // Another file (also one whose name differs only in letter case) gets a new file holding the
+        // whole tree, also the records not loaded yet; the open file itself is replaced in one step.
+        const bool inPlace = !path || store->IsOpenAt(path);
+        if (!store->BeginSave(inPlace ? nullptr : path)) return false;
         char idText[kIdTextSize];
         KFolder header(IdToText(kHeaderRecordId, idText));
         GetNameMap()->Save(header.GetFolder("ChannelNames"));
         header.GetFile("ShellModelID")->WriteId(GetId());
-        if (!store->Save(kHeaderRecordId, &header) || !SaveAll()) {
-            store->AbortSave();
-            return false;
-        }
-        return store->CommitSave();
+        if (!store->Save(kHeaderRecordId, &header) || !SaveAll() || !store->CommitSave()) return SaveFailed();
+        return true;
     } catch (...) {
-        GetFolderStore()->AbortSave();
         WriteObjectLog(GetName(), nullptr, "UNKNOWN ERROR SAVING SHELL");
-        return false;
+        return SaveFailed();
     }
 }
 
@@ -287,8 +353,15 @@ bool KShellModel::LoadFile(const char* path) {
         GetNameMap()->Load(header.GetFolder("ChannelNames"));
         const uint64_t id = header.GetFile("ShellModelID")->ReadId();
         KFolder record;
-        if (!id || !store->Load(id, &record)) return false;
-        return Load(&record);
+        if (!id || !store->Load(id, &record) || !Load(&record)) return false;
+        if (const uint64_t damaged = FindDamagedRecord(*this)) {
+            char text[kIdTextSize];
+            const std::string line = std::string("DAMAGED MODEL FILE - RECORD ") + IdToText(damaged, text);
+            WriteObjectLog(GetName(), nullptr, line.c_str());
+            SetLastErrorText(line.c_str());
+            return false;
+        }
+        return true;
     } catch (...) {
         WriteObjectLog(GetName(), nullptr, "UNKNOWN ERROR LOADING SHELL");
         return false;

@@ -4,8 +4,11 @@
 // regression (rebuilt by every calculation) and output collection (last); its outputs mirror the
 // final forecasts. It also loads and saves the whole file.
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "KMultiModel.h"
 
@@ -63,6 +66,13 @@ private:
     KBaseModel* OutputContainer() const { return GetModel(NumModels() - 1); }
     // ForeLen of the first input model, 3 without one.
     int FirstForeLen() const;
+    // Builds the chain of a copy of series at index (see InsertInput), recording in undo how to take
+    // each part out again; the shell's mirror of the copy, or null when a container does not fit.
+    KChannel* BuildChain(const KChannel& series, int index, std::vector<std::function<void()>>& undo);
+    // Whether every user series with observations got a forecast; logs each series without one.
+    bool EverySeriesHasForecast() const;
+    // The title of the trend model that forecast each user series, by series name.
+    std::map<std::string, std::string> ForecastModels() const;
     // Runs a container's calculation from scratch; true when it fits.
     static bool Recalculate(KBaseModel* container);
     void RunPipeline();

@@ -2,10 +2,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "EngineValues.h"
 #include "KChannel.h"
 #include "KForecastMatrix.h"
+#include "KMRemoveTrends.h"
 #include "KShellModel.h"
 #include "KStatModel.h"
 #include "KStringCGI.h"
@@ -49,7 +52,34 @@ std::string MatrixCell(const KForecastMatrix& matrix, int row, int column) {
     return open + Format(kCellTable, shown.c_str(), percent.c_str(), width.c_str()) + "</td>";
 }
 
+// The title of the trend model in the chain of a cumulative output model, empty without one.
+std::string TrendModelTitle(const KBaseModel* outputModel) {
+    for (int i = 0; outputModel && i < outputModel->NumModels(); ++i) {
+        const KBaseModel* model = outputModel->GetModel(i);
+        if (model && dynamic_cast<const KMRemoveTrends*>(model->GetParent()) && model->Title()) return model->Title();
+    }
+    return {};
+}
+
+// The name of a series followed by the model that forecast it, when there is one.
+std::string NameWithModel(const std::string& name, const std::map<std::string, std::string>& models) {
+    const auto model = models.find(name);
+    return model == models.end() ? name : name + " - " + model->second;
+}
+
 }  // namespace
+
+std::map<std::string, std::string> KShellModel::ForecastModels() const {
+    std::map<std::string, std::string> models;
+    for (int i = 0; i < NumOutputs(); ++i) {
+        const KChannel* output = GetOutput(i);
+        const KChannel* source = output ? output->GetReference() : nullptr;
+        if (!source || !source->GetName()) continue;
+        const std::string title = TrendModelTitle(source->GetForecastsModel());
+        if (!title.empty()) models.emplace(source->GetName(), title);
+    }
+    return models;
+}
 
 bool KShellModel::PageText(std::string& page, int view) {
     switch (view) {
@@ -66,10 +96,16 @@ bool KShellModel::WelcomePage(std::string& page) {
     KBaseModel::FillPageLinks(page);
     std::string lines;
     KBaseModel* inputs = InputContainer();
-    for (int k = 0; k < inputs->NumModels(); ++k) {
+    const auto models = ForecastModels();
+    for (int k = 0; inputs && k < inputs->NumModels(); ++k) {
         const KChannel* series = GetInput(k);
-        const char* name = series && series->GetName() ? series->GetName() : "";
-        lines += "<li>" + MakeModelAnchor(name, inputs->GetModel(k)->GetId(), 1) + "</li>\n";
+        const KBaseModel* inputModel = inputs->GetModel(k);
+        if (!inputModel) continue;
+        const std::string name = series && series->GetName() ? series->GetName() : "";
+        const auto model = models.find(name);
+        lines += "<li>" + MakeModelAnchor(name.c_str(), inputModel->GetId(), 1);
+        if (model != models.end()) lines += " - " + HtmlEscape(model->second);
+        lines += "</li>\n";
     }
     ReplacePlaceholder(page, "<%input_models%>", lines);
     return true;
@@ -81,7 +117,7 @@ bool KShellModel::MatrixPage(std::string& page) {
     KBaseModel::FillPageLinks(page);
     std::string table;
     KForecastMatrix matrix;
-    if (InputContainer()->NumModels() > 0) {
+    if (InputContainer() && InputContainer()->NumModels() > 0) {
         matrix.Build(InputContainer());
         matrix.SortRows();
     }
@@ -89,8 +125,9 @@ bool KShellModel::MatrixPage(std::string& page) {
         std::string header = Format(kHeaderCell, "Forecast");
         for (int c = 0; c < matrix.NumColumns(); ++c) header += Format(kHeaderCell, DateToText(matrix.GetDate(c)).c_str());
         table = Format(kHeaderRow, header.c_str());
+        const auto models = ForecastModels();
         for (int r = 0; r < matrix.NumRows(); ++r) {
-            table += "<tr>" + Format(kNameCell, HtmlEscape(matrix.RowName(r)).c_str());
+            table += "<tr>" + Format(kNameCell, HtmlEscape(NameWithModel(matrix.RowName(r), models)).c_str());
             for (int c = 0; c < matrix.NumColumns(); ++c) table += MatrixCell(matrix, r, c);
             table += "</tr>";
         }

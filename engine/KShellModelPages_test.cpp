@@ -6,7 +6,7 @@
 #include "KChannel.h"
 #include "KEngineCore.h"
 #include "KShellModel.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "PageText.h"
 #include "ShellTestSeries.h"
 
@@ -46,7 +46,7 @@ TEST_F(ShellPagesTest, EveryViewRendersEscapedWithNoPlaceholderLeft) {
     }
     std::string welcome;
     model->WelcomePage(welcome);
-    EXPECT_NE(welcome.find("&lt;script&gt;x&lt;/script&gt;</a></li>"), std::string::npos);
+    EXPECT_NE(welcome.find("&lt;script&gt;x&lt;/script&gt;</a> - "), std::string::npos);
     const std::string first = MakeModelLink(model->GetModel(0)->GetModel(0)->GetId(), 1);
     EXPECT_NE(welcome.find(first), std::string::npos);
     EXPECT_EQ(ParseLinkViewId(first), 1);

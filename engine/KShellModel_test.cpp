@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
+#include <filesystem>
 
 #include "KMBestRegressions.h"
 #include "KMRemoveTrends.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestLog.h"
 #include "ShellTestSeries.h"
 
@@ -102,9 +101,10 @@ TEST_F(ShellModelTest, SavedFileLoadsBackWithItsNameAndForecasts) {
         ASSERT_TRUE(model->IsFitted());
         forecasts = AllForecasts(*model);
         id = model->GetId();
-        std::string upper = Path();
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-        ASSERT_TRUE(model->SaveFile(upper.c_str()));  // the open file, named in other letter case
+        ASSERT_TRUE(model->SaveFile(Path().c_str()));
+        const std::filesystem::path path(Path());
+        const std::string sameFile = (path.parent_path() / "." / path.filename()).string();
+        ASSERT_TRUE(model->SaveFile(sameFile.c_str()));  // the open file, spelt another way
         EXPECT_EQ(Store()->GetPath(), Path());
         ClearObjects();
     }

@@ -216,9 +216,18 @@ bool KStatModel::Load(KFolder* folder) {
     m_timeStep = folder->GetFile("TimeStep")->ReadInt();
     m_foreLen = folder->GetFile("ForeLen")->ReadInt();
     m_confidence = folder->GetFile("Confidence")->ReadDouble();
-    if (m_foreLen < 1 || m_foreLen > kMaxForecastLength) {
-        SetLastErrorText("The model file holds a forecast length out of range");
-        return false;
-    }
+    if (m_foreLen < 1 || m_foreLen > kMaxForecastLength) return RefuseRecord(folder, "a forecast length");
+    if (!(m_confidence > 0 && m_confidence < 1)) return RefuseRecord(folder, "a confidence");
+    if (m_timeUnit < kNoUnit || m_timeUnit > kOtherUnit) return RefuseRecord(folder, "a time unit");
+    // A step of 0 stands for one not detected yet.
+    if (m_timeStep < 0) return RefuseRecord(folder, "a time step");
     return true;
+}
+
+bool KStatModel::RefuseRecord(const KFolder* folder, const char* setting) const {
+    const std::string line = std::string("load - ERROR: record ") + folder->GetName() + " holds " + setting +
+                             " out of range";
+    WriteObjectLog(nullptr, Title(), line.c_str());
+    SetLastErrorText(line.c_str());
+    return false;
 }

@@ -68,6 +68,9 @@ public:
     double InputConfidence() const;
 
 protected:
+    // Refuses a record that holds a setting out of range: logs and sets the last-error text
+    // "load - ERROR: record <id> holds <setting> out of range"; false.
+    bool RefuseRecord(const KFolder* folder, const char* setting) const;
     // Sets the last-error text to the progress line of an operation on the named series.
     void SetProgressText(const char* format, const char* seriesName) const;
     // Writes TimeUnit, TimeStep, ForeLen and Confidence.

@@ -13,7 +13,7 @@ int g_classCount = 0;
 }  // namespace
 
 bool RegisterModelClass(const KModelClassEntry& entry) {
-  std::lock_guard<std::mutex> hold(*GetEngineLock());
+  std::lock_guard<std::recursive_mutex> hold(*GetEngineLock());
   if (g_classCount == kMaxModelClasses || !entry.className || !entry.factory) return false;
   g_classes[g_classCount++] = entry;
   return true;
@@ -21,7 +21,7 @@ bool RegisterModelClass(const KModelClassEntry& entry) {
 
 KBaseModel* CreateModelByClassName(const char* name) {
   if (!name) return nullptr;
-  std::lock_guard<std::mutex> hold(*GetEngineLock());
+  std::lock_guard<std::recursive_mutex> hold(*GetEngineLock());
   for (int i = 0; i < g_classCount; ++i) {
     if (std::strcmp(g_classes[i].className, name) == 0) return g_classes[i].factory();
   }
@@ -45,6 +45,7 @@ void WriteModelClassName(const char* name, KFolder* folder) {
 KBaseModel* CreateModelFromFolder(KFolder* folder) {
   KBaseModel* model = CreateModelByClassName(ReadModelClassName(folder));
   if (model && !model->Load(folder)) {
+    model->ForgetContents();
     delete model;
     return nullptr;
   }

@@ -12,7 +12,8 @@ KChannel* FindChannel(std::uint64_t id) {
   KFolder folder;
   if (!GetFolderStore()->Load(id, &folder)) return nullptr;
   auto series = std::make_unique<KChannel>();
-  return series->Load(&folder) ? series.release() : nullptr;
+  // A record that claims another id than its key is damaged: it would load anew on every lookup.
+  return series->Load(&folder) && series->GetId() == id ? series.release() : nullptr;
 }
 
 KBaseModel* FindModel(std::uint64_t id) {
@@ -20,7 +21,13 @@ KBaseModel* FindModel(std::uint64_t id) {
   if (KBaseModel* live = GetModelCache()->Find(id)) return live;
   KFolder folder;
   if (!GetFolderStore()->Load(id, &folder)) return nullptr;
-  return CreateModelFromFolder(&folder);
+  KBaseModel* model = CreateModelFromFolder(&folder);
+  if (model && model->GetId() != id) {
+    model->ForgetContents();
+    delete model;
+    return nullptr;
+  }
+  return model;
 }
 
 bool DeleteChannel(std::uint64_t id) {
@@ -54,6 +61,11 @@ void DeleteAll(KObjectPtrMap<T>& cache) {
 }
 
 }  // namespace
+
+void MarkLiveObjectsModified() {
+  GetChannelCache()->ForEach([](KChannel* series) { series->SetChanged(true); });
+  GetModelCache()->ForEach([](KBaseModel* model) { model->SetModified(true); });
+}
 
 void ClearObjects() {
   DeleteAll(*GetModelCache());

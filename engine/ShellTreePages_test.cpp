@@ -8,7 +8,7 @@
 #include "KChannel.h"
 #include "KEngineCore.h"
 #include "KShellModel.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "PageText.h"
 #include "ShellTestSeries.h"
 

@@ -1,6 +1,6 @@
 // Whole-file saves of a model tree: replaced sub-trees leave no records behind, and a save under a new
 // path carries the records of objects that were never loaded.
-#include "EngineTestFile.h"
+#include "ModelFileTest.h"
 #include "KBaseModel.h"
 #include "KChannel.h"
 #include "RecordLinks.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-using WholeFileSave = EngineFileTest;
+using WholeFileSave = ModelFileTest;
 
 KChannel* NewSeries(double value) {
   auto* series = new KChannel;

@@ -27,6 +27,8 @@ FORBIDDEN = [
 # Files that form a library of their own inside a folder of another one: path prefix -> module.
 MODULES = {
     "engine/KShellModel": "engine/shell",  # kx_shell arranges the model classes of engine/models
+    "engine/ShellTreeCheck": "engine/shell",
+    "engine/ModelFileExercise": "engine/shell",  # drives a whole model file for the fuzz target and tests
 }
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

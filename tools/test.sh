@@ -20,4 +20,10 @@ if [ $# -eq 0 ] && [ "${SKIP_FUZZ:-0}" != 1 ]; then
   CC=clang CXX=clang++ NV_BUILD_TARGET=fuzzers tools/build.sh build-fuzz -DENABLE_FUZZING=ON -DBUILD_GUI=OFF -DBUILD_BENCHMARKS=OFF
   ctest --test-dir build-fuzz -L fuzz --output-on-failure --parallel "$(nproc)" || status=$?
 fi
+
+# Engine calls from several threads: the engine alone, built with ThreadSanitizer.
+if [ $# -eq 0 ] && [ "${SKIP_TSAN:-0}" != 1 ]; then
+  NV_BUILD_TARGET=engine_thread_test tools/build.sh build-tsan -DSANITIZE_THREAD=ON -DBUILD_GUI=OFF -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -R EngineThreads --output-on-failure || status=$?
+fi
 exit $status

@@ -1,8 +1,9 @@
 // Saves 50 series of 5000 points into a model file (a whole-file save: new file beside the target,
 // reachable records, atomic rename) and loads them back lazily after the caches are cleared; compares
 // that with plain Berkeley DB puts and gets of the same record bytes into a database of the same
-// settings. Prints the best of several rounds and the ratios (aim: within 2x), and how much of the load
-// is the check of the whole file that every open makes.
+// settings. Prints the best of several rounds and the ratios (aims: save within 2x, load within 1.5x), and
+// how much of the load is opening the file: a file this program saved and nobody changed since is only
+// compared with its digest, any other file is checked whole.
 //
 // Usage: bench_engine_store [folder]   (default: a fresh folder below /tmp, removed afterwards)
 #include "KChannel.h"
@@ -194,8 +195,7 @@ int main(int argc, char** argv) {
               engine.save / plain.save);
   std::printf("  load: engine %.4f s, plain Berkeley DB %.4f s, ratio %.2f\n", engine.load, plain.load,
               engine.load / plain.load);
-  // Every file the store opens is verified whole first, so that a damaged file fails instead of crashing.
-  std::printf("  of the load, opening with the file check: %.4f s; the rest: ratio %.2f\n", engine.check,
+  std::printf("  of the load, opening with the digest check: %.4f s; the rest: ratio %.2f\n", engine.check,
               engine.records / plain.load);
   if (own) fs::remove_all(folder);
   return 0;

@@ -17,11 +17,16 @@ series <- lapply(lines[-1], as.numeric)
 n <- length(series[[1]])
 elapsed <- system.time(for (i in seq_along(series)) {
   y <- series[[i]]
-  scores <- numeric()
+  # Preallocated, as the C++ side keeps its scores: growing the vector would time R's copying.
+  scores <- numeric((length(series) - 1) * (max_lag + 1))
+  k <- 0
   for (j in seq_along(series)) {
     if (j == i) next
     b <- series[[j]]
-    for (lag in 0:max_lag) scores <- c(scores, abs(cor(y[(1 + lag):n], b[1:(n - lag)])))
+    for (lag in 0:max_lag) {
+      k <- k + 1
+      scores[k] <- abs(cor(y[(1 + lag):n], b[1:(n - lag)]))
+    }
   }
   best <- order(scores, decreasing = TRUE)[1:10]
 })[["elapsed"]]

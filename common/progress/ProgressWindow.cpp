@@ -94,8 +94,11 @@ bool CProgressWindow::BeginModal(const char* title, bool withCancel, bool smooth
 {
     if (!created_ && !Create(nullptr, title, withCancel, smooth))
         return false;
-    if (owner_)
+    if (owner_) {
+        // Disabling the window takes the keyboard focus from its child: it comes back at the end.
+        focus_ = owner_->focusWidget();
         owner_->setEnabled(false);
+    }
     setEnabled(true);
     modal_ = true;
     return true;
@@ -198,8 +201,12 @@ void CProgressWindow::DestroyWindow()
         return;
     if (rememberPosition_)
         SavePosition();
-    if (modal_ && owner_)
+    if (modal_ && owner_) {
         owner_->setEnabled(true);
+        owner_->activateWindow();
+        if (focus_)
+            focus_->setFocus(Qt::OtherFocusReason);
+    }
     modal_ = false;
     hide();
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -52,6 +53,7 @@ private:
     QProgressBar* bar_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QWidget* owner_ = nullptr;  // the window disabled while modal
+    QPointer<QWidget> focus_;   // its focused child before, focused again after
     QString caption_ = "Progress";
     QString buttonText_ = " Cancel ";
     int lower_ = 0;

@@ -204,14 +204,18 @@ std::optional<std::string> NvTimeSeriesDaoDB::GetCommentText(const char* series,
 }
 
 int NvTimeSeriesDaoDB::SetCommentText(const char* series, const char* comment, const char* text) {
-  if (!series || !comment || !text || !Find(series) || !comments_) return 0;
+  if (!series || !comment || !Find(series) || !comments_) return 0;
   if (std::string_view(comment) == "File") return 0;
-  if (FindCommentField(comment) < 0) AddCommentField(comment);
+  if (FindCommentField(comment) < 0) {
+    if (!text) return 1;  // nothing stored to remove
+    AddCommentField(comment);
+  }
   if (!comments_) return 0;
   try {
     if (!SeekSeriesRow(series)) return 0;
     comments_->Edit();
-    comments_->SetValue(comment, dao::Value::Text(text));
+    // A null text removes the comment: the field becomes null, which reads as no comment.
+    comments_->SetValue(comment, text ? dao::Value::Text(text) : dao::Value::Null());
     comments_->Update();
     return 1;
   } catch (const dao::DaoError&) {

@@ -82,7 +82,10 @@ bool NvTimeSeriesDaoTable::IsOpen() const { return cursor_ && cursor_->IsOpen();
 
 int NvTimeSeriesDaoTable::Open() {
   if (!db_) return 0;
-  if (IsOpen()) return 1;
+  if (IsOpen()) {  // every use opens: the queue closes the table used least recently
+    TrackOpenTable(db_->Name().c_str(), name_.c_str(), kOpenTableLimit);
+    return 1;
+  }
   try {
     dao::TableDef def(*db_);
     def.Open(name_);

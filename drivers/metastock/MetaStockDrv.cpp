@@ -179,7 +179,7 @@ struct MetaStockExports {
     if (!database) return 1;
     char path[kMaxPath + 1];
     CopyBounded(path, *database ? database : GetProfileString("", kRecentDirectory).c_str(), sizeof path);
-    if (!NvPromptOpenPath(owner, kChooseFolderTitle, nullptr, 1, path, sizeof path)) return 0;
+    if (!NvPromptOpenPath(owner, kChooseFolderTitle, nullptr, NV_PATH_FOLDER, path, sizeof path)) return 0;
     const std::string chosen = AppendSlash(path);
     NvCopyName(database, size, chosen.c_str());
     WriteProfileString("", kRecentDirectory, chosen.c_str());
@@ -326,7 +326,9 @@ struct MetaStockExports {
   }
   static int SetCommentText(const char*, const char* d, const char* t, const char* comment, const char* text) {
     NvMetaStockTable* table = FindTable(d, t);
-    if (!table || !WritableDatabase(d, t) || table->OverCapacity() || !table->SetComment(comment, text)) return 0;
+    // An empty comment reads as absent here, so removing one empties it.
+    if (!table || !WritableDatabase(d, t) || table->OverCapacity() || !table->SetComment(comment, text ? text : ""))
+      return 0;
     table->SetCommentsChanged(true);  // saved with the table even when its data did not change
     return 1;
   }

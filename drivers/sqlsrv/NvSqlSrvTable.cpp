@@ -6,7 +6,10 @@
 NvSqlSrvTable::~NvSqlSrvTable() { NvSqlSrvTable::Close(); }
 
 int NvSqlSrvTable::Open() {
-  if (IsOpen()) return 1;
+  if (IsOpen()) {  // every use opens: the queue closes the table used least recently
+    TrackOpenTable(trackedDatabase_.c_str(), Name().c_str(), kOpenTableLimit);
+    return 1;
+  }
   const int result = NvTimeSeriesColSet::Open();
   if (!result) return result;
   try {

@@ -6,6 +6,7 @@
 #include "NvPrompts.h"
 #include "NvExportMacros.h"
 #include "NvNameQueue.h"
+#include "NvTimeSeriesComments.h"
 #include "SqlSrvSettings.h"
 
 #include <strings.h>
@@ -29,6 +30,11 @@ struct SqlSrvExports : NvDriverExports<SqlSrvExports, NvSqlSrvServer> {
   }
 
   static int NumServers() { return 1; }
+  // Comment buffers as long as the comments table's fields hold, with the terminator: a caller that
+  // limits its text by this never has a longer one refused.
+  static int MaxCommentText(const char*, const char*, const char*) {
+    return NvTimeSeriesComments::kCommentWidth + 1;
+  }
   static int GetServerName(int index, char* name, int size) {
     return index == 0 ? NvCopyName(name, size, kPublicServerName) : 0;
   }
@@ -54,7 +60,8 @@ struct SqlSrvExports : NvDriverExports<SqlSrvExports, NvSqlSrvServer> {
     return s && database ? s->CreateDatabase(DatabasePath(database).c_str()) : 0;
   }
 
-  // Lets the user choose a database file; the buffer receives its title.
+  // Lets the user choose a database file, or name a new one (File > New creates it from the title):
+  // the buffer receives its title.
   static int OpenDatabaseDlg(void* owner, const char*, char* database, int size) {
     if (!database) return 1;
     if (size < 1) return 0;
@@ -62,8 +69,8 @@ struct SqlSrvExports : NvDriverExports<SqlSrvExports, NvSqlSrvServer> {
     const std::string initial = *database ? std::string(database, strnlen(database, std::size_t(size)))
                                           : sqlsrv::RecentDirectory();
     initial.copy(path.data(), path.size() - 1);
-    if (!NvPromptOpenPath(owner, "Open Database", "Microsoft SQL Server databases (*.mdf)|*.mdf||", 0, path.data(),
-                          int(path.size())))
+    if (!NvPromptOpenPath(owner, "Open Database", "Microsoft SQL Server databases (*.mdf)|*.mdf||",
+                          NV_PATH_NEW_FILE, path.data(), int(path.size())))
       return 0;
     path.resize(std::strlen(path.c_str()));
     sqlsrv::SetRecentDirectory(path);

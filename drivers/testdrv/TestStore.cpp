@@ -88,10 +88,8 @@ bool TestTable::Refuses(const char* operation) const {
 
 int TestTable::Open() {
   Check();
-  if (!open_) {
-    open_ = true;
-    TrackOpenTable(database_.c_str(), name_.c_str(), kOpenTableLimit);
-  }
+  open_ = true;
+  TrackOpenTable(database_.c_str(), name_.c_str(), kOpenTableLimit);  // each use re-queues it
   return 1;
 }
 
@@ -119,6 +117,7 @@ int TestTable::SetDates(double from, double to, const double* dates, int count) 
   return data_.SetDates(from, to, dates, count);
 }
 int TestTable::GetColumn(const char* column, double from, double to, double* values, int count) {
+  if (Refuses("GetColumn")) return 0;
   return data_.GetColumnByName(column, from, to, values, count) > 0 ? 1 : 0;
 }
 int TestTable::SetColumn(const char* column, double from, double to, const double* values, int count) {
@@ -233,7 +232,10 @@ int TestDatabase::SetCommentText(const char* series, const char* comment, const 
   TestTable* t = Find(series);
   if (!t || !*comment) return 0;
   if (std::string(comment) != "TestRefuse" && t->Refuses("SetCommentText")) return 0;
-  t->Comments()[comment] = text;
+  if (text)
+    t->Comments()[comment] = text;
+  else
+    t->Comments().erase(comment);
   return 1;
 }
 

@@ -1,8 +1,8 @@
 // The objects of the test driver: one server named after the module file, databases and tables
 // kept in memory for the life of the module. Tables whose names begin with "Throw" throw from
 // every operation, so that tests can check the catch-all at the module boundary. A table's comment
-// "TestRefuse" lists (comma-separated) the writes it refuses: "CreateRecord", "SetRecord",
-// "DeleteRecord", "SetCommentText"; a database whose name begins with "Refuse" creates no tables.
+// "TestRefuse" lists (comma-separated) the calls it refuses: "CreateRecord", "SetRecord",
+// "DeleteRecord", "SetCommentText", "GetColumn"; a database whose name begins with "Refuse" creates no tables.
 #pragma once
 
 #include <map>

@@ -6,7 +6,10 @@
 NvUdbTable::~NvUdbTable() { NvUdbTable::Close(); }
 
 int NvUdbTable::Open() {
-  if (IsOpen()) return 1;
+  if (IsOpen()) {  // every use opens: the queue closes the table used least recently
+    TrackOpenTable(trackedDatabase_.c_str(), Name().c_str(), kOpenTableLimit);
+    return 1;
+  }
   if (!NvTimeSeriesColSet::Open()) return 0;
   try {
     trackedDatabase_ = connection_->DatabaseName();

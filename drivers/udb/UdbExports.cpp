@@ -5,6 +5,7 @@
 #include "NvDriverExports.h"
 #include "NvExportMacros.h"
 #include "NvNameQueue.h"
+#include "NvTimeSeriesComments.h"
 
 #include <cctype>
 #include <string>
@@ -21,6 +22,10 @@ struct UdbExports : NvDriverExports<UdbExports, NvUdbServer> {
   }
 
   static int NumServers() { return 1; }
+  // Comment buffers as long as the comments table's fields hold, with the terminator.
+  static int MaxCommentText(const char*, const char*, const char*) {
+    return NvTimeSeriesComments::kCommentWidth + 1;
+  }
   static int GetServerName(int index, char* name, int size) {
     return index == 0 ? NvCopyName(name, size, kServerName) : 0;
   }

@@ -14,7 +14,7 @@
 #include "KMBestRegressions.h"
 #include "KMSimpleLinearRegression.h"
 #include "KUtil.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestLog.h"
 #include "ModelTestSeries.h"
 
@@ -197,6 +197,7 @@ TEST_F(ModelFileTest, SelectedRegressionReloadsAndForecastsTheSame) {
         for (auto& data : series.data) ASSERT_TRUE(data->inputModel->SaveAll());
         for (auto& trend : series.trends) ASSERT_TRUE(trend->SaveAll());
         ASSERT_TRUE(container.SaveAll());
+        CommitFile();
     }
     ClearObjects();
     ASSERT_TRUE(Store()->Open(Path().c_str()));

@@ -5,7 +5,7 @@
 #include "KChannel.h"
 #include "KFolder.h"
 #include "KUtil.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestSeries.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "KChannel.h"
 #include "KFolder.h"
+#include "KUtil.h"
 #include "ModelClasses.h"
 #include "PageText.h"
 #include "Resample.h"
@@ -52,6 +53,12 @@ bool KMFitTimeStep::Forecast() {
     KChannel* output = EndSeries(GetOutput(0));
     if (!input || !output) return false;
     if (m_timeUnit == 0 || m_timeStep == 0) Fit();
+    if ((m_timeUnit == 0 || m_timeStep == 0) && input->NumObservations() < 2) {
+        // One observation shows no step and none was stored: the shortest step of the detection table
+        // gives it a grid, so that it still gets its constant forecast.
+        m_timeUnit = kUnitDay;
+        m_timeStep = 1;
+    }
 
     std::vector<SeriesPoint> points;
     for (int i = 0; i < input->NumObservations(); ++i)

@@ -101,26 +101,21 @@ TEST(KMFitTimeStep, SingleObservationKeepsTheGrid) {
     EXPECT_EQ(model.GetOutput(0)->GetDate(0), TestDay(2024, 4, 1));
 }
 
-TEST(KMFitTimeStep, SingleObservationWithoutAGridFails) {
-    TestSeries data({TestDay(2024, 5, 1)}, "Lonely");
-    Calculated step(data.series);
-    EXPECT_FALSE(step.model.IsFitted());
-}
-
-TEST(KMFitTimeSteps, SeriesAfterOneThatFailsKeepTheirModels) {
+TEST(KMFitTimeSteps, SingleObservationWithoutAGridTakesDailySteps) {
     TestSeries daily(DailyDates(10), "Daily");
-    TestSeries lonely({TestDay(2024, 5, 1)}, "Lonely");  // no grid to find: its model fails
+    TestSeries lonely({TestDay(2024, 5, 1)}, "Lonely");  // no step to find and none stored
     TestSeries monthly(MonthlyDates(2020, 1, 12), "Monthly");
     KMFitTimeSteps steps;
     for (TestSeries* s : {&daily, &lonely, &monthly}) steps.InsertInput(NewMirror(s->series), steps.NumInputs());
     for (int round = 0; round < 2; ++round) {
         steps.Calculate();
         ASSERT_TRUE(steps.IsFitted()) << round;
-        ASSERT_EQ(steps.NumModels(), 2) << round;
-        ASSERT_EQ(steps.NumOutputs(), 2) << round;
-        EXPECT_STREQ(steps.GetOutput(0)->GetName(), "Daily");
-        EXPECT_STREQ(steps.GetOutput(1)->GetName(), "Monthly");
-        EXPECT_STREQ(static_cast<KStatModel*>(steps.GetModel(1))->TimeStepText(), "1 month");
+        ASSERT_EQ(steps.NumModels(), 3) << round;
+        ASSERT_EQ(steps.NumOutputs(), 3) << round;
+        EXPECT_STREQ(steps.GetOutput(1)->GetName(), "Lonely");
+        EXPECT_EQ(EndSeries(steps.GetOutput(1))->NumObservations(), 1);
+        EXPECT_STREQ(static_cast<KStatModel*>(steps.GetModel(1))->TimeStepText(), "1 day");
+        EXPECT_STREQ(static_cast<KStatModel*>(steps.GetModel(2))->TimeStepText(), "1 month");
     }
 }
 

@@ -8,7 +8,7 @@
 #include "KFile.h"
 #include "KFolder.h"
 #include "KUtil.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestSeries.h"
 
 namespace {

@@ -16,6 +16,8 @@ constexpr int kSearchWindow = 100;
 constexpr int kIterationLimit = 10000;
 // Stored orders beyond this are taken for a damaged record.
 constexpr int kLargestOrder = 1000;
+// The order search fits a model for every combination up to the limits: larger ones would run for hours.
+constexpr int kLargestOrderLimit = 10;
 
 bool ReadDoubles(KFile* file, int count, std::vector<double>& values) {
     values.assign(static_cast<size_t>(count), 0.0);
@@ -27,6 +29,8 @@ void WriteDoubles(KFile* file, const std::vector<double>& values) {
 }
 
 bool IsOrder(int order) { return order >= 0 && order <= kLargestOrder; }
+
+bool IsOrderRange(int lowest, int highest) { return lowest >= 0 && lowest <= highest && highest <= kLargestOrderLimit; }
 }  // namespace
 
 double KModelARIMA::SearchAlpha() const { return std::clamp(m_alpha, 0.01, 0.1); }
@@ -187,6 +191,11 @@ bool KModelARIMA::Load(KFolder* folder) {
         WriteObjectLog(InputName(), Title(), "load - ERROR: damaged ARIMA orders or coefficients");
         ResetFields();
         return false;
+    }
+    if (!IsOrderRange(m_minDiffOrder, m_maxDiffOrder) || !IsOrderRange(m_minAROrder, m_maxAROrder) ||
+        !IsOrderRange(m_minMAOrder, m_maxMAOrder)) {
+        ResetFields();
+        return RefuseRecord(folder, "ARIMA order limits");
     }
     return true;
 }

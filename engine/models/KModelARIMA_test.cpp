@@ -11,7 +11,7 @@
 #include "KFile.h"
 #include "KFolder.h"
 #include "KUtil.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestLog.h"
 #include "ModelTestSeries.h"
 
@@ -169,6 +169,44 @@ TEST_F(ModelFileTest, ArimaSearchLevelIsKeptWithinItsRange) {
         ASSERT_TRUE(loaded.Load(&changed));
         EXPECT_EQ(loaded.GetAlpha(), stored);
         EXPECT_EQ(loaded.SearchAlpha(), used);
+    }
+}
+
+TEST_F(ModelFileTest, SettingsOutOfRangeFailTheLoadNamingTheRecord) {
+    struct Case {
+        const char* file;
+        int offset;  // of the 4-byte integer or 8-byte double in the file
+        double value;
+        bool isDouble;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"Confidence", 0, 1.0, true, "a confidence"},
+        {"Confidence", 0, 0.0, true, "a confidence"},
+        {"Confidence", 0, NAN, true, "a confidence"},
+        {"TimeUnit", 0, 9, false, "a time unit"},
+        {"TimeStep", 0, -1, false, "a time step"},
+        {"Differences", 8, 400, false, "ARIMA order limits"},  // MaxDiffOrder
+        {"Autoregression", 4, 6, false, "ARIMA order limits"},  // MinAROrder (what follows is cut off)
+    };
+    for (const Case& c : cases) {
+        char name[kIdTextSize];
+        KFolder record;
+        {
+            KModelARIMA model;
+            record.SetName(IdToText(model.GetId(), name));
+            ASSERT_TRUE(model.Save(&record));
+        }
+        KFile* file = record.GetFile(c.file);
+        file->Seek(c.offset);
+        c.isDouble ? file->WriteDouble(c.value) : file->WriteInt(static_cast<int32_t>(c.value));
+        for (const auto& slot : record.Children())
+            if (slot.file) slot.file->Seek(0);
+        KModelARIMA loaded;
+        EXPECT_FALSE(loaded.Load(&record)) << c.file << " " << c.value;
+        const std::string line = std::string("load - ERROR: record ") + name + " holds " + c.setting + " out of range";
+        EXPECT_TRUE(LogHasLine("Model: ARIMA - " + line)) << line;
+        EXPECT_STREQ(GetLastErrorText(), line.c_str());
     }
 }
 

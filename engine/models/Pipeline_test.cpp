@@ -12,7 +12,7 @@
 #include "KMOutputModel.h"
 #include "KMRemoveTrends.h"
 #include "KUtil.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestSeries.h"
 
 namespace {
@@ -95,7 +95,8 @@ TEST_F(ModelFileTest, ThreeLevelTreeSavedAndLoadedThroughTheFile) {
         ASSERT_TRUE(pipeline.Calculate({2.5, 3.0}));
         ASSERT_TRUE(pipeline.top->SaveAll());
         EXPECT_FALSE(pipeline.top->IsModified());
-        SaveNameMap();
+        SaveNameMap(pipeline.top->GetId());
+        CommitFile();
         topId = pipeline.top->GetId();
         userId = pipeline.user->GetId();
         constId = pipeline.StageModel(kTrends)->GetModel(0)->GetId();

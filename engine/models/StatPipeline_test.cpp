@@ -15,7 +15,7 @@
 #include "KMSimpleLinearRegression.h"
 #include "KModelARIMA.h"
 #include "KUtil.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestSeries.h"
 
 namespace {
@@ -93,6 +93,7 @@ TEST_F(ModelFileTest, TrendsAndRegressionsReloadWithEqualForecasts) {
         ASSERT_TRUE(regressions->SaveAll());
         trendsId = trends->GetId();
         regressionsId = regressions->GetId();
+        CommitFile();
     }
     ClearObjects();
     ASSERT_TRUE(Store()->Open(Path().c_str()));

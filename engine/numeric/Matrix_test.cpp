@@ -169,6 +169,8 @@ TEST(Statistics, BinnedModeFindsTheDensestBin)
         {{3, 1, 3, 1, 3}, 0.5, 2.75},  // unsorted input; the 3s outnumber the 1s
         {{1, 2, 2, 2, 9, inf}, 1, 1.5},  // a missing value is ignored
         {{1, 2}, 0, 0},  // no width: no bins
+        {{1, 1e15, 1e15, 1e15 + 0.25}, 0.5, 1e15 + 0.25},  // far apart: the empty bins between are skipped
+        {{0, 1e300, 1e300}, 0.5, 1e300 + 0.25},  // beyond the precision of the values
     };
     for (const Case& c : cases) {
         std::vector<double> x = c.x;

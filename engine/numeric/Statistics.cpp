@@ -50,13 +50,22 @@ double BinnedMode(double* x, int n, double w)
     if (finite == 1) return x[0];
     double start = x[0], result = x[0];
     int best = 0;
-    for (int i = 1; i < finite; start += w) {
+    for (int i = 1; i < finite;) {
+        // Empty bins are skipped in one step: far-apart values would otherwise take as many steps as
+        // there are bins between them.
+        if (x[i] - start > w) {
+            const double next = start + (std::ceil((x[i] - start) / w) - 1) * w;
+            // Beyond the precision of the values the bins no longer move: the rest is one bin.
+            start = next > start ? next : x[i];
+            if (x[i] - start > w) start = x[i];
+        }
         int count = 0;
         for (; i < finite && x[i] - start <= w; ++i) ++count;
         if (count > best) {
             best = count;
             result = start + w / 2;
         }
+        start += w;
     }
     return result;
 }

@@ -19,6 +19,10 @@ constexpr const char* kLimitNames[kSolverLimitCount] = {"MinInputLen",  "MaxInpu
 constexpr const char* kSizeNames[kSolverSizeCount] = {"MaxBufferLen", "MaxParamLen", "MaxReportLen",
                                                       "MaxSettingsLen"};
 constexpr int32_t kDefaultSize = 65535;
+// A plug-in is trusted no further than a file: the counts and sizes it reports size loops and buffers
+// of the host, so larger ones refuse the plug-in.
+constexpr int32_t kMaxSolversPerPlugin = 1000;
+constexpr int32_t kMaxSolverNameSize = 4096;
 
 // Defaults when a plug-in does not state a limit. A collection's defaults differ from a single
 // solver's for the forecast length and the maximal counts; plug-ins in the field rely on both.
@@ -73,7 +77,9 @@ bool KSolverDriver::BindSingle() {
     if (!name) return false;
     auto single = std::make_unique<KSingleSolver>();
     const char* text = name();
-    single->name = text ? text : "";
+    const std::size_t length = text ? strnlen(text, kMaxSolverNameSize) : 0;
+    if (length == kMaxSolverNameSize) return false;
+    single->name.assign(text ? text : "", length);
     single->calculate = Proc<CalculateForecastsFn>(*m_module, "CalculateForecasts");
     single->update = Proc<CalculateForecastsFn>(*m_module, "UpdateForecasts");
     single->report = Proc<ModelReportFn>(*m_module, "ModelReport");
@@ -94,6 +100,9 @@ bool KSolverDriver::BindCollection() {
     auto collection = std::make_unique<KSolverCollection>();
     collection->count = count();
     collection->maxName = maxName();
+    if (collection->count < 0 || collection->count > kMaxSolversPerPlugin || collection->maxName < 1 ||
+        collection->maxName > kMaxSolverNameSize)
+        return false;
     collection->getName = Proc<NvGetSolverNameFn>(*m_module, "NvGetSolverName");
     collection->calculate = Proc<NvSolverCalculateFn>(*m_module, "NvSolverCalculateForecasts");
     collection->update = Proc<NvSolverCalculateFn>(*m_module, "NvSolverUpdateForecasts");

@@ -54,6 +54,13 @@ TEST(SolverManager, DuplicateNameIsSkippedAndSamePathLoadsOnce) {
     EXPECT_EQ(manager.LoadDll(nullptr), 0);
 }
 
+TEST(SolverManager, PluginReportingHugeCountsIsRefused) {
+    KSolverManager manager;
+    EXPECT_EQ(manager.LoadDll(REFUSED_SOLVER), 0);
+    EXPECT_EQ(manager.NumSolvers(), 0);
+    EXPECT_TRUE(manager.SkipSet().count(REFUSED_SOLVER));
+}
+
 TEST(SolverManager, FilesThatAreNotLibrariesAreSkipped) {
     const auto dir = std::filesystem::path(std::getenv("NV_TEST_ROOT")) / "notlib";
     std::filesystem::create_directories(dir);

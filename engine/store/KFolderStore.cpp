@@ -4,6 +4,7 @@
 #include "KRecordFormat.h"
 #include "ObjectIdText.h"
 #include "RecordLinks.h"
+#include "SavedFileDigests.h"
 
 #include <db_cxx.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <ostream>
 #include <vector>
 
@@ -72,11 +74,13 @@ void CloseQuietly(std::unique_ptr<Db>& db) {
 }
 
 // Berkeley DB trusts its pages: a damaged page can crash a lookup. An existing file is therefore checked
-// whole before it is opened; an empty or missing one is created by the open.
+// whole before it is opened, unless it is byte for byte what this program last saved there; an empty or
+// missing one is created by the open.
 bool IsSoundFile(const std::string& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (error || size == 0) return true;
+  if (IsUnchangedSinceSave(path)) return true;
   Db checker(nullptr, 0);  // verify consumes the handle whatever its result
   std::ostream silent(nullptr);  // the findings are not for the user: the open just fails
   checker.set_error_stream(&silent);
@@ -134,6 +138,31 @@ std::string NewFileBeside(const std::string& target) {
 
 }  // namespace
 
+// The bytes of a record as Berkeley DB hands them over, freed with it.
+class KFolderStore::RecordBytes {
+ public:
+  RecordBytes() = default;
+  ~RecordBytes() { std::free(owned_); }
+  RecordBytes(const RecordBytes&) = delete;
+  RecordBytes& operator=(const RecordBytes&) = delete;
+  bool Read(Db& db, std::uint64_t id) {
+    RecordKey key(id);
+    Dbt data;
+    data.set_flags(DB_DBT_MALLOC);
+    if (db.get(nullptr, key.get(), &data, 0) == DB_NOTFOUND) return false;
+    std::free(owned_);
+    owned_ = data.get_data();
+    view_ = {static_cast<const char*>(owned_), data.get_size()};
+    return true;
+  }
+  void Refer(const std::string& bytes) { view_ = bytes; }
+  std::string_view View() const { return view_; }
+
+ private:
+  void* owned_ = nullptr;
+  std::string_view view_;
+};
+
 KFolderStore::KFolderStore() = default;
 
 KFolderStore::~KFolderStore() { Close(); }
@@ -154,6 +183,8 @@ bool KFolderStore::OpenFile(const char* path, bool verify) {
 
 void KFolderStore::Close() {
   AbortSave();
+  staged_.clear();
+  removed_.clear();
   CloseQuietly(db_);
   path_.clear();
 }
@@ -165,44 +196,51 @@ bool KFolderStore::IsOpenAt(const char* path) const {
   return std::filesystem::equivalent(path, path_, error);
 }
 
-bool KFolderStore::GetRaw(std::uint64_t id, std::string& value) {
-  if (pending_ && ReadRecord(*pending_, id, value)) return true;
-  if (pending_ && removed_.count(id)) return false;
-  return db_ && ReadRecord(*db_, id, value);
+// Where the record of id lies now: the save session's file, kept changes, then the open file.
+bool KFolderStore::GetRaw(std::uint64_t id, RecordBytes& bytes) {
+  if (pending_ && bytes.Read(*pending_, id)) return true;
+  if (removed_.count(id)) return false;
+  if (const auto staged = staged_.find(id); staged != staged_.end()) {
+    bytes.Refer(staged->second.value);
+    return true;
+  }
+  return db_ && bytes.Read(*db_, id);
 }
 
 bool KFolderStore::Exists(std::uint64_t id) {
   if (pending_ && HasRecord(*pending_, id)) return true;
-  if (pending_ && removed_.count(id)) return false;
+  if (removed_.count(id)) return false;
+  if (staged_.count(id)) return true;
   return db_ && HasRecord(*db_, id);
 }
 
 bool KFolderStore::Load(std::uint64_t id, KFolder* folder) {
-  std::string value;
-  return folder && GetRaw(id, value) && ParseRecord(value.data(), value.size(), *folder);
+  RecordBytes bytes;
+  return folder && GetRaw(id, bytes) && ParseRecord(bytes.View().data(), bytes.View().size(), *folder);
 }
 
 bool KFolderStore::Save(std::uint64_t id, const KFolder* folder) {
-  Db* target = pending_ ? pending_.get() : db_.get();
-  if (!target || !folder) return false;
-  WriteRecord(*target, id, SerializeRecord(*folder));
-  if (pending_) {
-    removed_.erase(id);
-    pendingLinks_[id] = RecordLinks(*folder);
+  if (!(db_ || pending_) || !folder) return false;
+  removed_.erase(id);
+  if (!pending_) {
+    staged_[id] = StagedRecord{SerializeRecord(*folder), RecordLinks(*folder)};
+    return true;
   }
+  WriteRecord(*pending_, id, SerializeRecord(*folder));
+  pendingLinks_[id] = RecordLinks(*folder);
   return true;
 }
 
 bool KFolderStore::Remove(std::uint64_t id) {
-  if (!pending_) {
-    RecordKey key(id);
-    return db_ && db_->del(nullptr, key.get(), 0) != DB_NOTFOUND;
-  }
+  if (!(db_ || pending_)) return false;
   const bool existed = Exists(id);
-  RecordKey key(id);
-  pending_->del(nullptr, key.get(), 0);
+  staged_.erase(id);
   removed_.insert(id);
-  pendingLinks_.erase(id);
+  if (pending_) {
+    RecordKey key(id);
+    pending_->del(nullptr, key.get(), 0);
+    pendingLinks_.erase(id);
+  }
   return existed;
 }
 
@@ -238,6 +276,7 @@ bool KFolderStore::Commit() {
   if (!SyncPath(pendingPath_, O_RDONLY)) return false;
   if (::rename(pendingPath_.c_str(), targetPath_.c_str()) != 0) return false;
   pendingPath_.clear();
+  staged_.clear();
   removed_.clear();
   pendingLinks_.clear();
   const std::string folder = std::filesystem::path(targetPath_).parent_path().string();
@@ -245,7 +284,9 @@ bool KFolderStore::Commit() {
   // The new file is in place; from here on the store works on it (Open clears the session's fields).
   // It was just written whole by this store, so it needs no check.
   const std::string saved = targetPath_;
-  return OpenFile(saved.c_str(), false);
+  if (!OpenFile(saved.c_str(), false)) return false;
+  RememberSavedFile(saved);
+  return true;
 }
 
 void KFolderStore::CopyReachableRecords() {
@@ -259,6 +300,7 @@ void KFolderStore::CopyReachableRecords() {
     Dbt key, data;
     while (cursor->get(&key, &data, DB_NEXT) == 0) todo.push_back(KeyToId(key));
     cursor->close();
+    for (const auto& [id, record] : staged_) todo.push_back(id);
   }
   while (!todo.empty()) {
     const std::uint64_t id = todo.back();
@@ -270,7 +312,13 @@ void KFolderStore::CopyReachableRecords() {
     }
     std::string value;
     if (!ReadRecord(*pending_, id, value)) {
-      if (removed_.count(id) || !db_ || !ReadRecord(*db_, id, value)) continue;
+      if (removed_.count(id)) continue;
+      if (const auto staged = staged_.find(id); staged != staged_.end()) {
+        WriteRecord(*pending_, id, staged->second.value);
+        todo.insert(todo.end(), staged->second.links.begin(), staged->second.links.end());
+        continue;
+      }
+      if (!db_ || !ReadRecord(*db_, id, value)) continue;
       WriteRecord(*pending_, id, value);
     }
     KFolder record;
@@ -294,7 +342,6 @@ void KFolderStore::AbortSave() {
   if (!pendingPath_.empty()) ::unlink(pendingPath_.c_str());
   pendingPath_.clear();
   targetPath_.clear();
-  removed_.clear();
   pendingLinks_.clear();
 }
 

@@ -4,6 +4,7 @@
 #include "KRecordFormat.h"
 #include "ObjectIdText.h"
 #include "RecordLinks.h"
+#include "SavedFileDigests.h"
 #include "TestTrees.h"
 
 #include <db_cxx.h>
@@ -55,6 +56,12 @@ void SaveRecord(KFolderStore& store, std::uint64_t id, std::vector<std::pair<con
   ASSERT_TRUE(store.Save(id, &record));
 }
 
+// Writes the kept changes into the file.
+void Commit(KFolderStore& store) {
+  ASSERT_TRUE(store.BeginSave(nullptr));
+  ASSERT_TRUE(store.CommitSave());
+}
+
 TEST_F(KFolderStoreTest, HashDatabaseKeyedByIdTextWithItsNul) {
   {
     KFolderStore store;
@@ -62,6 +69,7 @@ TEST_F(KFolderStoreTest, HashDatabaseKeyedByIdTextWithItsNul) {
     KFolder record("1");
     record.GetFile("ShellModelID")->WriteId(7);
     ASSERT_TRUE(store.Save(1, &record));
+    Commit(store);
   }
   Db db(nullptr, 0);
   db.open(nullptr, path_.c_str(), nullptr, DB_UNKNOWN, DB_RDONLY, 0);
@@ -93,6 +101,7 @@ TEST_F(KFolderStoreTest, RandomTreesRoundTripThroughARealFile) {
       ASSERT_TRUE(store.Save(id, &record));
       saved.push_back(SerializeRecord(record));
     }
+    Commit(store);
   }
   KFolderStore store;
   ASSERT_TRUE(store.Open(path_.c_str()));
@@ -158,7 +167,8 @@ TEST_F(KFolderStoreTest, EveryOneByteCorruptionOfASmallFileFailsCleanly) {
   {
     KFolderStore store;
     ASSERT_TRUE(store.Open(path_.c_str()));
-    for (std::uint64_t id = 1; id <= 3; ++id) SaveRecord(store, id, {{"ParentID", id}});
+    for (std::uint64_t id = 2; id <= 4; ++id) SaveRecord(store, id, {{"ParentID", id}});
+    Commit(store);
   }
   const std::string good = FileBytes(path_);
   const std::string damaged = (folder_ / "damaged.kmf").string();
@@ -171,7 +181,7 @@ TEST_F(KFolderStoreTest, EveryOneByteCorruptionOfASmallFileFailsCleanly) {
     if (!store.Open(damaged.c_str())) continue;
     ++opened;
     try {
-      for (std::uint64_t id = 1; id <= 3; ++id) {
+      for (std::uint64_t id = 2; id <= 4; ++id) {
         KFolder record;
         store.Load(id, &record);
       }
@@ -197,7 +207,8 @@ TEST_F(KFolderStoreTest, SaveSessionDropsRecordsThatNothingReaches) {
   ASSERT_TRUE(store.Open(path_.c_str()));
   SaveSmallTree(store);
   SaveRecord(store, 500, {{"ForecastsModel", 999}});
-  ASSERT_EQ(store.CountRecords(), 7u);
+  EXPECT_TRUE(store.Exists(500));
+  EXPECT_EQ(store.CountRecords(), 0u);  // nothing reaches the file before the commit
 
   ASSERT_TRUE(store.BeginSave(nullptr));
   ASSERT_TRUE(store.CommitSave());
@@ -227,6 +238,7 @@ TEST_F(KFolderStoreTest, SaveUnderANewPathCarriesRecordsNotRewritten) {
   KFolderStore store;
   ASSERT_TRUE(store.Open(path_.c_str()));
   SaveSmallTree(store);
+  Commit(store);
   store.Close();
   const std::string oldBytes = FileBytes(path_);
   ASSERT_TRUE(store.Open(path_.c_str()));
@@ -259,16 +271,17 @@ TEST_F(KFolderStoreTest, OldFileSurvivesASaveThatFailsHalfWay) {
   KFolderStore store;
   ASSERT_TRUE(store.Open(path_.c_str()));
   SaveSmallTree(store);
+  Commit(store);
   store.Close();
   const std::string before = FileBytes(path_);
   ASSERT_TRUE(store.Open(path_.c_str()));
 
-  // Given up half-way: the session's writes never reach the file.
+  // Given up half-way: the session's writes never reach the file; the removal waits for the next save.
   ASSERT_TRUE(store.BeginSave(nullptr));
   SaveRecord(store, 100, {}, {});
   EXPECT_TRUE(store.Remove(200));
   store.AbortSave();
-  EXPECT_TRUE(store.Exists(200));
+  EXPECT_FALSE(store.Exists(200));
 
   // Failing at the last step: the target cannot be replaced (a folder took its name).
   const std::string target = (folder_ / "target.kmf").string();
@@ -285,6 +298,80 @@ TEST_F(KFolderStoreTest, OldFileSurvivesASaveThatFailsHalfWay) {
   EXPECT_EQ(FilesInFolder(), 1u);  // no new file is left behind
   ASSERT_TRUE(store.Open(path_.c_str()));
   EXPECT_EQ(store.CountRecords(), 6u);
+}
+
+TEST_F(KFolderStoreTest, ChangesReachTheFileOnlyWithACommit) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveSmallTree(store);
+  Commit(store);
+  store.Close();
+  const std::string saved = FileBytes(path_);
+
+  // Edits and deletions are seen by reads at once, and dropped by a close without a save.
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveRecord(store, 100, {}, {{"Inputs", {}}, {"Models", {300}}});
+  EXPECT_TRUE(store.Remove(200));
+  EXPECT_FALSE(store.Exists(200));
+  EXPECT_FALSE(store.Remove(200));
+  EXPECT_TRUE(store.HasUnsavedChanges());
+  store.Close();
+  EXPECT_TRUE(FileBytes(path_) == saved);
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  EXPECT_TRUE(store.Exists(200));
+  EXPECT_FALSE(store.HasUnsavedChanges());
+
+  // A commit that fails keeps the changes for the next one.
+  EXPECT_TRUE(store.Remove(200));
+  SaveRecord(store, 100, {}, {{"Inputs", {}}, {"Models", {300}}});
+  const std::string blocked = (folder_ / "blocked.kmf").string();
+  fs::create_directories(fs::path(blocked) / "blocker");
+  ASSERT_TRUE(store.BeginSave(blocked.c_str()));
+  EXPECT_FALSE(store.CommitSave());
+  EXPECT_TRUE(store.HasUnsavedChanges());
+  Commit(store);
+  store.Close();
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  EXPECT_FALSE(store.Exists(200));
+  EXPECT_TRUE(store.Exists(400));
+  EXPECT_EQ(store.CountRecords(), 5u);
+}
+
+TEST_F(KFolderStoreTest, SaveAsComparesFilesNotSpellings) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  const std::string link = (folder_ / "link.kmf").string();
+  fs::create_hard_link(path_, link);
+  EXPECT_TRUE(store.IsOpenAt(link.c_str()));
+  EXPECT_FALSE(store.IsOpenAt((folder_ / "Model.kmf").c_str()));
+}
+
+TEST_F(KFolderStoreTest, OnlyAFileUnchangedSinceItsSaveSkipsTheFullCheck) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const std::string previousState = state ? state : "";
+  setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveSmallTree(store);
+  EXPECT_FALSE(IsUnchangedSinceSave(path_));  // never saved by this program
+  Commit(store);
+  store.Close();
+  EXPECT_TRUE(IsUnchangedSinceSave(path_));
+  EXPECT_TRUE(IsUnchangedSinceSave((folder_ / "." / "model.kmf").string()));
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  store.Close();
+  EXPECT_TRUE(IsUnchangedSinceSave(path_));  // opening and closing writes nothing
+
+  // One changed byte, even with the same size and modification time, brings the check back.
+  const auto modified = fs::last_write_time(path_);
+  std::string bytes = FileBytes(path_);
+  bytes[bytes.size() / 2] ^= 1;
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+  fs::last_write_time(path_, modified);
+  EXPECT_FALSE(IsUnchangedSinceSave(path_));
+  fs::copy_file(path_, folder_ / "copy.kmf");
+  EXPECT_FALSE(IsUnchangedSinceSave((folder_ / "copy.kmf").string()));
+  previousState.empty() ? unsetenv("XDG_STATE_HOME") : setenv("XDG_STATE_HOME", previousState.c_str(), 1);
 }
 
 TEST(RecordLinks, NamesEveryLinkedIdOnce) {

@@ -333,3 +333,22 @@ bool TablesPane::FindText(const std::string& text)
     app_.Prompts().ShowMessage("No such item found!", MessageIcon::Information, MessageButtons::Ok);
     return false;
 }
+
+std::string TablesPane::CollectSelectedNames()
+{
+    const std::vector<int> rows = SelectedItems();
+    if (rows.empty())
+        return {};
+    app_.ShowProgress(true, true);
+    app_.SetProgressMessage("Selecting tables. Please wait...");
+    std::string names;
+    const int k = static_cast<int>(rows.size());
+    for (int j = 0; j < k; ++j) {
+        const std::string name = CellText(rows[j], Series);
+        if (app_.SetProgress(100 * j / k) == -1)
+            break;
+        names += name + '\n';
+    }
+    app_.ShowProgress(false);
+    return names;
+}

@@ -52,6 +52,9 @@ public:
     bool CanPasteSelect();
     bool CanFind() const { return count_ > 0; }
     bool CanFindNext() const { return !findText_.empty(); }
+    // Edit > Copy: the selected tables' names, each followed by a line feed, collected under the
+    // progress window; a cancel keeps the names collected before it.
+    std::string CollectSelectedNames();
     void OnInsertTable();
     void OnDeleteTable();
     void OnUnlink();

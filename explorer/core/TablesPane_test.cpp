@@ -57,6 +57,9 @@ TEST_F(TablesPaneTest, LinkColumnJoinsServerAndDatabase)
     Pane().SetUserSelection({0, 1});
     Pane().OnUnlink();
     EXPECT_EQ(Pane().CellText(0, TablesPane::Link), "");
+    char text[260];
+    EXPECT_EQ(GetCommentText(kServer, "Work", "Beta", "LinkServer", text, sizeof text), 0)
+        << "removed, so Info shows no \"Data Origin\"";
 }
 
 TEST_F(TablesPaneTest, CacheKeepsRowsUntilTheDatabaseChanges)
@@ -122,6 +125,19 @@ TEST_F(TablesPaneTest, DeleteTablesAsksAndDeletesEverySelectedRow)
     Pane().OnDeleteTable();
     EXPECT_THAT(screen_.messages.back().text, ::testing::HasSubstr("the data table \"Gamma\""));
     EXPECT_EQ(NumTables(kServer, "Work"), 1);
+}
+
+TEST_F(TablesPaneTest, CopyCollectsTheSelectedNamesUnderTheProgressWindowUntilCancelled)
+{
+    Pane().SetUserSelection({0, 1, 3});  // Beta, Delta, abc
+    EXPECT_EQ(Pane().CollectSelectedNames(), "Beta\nDelta\nabc\n");
+    EXPECT_EQ(screen_.progressTexts.back(), "Selecting tables. Please wait...");
+    EXPECT_FALSE(screen_.open);
+
+    screen_.pumps = 0;
+    screen_.cancelAfterPumps = 3;  // opening, the message, the first name: the second is cancelled
+    EXPECT_EQ(Pane().CollectSelectedNames(), "Beta\n");
+    EXPECT_FALSE(screen_.open);
 }
 
 TEST_F(TablesPaneTest, PasteSelectMatchesNameOrSymbolIgnoringCase)

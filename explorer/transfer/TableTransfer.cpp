@@ -125,8 +125,9 @@ void PasteTables(TransferHost& host)
         host.SetProgressMessage("Copying table \"" + table + "\"");
         if (!host.SetProgress(Percent(tokens[i].offset, text.size(), 100)))
             break;
+        bool created = false;
         if (!HasTable(server, database, table)) {
-            CreateTable(server.c_str(), database.c_str(), table.c_str());
+            created = CreateTable(server.c_str(), database.c_str(), table.c_str()) > 0;
         } else if (skipExisting) {
             continue;
         } else if (!overwriteAll) {
@@ -147,10 +148,14 @@ void PasteTables(TransferHost& host)
         if (HasTable(server, database, table)) {
             // A table pasted onto itself is already its own copy; it is never linked to itself.
             const bool itself = sourceServer == server && sourceDatabase == database;
-            if (!itself && NvCopyTable(sourceServer.c_str(), sourceDatabase.c_str(), table.c_str(), server.c_str(),
-                                       database.c_str(), table.c_str()))
+            if (itself)
+                continue;
+            if (NvCopyTable(sourceServer.c_str(), sourceDatabase.c_str(), table.c_str(), server.c_str(),
+                            database.c_str(), table.c_str()))
                 NvLinkTable(server.c_str(), database.c_str(), table.c_str(), sourceServer.c_str(),
                             sourceDatabase.c_str(), table.c_str());
+            else if (created)  // a table made for a copy that failed halfway would look like one
+                DeleteTable(server.c_str(), database.c_str(), table.c_str());
         } else if (reportFailures) {
             const int answer = host.Ask("Cannot create table " + table,
                                         extbox::kOkCancel | extbox::kIconWarning | extbox::kDontTellAgain);

@@ -229,6 +229,21 @@ TEST_F(TransferTest, CancelStopsAfterTheCurrentTable)
     EXPECT_EQ(host_.progressShown, 0);
 }
 
+TEST_F(TransferTest, ACopyThatFailsLeavesNoNewTableAndKeepsAnOldOne)
+{
+    MakeTable(Table("Unreadable"), {"Close"}, {kJan1}, {{1}});
+    MakeTable(Table("Kept"), {"Close"}, {kJan1}, {{1}});
+    for (const char* name : {"Unreadable", "Kept"})
+        SetComment(Table(name), "TestRefuse", "GetColumn");
+    ASSERT_EQ(CreateTable(kRemote, kDb, "Kept"), 1);
+    Copy("Unreadable\nKept\n");
+    host_.answers = {extbox::kIdYes};
+    PasteTables(host_);
+    EXPECT_EQ(NumColumns(kRemote, kDb, "Unreadable"), -1) << "no half-made table";
+    EXPECT_GE(NumColumns(kRemote, kDb, "Kept"), 0) << "a table that was there stays";
+    EXPECT_EQ(Link(Table("Kept", kRemote)), "//");
+}
+
 TEST_F(TransferTest, PasteLinkMatchesByNameThenBySymbol)
 {
     MakeTable(Table("A"), {"Close"}, {kJan1});

@@ -78,7 +78,7 @@ CContainerView::CContainerView(CPelorinApp& app, QWidget* parent) : QWidget(pare
 void CContainerView::SetCaption(const QString& text, const QIcon& icon)
 {
     caption_->setText(text);
-    icon_->setPixmap(icon.pixmap(16, 16));
+    icon_->setPixmap(icon.pixmap(QSize(16, 16), devicePixelRatioF()));
     repaint();
 }
 

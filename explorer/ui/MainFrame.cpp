@@ -5,6 +5,7 @@
 #include "DataView.h"
 #include "DatabasesView.h"
 #include "GraphView.h"
+#include "KeyLockIndicators.h"
 #include "PelorinApp.h"
 #include "ResourceIcons.h"
 #include "ServerIcon.h"
@@ -23,11 +24,13 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -55,7 +58,9 @@ CMainFrame::CMainFrame(CPelorinApp& app) : app_(app)
     BuildCommands();
     BuildMenus();
     BuildToolbar();
+    BindKeys();
     statusBar()->showMessage(tr("Ready"));
+    new KeyLockIndicators(statusBar());
 
     connect(servers_, &CServersBar::serverClicked, this,
             [this](const QString& name) { app_.ServerClicked(name.toStdString()); });
@@ -90,22 +95,16 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
 
 void CMainFrame::BuildCommands()
 {
-    QStyle* s = style();
     TablesPane& tables = app_.Tables();
     auto on = [this](int id, auto handler) { connect(commands_[id], &QAction::triggered, this, handler); };
 
-    AddCommand(ID_DATABASE_NEW, tr("&New"), QKeySequence("Ctrl+N"), tr("Create new empty database\nNew database"))
-        ->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    AddCommand(ID_DATABASE_OPEN, tr("&Open..."), QKeySequence("Ctrl+O"), tr("Open database\nOpen database"))
-        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    AddCommand(ID_DATABASE_NEW, tr("&New"), QKeySequence("Ctrl+N"), tr("Create new empty database\nNew database"));
+    AddCommand(ID_DATABASE_OPEN, tr("&Open..."), QKeySequence("Ctrl+O"), tr("Open database\nOpen database"));
     AddCommand(ID_DATABASE_UPDATE, tr("Update"), QKeySequence("Ctrl+U"),
-               tr("Update database tables from links\nUpdate database"))
-        ->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    AddCommand(ID_DATABASE_CLOSE, tr("&Close"), {}, tr("Close current database\nClose database"))
-        ->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+               tr("Update database tables from links\nUpdate database"));
+    AddCommand(ID_DATABASE_CLOSE, tr("&Close"), {}, tr("Close current database\nClose database"));
     AddCommand(ID_DATABASE_DELETE, tr("&Delete"), QKeySequence("Ctrl+D"),
-               tr("Completely delete current database from data storage\nDelete database"))
-        ->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+               tr("Completely delete current database from data storage\nDelete database"));
     AddCommand(ID_APP_EXIT, tr("E&xit"), {}, tr("Quit the application\nExit"));
     AddCommand(ID_EDIT_UNDO, tr("&Undo"), QKeySequence("Ctrl+Z"), tr("Undo the last action\nUndo"));
     AddCommand(ID_EDIT_CUT, tr("Cu&t"), QKeySequence("Ctrl+X"), tr("Cut the selection\nCut"));
@@ -129,10 +128,30 @@ void CMainFrame::BuildCommands()
                tr("View the values of the selected table in a separate window\nView table"));
     AddCommand(ID_VIEW_ZOOM_IN, tr("Zoom &In"), {}, tr("Increase the view scale\nZoom in"));
     AddCommand(ID_VIEW_ZOOM_OUT, tr("Zoom &Out"), {}, tr("Decrease the view scale\nZoom out"));
-    AddCommand(ID_HELP_CONTENTS, tr("Contents"), {}, tr("List Help topics\nHelp Topics"))
-        ->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
-    AddCommand(ID_APP_ABOUT, tr("&About..."), {}, tr("Display program information, version number and copyright\nAbout"))
-        ->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    AddCommand(ID_HELP_CONTENTS, tr("Contents"), {}, tr("List Help topics\nHelp Topics"));
+    AddCommand(ID_APP_ABOUT, tr("&About..."), {}, tr("Display program information, version number and copyright\nAbout"));
+    // The keys of the accelerator table beside the menus' own.
+    commands_[ID_EDIT_COPY]->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Insert")});
+    commands_[ID_EDIT_PASTE]->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Insert")});
+    commands_[ID_EDIT_CUT]->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Delete")});
+    commands_[ID_EDIT_UNDO]->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+    const std::pair<int, const char*> icons[] = {
+        {ID_DATABASE_NEW, "database-new"},    {ID_DATABASE_OPEN, "database-open-file"},
+        {ID_DATABASE_UPDATE, "database-update"}, {ID_DATABASE_CLOSE, "database-close"},
+        {ID_DATABASE_DELETE, "database-delete"}, {ID_APP_EXIT, "exit"},
+        {ID_EDIT_CUT, "cut"},                 {ID_EDIT_COPY, "copy"},
+        {ID_EDIT_PASTE, "paste"},             {ID_EDIT_PASTE_SELECT, "paste-select"},
+        {ID_EDIT_SELECT_ALL, "select-all"},   {ID_EDIT_FIND, "find"},
+        {ID_EDIT_FIND_NEXT, "find-next"},     {ID_EDIT_PASTE_LINK, "link"},
+        {ID_EDIT_UNLINK, "unlink"},           {ID_INSERT_TABLE, "table-insert"},
+        {ID_DELETE_TABLE, "table-delete"},    {ID_INSERT_COLUMN, "column-insert"},
+        {ID_DELETE_COLUMN, "column-delete"},  {ID_INSERT_RECORD, "record-insert"},
+        {ID_DELETE_RECORD, "record-delete"},  {ID_VIEW_TABLE, "view-table"},
+        {ID_VIEW_ZOOM_IN, "zoom-in"},         {ID_VIEW_ZOOM_OUT, "zoom-out"},
+        {ID_HELP_CONTENTS, "help"},           {ID_APP_ABOUT, "about"},
+    };
+    for (const auto& [id, icon] : icons)
+        commands_[id]->setIcon(ExplorerIcon(icon));
     commands_[ID_VIEW_TABLE]->setCheckable(true);
     commands_[ID_VIEW_TABLE]->setChecked(true);
 
@@ -170,7 +189,7 @@ void CMainFrame::BuildCommands()
         if (DataPageFocused())
             data->Copy();
         else
-            CopyTables(*transfer_, SelectedTableNames().c_str());
+            CopyTables(*transfer_, app_.Tables().CollectSelectedNames().c_str());
     });
     on(ID_EDIT_PASTE, [this, data] {
         if (DataPageFocused())
@@ -179,27 +198,120 @@ void CMainFrame::BuildCommands()
             PasteTables(*transfer_);
     });
     on(ID_EDIT_PASTE_LINK, [this] { PasteLinkTables(*transfer_); });
-    on(ID_INSERT_COLUMN, [data] { data->InsertColumn(); });
-    on(ID_DELETE_COLUMN, [data] { data->DeleteColumn(); });
-    on(ID_INSERT_RECORD, [data] { data->InsertRecord(); });
-    on(ID_DELETE_RECORD, [data] { data->DeleteRecord(); });
-    on(ID_VIEW_ZOOM_IN, [graph] { graph->ZoomIn(); });
-    on(ID_VIEW_ZOOM_OUT, [graph] { graph->ZoomOut(); });
+    // The page commands act only on the selected table while the pages show it: a key pressed
+    // while they are hidden must not change a table the user cannot see.
+    auto onShown = [this, &on](int id, auto handler) {
+        on(id, [this, handler] {
+            if (PagesShowSelectedTable())
+                handler();
+        });
+    };
+    onShown(ID_INSERT_COLUMN, [data] { data->InsertColumn(); });
+    onShown(ID_DELETE_COLUMN, [data] { data->DeleteColumn(); });
+    onShown(ID_INSERT_RECORD, [data] { data->InsertRecord(); });
+    onShown(ID_DELETE_RECORD, [data] { data->DeleteRecord(); });
+    onShown(ID_VIEW_ZOOM_IN, [graph] { graph->ZoomIn(); });
+    onShown(ID_VIEW_ZOOM_OUT, [graph] { graph->ZoomOut(); });
+}
+
+namespace {
+
+// Sees every key before the shortcuts do: the command states are made current first (a key must
+// not reach a command that the state of the moment disables), and the item views leave the Edit
+// keys and Delete to the commands; otherwise they copy or paste their current cell's text
+// themselves. An open cell editor keeps its keys.
+class CommandKeys : public QObject {
+public:
+    CommandKeys(CMainFrame* frame, QList<QWidget*> views) : QObject(frame), frame_(frame), views_(std::move(views)) {}
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || widget->window() != frame_)
+            return false;
+        frame_->UpdateCommands();
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool commandKey = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+                                key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Delete);
+        if (commandKey && views_.contains(widget)) {
+            key->ignore();  // the window's shortcuts take it
+            return true;
+        }
+        return false;
+    }
+
+private:
+    CMainFrame* frame_;
+    QList<QWidget*> views_;
+};
+
+}  // namespace
+
+void CMainFrame::BindKeys()
+{
+    qApp->installEventFilter(new CommandKeys(this, {container_->Tables(), container_->Tabs()->DataPage()->Grid()}));
+
+    // Delete deletes what the focused pane shows: the database of the tree, the tables of the list
+    // (both ask first) or the record of the grid. One key for one command wherever the focus is.
+    const std::pair<QWidget*, int> deletes[] = {
+        {container_->Databases()->Tree(), ID_DATABASE_DELETE},
+        {container_->Tables(), ID_DELETE_TABLE},
+        {container_->Tabs()->DataPage()->Grid(), ID_DELETE_RECORD},
+    };
+    for (const auto& [pane, id] : deletes) {
+        auto* key = new QShortcut(QKeySequence::Delete, pane, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, commands_[id], &QAction::trigger);
+    }
+    // F6 and Shift+F6 move the focus to the next or the previous pane.
+    for (const auto& [id, key, step] : {std::tuple(ID_NEXT_PANE, "F6", 1), std::tuple(ID_PREV_PANE, "Shift+F6", -1)}) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString("cmd%1").arg(id));
+        action->setShortcut(QKeySequence(key));
+        connect(action, &QAction::triggered, this, [this, step = step] { FocusPane(step); });
+        addAction(action);
+        commands_.insert(id, action);
+    }
+}
+
+void CMainFrame::FocusPane(int step)
+{
+    QList<QWidget*> panes = {servers_->List(), container_->Databases()->Tree(), container_->Tables(),
+                             container_->Tabs()->currentWidget()};
+    panes.removeIf([](QWidget* pane) { return !pane || !pane->isVisible(); });
+    if (panes.isEmpty())
+        return;
+    int current = -1;
+    for (int i = 0; i < panes.size(); ++i)
+        if (QApplication::focusWidget() && (panes[i] == QApplication::focusWidget() ||
+                                             panes[i]->isAncestorOf(QApplication::focusWidget())))
+            current = i;
+    QWidget* target = panes[(current < 0 ? 0 : current + step + panes.size()) % panes.size()];
+    if (target->focusPolicy() == Qt::NoFocus)  // a page passes the focus to its first child that takes it
+        for (QWidget* child : target->findChildren<QWidget*>())
+            if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
+                target = child;
+                break;
+            }
+    target->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool CMainFrame::PagesShowSelectedTable()
+{
+    if (!app_.TableViewShown())
+        return false;
+    const char* server = app_.GetSelectedServer();
+    const char* database = app_.GetSelectedDatabase();
+    const char* table = app_.GetSelectedTable();
+    if (!server || !database || !table)
+        return false;
+    return container_->Tabs()->DataPage()->Sheet().Shown() == ViewTable{server, database, table};
 }
 
 bool CMainFrame::DataPageFocused() const
 {
     const QWidget* focus = QApplication::focusWidget();
     return focus && container_->Tabs()->DataPage()->isAncestorOf(focus);
-}
-
-std::string CMainFrame::SelectedTableNames()
-{
-    std::string names;
-    TablesPane& tables = app_.Tables();
-    for (int row : tables.SelectedItems())
-        names += tables.CellText(row, TablesPane::Series) + '\n';
-    return names;
 }
 
 void CMainFrame::BuildMenus()
@@ -243,25 +355,13 @@ void CMainFrame::BuildToolbar()
 {
     toolbar_ = addToolBar(tr("Toolbar"));
     toolbar_->setObjectName("toolbar");
-    toolbar_->setIconSize(QSize(16, 16));
+    toolbar_->setIconSize(QSize(24, 24));
     const int buttons[] = {ID_DATABASE_NEW, ID_DATABASE_OPEN, ID_DATABASE_UPDATE, ID_DATABASE_CLOSE,
                            ID_DATABASE_DELETE, ID_APP_EXIT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
                            ID_EDIT_PASTE_SELECT, ID_EDIT_SELECT_ALL, 0, ID_EDIT_FIND, ID_EDIT_FIND_NEXT, 0,
                            ID_EDIT_PASTE_LINK, ID_EDIT_UNLINK, 0, ID_INSERT_TABLE, ID_DELETE_TABLE, 0,
                            ID_INSERT_COLUMN, ID_DELETE_COLUMN, 0, ID_INSERT_RECORD, ID_DELETE_RECORD, 0,
                            ID_VIEW_TABLE, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, 0, ID_HELP_CONTENTS, ID_APP_ABOUT};
-    // Commands without an icon of their own get a small lettered badge.
-    const std::pair<int, const char*> badges[] = {
-        {ID_APP_EXIT, "X"},          {ID_EDIT_CUT, "Ct"},        {ID_EDIT_COPY, "Cp"},
-        {ID_EDIT_PASTE, "P"},        {ID_EDIT_PASTE_SELECT, "PS"}, {ID_EDIT_SELECT_ALL, "A"},
-        {ID_EDIT_FIND, "F"},         {ID_EDIT_FIND_NEXT, "F3"},  {ID_EDIT_PASTE_LINK, "L"},
-        {ID_EDIT_UNLINK, "UL"},      {ID_INSERT_TABLE, "+T"},    {ID_DELETE_TABLE, "-T"},
-        {ID_INSERT_COLUMN, "+C"},    {ID_DELETE_COLUMN, "-C"},   {ID_INSERT_RECORD, "+R"},
-        {ID_DELETE_RECORD, "-R"},    {ID_VIEW_TABLE, "T"},       {ID_VIEW_ZOOM_IN, "Z+"},
-        {ID_VIEW_ZOOM_OUT, "Z-"},
-    };
-    for (const auto& [id, label] : badges)
-        commands_[id]->setIcon(Badge(label, QColor(70, 90, 120)));
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int id : buttons)
         if (id)
@@ -293,6 +393,7 @@ void CMainFrame::UpdateCommands()
     const CGraphView* graph = container_->Tabs()->GraphPage();
     const bool onData = DataPageFocused();
     const bool canPasteTables = CanPasteTables(*transfer_);
+    const bool pages = PagesShowSelectedTable();
     const std::pair<int, bool> states[] = {
         {ID_DATABASE_NEW, app_.CanDatabaseNew()},
         {ID_DATABASE_OPEN, true},
@@ -314,12 +415,12 @@ void CMainFrame::UpdateCommands()
         {ID_EDIT_COPY, onData ? data->CanCopy() : tables.SelectedCount() > 0},
         {ID_EDIT_PASTE, onData ? data->CanPaste() : canPasteTables},
         {ID_EDIT_PASTE_LINK, canPasteTables},
-        {ID_INSERT_COLUMN, data->Sheet().CanCreateColumns()},
-        {ID_DELETE_COLUMN, data->Sheet().CanCreateColumns()},
-        {ID_INSERT_RECORD, data->Sheet().CanCreateRecords()},
-        {ID_DELETE_RECORD, data->Sheet().CanCreateRecords() && !data->Sheet().IsEmpty()},
-        {ID_VIEW_ZOOM_IN, graph->Data().Total() > 0 && graph->Data().CanZoomIn()},
-        {ID_VIEW_ZOOM_OUT, graph->Data().CanZoomOut()},
+        {ID_INSERT_COLUMN, pages && data->Sheet().CanCreateColumns()},
+        {ID_DELETE_COLUMN, pages && data->Sheet().CanCreateColumns()},
+        {ID_INSERT_RECORD, pages && data->Sheet().CanCreateRecords()},
+        {ID_DELETE_RECORD, pages && data->Sheet().CanCreateRecords() && !data->Sheet().IsEmpty()},
+        {ID_VIEW_ZOOM_IN, pages && graph->Data().Total() > 0 && graph->Data().CanZoomIn()},
+        {ID_VIEW_ZOOM_OUT, pages && graph->Data().CanZoomOut()},
     };
     for (const auto& [id, enabled] : states)
         commands_[id]->setEnabled(enabled);

@@ -48,6 +48,9 @@ private:
     void BuildCommands();
     void BuildMenus();
     void BuildToolbar();
+    void BindKeys();
+    // Moves the focus to the next (step 1) or previous (step -1) visible pane.
+    void FocusPane(int step);
     void ToggleTableView();
     void HelpContents();
     void About();
@@ -55,8 +58,8 @@ private:
     void LoadBarState();
     // True while the data page holds the focus: the Edit commands then act on its grid.
     bool DataPageFocused() const;
-    // The selected tables' names, each followed by a line feed.
-    std::string SelectedTableNames();
+    // True while the tab pages are shown and show the one selected table.
+    bool PagesShowSelectedTable();
 
     CPelorinApp& app_;
     QSplitter* splitter_;

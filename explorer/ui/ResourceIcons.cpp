@@ -1,63 +1,35 @@
 #include "ResourceIcons.h"
 
-#include <QApplication>
+#include <QFile>
 #include <QHash>
-#include <QPainter>
-#include <QPixmap>
-#include <QStyle>
 
-QIcon Badge(const QString& label, QColor colour)
+QIcon ExplorerIcon(const char* name)
 {
-    QIcon icon;
-    for (int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(colour);
-        p.setPen(colour.darker(140));
-        p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-        QFont font = p.font();
-        font.setBold(true);
-        font.setPixelSize(label.size() > 1 ? size * 5 / 12 : size * 2 / 3);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(pixmap.rect(), Qt::AlignCenter, label);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    static QHash<QString, QIcon> icons;
+    const QString file = QString(":/icons/%1.svg").arg(name);
+    auto it = icons.find(file);
+    if (it == icons.end())
+        it = icons.insert(file, QFile::exists(file) ? QIcon(file) : QIcon());
+    return *it;
 }
-
-namespace {
-
-QIcon Make(int id)
-{
-    QStyle* style = QApplication::style();
-    switch (id) {
-    case 137: return style->standardIcon(QStyle::SP_DriveHDIcon);
-    case 138: return style->standardIcon(QStyle::SP_DirOpenIcon);
-    case 142: return Badge("A", QColor(164, 55, 58));      // Access
-    case 143: return Badge("CSV", QColor(90, 110, 60));
-    case 144: return Badge("DB2", QColor(31, 112, 193));   // Universal Database
-    case 145: return Badge("X", QColor(33, 115, 70));      // Excel
-    case 146: return Badge("SQL", QColor(180, 40, 40));    // SQL Server
-    case 147: return Badge("OD", QColor(100, 100, 100));   // ODBC
-    case 148: return Badge("O", QColor(200, 0, 0));        // Oracle
-    case 149: return Badge("Y", QColor(96, 1, 210));       // Yahoo
-    case 1000: return Badge("MS", QColor(20, 90, 150));    // MetaStock
-    case 6000: return Badge("Q+", QColor(0, 130, 130));    // QuotesPlus
-    case 6001: return Badge("TC", QColor(190, 120, 0));    // TeleChart
-    default: return style->standardIcon(QStyle::SP_ComputerIcon);
-    }
-}
-
-}  // namespace
 
 QIcon ResourceIcon(int id)
 {
-    static QHash<int, QIcon> icons;
-    auto it = icons.find(id);
-    if (it == icons.end())
-        it = icons.insert(id, Make(id));
-    return *it;
+    switch (id) {
+    case 137: return ExplorerIcon("database");
+    case 138: return ExplorerIcon("database-open");
+    case 142: return ExplorerIcon("server-access");
+    case 143: return ExplorerIcon("server-csv");
+    case 144: return ExplorerIcon("server-udb");
+    case 145: return ExplorerIcon("server-excel");
+    case 146: return ExplorerIcon("server-sqlserver");
+    case 147: return ExplorerIcon("server-odbc");
+    case 148: return ExplorerIcon("server-oracle");
+    case 149: return ExplorerIcon("server-yahoo");
+    case 1000: return ExplorerIcon("server-metastock");
+    case 6000: return ExplorerIcon("server-quotesplus");
+    case 6001: return ExplorerIcon("server-telechart");
+    case 128: return ExplorerIcon("app");
+    default: return ExplorerIcon("server");
+    }
 }

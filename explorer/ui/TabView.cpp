@@ -3,8 +3,8 @@
 #include "DataView.h"
 #include "GraphView.h"
 #include "InfoNoteViews.h"
+#include "ResourceIcons.h"
 
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,8 +38,7 @@ CTabView::CTabView(QWidget* parent) : QTabWidget(parent)
 {
     setObjectName("tabs");
     setDocumentMode(true);
-    const QStyle::StandardPixmap icons[PageCount] = {QStyle::SP_DesktopIcon, QStyle::SP_FileDialogDetailedView,
-                                                     QStyle::SP_FileDialogInfoView, QStyle::SP_FileIcon};
+    const char* icons[PageCount] = {"tab-chart", "tab-data", "tab-info", "tab-notes"};
     const char* captions[PageCount] = {"Chart", "Data", "Info", "Notes"};
     graph_ = new CGraphView;
     data_ = new CDataView;
@@ -52,7 +51,7 @@ CTabView::CTabView(QWidget* parent) : QTabWidget(parent)
         new CTablePage(notes, [notes](const ViewTable& t, bool) { notes->Refresh(t); }, source_, this),
     };
     for (int i = 0; i < PageCount; ++i)
-        addTab(pages[i], style()->standardIcon(icons[i]), tr(captions[i]));
+        addTab(pages[i], ExplorerIcon(icons[i]), tr(captions[i]));
 }
 
 CTabPage* CTabView::Page(int i) const

@@ -117,8 +117,9 @@ int OpenModulePath(const char* folder) {
     }
     if (error) return 0;
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) Modules().Load(file.string());
-    return 1;
+    int drivers = 0;
+    for (const fs::path& file : files) drivers += Modules().Load(file.string());
+    return drivers > 0 ? 1 : 0;
   });
 }
 
@@ -371,7 +372,7 @@ int NvLinkTable(const char* s, const char* d, const char* t, const char* ss, con
   return NvGuard(0, [&] {
     const bool unlink = !ss && !sd && !st;
     if (!unlink && (!ss || !sd || !st || SameTable(s, d, t, ss, sd, st))) return 0;
-    const char* values[] = {unlink ? "" : ss, unlink ? "" : sd, unlink ? "" : st};
+    const char* values[] = {ss, sd, st};  // null texts remove the link's comments
     const char* names[] = {"LinkServer", "LinkDatabase", "LinkTable"};
     int ok = 1;
     for (int i = 0; i < 3; ++i) ok &= SetCommentText(s, d, t, names[i], values[i], 0) > 0;

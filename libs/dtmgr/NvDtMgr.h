@@ -20,7 +20,8 @@ extern "C" {
 /* ---- Modules ---- */
 
 /* Loads every regular shared object (.so) of the folder below the program folder, in name order;
- * a module is accepted when it exports ModuleName. 0 when the folder cannot be read. */
+ * a module is accepted when it exports ModuleName. 0 when the folder cannot be read or holds no
+ * driver module: a program without drivers has nothing to show. */
 NV_DRIVER_API int OpenModulePath(const char* folder);
 /* Unloads the modules loaded from that folder. */
 NV_DRIVER_API int CloseModulePath(const char* folder);

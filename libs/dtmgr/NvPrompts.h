@@ -14,15 +14,22 @@ extern "C" {
 
 #define NV_PROMPTS_API __attribute__((visibility("default")))
 
+/* The forms of the path prompt. */
+enum NvPathForm {
+  NV_PATH_EXISTING_FILE = 0, /* a file that exists */
+  NV_PATH_FOLDER = 1,        /* a folder that exists */
+  NV_PATH_NEW_FILE = 2       /* a file that exists or a new name in an existing folder */
+};
+
 typedef struct NvPromptProvider {
   void* context; /* passed back to every function */
   /* Choose one of count names; the buffer holds the initial choice on entry. */
   int (*chooseName)(void* context, void* owner, const char* caption, const char* const* names,
                     int count, char* choice, int size);
-  /* Choose an existing file (folder = 0) or folder (folder != 0). filter is in the form
+  /* Choose a path of the given form (an NvPathForm). filter is in the form
    * "Description (*.ext)|*.ext||" or null; the buffer holds the initial path on entry. */
   int (*openPath)(void* context, void* owner, const char* caption, const char* filter,
-                  int folder, char* path, int size);
+                  int form, char* path, int size);
   /* Ask for a line of text; the buffer holds the initial text on entry. */
   int (*getString)(void* context, void* owner, const char* caption, const char* prompt,
                    char* text, int size);
@@ -40,7 +47,7 @@ NV_PROMPTS_API void NvSetPromptProvider(const NvPromptProvider* provider);
 NV_PROMPTS_API int NvPromptChooseName(void* owner, const char* caption, const char* const* names,
                                       int count, char* choice, int size);
 NV_PROMPTS_API int NvPromptOpenPath(void* owner, const char* caption, const char* filter,
-                                    int folder, char* path, int size);
+                                    int form, char* path, int size);
 NV_PROMPTS_API int NvPromptString(void* owner, const char* caption, const char* prompt,
                                   char* text, int size);
 /* Both buffers must hold at least one byte; on cancel neither changes. */

@@ -55,10 +55,10 @@ int NvPromptChooseName(void* owner, const char* caption, const char* const* name
   }, listed);
 }
 
-int NvPromptOpenPath(void* owner, const char* caption, const char* filter, int folder, char* path, int size) {
+int NvPromptOpenPath(void* owner, const char* caption, const char* filter, int form, char* path, int size) {
   if (!g_provider.openPath) return 0;
   return Prompt(path, size, [&](char* work, int n) {
-    return g_provider.openPath(g_provider.context, owner, caption, filter, folder, work, n);
+    return g_provider.openPath(g_provider.context, owner, caption, filter, form, work, n);
   }, kAnyAnswer);
 }
 

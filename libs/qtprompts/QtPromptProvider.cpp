@@ -3,6 +3,7 @@
 #include "QtLoginDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QStringList>
@@ -56,13 +57,30 @@ QString QtFilter(const char* filter)
     return filters.join(";;");
 }
 
-int OpenPath(void*, void* owner, const char* caption, const char* filter, int folder, char* path, int size)
+// The new-file form accepts a name that does not exist yet, as a save dialog would, but neither
+// asks to overwrite an existing file nor writes one: the caller decides what the name means.
+int OpenPath(void*, void* owner, const char* caption, const char* filter, int form, char* path, int size)
 {
-    const QString start = QString::fromUtf8(path);
-    const QString chosen =
-        folder ? QFileDialog::getExistingDirectory(Owner(owner), QString::fromUtf8(caption), start)
-               : QFileDialog::getOpenFileName(Owner(owner), QString::fromUtf8(caption), start, QtFilter(filter));
-    return chosen.isEmpty() ? 0 : Answer(chosen, path, size);
+    QFileDialog dialog(Owner(owner), QString::fromUtf8(caption));
+    dialog.setObjectName("pathPrompt");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(form == NV_PATH_FOLDER     ? QFileDialog::Directory
+                       : form == NV_PATH_NEW_FILE ? QFileDialog::AnyFile
+                                                  : QFileDialog::ExistingFile);
+    if (form == NV_PATH_FOLDER)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    else
+        dialog.setNameFilter(QtFilter(filter));
+    const QFileInfo start(QString::fromUtf8(path));
+    if (start.isDir())
+        dialog.setDirectory(start.filePath());
+    else if (!start.filePath().isEmpty()) {
+        dialog.setDirectory(start.path());
+        dialog.selectFile(start.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return 0;
+    return Answer(dialog.selectedFiles().first(), path, size);
 }
 
 int GetString(void*, void* owner, const char* caption, const char* prompt, char* text, int size)

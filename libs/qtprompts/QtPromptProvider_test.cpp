@@ -3,11 +3,13 @@
 
 #include "NvDialog.h"
 #include "NvDtMgr.h"
+#include "NvPrompts.h"
 #include "OffscreenQt.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +96,30 @@ TEST_F(QtPrompts, TextAnswersAreCutOnACharacterBoundary)
     });
     ASSERT_NE(GetStringDlg(nullptr, "Insert table", "Name", text, sizeof text), 0);
     EXPECT_STREQ(text, "abc");
+}
+
+TEST_F(QtPrompts, EachPathFormAsksForItsKindOfPath)
+{
+    const std::pair<int, QFileDialog::FileMode> forms[] = {{NV_PATH_EXISTING_FILE, QFileDialog::ExistingFile},
+                                                           {NV_PATH_FOLDER, QFileDialog::Directory},
+                                                           {NV_PATH_NEW_FILE, QFileDialog::AnyFile}};
+    for (const auto& [form, mode] : forms) {
+        QFileDialog::FileMode shown{};
+        QString filter;
+        WhenShown([&](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr);
+            shown = files->fileMode();
+            filter = files->selectedNameFilter();
+            dialog->reject();
+        });
+        char path[260] = "/tmp/kept";
+        EXPECT_EQ(NvPromptOpenPath(nullptr, "Open", "Databases (*.mdf)|*.mdf||", form, path, sizeof path), 0);
+        EXPECT_EQ(shown, mode) << "form " << form;
+        EXPECT_STREQ(path, "/tmp/kept") << "cancelled";
+        if (form != NV_PATH_FOLDER)
+            EXPECT_EQ(filter, "Databases (*.mdf)");
+    }
 }
 
 }  // namespace

@@ -36,25 +36,48 @@ std::string EscapePattern(const Connection& connection, const std::string& name)
   return escaped;
 }
 
+// Catalog calls name the connection's schema, so that a same-named table of another schema is
+// neither listed nor merged into this one's columns.
+namespace {
+
+struct SchemaPattern {
+  std::string schema;   // exact name; empty: the DBMS has none
+  std::string pattern;  // escaped for the catalog call
+  SQLCHAR* Argument() { return schema.empty() ? nullptr : (SQLCHAR*)pattern.c_str(); }
+  SQLSMALLINT Length() const { return schema.empty() ? 0 : SQL_NTS; }
+  bool Matches(Statement& statement) const { return schema.empty() || statement.GetText(1) == schema; }
+};
+
+SchemaPattern CurrentSchemaPattern(Connection& connection) {
+  const std::string& schema = connection.CurrentSchema();
+  return {schema, schema.empty() ? std::string() : EscapePattern(connection, schema)};
+}
+
+}  // namespace
+
 std::vector<std::string> ListTables(Connection& connection, const std::string& tableType) {
+  SchemaPattern schema = CurrentSchemaPattern(connection);
   Statement statement(connection);
-  odbc::Check(SQLTables(statement.Handle(), nullptr, 0, nullptr, 0, (SQLCHAR*)"%", SQL_NTS,
+  odbc::Check(SQLTables(statement.Handle(), nullptr, 0, schema.Argument(), schema.Length(), (SQLCHAR*)"%", SQL_NTS,
                         (SQLCHAR*)tableType.c_str(), SQL_NTS),
               SQL_HANDLE_STMT, statement.Handle(), "list tables");
   std::vector<std::string> names;
-  while (statement.Next()) names.push_back(statement.GetText(2).value_or(""));
+  while (statement.Next())
+    if (schema.Matches(statement)) names.push_back(statement.GetText(2).value_or(""));
   return names;
 }
 
 std::vector<ColumnInfo> ListColumns(Connection& connection, const std::string& table) {
+  SchemaPattern schema = CurrentSchemaPattern(connection);
   Statement statement(connection);
   const std::string pattern = EscapePattern(connection, table);
-  odbc::Check(SQLColumns(statement.Handle(), nullptr, 0, nullptr, 0, (SQLCHAR*)pattern.c_str(), SQL_NTS,
-                         (SQLCHAR*)"%", SQL_NTS),
+  odbc::Check(SQLColumns(statement.Handle(), nullptr, 0, schema.Argument(), schema.Length(),
+                         (SQLCHAR*)pattern.c_str(), SQL_NTS, (SQLCHAR*)"%", SQL_NTS),
               SQL_HANDLE_STMT, statement.Handle(), "list columns");
   std::vector<ColumnInfo> columns;
   while (statement.Next()) {
-    if (statement.GetText(2).value_or("") != table) continue;  // a driver that ignores the escape
+    // Filtered again: a driver may ignore the escape
+    if (!schema.Matches(statement) || statement.GetText(2).value_or("") != table) continue;
     columns.push_back({statement.GetText(3).value_or(""), int(statement.GetDouble(4))});
   }
   return columns;

@@ -24,10 +24,11 @@ void CheckNewName(const Connection& connection, const std::string& name);
 // name with the driver's search-pattern escape put before '_', '%' and the escape itself.
 std::string EscapePattern(const Connection& connection, const std::string& name);
 
-// Names of the catalog's tables of the type ("TABLE"), in the order the driver lists them.
+// Names of the tables of the type ("TABLE") in the connection's schema, in the order the driver
+// lists them.
 std::vector<std::string> ListTables(Connection& connection, const std::string& tableType);
 
-// Columns of the table in catalog order; empty when the table does not exist.
+// Columns of the table of the connection's schema in catalog order; empty when it does not exist.
 std::vector<ColumnInfo> ListColumns(Connection& connection, const std::string& table);
 
 }  // namespace odbc

@@ -52,6 +52,7 @@ void Connection::Close() {
     env_ = nullptr;
   }
   connectString_.clear();
+  schema_.reset();
 }
 
 std::string Connection::InfoText(SQLUSMALLINT info) const {
@@ -64,6 +65,23 @@ std::string Connection::InfoText(SQLUSMALLINT info) const {
 std::string Connection::DbmsName() const { return InfoText(SQL_DBMS_NAME); }
 
 std::string Connection::DatabaseName() const { return InfoText(SQL_DATABASE_NAME); }
+
+const std::string& Connection::CurrentSchema() {
+  if (!schema_) {
+    const std::string dbms = DbmsName();
+    const char* query = dbms == "PostgreSQL"             ? "SELECT current_schema()"
+                        : dbms == "Microsoft SQL Server" ? "SELECT SCHEMA_NAME()"
+                                                         : nullptr;
+    std::string schema;
+    if (query) {
+      Statement statement(*this);
+      statement.Execute(query);
+      if (statement.Next()) schema = statement.GetText(0).value_or("");
+    }
+    schema_ = schema;
+  }
+  return *schema_;
+}
 
 void Connection::Execute(const std::string& sql) {
   Statement statement(*this);

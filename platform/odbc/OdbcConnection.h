@@ -4,6 +4,7 @@
 
 #include "OdbcError.h"
 
+#include <optional>
 #include <string>
 
 namespace odbc {
@@ -27,6 +28,9 @@ class Connection {
   std::string DbmsName() const;
   // The database (catalog) the connection works in.
   std::string DatabaseName() const;
+  // The schema where unqualified names are created and found, asked once per connection; empty for
+  // a DBMS without schemas (or one this layer does not know how to ask). Throws DbError.
+  const std::string& CurrentSchema();
 
   // Executes a statement without parameters and without result; throws DbError.
   void Execute(const std::string& sql);
@@ -46,6 +50,7 @@ class Connection {
   SQLHENV env_ = nullptr;
   SQLHDBC dbc_ = nullptr;
   std::string connectString_;
+  std::optional<std::string> schema_;
   bool inTransaction_ = false;
 };
 

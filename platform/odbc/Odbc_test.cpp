@@ -115,6 +115,28 @@ TEST_P(OdbcBackend, CatalogMatchesNamesExactly) {
   EXPECT_NE(std::find(tables.begin(), tables.end(), lookalike), tables.end());
 }
 
+// A table of the same name in another schema is neither listed nor merged into the columns.
+TEST(OdbcCatalog, CallsNameTheConnectionsSchema) {
+  Connection connection;
+  connection.Open(test::PostgresConnectString());
+  ASSERT_EQ(connection.CurrentSchema(), "public");
+  const std::string schema = test::UniqueName("other"), table = test::UniqueName("quotes");
+  connection.Execute("CREATE SCHEMA " + QuoteName(schema));
+  connection.Execute("CREATE TABLE " + QuoteName(table) + " (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT(25))");
+  connection.Execute("CREATE TABLE " + QuoteName(schema) + "." + QuoteName(table) + " (\"Volume\" FLOAT(25))");
+  auto drop = [&] {
+    connection.Execute("DROP SCHEMA " + QuoteName(schema) + " CASCADE");
+    connection.Execute("DROP TABLE " + QuoteName(table));
+  };
+  const auto tables = ListTables(connection, "TABLE");
+  const auto columns = ListColumns(connection, table);
+  drop();
+  EXPECT_EQ(std::count(tables.begin(), tables.end(), table), 1);
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[0].name, "Date");
+  EXPECT_EQ(columns[1].name, "Close");
+}
+
 TEST_P(OdbcBackend, ParameterArraysAndMultiRowFetchMoveWholeColumns) {
   const std::string table = CreateSeriesTable("bulk");
   const std::size_t rows = 12345;  // more than one parameter batch and many rowsets

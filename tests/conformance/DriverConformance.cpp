@@ -357,6 +357,10 @@ TEST_P(DriverConformance, CommentsRoundTrip) {
   }
   EXPECT_GE(IndexOf(comment, NumComments(s, d, t),
                     [&](int i, char* b, int n) { return GetCommentName(s, d, t, i, b, n); }), 0);
+  EXPECT_EQ(SetCommentText(s, d, t, comment, nullptr, 0), 1) << "a null text removes the comment";
+  back = Buffer();
+  GetCommentText(s, d, t, comment, back.data(), 200);
+  EXPECT_EQ(back.text(), "") << "read as never set";
 }
 
 TEST_P(DriverConformance, CommentListsWriteAndReadManySeries) {

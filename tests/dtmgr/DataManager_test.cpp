@@ -84,6 +84,11 @@ TEST_F(DataManager, LoadsTheLibrariesOfAFolderInNameOrderOnce) {
   EXPECT_EQ(NumModules(), 2);
   EXPECT_EQ(OpenModule(folder_.Path("Notes.so").c_str()), 0);
   EXPECT_EQ(OpenModulePath("no/such/folder"), 0);
+  std::filesystem::create_directory(folder_.Path("empty"));
+  std::filesystem::create_directory(folder_.Path("nodrivers"));
+  std::filesystem::copy_file(folder_.Path("Notes.so"), folder_.Path("nodrivers/Notes.so"));
+  EXPECT_EQ(OpenModulePath((folder_.BelowProgram() + "/empty").c_str()), 0) << "no driver: as if missing";
+  EXPECT_EQ(OpenModulePath((folder_.BelowProgram() + "/nodrivers").c_str()), 0);
 
   EXPECT_EQ(CloseModulePath(folder_.BelowProgram().c_str()), 2);
   EXPECT_EQ(NumModules(), 0);
@@ -259,7 +264,9 @@ TEST_F(CopyAndLink, LinksUpdateFromTheirSourceAndUnlink) {
   EXPECT_EQ(Content("Target", "Seeded", "Copy"), Content("Source", "Seeded", "Quotes"));
 
   ASSERT_EQ(NvLinkTable("Target", "Seeded", "Copy", nullptr, nullptr, nullptr), 1);
-  EXPECT_EQ(Comment("LinkServer"), "");
+  char text[260];
+  for (const char* link : {"LinkServer", "LinkDatabase", "LinkTable"})
+    EXPECT_EQ(GetCommentText("Target", "Seeded", "Copy", link, text, sizeof text), 0) << link << " removed";
   EXPECT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), 0);
   EXPECT_EQ(NvLinkTable("Target", "Seeded", "Copy", "Source", nullptr, "Quotes"), 0);
 }

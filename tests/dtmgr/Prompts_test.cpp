@@ -80,7 +80,7 @@ TEST_F(Prompts, WithoutAProviderEveryPromptIsCancelled) {
   EXPECT_EQ(GetStringDlg(nullptr, "c", "p", buffer, sizeof buffer), 0);
   char user[NV_LOGIN_TEXT_SIZE] = "as it was", password[NV_LOGIN_TEXT_SIZE] = "as it was";
   EXPECT_EQ(GetPasswordDlg(nullptr, "c", "p", "User ID", "Password", user, password), 0);
-  EXPECT_EQ(NvPromptOpenPath(nullptr, "c", nullptr, 1, buffer, sizeof buffer), 0);
+  EXPECT_EQ(NvPromptOpenPath(nullptr, "c", nullptr, NV_PATH_FOLDER, buffer, sizeof buffer), 0);
   EXPECT_EQ(OpenDatabaseDlg(nullptr, "Alpha", buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "as it was");
   EXPECT_STREQ(user, "as it was");

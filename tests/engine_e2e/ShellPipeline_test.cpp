@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "KShellModel.h"
-#include "ModelTestFile.h"
+#include "ModelFileTest.h"
 #include "ModelTestLog.h"
 #include "ShellTestSeries.h"
 

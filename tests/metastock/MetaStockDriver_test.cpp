@@ -512,10 +512,10 @@ TEST_F(MetaStockDriverTest, DamagedFoldersAndOddCalls) {
 
 // The folder browser: a prompt provider stands in for the user.
 struct ChosenFolder {
-  static int OpenPath(void*, void*, const char* caption, const char*, int folder, char* path, int size) {
+  static int OpenPath(void*, void*, const char* caption, const char*, int form, char* path, int size) {
     lastCaption = caption;
     initial = path;
-    if (!folder || answer.empty()) return 0;
+    if (form != NV_PATH_FOLDER || answer.empty()) return 0;
     std::snprintf(path, std::size_t(size), "%s", answer.c_str());
     return 1;
   }

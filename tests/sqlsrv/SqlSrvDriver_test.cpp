@@ -178,6 +178,12 @@ TEST_F(SqlSrvDriver, CommentsOfTheDatabase) {
   EXPECT_EQ(GetCommentText(kServer, db.c_str(), "IBM", "Symbol", buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "");
 
+  // The buffer length says how long a text the store takes whole.
+  const int max = MaxCommentText(kServer, db.c_str(), "IBM");
+  EXPECT_EQ(max, 256);
+  EXPECT_EQ(SetCommentText(kServer, db.c_str(), "IBM", "SeriesNotes", std::string(max - 1, 'n').c_str(), 0), 1);
+  EXPECT_EQ(SetCommentText(kServer, db.c_str(), "IBM", "SeriesNotes", std::string(max, 'n').c_str(), 0), 0);
+
   ASSERT_EQ(SetComments(kServer, db.c_str(), "", "Symbol,Exchange", "XX,NYSE", 0), 1);
   char table[512];
   ASSERT_EQ(GetComments(kServer, db.c_str(), "IBM,MSFT", "Symbol,Exchange", table, sizeof table), 1);
@@ -221,7 +227,7 @@ TEST_F(SqlSrvDriver, DatabaseFilesAreChosenByPathAndNamedByTitle) {
   EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, database, sizeof database), 1);
   EXPECT_EQ(database, title);
   ASSERT_EQ(prompts.questions.size(), 1u);
-  EXPECT_EQ(prompts.questions[0].kind, "path");
+  EXPECT_EQ(prompts.questions[0].kind, "new path") << "a new database is named in the same dialog";
   EXPECT_EQ(prompts.questions[0].prompt, "Microsoft SQL Server databases (*.mdf)|*.mdf||");
   EXPECT_EQ(GetProfileString("", "Recent Directory", ""), answer);
 
@@ -251,9 +257,14 @@ TEST_F(SqlSrvDriver, AtMostFortyNineTablesStayOpen) {
     const std::string name = "T" + std::to_string(i);
     ASSERT_EQ(CreateTable(kServer, db.c_str(), name.c_str()), 1);
     ASSERT_EQ(CreateRecord(kServer, db.c_str(), name.c_str(), 100 + i), 1);  // opens the table
+    if (i == limit - 2) {
+      double value = 0;
+      EXPECT_EQ(GetRecord(kServer, db.c_str(), "T0", 100, &value, 1), 1);  // T0 is in use again
+    }
   }
-  EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T0"), kInf) << "the first table opened was closed";
-  EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T1"), 101);
+  EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T0"), 100) << "used last but two: kept open";
+  EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T1"), kInf) << "the least recently used was closed";
+  EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T2"), 102);
   EXPECT_EQ(FirstDateTime(kServer, db.c_str(), "T49"), 149);
 }
 

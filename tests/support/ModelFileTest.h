@@ -33,11 +33,17 @@ class ModelFileTest : public ::testing::Test {
     return Store()->Save(id, &folder) && Store()->Load(id, &record);
   }
 
-  // The series names, kept in the header record of the file as the top model keeps them.
-  static void SaveNameMap() {
+  // The series names and the top model's id, kept in the header record as the top model keeps them.
+  static void SaveNameMap(std::uint64_t topId) {
     KFolder header("1");
     GetNameMap()->Save(header.GetFolder("ChannelNames"));
+    header.GetFile("ShellModelID")->WriteId(topId);
     Store()->Save(1, &header);
+  }
+  // Writes the records saved so far into the file; until then they live in memory only.
+  static void CommitFile() {
+    ASSERT_TRUE(Store()->BeginSave(nullptr));
+    ASSERT_TRUE(Store()->CommitSave());
   }
   static bool LoadNameMap() {
     KFolder header;

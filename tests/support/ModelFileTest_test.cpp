@@ -6,6 +6,7 @@ TEST_F(ModelFileTest, TheFileLiesInTheTestsFolderAndReopens) {
   KFolder record("kept");
   KFolder loaded;
   ASSERT_TRUE(StoreAndReload(7, record, loaded));
+  CommitFile();
   ClearObjects();  // closes the file, as closing a model does
   Reopen();
   KFolder again;

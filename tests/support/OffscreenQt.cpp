@@ -1,8 +1,10 @@
 #include "OffscreenQt.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace nvtest {
 namespace {
@@ -23,6 +25,13 @@ QApplication& StartOffscreenQt() {
 void StopOffscreenQt() {
   delete g_application;
   g_application = nullptr;
+}
+
+bool SaveArtifact(QWidget& widget, const std::string& file) {
+  const std::filesystem::path folder(NV_ARTIFACT_DIR);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return widget.grab().save(QString::fromStdString((folder / file).string()));
 }
 
 }  // namespace nvtest

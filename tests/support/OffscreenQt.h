@@ -3,13 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 class QApplication;
+class QWidget;
 
 namespace nvtest {
 
 // Makes the one QApplication of the process when there is none; Stop deletes it.
 QApplication& StartOffscreenQt();
 void StopOffscreenQt();
+
+// Saves a picture of the widget as file in the build's folder of test artifacts, for a person to
+// look at; false when it cannot be written.
+bool SaveArtifact(QWidget& widget, const std::string& file);
 
 // A test suite whose tests run with the offscreen QApplication.
 class OffscreenTest : public ::testing::Test {

@@ -25,8 +25,9 @@ int ChooseName(void* context, void*, const char* caption, const char* const* nam
   return Reply(Script(context), "choice", caption, offered, choice, size);
 }
 
-int OpenPath(void* context, void*, const char* caption, const char* filter, int folder, char* path, int size) {
-  return Reply(Script(context), folder ? "folder" : "path", caption, filter ? filter : "", path, size);
+int OpenPath(void* context, void*, const char* caption, const char* filter, int form, char* path, int size) {
+  const char* kind = form == NV_PATH_FOLDER ? "folder" : form == NV_PATH_NEW_FILE ? "new path" : "path";
+  return Reply(Script(context), kind, caption, filter ? filter : "", path, size);
 }
 
 int GetString(void* context, void*, const char* caption, const char* prompt, char* text, int size) {

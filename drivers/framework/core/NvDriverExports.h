@@ -10,7 +10,8 @@
 // Server: Open, Close () -> int; CreateDatabase, DeleteDatabase (const char*) -> int.
 // Database: Open, Close () -> int; CreateTable, DeleteTable (const char*) -> int; and comments:
 //   NumComments (table) -> int; CommentName (table, int) -> const char* or null;
-//   GetCommentText (series, comment, std::string&) -> bool; SetCommentText (series, comment, text) -> int.
+//   GetCommentText (series, comment, std::string&) -> bool; SetCommentText (series, comment, text) -> int,
+//   where a null text removes the comment (it then reads as never set, which the store decides).
 // Table: Open () -> int; Close (); FirstDate, LastDate () -> double; NumColumns () -> int;
 //   GetColumnName (int) -> const char*; GetDates/SetDates (from, to, dates, count);
 //   GetColumn/SetColumn (column, from, to, values, count); GetData/SetData (columns, from, to,
@@ -247,6 +248,6 @@ struct NvDriverExports {
   static int SetCommentText(const char* s, const char* d, const char* series, const char* comment,
                             const char* text) {
     Database* database = Derived::FindDatabase(s, d);
-    return database && series && comment ? database->SetCommentText(series, comment, text ? text : "") : 0;
+    return database && series && comment ? database->SetCommentText(series, comment, text) : 0;
   }
 };

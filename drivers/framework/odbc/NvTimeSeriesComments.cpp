@@ -10,7 +10,6 @@ using odbc::DbError;
 using odbc::QuoteName;
 
 namespace {
-constexpr int kCommentWidth = 255;
 const std::string kRowName = "RowName";
 }  // namespace
 
@@ -124,13 +123,15 @@ const char* NvTimeSeriesComments::GetCommentText(const char* series, const char*
 }
 
 int NvTimeSeriesComments::SetCommentText(const char* series, const char* comment, const char* text) {
-  if (!series || !*series || !comment || !*comment || !text || !IsOpen()) return 0;
-  if (std::strlen(text) > std::size_t(kCommentWidth)) return 0;  // never cut a text short
-  if (FindComment(comment) < 0 && !AddComment(comment, kCommentWidth)) return 0;
+  if (!series || !*series || !comment || !*comment || !IsOpen()) return 0;
+  if (text && std::strlen(text) > std::size_t(kCommentWidth)) return 0;  // never cut a text short
+  // A null text removes the comment: its field becomes NULL, as if it had never been set.
+  if (FindComment(comment) < 0 && (!text || !AddComment(comment, kCommentWidth))) return text ? 0 : 1;
   try {
+    const odbc::Value value = text ? odbc::Value(std::string(text)) : odbc::Value();
     return records_.Execute("UPDATE " + QuoteName(name_) + " SET " + QuoteName(comment) + "=? WHERE " +
                                 QuoteName(kRowName) + "=?",
-                            {std::string(text), std::string(series)}) > 0
+                            {value, std::string(series)}) > 0
                ? 1
                : 0;
   } catch (const DbError&) {

@@ -12,6 +12,9 @@
 
 class NvTimeSeriesComments {
  public:
+  // The longest comment text a field holds, in bytes.
+  static constexpr int kCommentWidth = 255;
+
   explicit NvTimeSeriesComments(NvOdbcConnection& connection) : connection_(connection), records_(connection) {}
   virtual ~NvTimeSeriesComments() = default;
 
@@ -43,6 +46,7 @@ class NvTimeSeriesComments {
   const char* GetCommentText(const char* series, const char* comment);
   // Sets the comment, adding the field first when it is new; 0 for a series without a row, for a text
   // longer than the field and on a database error.
+  // A null text removes the comment: it then reads as never set (empty).
   int SetCommentText(const char* series, const char* comment, const char* text);
   // Every series name, in "RowName" order; empty on a database error.
   const std::vector<std::string>& RowNames();

@@ -6,6 +6,7 @@
 #include "NvUtil.h"
 #include "OleDate.h"
 #include "SheetDate.h"
+#include "SheetValue.h"
 
 #include <algorithm>
 #include <charconv>
@@ -173,18 +174,22 @@ std::string DataSheet::Heading(int column) const
     return column - 1 < static_cast<int>(headings_.size()) ? headings_[column - 1] : std::string();
 }
 
-std::string DataSheet::CellText(int row, int column) const
+int DataSheet::CellText(int row, int column, char* out) const
 {
     if (IsEmpty())
-        return {};
+        return 0;
     if (column == 0)
-        return FormatSheetDate(Date(row), intraday_);
+        return FormatSheetDate(Date(row), intraday_, out);
     const double value = Value(row, column);
     if (!std::isfinite(value))
-        return {};
-    char text[400];  // room for the widest double in fixed notation
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
-    return std::string(text, result.ptr);
+        return 0;
+    return FormatSheetValue(value, out);
+}
+
+std::string DataSheet::CellText(int row, int column) const
+{
+    char text[kCellTextSize];
+    return std::string(text, CellText(row, column, text));
 }
 
 int DataSheet::NumColumnsStored() const

@@ -38,6 +38,9 @@ public:
     // Dates as "d mmm yyyy" (with the time for intraday tables), values with four decimals,
     // missing ones empty.
     std::string CellText(int row, int column) const;
+    // The same into out, which holds kCellTextSize characters (not terminated); returns the length.
+    static constexpr int kCellTextSize = 400;  // the widest double in fixed notation (kSheetValueSize)
+    int CellText(int row, int column, char* out) const;
     // The cell made active by the last fill or command: the last record after a fill.
     int ActiveRow() const { return activeRow_; }
 

@@ -38,7 +38,8 @@ std::vector<InfoLine> ReadInfoLines(const ViewTable& table)
     section("General Info", kGeneral);
     section("Data Ranges", kRanges);
     std::string link;
-    if (ReadComment(table, "LinkServer", size, link))
+    // A link removed by a store that keeps its fields reads as empty: no link either.
+    if (ReadComment(table, "LinkServer", size, link) && !link.empty())
         section("Data Origin", kOrigin);
     return lines;
 }

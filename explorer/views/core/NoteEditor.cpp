@@ -12,7 +12,9 @@ void NoteEditor::Refresh(const ViewTable& table)
     if (!shown_.Selected())
         return;
     const int max = MaxCommentText(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str());
-    if (ReadComment(shown_, kNotesComment, std::max(max, 0) + 1, text_) && max > 1)
+    ReadComment(shown_, kNotesComment, std::max(max, 0) + 1, text_);
+    // Also before the first note is saved: the editor then never takes more than can be stored.
+    if (max > 1)
         maxLength_ = max - 1;
 }
 

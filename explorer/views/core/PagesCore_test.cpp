@@ -47,6 +47,10 @@ TEST_F(InfoTest, SectionsListTheCommentsThatExist)
     EXPECT_THAT(Labels(ReadInfoLines(t)),
                 ElementsAre("#General Info", "Symbol: ABC", "Frame: Day", "", "#Data Ranges", "End: 2000-01-01", "",
                             "#Data Origin", "Link Server: Remote", "Link Table: XYZ"));
+
+    // A store that keeps its comment fields reads a removed link as empty: no link either.
+    SetComment(t, "LinkServer", "");
+    EXPECT_EQ(Labels(ReadInfoLines(t)).back(), "End: 2000-01-01");
 }
 
 class NotesTest : public ViewsTest {
@@ -63,7 +67,7 @@ TEST_F(NotesTest, SaveWritesOnlyChangesAndClearEmptiesTheNote)
     notes_.Refresh(t);
     EXPECT_TRUE(notes_.Enabled());
     EXPECT_EQ(notes_.Text(), "");
-    EXPECT_EQ(notes_.MaxLength(), 0);
+    EXPECT_EQ(notes_.MaxLength(), 259) << "limited before the first note too";
 
     ASSERT_TRUE(notes_.Save("Split 2:1 in March"));
     notes_.Refresh(t);

@@ -21,18 +21,37 @@ int MonthNumber(const std::string& name)
 
 }  // namespace
 
-std::string FormatSheetDate(double date, bool intraday)
+int FormatSheetDate(double date, bool intraday, char* out)
 {
     const auto fields = ole::ToDateTime(date);
     if (!fields)
-        return {};
-    char text[48];
-    if (intraday)
-        std::snprintf(text, sizeof text, "%d %s %04d %d:%02d", fields->day, kMonths[fields->month - 1], fields->year,
-                      fields->hour, fields->minute);
-    else
-        std::snprintf(text, sizeof text, "%d %s %04d", fields->day, kMonths[fields->month - 1], fields->year);
-    return text;
+        return 0;
+    char* p = out;
+    auto twoDigits = [&p](int n, bool pad) {
+        if (n >= 10 || pad)
+            *p++ = static_cast<char>('0' + n / 10);
+        *p++ = static_cast<char>('0' + n % 10);
+    };
+    twoDigits(fields->day, false);
+    *p++ = ' ';
+    for (const char* m = kMonths[fields->month - 1]; *m; ++m)
+        *p++ = *m;
+    *p++ = ' ';
+    twoDigits(fields->year / 100, true);  // converted dates have years 100 .. 9999
+    twoDigits(fields->year % 100, true);
+    if (intraday) {
+        *p++ = ' ';
+        twoDigits(fields->hour, false);
+        *p++ = ':';
+        twoDigits(fields->minute, true);
+    }
+    return static_cast<int>(p - out);
+}
+
+std::string FormatSheetDate(double date, bool intraday)
+{
+    char text[kSheetDateSize];
+    return std::string(text, FormatSheetDate(date, intraday, text));
 }
 
 std::optional<double> ParseSheetDate(const std::string& text)

@@ -24,8 +24,10 @@ int DataGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant DataGridModel::data(const QModelIndex& index, int role) const
 {
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return QString::fromStdString(sheet_.CellText(index.row(), index.column()));
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        char text[DataSheet::kCellTextSize];  // the cells are ASCII: dates in English, plain numbers
+        return QString::fromLatin1(text, sheet_.CellText(index.row(), index.column(), text));
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QUrl>
 
+#include <map>
+
 namespace {
 
 QStyle::StandardPixmap IconPixmap(extbox::Icon icon)
@@ -31,6 +33,33 @@ QString Caption(const char* caption)
         return QString::fromUtf8(caption);
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Error") : name;
+}
+
+// The platform's plain message box with the buttons of the style's low bits, the default button and
+// the error icon; the extended bits mean nothing to it. Escape gives what it gives in the extended
+// box (Cancel when there is one).
+int PlainMessageBox(QWidget* owner, const QString& message, const QString& caption, unsigned style)
+{
+    constexpr unsigned extended = extbox::kDontAskAgain | extbox::kDontTellAgain | extbox::kYesToAll |
+                                  extbox::kNoToAll | extbox::kBuiltInTexts;
+    const extbox::Layout layout = extbox::ReadStyle(style & ~extended);
+    QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::NoButton, owner);
+    box.setObjectName("plainMessageBox");
+    box.setWindowModality(Qt::ApplicationModal);  // what a desktop offers for "system-modal"
+    std::map<QAbstractButton*, int> results;
+    for (size_t i = 0; i < layout.buttons.size(); ++i) {
+        const extbox::Button& b = layout.buttons[i];
+        const auto role = b.result == extbox::kIdCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        QPushButton* button = box.addButton(QString::fromStdString(b.text), role);
+        results[button] = b.result;
+        if (static_cast<int>(i) == layout.defaultButton)
+            box.setDefaultButton(button);
+        if (layout.escapeResult && *layout.escapeResult == b.result)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    const auto it = results.find(box.clickedButton());
+    return it != results.end() ? it->second : extbox::kIdCancel;
 }
 
 }  // namespace
@@ -138,8 +167,7 @@ int ExtMessageBox(QWidget* owner, const char* text, const char* caption, unsigne
     if (layout.beep)
         QApplication::beep();
     if (layout.plainBox)
-        return QMessageBox::critical(owner, Caption(caption), message) == QMessageBox::Ok ? extbox::kIdOk
-                                                                                          : extbox::kIdCancel;
+        return PlainMessageBox(owner, message, Caption(caption), style);
     ExtMessageDialog dialog(owner, message, Caption(caption), style, helpContext);
     if (dialog.exec() == 0 && dialog.Result() == 0)
         return extbox::kIdCancel;

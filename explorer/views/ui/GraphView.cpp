@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScrollBar>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -16,6 +17,50 @@ namespace {
 
 // Most labels shown under the chart; the others would overlap.
 constexpr int kMaxLabels = 10;
+
+// The chart's colours.
+const QColor kTitleColour(0x80, 0x00, 0x00);
+const QColor kTextColour(0x0A, 0x64, 0x64);  // axis labels and legend
+const QColor kGridColour(0xC0, 0xC0, 0xC0);
+const QColor kBackgroundTop(0xFF, 0xFF, 0xC0);
+const QColor kBackgroundBottom(0x80, 0xC0, 0xFF);
+// Markers are 4 points wide, in pixels of a 96 dpi screen.
+constexpr int kMarkerSize = 5;
+
+enum class MarkerShape { Ball, UpTriangle, DownTriangle };
+
+// A marker image of the shape, filled and outlined, drawn large so that it scales down sharply.
+QImage Marker(MarkerShape shape, const QColor& fill, const QColor& outline)
+{
+    const int size = kMarkerSize * 4;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(outline, size / 8.0));
+    const QRectF box = QRectF(image.rect()).adjusted(size / 8.0, size / 8.0, -size / 8.0, -size / 8.0);
+    if (shape == MarkerShape::Ball) {
+        QRadialGradient shine(box.center() - QPointF(box.width() / 5, box.height() / 5), box.width() / 1.6);
+        shine.setColorAt(0, fill.lighter(170));
+        shine.setColorAt(1, fill);
+        p.setBrush(shine);
+        p.drawEllipse(box);
+    } else {
+        const bool up = shape == MarkerShape::UpTriangle;
+        const QPolygonF triangle({QPointF(box.center().x(), up ? box.top() : box.bottom()),
+                                  up ? box.bottomRight() : box.topRight(), up ? box.bottomLeft() : box.topLeft()});
+        p.setBrush(fill);
+        p.drawPolygon(triangle);
+    }
+    return image;
+}
+
+void SetMarker(QLineSeries* line, const QImage& marker)
+{
+    line->setPointsVisible(true);
+    line->setMarkerSize(kMarkerSize);
+    line->setLightMarker(marker);
+}
 
 }  // namespace
 
@@ -29,7 +74,14 @@ CGraphView::CGraphView(QWidget* parent)
     QFont title("Times New Roman", 11);
     title.setBold(true);
     chart_->setTitleFont(title);
+    chart_->setTitleBrush(kTitleColour);
+    QLinearGradient background(0, 0, 0, 1);
+    background.setCoordinateMode(QGradient::ObjectBoundingMode);
+    background.setColorAt(0, kBackgroundTop);
+    background.setColorAt(1, kBackgroundBottom);
+    chart_->setBackgroundBrush(background);
     chart_->legend()->setFont(QFont("Arial", 8));
+    chart_->legend()->setLabelColor(kTextColour);
     chart_->legend()->setAlignment(Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,14 +148,18 @@ void CGraphView::ShowPoints()
 
     auto* axisX = new QCategoryAxis;
     axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axisX->setLabelsFont(QFont("Arial", 9));
     axisX->setRange(0, std::max(count - 1, 1));
     const int every = std::max(1, (count + kMaxLabels - 1) / kMaxLabels);
     for (int i = 0; i < count; i += every)
         if (!axisX->categoriesLabels().contains(QString::fromStdString(points.labels[i])))
             axisX->append(QString::fromStdString(points.labels[i]), i);
     auto* axisY = new QValueAxis;
-    axisY->setLabelsFont(QFont("Arial", 9));
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX), static_cast<QAbstractAxis*>(axisY)}) {
+        axis->setLabelsFont(QFont("Arial", 9));
+        axis->setLabelsColor(kTextColour);
+        axis->setLinePenColor(kTextColour);
+        axis->setGridLineColor(kGridColour);
+    }
     chart_->addAxis(axisX, Qt::AlignBottom);
     chart_->addAxis(axisY, Qt::AlignLeft);
 
@@ -140,13 +196,13 @@ void CGraphView::ShowPoints()
 
 void CGraphView::SetLineLayout()
 {
+    // Width-one lines in the chart's own colours, each point a ball of its line's colour.
     for (QAbstractSeries* s : chart_->series()) {
         auto* line = static_cast<QLineSeries*>(s);
         QPen pen = line->pen();
         pen.setWidth(1);
         line->setPen(pen);
-        line->setPointsVisible(true);
-        line->setMarkerSize(4);
+        SetMarker(line, Marker(MarkerShape::Ball, line->color(), line->color().darker(130)));
     }
 }
 
@@ -154,14 +210,27 @@ void CGraphView::SetStockLayout()
 {
     if (data_.ColumnNames().size() <= 3)
         return;
-    // Open, High, Low and Close in the colours of a price chart.
-    const QColor colours[] = {QColor(0x0A, 0x80, 0x0A), QColor(0xFF, 0xFF, 0x00), QColor(0xFF, 0xFF, 0x00),
-                              QColor(0xC0, 0x00, 0x00)};
-    SetLineLayout();
+    // Open green and Close red with balls; High and Low yellow with dark yellow triangles, High's
+    // pointing down onto the price and Low's up.
+    const QColor open(0x0A, 0x80, 0x0A), close(0xC0, 0x00, 0x00), range(0xFF, 0xFF, 0x00), rangeMarker(0xC0, 0xC0, 0x00);
+    struct Look {
+        QColor line;
+        QImage marker;
+    };
+    const Look looks[] = {
+        {open, Marker(MarkerShape::Ball, open, open)},
+        {range, Marker(MarkerShape::DownTriangle, rangeMarker, rangeMarker)},
+        {range, Marker(MarkerShape::UpTriangle, rangeMarker, rangeMarker)},
+        {close, Marker(MarkerShape::Ball, close, close)},
+    };
+    SetLineLayout();  // for the columns after the four prices
     for (QAbstractSeries* s : chart_->series()) {
         const int column = s->property("column").toInt();
-        if (column < 4)
-            static_cast<QLineSeries*>(s)->setColor(colours[column]);
+        if (column >= 4)
+            continue;
+        auto* line = static_cast<QLineSeries*>(s);
+        line->setPen(QPen(looks[column].line, 1));
+        SetMarker(line, looks[column].marker);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -94,12 +95,27 @@ CNoteView::CNoteView(QWidget* parent)
     layout->addLayout(buttons);
     connect(save_, &QPushButton::clicked, this, &CNoteView::Save);
     connect(clear_, &QPushButton::clicked, this, &CNoteView::Clear);
-    // The editor refuses text beyond what the table can store.
-    connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
-        const int max = notes_.MaxLength();
-        if (max > 0 && edit_->toPlainText().toUtf8().size() > max)
-            edit_->undo();
-    });
+    connect(edit_, &QPlainTextEdit::textChanged, this, &CNoteView::KeepWithinLimit);
+}
+
+// The editor refuses text beyond what the table can store: what was just typed or pasted before
+// the cursor is cut back until the note fits. (Undoing would take back a whole run of typing.)
+void CNoteView::KeepWithinLimit()
+{
+    const int max = notes_.MaxLength();
+    const QString text = edit_->toPlainText();
+    qsizetype excess = max > 0 ? text.toUtf8().size() - max : 0;
+    if (excess <= 0)
+        return;
+    QTextCursor cursor = edit_->textCursor();
+    int from = cursor.position();
+    while (excess > 0 && from > 0) {
+        const int step = from >= 2 && text[from - 1].isLowSurrogate() && text[from - 2].isHighSurrogate() ? 2 : 1;
+        excess -= text.mid(from - step, step).toUtf8().size();
+        from -= step;
+    }
+    cursor.setPosition(from, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();  // changes the text again, now within the limit
 }
 
 void CNoteView::Refresh(const ViewTable& table)

@@ -36,6 +36,8 @@ public:
     void Clear();
 
 private:
+    void KeepWithinLimit();
+
     QtSheetPrompts prompts_;
     NoteEditor notes_;
     QLabel* caption_;

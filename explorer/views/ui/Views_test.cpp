@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -119,6 +121,29 @@ TEST_F(ViewsGuiTest, FourPagesShowTheSelectedTable)
     }
     EXPECT_EQ(closeParts, 2);
 
+    // The price layout: Open green and Close red, High and Low yellow, each point marked; High's
+    // and Low's markers are triangles pointing down and up.
+    const std::map<QString, QColor> lines = {{"Open", QColor(0x0A, 0x80, 0x0A)}, {"High", QColor(0xFF, 0xFF, 0x00)},
+                                             {"Low", QColor(0xFF, 0xFF, 0x00)}, {"Close", QColor(0xC0, 0x00, 0x00)}};
+    std::map<QString, QImage> markers;
+    for (QAbstractSeries* s : chart->Chart()->series()) {
+        auto* line = static_cast<QLineSeries*>(s);
+        ASSERT_TRUE(lines.count(line->name())) << line->name().toStdString();
+        EXPECT_EQ(line->pen().color(), lines.at(line->name())) << line->name().toStdString();
+        EXPECT_EQ(line->pen().width(), 1);
+        EXPECT_TRUE(line->pointsVisible());
+        EXPECT_FALSE(line->lightMarker().isNull());
+        markers[line->name()] = line->lightMarker();
+    }
+    auto inked = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 0; };
+    // A triangle's base has ink in its corners, its apex has none beside it.
+    const QImage& high = markers["High"];
+    const int near = high.width() / 5, far = high.width() - 1 - near;
+    EXPECT_TRUE(inked(high, near, near) && !inked(high, near, far)) << "High points down";
+    EXPECT_TRUE(inked(markers["Low"], near, far) && !inked(markers["Low"], near, near)) << "Low points up";
+    const int middle = high.width() / 2;
+    EXPECT_GT(markers["Close"].pixelColor(middle + 2, middle + 2).red(), 0xA0) << "a red ball";
+
     // A refresh replaces the axes; the chart gives the old ones up, so they must not outlive it.
     std::vector<QPointer<QAbstractAxis>> oldAxes;
     for (QAbstractAxis* axis : chart->Chart()->axes())
@@ -209,6 +234,34 @@ TEST_F(ViewsGuiTest, ExtendedMessageBoxButtonsAndResults)
     // The default button takes Return.
     EXPECT_EQ(RunBox(0x3 | 0x100, [](ExtMessageDialog& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Return); }),
               extbox::kIdNo);
+}
+
+TEST_F(ViewsGuiTest, AnErrorThatIsSystemModalShowsThePlainBoxWithTheButtonsAskedFor)
+{
+    QStringList texts;
+    QString defaultText;
+    bool critical = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        critical = box->icon() == QMessageBox::Critical;
+        for (QAbstractButton* b : box->buttons())
+            texts << b->text();
+        defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+        box->defaultButton()->click();
+    });
+    const unsigned style = extbox::kIconError | extbox::kSystemModal | extbox::kYesNoCancel | 0x100 |
+                           extbox::kYesToAll | extbox::kNoBeep;
+    EXPECT_EQ(ExtMessageBox(nullptr, "Disk full", "Pelorin", style), extbox::kIdNo);
+    EXPECT_TRUE(critical);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, QStringList({"&No", "&Yes", "Cancel"})) << "the plain box knows no \"All\" buttons";
+    EXPECT_EQ(defaultText, "&No");
+
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(ExtMessageBox(nullptr, "Disk full", "Pelorin", extbox::kIconError | extbox::kSystemModal |
+                                                                 extbox::kRetryCancel | extbox::kNoBeep),
+              extbox::kIdCancel);
 }
 
 }  // namespace

@@ -1,0 +1,240 @@
+// The explorer's commands through its real widgets on the test drivers, offscreen: which commands
+// are enabled, and what they change.
+
+#include "CommandIds.h"
+#include "ContainerView.h"
+#include "DatabasesView.h"
+#include "ExplorerWindowTest.h"
+#include "ServersBar.h"
+#include "TablesView.h"
+#include "DataView.h"
+#include "MainFrame.h"
+#include "PelorinApplication.h"
+#include "ResourceIcons.h"
+#include "TabView.h"
+
+#include "NvDtMgr.h"
+#include "NvTestSupport.h"
+#include "OffscreenQt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+constexpr char kServer[] = "TestDrv";
+
+class ExplorerCommandsTest : public ExplorerWindowTest {
+protected:
+    void SetUp() override
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        database_ = std::string(test->name()) + std::to_string(getpid());
+        ASSERT_EQ(OpenModulePath(nvtest::kTestDriverFolder), 1);
+        ASSERT_EQ(CreateDatabase(kServer, database_.c_str()), 1);
+        CloseModulePath(nvtest::kTestDriverFolder);  // the explorer opens them itself
+    }
+    void TearDown() override
+    {
+        OpenModulePath(nvtest::kTestDriverFolder);
+        DeleteDatabase(kServer, database_.c_str());
+        CloseModulePath(nvtest::kTestDriverFolder);
+    }
+
+    // A table of the test database with records on the given days.
+    void MakeTable(const char* table, std::initializer_list<double> days)
+    {
+        ASSERT_EQ(CreateTable(kServer, database_.c_str(), table), 1);
+        ASSERT_EQ(CreateColumn(kServer, database_.c_str(), table, "Close"), 1);
+        for (double day : days)
+            ASSERT_EQ(CreateRecord(kServer, database_.c_str(), table, day), 1);
+    }
+    int Records(const char* table)
+    {
+        const char* d = database_.c_str();
+        return NumRecords(kServer, d, table, FirstDateTime(kServer, d, table), LastDateTime(kServer, d, table));
+    }
+    // Starts the explorer on the test database.
+    void Start(PelorinApplication& pelorin)
+    {
+        ASSERT_TRUE(pelorin.InitInstance(0));
+        ASSERT_TRUE(pelorin.App().SelectServer(kServer));
+        ASSERT_TRUE(pelorin.App().SelectDatabase(database_.c_str()));
+        QCoreApplication::processEvents();
+    }
+
+    std::string database_;
+};
+
+TEST_F(ExplorerCommandsTest, HiddenPagesDisableThePageCommandsAndChangeNoTable)
+{
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
+    Start(pelorin);
+    MakeTable("Alpha", {36526, 36527, 36528});
+    MakeTable("Beta", {36526, 36527});
+    pelorin.App().RefreshTables(true);
+    CMainFrame& frame = *pelorin.MainFrame();
+    ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
+    QCoreApplication::processEvents();
+    const int pageCommands[] = {ID_INSERT_COLUMN, ID_DELETE_COLUMN, ID_INSERT_RECORD, ID_DELETE_RECORD,
+                                ID_VIEW_ZOOM_IN};
+    for (int id : pageCommands)
+        EXPECT_TRUE(frame.Command(id)->isEnabled()) << id << " while Alpha is shown";
+
+    frame.Command(ID_VIEW_TABLE)->trigger();  // hide the pages
+    ASSERT_TRUE(pelorin.App().SelectTable("Beta"));
+    QCoreApplication::processEvents();
+    for (int id : pageCommands) {
+        EXPECT_FALSE(frame.Command(id)->isEnabled()) << id << " while the pages are hidden";
+        frame.Command(id)->setEnabled(true);  // as a key pressed before the states follow
+        frame.Command(id)->trigger();
+    }
+    QTest::keyClick(frame.Container()->Tabs()->DataPage()->Grid(), Qt::Key_Delete);
+    EXPECT_EQ(Records("Alpha"), 3);
+    EXPECT_EQ(Records("Beta"), 2);
+
+    frame.Command(ID_VIEW_TABLE)->trigger();  // shown again: the pages show Beta
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.Container()->Tabs()->DataPage()->Sheet().Caption(), "Beta");
+    EXPECT_TRUE(frame.Command(ID_DELETE_RECORD)->isEnabled());
+    frame.Command(ID_DELETE_RECORD)->trigger();
+    EXPECT_EQ(Records("Alpha"), 3);
+    EXPECT_EQ(Records("Beta"), 1);
+    pelorin.ExitInstance();
+}
+
+TEST_F(ExplorerCommandsTest, KeysOfTheAcceleratorTableReachTheirCommands)
+{
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
+    Start(pelorin);
+    MakeTable("Alpha", {36526, 36527, 36528});
+    pelorin.App().RefreshTables(true);
+    ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
+    CMainFrame& frame = *pelorin.MainFrame();
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QWidget* tables = frame.Container()->Tables();
+    QWidget* grid = frame.Container()->Tabs()->DataPage()->Grid();
+
+    tables->setFocus();
+    QTest::keyClick(tables, Qt::Key_Insert, Qt::ControlModifier);  // Copy
+    EXPECT_EQ(QApplication::clipboard()->text(), "Alpha\n");
+
+    // Delete in the list asks to delete the table; in the grid it deletes the active record.
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(20);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_EQ(QApplication::focusWidget(), tables) << "back from the progress window";
+    QTest::keyClick(tables, Qt::Key_Delete);
+    EXPECT_TRUE(asked.contains("delete the data table \"Alpha\"")) << asked.toStdString();
+    EXPECT_EQ(Records("Alpha"), 3);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.Container()->Tabs()->setCurrentIndex(CTabView::Data);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(Records("Alpha"), 2);
+
+    // F6 walks the panes: servers, databases, tables, the page shown.
+    frame.ServersBar()->List()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), frame.Container()->Databases()->Tree());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), tables);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "the Data page's grid";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), tables);
+
+    // Offscreen no keyboard tells its lock lights: the indicators stand blank.
+    for (const char* name : {"indicatorCAP", "indicatorNUM", "indicatorSCRL"}) {
+        auto* indicator = frame.findChild<QLabel*>(name);
+        ASSERT_NE(indicator, nullptr) << name;
+        EXPECT_EQ(indicator->text(), "");
+    }
+    pelorin.ExitInstance();
+}
+
+// Opaque pixels of the icon drawn at size x size logical pixels and the pixel ratio.
+int InkedPixels(const QIcon& icon, int size, qreal ratio)
+{
+    const QImage image = icon.pixmap(QSize(size, size), ratio).toImage();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += qAlpha(image.pixel(x, y)) > 128;
+    EXPECT_EQ(image.width(), qRound(size * ratio));
+    return inked;
+}
+
+TEST_F(ExplorerCommandsTest, EveryToolbarButtonTreeItemAndServerHasADrawnIcon)
+{
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
+    Start(pelorin);
+    CMainFrame& frame = *pelorin.MainFrame();
+    auto* toolbar = frame.findChild<QToolBar*>("toolbar");
+    ASSERT_NE(toolbar, nullptr);
+    std::vector<std::pair<QString, QIcon>> icons;
+    for (QAction* action : toolbar->actions())
+        if (!action->isSeparator())
+            icons.emplace_back(action->objectName(), action->icon());
+    EXPECT_EQ(icons.size(), 26u);
+    for (int id : {128, 137, 138, 142, 143, 144, 145, 146, 147, 148, 149, 1000, 6000, 6001, 0})
+        icons.emplace_back(QString("resource %1").arg(id), ResourceIcon(id));
+    for (const auto& [name, icon] : icons) {
+        ASSERT_FALSE(icon.isNull()) << name.toStdString();
+        for (int size : {16, 24})
+            for (qreal ratio : {1.0, 2.0})
+                EXPECT_GT(InkedPixels(icon, size, ratio), size * size * ratio * ratio / 10)
+                    << name.toStdString() << " at " << size << " px, ratio " << ratio;
+    }
+    EXPECT_EQ(frame.ServersBar()->List()->item(0)->icon().cacheKey(), ResourceIcon(128).cacheKey())
+        << "a test driver's server is no known kind";
+    frame.resize(1100, 700);
+    frame.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(nvtest::SaveArtifact(*toolbar, "pelorin-toolbar.png"));
+    pelorin.ExitInstance();
+}
+
+TEST_F(ExplorerCommandsTest, AFolderWithoutDriversStopsWithTheMissingFolderMessage)
+{
+    const auto folder = nvtest::TestFolder() / "DataDrv";
+    std::filesystem::create_directories(folder);
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    PelorinApplication pelorin(folder.string());
+    EXPECT_FALSE(pelorin.InitInstance(0));
+    EXPECT_EQ(pelorin.MainFrame(), nullptr);
+    EXPECT_TRUE(shown.contains("cannot be loaded")) << shown.toStdString();
+}
+
+}  // namespace
