@@ -134,6 +134,7 @@ bool NvOracleDB::GetCommentText(const char* series, const char* comment, std::st
 }
 
 int NvOracleDB::SetCommentText(const char* series, const char* comment, const char* text) {
-  if (!comments_ || !series || !comment || !text) return 0;
-  return comments_->SetText(series, comment, text, NvOracleTextTable::kTextWidth);
+  if (!comments_ || !series || !comment) return 0;
+  return comments_->SetText(series, comment, text ? std::optional<std::string>(text) : std::nullopt,
+                            NvOracleTextTable::kTextWidth);
 }

@@ -43,6 +43,7 @@ class NvOracleDB : public NvVDatabaseIdx<NvOracleTable> {
   int NumComments(const char* table);
   const char* CommentName(const char* table, int index);
   bool GetCommentText(const char* series, const char* comment, std::string& text);
+  // A null text removes the comment.
   int SetCommentText(const char* series, const char* comment, const char* text);
 
  private:

@@ -98,13 +98,18 @@ std::optional<std::string> NvOracleTextTable::GetText(const std::string& row, co
   });
 }
 
-int NvOracleTextTable::SetText(const std::string& row, const std::string& column, const std::string& text, int width) {
+int NvOracleTextTable::SetText(const std::string& row, const std::string& column, const std::optional<std::string>& text,
+                                int width) {
   if (row.empty() || column.empty() || !IsOpen()) return 0;
-  if (IndexOfColumn(column) < 0 && !AddColumn(column, width)) return 0;
+  if (IndexOfColumn(column) < 0) {
+    if (!text) return IndexOfRow(row) >= 0 ? 1 : 0;  // nothing to remove
+    if (!AddColumn(column, width)) return 0;
+  }
+  const OraValue value = text ? OraValue(*text) : OraValue();  // no text binds NULL
   return OraLogged(0, [&] {
     const long changed = session_.Execute(
         FillStatement(session_.Dialect().updateText, {{"{table}", name_}, {"{column}", column}, {"{key}", columns_[0]}}),
-        {text, row});
+        {value, row});
     return changed > 0 ? 1 : 0;
   });
 }

@@ -19,6 +19,9 @@ struct OracleExports : NvDriverExports<OracleExports, NvOracleServer> {
   }
 
   static int NumServers() { return 1; }
+  // Comment buffers as long as the comments table's fields hold, with the terminator: a caller that
+  // limits its text by this never has a longer one refused.
+  static int MaxCommentText(const char*, const char*, const char*) { return NvOracleTextTable::kTextWidth + 1; }
   // Index 0 gives "Oracle"; any other leaves the buffer as it is.
   static int GetServerName(int index, char* name, int size) {
     return index == 0 ? NvCopyName(name, size, kServerName) : 0;

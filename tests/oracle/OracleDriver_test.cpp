@@ -188,6 +188,10 @@ TEST_F(OracleDriver, WithACommentsTableItsRowsAreTheSeries) {
   EXPECT_EQ(GetCommentText(kServer, d, "IBM", "Symbol", text, sizeof text), 0) << "never set";
   EXPECT_STREQ(text, "");
   EXPECT_EQ(SetCommentText(kServer, d, "UNLISTED", "Symbol", "x", 0), 0) << "no row is created";
+  EXPECT_EQ(MaxCommentText(kServer, d, "IBM"), 256) << "the field's width and the terminator";
+  EXPECT_EQ(SetCommentText(kServer, d, "GHOST", "Symbol", std::string(256, 'x').c_str(), 0), 0) << "never cut";
+  ASSERT_EQ(GetCommentText(kServer, d, "GHOST", "Symbol", text, sizeof text), 1);
+  EXPECT_STREQ(text, "no table");
   EXPECT_EQ(Rows(alias, "SELECT count(*) FROM \"TimeSeriesComments\""), std::vector<std::string>{"2"});
 }
 
