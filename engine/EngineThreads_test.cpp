@@ -1,5 +1,6 @@
 // Engine calls from several threads, each inside a scope of its own state, run one at a time. Built and
 // run under ThreadSanitizer in a build of its own (tools/test.sh), where any race fails the test.
+#include "NvTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,9 +42,7 @@ void Work(const std::string& path, int seed, bool& ok) {
 }
 
 TEST(EngineThreads, StatesOnSeveralThreadsStayApart) {
-    const char* root = std::getenv("NV_TEST_ROOT");
-    const auto folder = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) / "threads";
-    std::filesystem::create_directories(folder);
+    const auto folder = nvtest::TestFolder();
     std::vector<std::thread> threads;
     bool ok[kThreads] = {};
     for (int t = 0; t < kThreads; ++t) {

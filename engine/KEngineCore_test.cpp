@@ -1,3 +1,4 @@
+#include "NvTestSupport.h"
 #include "KEngineCore.h"
 
 #include "ModelFileTest.h"
@@ -136,10 +137,7 @@ std::time_t FixedClock() {
 TEST(EngineLog, LinesHaveTheCtimeFormAndGoToLogTxtInTheCurrentFolder) {
   EXPECT_EQ(LogLine(FixedClock(), "ADDED"), "Thu Dec 10 19:24:35 2026 - ADDED\n");
 
-  const char* root = std::getenv("NV_TEST_ROOT");
-  const std::filesystem::path folder = std::filesystem::path(root ? root : "/tmp") / "EngineLog";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = nvtest::TestFolder();
   const std::filesystem::path previous = std::filesystem::current_path();
 
   ShutdownEngine();

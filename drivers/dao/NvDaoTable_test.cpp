@@ -4,14 +4,14 @@
 #include "DaoDatabase.h"
 #include "DaoRecordset.h"
 #include "DaoTableDef.h"
-#include "DaoTestFolder.h"
+#include "NvTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(NvDaoTable, ReadsRowsInKeyOrderAndFieldsByKey) {
-  const std::string path = (DaoTestFolder() / "catalog.mdb").string();
+  const std::string path = (nvtest::TestFolder() / "catalog.mdb").string();
   dao::Database db;
   db.Create(path, "");
   NvDaoTable exchanges(&db);
@@ -51,7 +51,7 @@ TEST(NvDaoTable, ReadsRowsInKeyOrderAndFieldsByKey) {
 }
 
 TEST(NvDaoTable, TableWithoutKeyIndexGetsOne) {
-  const std::string path = (DaoTestFolder() / "catalog.mdb").string();
+  const std::string path = (nvtest::TestFolder() / "catalog.mdb").string();
   dao::Database db;
   db.Create(path, "");
   dao::TableDef def(db);

@@ -6,7 +6,7 @@
 #include "DaoDatabase.h"
 #include "DaoRecordset.h"
 #include "DaoTableDef.h"
-#include "DaoTestFolder.h"
+#include "NvTestSupport.h"
 #include "NvNameQueue.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ std::string ReadAll(const std::string& path) {
 
 class StoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { path_ = (DaoTestFolder() / "store.mdb").string(); }
+  void SetUp() override { path_ = (nvtest::TestFolder() / "store.mdb").string(); }
   std::string path_;
 };
 

@@ -3,7 +3,7 @@
 // failed multi-row write.
 #include "NvTimeSeriesDaoDB.h"
 
-#include "DaoTestFolder.h"
+#include "NvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ std::ostream& operator<<(std::ostream& out, const Record& r) {
 class SeriesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_.SetName((DaoTestFolder() / "series.mdb").string());
+    file_.SetName((nvtest::TestFolder() / "series.mdb").string());
     ASSERT_EQ(file_.Open(), 1);
     ASSERT_EQ(file_.CreateSeries("MSFT"), 1);
     series_ = file_.Find("MSFT");

@@ -1,3 +1,4 @@
+#include "NvTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,11 +27,7 @@ std::string ReadAll(const std::string& path) {
 class MsFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* root = std::getenv("NV_TEST_ROOT");
-    const fs::path path = fs::path(root ? root : "/tmp/metastock_folder_test") /
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(path);
-    fs::create_directories(path);
+    const fs::path path = nvtest::TestFolder();
     folder_ = AppendSlash(path.string());
   }
 

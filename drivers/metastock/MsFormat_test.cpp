@@ -1,3 +1,4 @@
+#include "NvTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -297,11 +298,7 @@ TEST(MsDataFile, ColumnFileText) {
 class MsFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* root = std::getenv("NV_TEST_ROOT");
-    folder_ = std::filesystem::path(root ? root : "/tmp") /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = nvtest::TestFolder();
     dir_ = AppendSlash(folder_.string());
   }
   static std::string Read(const std::string& path) {

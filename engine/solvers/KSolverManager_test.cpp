@@ -1,3 +1,4 @@
+#include "NvTestSupport.h"
 #include "KSolverManager.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(SolverManager, PluginReportingHugeCountsIsRefused) {
 }
 
 TEST(SolverManager, FilesThatAreNotLibrariesAreSkipped) {
-    const auto dir = std::filesystem::path(std::getenv("NV_TEST_ROOT")) / "notlib";
+    const auto dir = nvtest::TestFolder() / "notlib";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "readme.txt") << "not a library";
     KSolverManager manager;

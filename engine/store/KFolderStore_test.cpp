@@ -1,3 +1,4 @@
+#include "NvTestSupport.h"
 #include "KFolderStore.h"
 
 #include "KFolder.h"
@@ -23,11 +24,7 @@ namespace {
 class KFolderStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* root = std::getenv("NV_TEST_ROOT");
-    folder_ = fs::path(root ? root : fs::temp_directory_path().string()) /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = nvtest::TestFolder();
     path_ = (folder_ / "model.kmf").string();
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -1,7 +1,7 @@
 // Files that are not the layer's own are refused before SQLite sees them, and stay byte for byte.
 #include "DaoDatabase.h"
 #include "DaoError.h"
-#include "DaoTestFolder.h"
+#include "NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -44,7 +44,7 @@ int OpenError(const std::string& path) {
 }
 
 TEST(DaoFileCheck, ForeignFilesAreRefusedUntouched) {
-  const auto folder = DaoTestFolder();
+  const auto folder = nvtest::TestFolder();
   sqlite3* plain = nullptr;
   const std::string plainPath = (folder / "plain-sqlite.mdb").string();
   ASSERT_EQ(sqlite3_open(plainPath.c_str(), &plain), SQLITE_OK);
@@ -91,7 +91,7 @@ TEST(DaoFileCheck, ForeignFilesAreRefusedUntouched) {
 }
 
 TEST(DaoFileCheck, FoldersDevicesPipesAndMissingFilesAreRefused) {
-  const auto folder = DaoTestFolder();
+  const auto folder = nvtest::TestFolder();
   const std::string pipe = (folder / "pipe.mdb").string();
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_EQ(OpenError(folder.string()), kErrCannotOpen);
@@ -105,7 +105,7 @@ TEST(DaoFileCheck, FoldersDevicesPipesAndMissingFilesAreRefused) {
 }
 
 TEST(DaoFileCheck, OwnFilesOpenAfterCreate) {
-  const std::string path = (DaoTestFolder() / "own.mdb").string();
+  const std::string path = (nvtest::TestFolder() / "own.mdb").string();
   Database db;
   db.Create(path, ";LANGID=0x0409;CP=1252;COUNTRY=0");
   db.Close();

@@ -4,7 +4,7 @@
 #include "DaoError.h"
 #include "DaoRecordset.h"
 #include "DaoTableDef.h"
-#include "DaoTestFolder.h"
+#include "NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -54,7 +54,7 @@ int ErrorOf(const std::function<void()>& action) {
 class DaoLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = (DaoTestFolder() / "layer.mdb").string();
+    path_ = (nvtest::TestFolder() / "layer.mdb").string();
     db_.Create(path_, kLocale);
   }
 

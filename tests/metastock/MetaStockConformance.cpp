@@ -8,14 +8,13 @@
 
 #include "DriverConformance.h"
 #include "NvDtMgr.h"
+#include "NvTestSupport.h"
 
 namespace {
 
 std::string FreshFolder() {
   static int serial = 0;
-  const char* root = std::getenv("NV_TEST_ROOT");
-  const auto folder = std::filesystem::path(root ? root : "/tmp/conformance_metastock") /
-                      ("conf_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
+  const auto folder = nvtest::TestRoot() / ("conf_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
   std::filesystem::remove_all(folder);
   return folder.string() + "/";
 }

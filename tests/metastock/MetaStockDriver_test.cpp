@@ -1,5 +1,6 @@
 // MetaStockDrv.so loaded by the data manager, on folders made by the Python writer (upper-case
 // file names, a MASTER-only folder) and on folders it creates itself.
+#include "NvTestSupport.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,11 +28,7 @@ double Date(int y, int m, int d) { return *ole::FromDateTime({y, m, d, 0, 0, 0})
 class MetaStockDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("NV_TEST_ROOT");
-    root_ = fs::path(base ? base : "/tmp/metastock_driver_test") /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = nvtest::TestFolder();
     // The driver remembers folders in the registry store: one store per test.
     setenv("NV_REGISTRY_PATH", (root_ / "registry.db").c_str(), 1);
     ASSERT_EQ(OpenModule(METASTOCK_DRIVER), 1);

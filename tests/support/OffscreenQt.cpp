@@ -34,4 +34,10 @@ bool SaveArtifact(QWidget& widget, const std::string& file) {
   return widget.grab().save(QString::fromStdString((folder / file).string()));
 }
 
+std::filesystem::path ArtifactFolder(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::path(NV_ARTIFACT_DIR) / name;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 }  // namespace nvtest

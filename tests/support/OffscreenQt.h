@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 class QApplication;
@@ -17,6 +18,8 @@ void StopOffscreenQt();
 // Saves a picture of the widget as file in the build's folder of test artifacts, for a person to
 // look at; false when it cannot be written.
 bool SaveArtifact(QWidget& widget, const std::string& file);
+// The folder <build>/test-artifacts/name, made when missing, for other files a person may look at.
+std::filesystem::path ArtifactFolder(const std::string& name);
 
 // A test suite whose tests run with the offscreen QApplication.
 class OffscreenTest : public ::testing::Test {

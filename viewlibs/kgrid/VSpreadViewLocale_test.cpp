@@ -2,7 +2,8 @@
 // numbers are read in the user's locale, shown numbers and dates go through it.
 
 #include "SpreadViewTestView.h"
-#include "ViewTestSupport.h"
+#include "NvTestSupport.h"
+#include "OffscreenQt.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 
 TEST(SpreadViewGermanLocale, NumbersStoredInCShownAndTypedInGerman)
 {
-    viewtest::Application();
+    nvtest::StartOffscreenQt();
     InitKGridDLL();
     // The environment really is German: the C library and Qt both use the decimal comma.
     char probe[16];

@@ -3,7 +3,8 @@
 // a screenshot of a styled grid and its printed page for a person to look at.
 
 #include "SpreadViewTestView.h"
-#include "ViewTestSupport.h"
+#include "NvTestSupport.h"
+#include "OffscreenQt.h"
 
 #include <QClipboard>
 #include <QPrinter>
@@ -22,7 +23,7 @@ class SpreadViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        viewtest::Application();
+        nvtest::StartOffscreenQt();
         InitKGridDLL();
         view_ = std::make_unique<RecordingView>();
         view_->resize(500, 300);
@@ -59,7 +60,7 @@ protected:
 
 TEST(SpreadViewLifetime, SettersBeforeInitialUpdateAreSafe)
 {
-    viewtest::Application();
+    nvtest::StartOffscreenQt();
     RecordingView view;
     view.SetMaxRow(3);
     view.SetMaxCol(2);
@@ -524,11 +525,11 @@ TEST_F(SpreadViewTest, StyledGridScreenshotAndPrintedPage)
     }
     v.SetFixedRows(2);
     v.SetActiveCell(20, 2);
-    const auto artifacts = viewtest::ArtifactDir("kgrid");
+    const auto artifacts = nvtest::ArtifactFolder("kgrid");
     EXPECT_TRUE(v.grab().save(QString::fromStdString((artifacts / "styled_grid.png").string())));
     EXPECT_EQ(v.GetDisplayText(3, 2), "101.00");
 
-    const auto folder = viewtest::TestFolder("kgrid_print");
+    const auto folder = nvtest::TestFolder();
     const auto pdf = folder / "grid.pdf";
     {
         QPrinter printer(QPrinter::HighResolution);

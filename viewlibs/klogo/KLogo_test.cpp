@@ -4,7 +4,8 @@
 #include "KLogo.h"
 #include "SplashPicture.h"
 #include "SplashWindow.h"
-#include "ViewTestSupport.h"
+#include "NvTestSupport.h"
+#include "OffscreenQt.h"
 
 #include <QPointer>
 #include <QScreen>
@@ -20,7 +21,7 @@ class KLogoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        viewtest::Application();
+        nvtest::StartOffscreenQt();
         KestrixLogoText("");
     }
     void TearDown() override
@@ -97,7 +98,7 @@ TEST_F(KLogoTest, TextSetBeforeShowIsDrawnInTheBand)
     ASSERT_EQ(KestrixLogo(0), 1);
     QWidget* w = KestrixLogoWnd();
     const QImage shot = w->grab().toImage();
-    shot.save(QString::fromStdString((viewtest::ArtifactDir("klogo") / "splash.png").string()));
+    shot.save(QString::fromStdString((nvtest::ArtifactFolder("klogo") / "splash.png").string()));
 
     QRect ink;
     for (int y = 0; y < shot.height(); ++y)
