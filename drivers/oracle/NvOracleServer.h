@@ -1,0 +1,21 @@
+// The one server of the Oracle driver, "Oracle": one database per service alias of tnsnames.ora.
+// Empty until Open reads the aliases; Open may run again and adds only new ones; Close closes every
+// database and keeps the list. An alias leaves the list only when its logon fails or is cancelled.
+#pragma once
+
+#include "NvOracleDB.h"
+#include "NvVDataServer.h"
+
+class NvOracleServer : public NvVDataServer<NvOracleDB> {
+ public:
+  using Child = NvOracleDB;
+
+  ~NvOracleServer() override { NvOracleServer::Close(); }
+
+  // Adds the aliases of tnsnames.ora except those holding "EXTPROC" or "HTTP"; 1.
+  virtual int Open();
+  // Closes every database, the last first; 1.
+  virtual int Close();
+
+  NvOracleDB* Find(const char* name) { return name ? NvVDataServer::Find(name) : nullptr; }
+};

@@ -1,0 +1,35 @@
+// Oracle.so through the driver conformance suite, on the local PostgreSQL cluster: each fixture's
+// alias is a new tnsnames.ora entry naming a new database, and its login is given at the scripted
+// prompt. The driver neither creates nor deletes databases.
+#include "DriverConformance.h"
+#include "NvDtMgr.h"
+#include "OracleTestSettings.h"
+#include "ScriptedPrompts.h"
+
+namespace {
+
+class OracleOnPostgres : public WritableFixtureProvider {
+ public:
+  OracleOnPostgres() : WritableFixtureProvider("DataDrv", oracletest::kServer) {
+    oracletest::UsePostgresSettings();
+    database_ = oracletest::NewAlias();
+  }
+  std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
+    if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
+    prompts_.logins = {{oracletest::kLogin, oracletest::kPassword}};
+    return WritableFixtureProvider::Prepare(fixture);
+  }
+  void CleanUp(const ConformanceFixture& fixture) override {
+    WritableFixtureProvider::CleanUp(fixture);
+    oracletest::DropCreatedDatabases();
+  }
+
+ private:
+  nvtest::ScriptedPrompts prompts_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Oracle, DriverConformance,
+                         testing::Values(DriverUnderTest{"Oracle", [] { return std::make_unique<OracleOnPostgres>(); }}),
+                         DriverUnderTest::Name);
+
+}  // namespace
