@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kDefaultValueName = "NoName";
 
 // The predefined handle of each entry of kRootNames.
-const HKEY kRootKeys[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS,
+const HKEY kRootKeys[] = {HKEY_CLASSES_ROOT,     HKEY_CURRENT_USER,   HKEY_LOCAL_MACHINE, HKEY_USERS,
                           HKEY_PERFORMANCE_DATA, HKEY_CURRENT_CONFIG, HKEY_DYN_DATA};
 static_assert(std::size(kRootKeys) == std::size(kRootNames));
 
@@ -197,10 +197,9 @@ bool NvRegistryKey::Open(const NvRegistryOpenOptions& options) {
   if (!RefreshParts()) return Keep(ERROR_BAD_PATHNAME);
   if (!ConnectRoot()) return false;
   const std::string subKey = StripBackslashes(subKey_);
-  const LONG error = options.create
-                         ? RegCreateKeyEx(rootKey_, subKey.c_str(), 0, options.className, options.options,
-                                          options.access, options.security, &key_, options.disposition)
-                         : RegOpenKeyEx(rootKey_, subKey.c_str(), options.options, options.access, &key_);
+  const LONG error = options.create ? RegCreateKeyEx(rootKey_, subKey.c_str(), 0, options.className, options.options,
+                                                     options.access, options.security, &key_, options.disposition)
+                                    : RegOpenKeyEx(rootKey_, subKey.c_str(), options.options, options.access, &key_);
   if (error != ERROR_SUCCESS) Close();
   return Keep(error);
 }
@@ -285,9 +284,9 @@ std::string NvRegistryKey::EnumName(bool values, int i) {
   if (!OpenExisting(KEY_ALL_ACCESS, KEY_ENUMERATE_SUB_KEYS, false)) return {};
   const auto read = [&](std::vector<char>& buffer) {
     DWORD length = static_cast<DWORD>(buffer.size());
-    const LONG error = values ? RegEnumValue(key_, static_cast<DWORD>(i), buffer.data(), &length, nullptr, nullptr,
-                                             nullptr, nullptr)
-                              : RegEnumKeyEx(key_, static_cast<DWORD>(i), buffer.data(), &length);
+    const LONG error =
+        values ? RegEnumValue(key_, static_cast<DWORD>(i), buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
+               : RegEnumKeyEx(key_, static_cast<DWORD>(i), buffer.data(), &length);
     return error;
   };
   std::vector<char> buffer(300);

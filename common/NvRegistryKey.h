@@ -23,17 +23,17 @@ constexpr HRESULT ResultFromWin32(nvreg::LONG error) {
 }
 
 // Root names in the order of the predefined handles HKEY_CLASSES_ROOT .. HKEY_DYN_DATA.
-inline constexpr const char* kRootNames[] = {"\\ClassesRoot", "\\CurrentUser", "\\LocalMachine", "\\Users",
+inline constexpr const char* kRootNames[] = {"\\ClassesRoot",     "\\CurrentUser",   "\\LocalMachine", "\\Users",
                                              "\\PerformanceData", "\\CurrentConfig", "\\DynData"};
 
 // How Open reaches the key.
 struct NvRegistryOpenOptions {
-  int create = 0;                                  // nonzero: create the key when it is missing
+  int create = 0;  // nonzero: create the key when it is missing
   nvreg::REGSAM access = nvreg::KEY_ALL_ACCESS;
   const char* className = nullptr;
   nvreg::DWORD options = 0;
   const void* security = nullptr;
-  nvreg::DWORD* disposition = nullptr;             // out: REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY
+  nvreg::DWORD* disposition = nullptr;  // out: REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY
 };
 
 class NvRegistryKey {
@@ -83,7 +83,7 @@ class NvRegistryKey {
 
   // Counts and longest names of the key, opening it when needed (never creating it).
   bool QueryInfo(nvreg::KeyInfo* info);
-  int NumSubKeys();           // -1 on failure, as the three below
+  int NumSubKeys();  // -1 on failure, as the three below
   int MaxSubKeyLength();
   int NumValues();
   int MaxValueNameLength();

@@ -34,7 +34,8 @@ TEST(RegistryKeyPath, GrammarSplitsAndRebuilds) {
       {"\\usersx\\A", "", "\\CurrentUser", "\\usersx\\", "A", "\\CurrentUser\\usersx\\A"},  // no root name
       {"\\USERS", "", "\\USERS", "", "", "\\USERS"},
       {"\\currentuser\\Software", "", "\\currentuser", "\\Software\\", "", "\\currentuser\\Software\\"},
-      {"\\CurrentUser\\Software\\Value", "", "\\CurrentUser", "\\Software\\", "Value", "\\CurrentUser\\Software\\Value"},
+      {"\\CurrentUser\\Software\\Value", "", "\\CurrentUser", "\\Software\\", "Value",
+       "\\CurrentUser\\Software\\Value"},
       {"\\ClassesRoot\\", "", "\\ClassesRoot", "", "", "\\ClassesRoot"},
       {"\\\\Server", "\\\\Server", "", "", "", "\\\\Server"},
       {"\\\\\\", "", "", "", "", ""},
@@ -125,9 +126,9 @@ TEST_F(RegistryKey, NamesLongerThanTheFirstBufferAreReadInFull) {
 }
 
 TEST_F(RegistryKey, DeleteTreeRemovesEverythingBelowAndNothingBeside) {
-  for (const char* path : {"\\CurrentUser\\Software\\T\\A\\A1\\v", "\\CurrentUser\\Software\\T\\A\\w",
-                           "\\CurrentUser\\Software\\T\\B\\NoName", "\\CurrentUser\\Software\\T\\x",
-                           "\\CurrentUser\\Software\\Keep\\y"}) {
+  for (const char* path :
+       {"\\CurrentUser\\Software\\T\\A\\A1\\v", "\\CurrentUser\\Software\\T\\A\\w",
+        "\\CurrentUser\\Software\\T\\B\\NoName", "\\CurrentUser\\Software\\T\\x", "\\CurrentUser\\Software\\Keep\\y"}) {
     ASSERT_TRUE(NvRegistryKey(path).SetStringValue("data", "", false)) << path;
   }
   EXPECT_TRUE(NvRegistryKey("\\CurrentUser\\Software\\T\\A\\w").DeleteTree());  // a value path: that value only

@@ -23,9 +23,9 @@ class NvStringBuffer {
   // Frees the text; capacity 0.
   void Clear();
 
-  char* Data() { return text_.get(); }              // null when there is no buffer
+  char* Data() { return text_.get(); }  // null when there is no buffer
   const char* Data() const { return text_.get(); }
-  int Capacity() const { return capacity_; }       // characters besides the terminator
+  int Capacity() const { return capacity_; }  // characters besides the terminator
 
  private:
   std::unique_ptr<char[]> text_;

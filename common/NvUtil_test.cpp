@@ -10,9 +10,8 @@ TEST(NvUtil, IsValidDateIsStrictlyInsideItsBounds) {
     double date;
     bool valid;
   } cases[] = {
-      {0.0, true},          {-364999.99, true},  {364999.99, true},   {-365000.0, false},
-      {365000.0, false},    {NoDate(), false},   {-NoDate(), false},
-      {std::numeric_limits<double>::quiet_NaN(), false},
+      {0.0, true},       {-364999.99, true}, {364999.99, true},  {-365000.0, false},
+      {365000.0, false}, {NoDate(), false},  {-NoDate(), false}, {std::numeric_limits<double>::quiet_NaN(), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);

@@ -5,6 +5,6 @@
 
 // (upper - lower) / 2 when both limits are present and non-zero; otherwise the missing value.
 inline double HalfWidth(double lower, double upper) {
-    if (lower == NoValue() || upper == NoValue() || lower == 0.0 || upper == 0.0) return NoValue();
-    return (upper - lower) / 2.0;
+  if (lower == NoValue() || upper == NoValue() || lower == 0.0 || upper == 0.0) return NoValue();
+  return (upper - lower) / 2.0;
 }

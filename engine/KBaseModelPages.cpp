@@ -10,8 +10,8 @@ bool KBaseModel::PageText(std::string& page, int view) { return false; }
 bool KBaseModel::AcceptSettings(const char* settings) { return false; }
 
 int KBaseModel::PageBufferSize(int view) const {
-    const char* title = Title();
-    return static_cast<int>(title ? std::strlen(title) : 0) + 105560;
+  const char* title = Title();
+  return static_cast<int>(title ? std::strlen(title) : 0) + 105560;
 }
 
 int KBaseModel::NumViews() const { return 0; }
@@ -21,7 +21,7 @@ bool KBaseModel::BasePage(std::string& page) { return LoadPage(page, "base_not_d
 void KBaseModel::FillPageLinks(std::string& page) const { ::FillPageLinks(*this, page); }
 
 bool KBaseModel::LoadPage(std::string& page, const char* name) {
-    if (!ReadPageTemplate(name, page)) return false;
-    FillPageLinks(page);
-    return true;
+  if (!ReadPageTemplate(name, page)) return false;
+  FillPageLinks(page);
+  return true;
 }

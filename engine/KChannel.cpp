@@ -6,11 +6,11 @@
 #include "KFolder.h"
 #include "KFolderStore.h"
 
+#include <strings.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 namespace {
 

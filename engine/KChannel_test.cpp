@@ -1,7 +1,7 @@
 #include "KChannel.h"
 
-#include "ModelFileTest.h"
 #include "EngineValues.h"
+#include "ModelFileTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "NvTestSupport.h"
 #include "KEngineCore.h"
+#include "NvTestSupport.h"
 
-#include "ModelFileTest.h"
 #include "KBaseModel.h"
 #include "KChannel.h"
+#include "ModelFileTest.h"
 
 #include <gtest/gtest.h>
 
@@ -156,11 +156,10 @@ TEST(EngineLog, LinesHaveTheCtimeFormAndGoToLogTxtInTheCurrentFolder) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string stamp = "Thu Dec 10 19:24:35 2026 - ";
-  EXPECT_EQ(text.str(), stamp + "KESTRIX ENGINE STARTED\n" +
-                            stamp + "Series: Close - Model: ShellModel - CALCULATION ENDED - OK \n\n\n" +
-                            stamp + "Model: ShellModel - UNKNOWN ERROR\n" +
-                            stamp + "Series: Close - \n" +
-                            stamp + "KESTRIX ENGINE SHUT DOWN\n\n");
+  EXPECT_EQ(text.str(), stamp + "KESTRIX ENGINE STARTED\n" + stamp +
+                            "Series: Close - Model: ShellModel - CALCULATION ENDED - OK \n\n\n" + stamp +
+                            "Model: ShellModel - UNKNOWN ERROR\n" + stamp + "Series: Close - \n" + stamp +
+                            "KESTRIX ENGINE SHUT DOWN\n\n");
   std::filesystem::remove_all(folder);
 }
 

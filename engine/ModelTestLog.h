@@ -5,12 +5,11 @@
 #include <fstream>
 #include <string>
 
-
 inline bool LogHasLine(const std::string& message) {
-    std::ifstream log("log.txt");
-    std::string line, wanted = " - " + message;
-    while (std::getline(log, line))
-        if (line.size() >= wanted.size() && line.compare(line.size() - wanted.size(), wanted.size(), wanted) == 0)
-            return true;
-    return false;
+  std::ifstream log("log.txt");
+  std::string line, wanted = " - " + message;
+  while (std::getline(log, line))
+    if (line.size() >= wanted.size() && line.compare(line.size() - wanted.size(), wanted.size(), wanted) == 0)
+      return true;
+  return false;
 }

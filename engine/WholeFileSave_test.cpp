@@ -1,8 +1,8 @@
 // Whole-file saves of a model tree: replaced sub-trees leave no records behind, and a save under a new
 // path carries the records of objects that were never loaded.
-#include "ModelFileTest.h"
 #include "KBaseModel.h"
 #include "KChannel.h"
+#include "ModelFileTest.h"
 #include "RecordLinks.h"
 
 #include <gtest/gtest.h>

@@ -76,8 +76,8 @@ double InvokeRound() {
   for (int i = 0; i < kCalls; ++i) {
     args[1].date = 30000.0 + i;
     args[0].dblVal = i * 0.5;
-    const HRESULT hr = dispatch->Invoke(kAdd, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
-                                        nullptr, nullptr);
+    const HRESULT hr =
+        dispatch->Invoke(kAdd, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
     if (FAILED(hr)) Fail("Invoke", hr);
   }
   const double seconds = Seconds(start);

@@ -100,8 +100,9 @@ void PlainWrite(const std::string& path) {
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) Fail("cannot open " + path);
   for (int s = 0; s < kSeries; ++s) {
     const std::string table = "\"S" + std::to_string(s) + "\"";
-    Exec(db, "CREATE TABLE " + table + "(\"Date\" REAL NOT NULL, \"Open\" REAL, \"High\" REAL, \"Low\" REAL, "
-                                       "\"Close\" REAL, \"Volume\" REAL)");
+    Exec(db, "CREATE TABLE " + table +
+                 "(\"Date\" REAL NOT NULL, \"Open\" REAL, \"High\" REAL, \"Low\" REAL, "
+                 "\"Close\" REAL, \"Volume\" REAL)");
     Exec(db, "CREATE UNIQUE INDEX \"S" + std::to_string(s) + ".PrimaryKey\" ON " + table + "(\"Date\")");
     const std::vector<double> block = Block(s);
     Exec(db, "BEGIN");
@@ -126,7 +127,8 @@ void PlainRead(const std::string& path) {
     for (const char* column : {"Date", "Open", "High", "Low", "Close", "Volume"}) {
       sqlite3_stmt* select = Prepare(db, std::string("SELECT \"") + column + "\" FROM " + table + " ORDER BY \"Date\"");
       int i = 0;
-      while (sqlite3_step(select) == SQLITE_ROW && i < kRecords) values[std::size_t(i++)] = sqlite3_column_double(select, 0);
+      while (sqlite3_step(select) == SQLITE_ROW && i < kRecords)
+        values[std::size_t(i++)] = sqlite3_column_double(select, 0);
       sqlite3_finalize(select);
       g_plainSum += values.back();
     }
@@ -145,7 +147,8 @@ double Best(F run) {
 
 int main(int argc, char** argv) {
   const bool own = argc < 2;
-  const fs::path folder = own ? fs::temp_directory_path() / ("bench_dao_" + std::to_string(getpid())) : fs::path(argv[1]);
+  const fs::path folder =
+      own ? fs::temp_directory_path() / ("bench_dao_" + std::to_string(getpid())) : fs::path(argv[1]);
   fs::create_directories(folder);
   const std::string storePath = (folder / "store.mdb").string();
   const std::string plainPath = (folder / "plain.db").string();
@@ -173,7 +176,8 @@ int main(int argc, char** argv) {
   if (g_storeSum != g_plainSum) Fail("the store and plain SQLite read different values");
 
   std::printf("%d series x %d records x %d columns, best of %d\n", kSeries, kRecords, kColumnCount, kRounds);
-  std::printf("write: store %.3f s, plain SQLite %.3f s, ratio %.2f\n", storeWrite, plainWrite, storeWrite / plainWrite);
+  std::printf("write: store %.3f s, plain SQLite %.3f s, ratio %.2f\n", storeWrite, plainWrite,
+              storeWrite / plainWrite);
   std::printf("read:  store %.3f s, plain SQLite %.3f s, ratio %.2f\n", storeRead, plainRead, storeRead / plainRead);
   std::printf("total ratio %.2f (aim: within 2x)\n", (storeWrite + storeRead) / (plainWrite + plainRead));
   if (own) fs::remove_all(folder);

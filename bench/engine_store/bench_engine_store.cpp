@@ -21,8 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,7 +111,8 @@ Times EngineRound(const std::string& path, std::vector<std::string>& recordBytes
   double sum = 0;
   for (auto id : ids) {
     KChannel* s = FindChannel(id);
-    if (!s || s->NumObservations() != kPoints) std::exit((std::fprintf(stderr, "lost series %llu\n", (unsigned long long)id), 1));
+    if (!s || s->NumObservations() != kPoints)
+      std::exit((std::fprintf(stderr, "lost series %llu\n", (unsigned long long)id), 1));
     sum += s->GetValues()[kPoints - 1];
   }
   t.load = Seconds(start);
@@ -171,7 +172,8 @@ Times PlainRound(const std::string& path, const std::vector<std::string>& record
 
 int main(int argc, char** argv) {
   const bool own = argc < 2;
-  const fs::path folder = own ? fs::temp_directory_path() / ("bench_engine_store_" + std::to_string(getpid())) : fs::path(argv[1]);
+  const fs::path folder =
+      own ? fs::temp_directory_path() / ("bench_engine_store_" + std::to_string(getpid())) : fs::path(argv[1]);
   fs::create_directories(folder);
   const std::string modelPath = (folder / "bench.kmf").string(), plainPath = (folder / "plain.db").string();
 

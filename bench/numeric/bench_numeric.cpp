@@ -24,153 +24,145 @@ namespace {
 constexpr int kArimaSeries = 200, kArimaLength = 100;
 constexpr int kCorrelationSeries = 50, kCorrelationLength = 2500, kMaxLag = 11;
 
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // ARMA(p, q) series with p <= 2, q <= 1, some integrated once, all with a level far from 0.
-std::vector<std::vector<double>> ArimaSeries(std::mt19937& random)
-{
-    std::normal_distribution<double> normal;
-    std::uniform_real_distribution<double> uniform(-0.8, 0.8);
-    std::vector<std::vector<double>> all;
-    for (int s = 0; s < kArimaSeries; ++s) {
-        const int p = s % 3, q = (s / 3) % 2;
-        const bool integrated = s % 5 == 0;
-        std::vector<double> ar(p), ma(q);
-        for (double& v : ar) v = uniform(random) / p;
-        for (double& v : ma) v = uniform(random);
-        std::vector<double> x(kArimaLength + 100, 0.0), a(x.size());
-        for (std::size_t t = 0; t < x.size(); ++t) {
-            a[t] = normal(random);
-            x[t] = a[t];
-            for (int i = 1; i <= p && i <= int(t); ++i) x[t] += ar[i - 1] * x[t - i];
-            for (int j = 1; j <= q && j <= int(t); ++j) x[t] -= ma[j - 1] * a[t - j];
-        }
-        x.erase(x.begin(), x.begin() + 100);
-        double level = 100;
-        for (double& v : x) v = integrated ? (level += v) : v + level;
-        all.push_back(x);
+std::vector<std::vector<double>> ArimaSeries(std::mt19937& random) {
+  std::normal_distribution<double> normal;
+  std::uniform_real_distribution<double> uniform(-0.8, 0.8);
+  std::vector<std::vector<double>> all;
+  for (int s = 0; s < kArimaSeries; ++s) {
+    const int p = s % 3, q = (s / 3) % 2;
+    const bool integrated = s % 5 == 0;
+    std::vector<double> ar(p), ma(q);
+    for (double& v : ar) v = uniform(random) / p;
+    for (double& v : ma) v = uniform(random);
+    std::vector<double> x(kArimaLength + 100, 0.0), a(x.size());
+    for (std::size_t t = 0; t < x.size(); ++t) {
+      a[t] = normal(random);
+      x[t] = a[t];
+      for (int i = 1; i <= p && i <= int(t); ++i) x[t] += ar[i - 1] * x[t - i];
+      for (int j = 1; j <= q && j <= int(t); ++j) x[t] -= ma[j - 1] * a[t - j];
     }
-    return all;
+    x.erase(x.begin(), x.begin() + 100);
+    double level = 100;
+    for (double& v : x) v = integrated ? (level += v) : v + level;
+    all.push_back(x);
+  }
+  return all;
 }
 
 // The order search as the ARIMA model runs it: once from AR order 1 and once from MA order 1,
 // keeping the run whose residuals pass the whiteness test better.
-numkit::ArimaIdentification FitLikeTheModel(const std::vector<double>& x)
-{
-    const numkit::ArimaOrders limits{5, 5, 5};
-    const auto ar = numkit::IdentifyArima(x.data(), int(x.size()), {1, 0, 0}, limits, 0.05);
-    const auto ma = numkit::IdentifyArima(x.data(), int(x.size()), {0, 1, 0}, limits, 0.05);
-    return ma.significance >= ar.significance ? ma : ar;
+numkit::ArimaIdentification FitLikeTheModel(const std::vector<double>& x) {
+  const numkit::ArimaOrders limits{5, 5, 5};
+  const auto ar = numkit::IdentifyArima(x.data(), int(x.size()), {1, 0, 0}, limits, 0.05);
+  const auto ma = numkit::IdentifyArima(x.data(), int(x.size()), {0, 1, 0}, limits, 0.05);
+  return ma.significance >= ar.significance ? ma : ar;
 }
 
-std::vector<std::vector<double>> CorrelatedSeries(std::mt19937& random)
-{
-    std::normal_distribution<double> normal;
-    std::vector<std::vector<double>> all(kCorrelationSeries, std::vector<double>(kCorrelationLength));
-    for (int s = 0; s < kCorrelationSeries; ++s)
-        for (int t = 0; t < kCorrelationLength; ++t)
-            all[s][t] = normal(random) + (s > 0 && t >= 3 ? 0.4 * all[s - 1][t - 3] : 0.0);
-    return all;
+std::vector<std::vector<double>> CorrelatedSeries(std::mt19937& random) {
+  std::normal_distribution<double> normal;
+  std::vector<std::vector<double>> all(kCorrelationSeries, std::vector<double>(kCorrelationLength));
+  for (int s = 0; s < kCorrelationSeries; ++s)
+    for (int t = 0; t < kCorrelationLength; ++t)
+      all[s][t] = normal(random) + (s > 0 && t >= 3 ? 0.4 * all[s - 1][t - 3] : 0.0);
+  return all;
 }
 
 // For every target, the ten best absolute correlations with the other series over lags 0..kMaxLag.
-double ScoreCorrelations(const std::vector<std::vector<double>>& series)
-{
-    double checksum = 0;
-    std::vector<double> scores;
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        scores.clear();
-        for (std::size_t j = 0; j < series.size(); ++j) {
-            if (j == i) continue;
-            for (int lag = 0; lag <= kMaxLag; ++lag)
-                scores.push_back(std::fabs(numkit::ShiftedCorrelation(series[i].data(), kCorrelationLength,
-                                                                      series[j].data(), kCorrelationLength, lag)));
-        }
-        std::partial_sort(scores.begin(), scores.begin() + 10, scores.end(), std::greater<>());
-        checksum += scores[0];
+double ScoreCorrelations(const std::vector<std::vector<double>>& series) {
+  double checksum = 0;
+  std::vector<double> scores;
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    scores.clear();
+    for (std::size_t j = 0; j < series.size(); ++j) {
+      if (j == i) continue;
+      for (int lag = 0; lag <= kMaxLag; ++lag)
+        scores.push_back(std::fabs(numkit::ShiftedCorrelation(series[i].data(), kCorrelationLength, series[j].data(),
+                                                              kCorrelationLength, lag)));
     }
-    return checksum;
+    std::partial_sort(scores.begin(), scores.begin() + 10, scores.end(), std::greater<>());
+    checksum += scores[0];
+  }
+  return checksum;
 }
 
-void WriteRow(std::ofstream& out, const std::vector<double>& values)
-{
-    char buffer[32];
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        std::snprintf(buffer, sizeof buffer, "%.17g", values[i]);
-        out << (i ? " " : "") << buffer;
-    }
-    out << '\n';
+void WriteRow(std::ofstream& out, const std::vector<double>& values) {
+  char buffer[32];
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::snprintf(buffer, sizeof buffer, "%.17g", values[i]);
+    out << (i ? " " : "") << buffer;
+  }
+  out << '\n';
 }
 
-bool RunR(const std::string& command, double& arimaSeconds, double& correlationSeconds)
-{
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return false;
-    char line[256];
-    int found = 0;
-    while (std::fgets(line, sizeof line, pipe)) {
-        found += std::sscanf(line, "arima_seconds %lf", &arimaSeconds);
-        found += std::sscanf(line, "correlation_seconds %lf", &correlationSeconds);
-    }
-    return pclose(pipe) == 0 && found == 2;
+bool RunR(const std::string& command, double& arimaSeconds, double& correlationSeconds) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  char line[256];
+  int found = 0;
+  while (std::fgets(line, sizeof line, pipe)) {
+    found += std::sscanf(line, "arima_seconds %lf", &arimaSeconds);
+    found += std::sscanf(line, "correlation_seconds %lf", &correlationSeconds);
+  }
+  return pclose(pipe) == 0 && found == 2;
 }
 
 }  // namespace
 
-int main()
-{
-    if (std::string(BENCH_NUMERIC_BUILD) != "Release")
-        std::printf("built as '%s': our timings are only representative of a Release build\n", BENCH_NUMERIC_BUILD);
-    std::mt19937 random(42);
-    const auto arimaData = ArimaSeries(random);
-    std::vector<numkit::ArimaIdentification> fits;
-    const double oursArima = Seconds([&] {
-        for (const auto& x : arimaData) fits.push_back(FitLikeTheModel(x));
-    });
-    const auto correlationData = CorrelatedSeries(random);
-    double checksum = 0;
-    const double oursCorrelation = Seconds([&] { checksum = ScoreCorrelations(correlationData); });
+int main() {
+  if (std::string(BENCH_NUMERIC_BUILD) != "Release")
+    std::printf("built as '%s': our timings are only representative of a Release build\n", BENCH_NUMERIC_BUILD);
+  std::mt19937 random(42);
+  const auto arimaData = ArimaSeries(random);
+  std::vector<numkit::ArimaIdentification> fits;
+  const double oursArima = Seconds([&] {
+    for (const auto& x : arimaData) fits.push_back(FitLikeTheModel(x));
+  });
+  const auto correlationData = CorrelatedSeries(random);
+  double checksum = 0;
+  const double oursCorrelation = Seconds([&] { checksum = ScoreCorrelations(correlationData); });
 
-    int fitted = 0;
-    for (const auto& f : fits) fitted += f.ok();
-    std::printf("ours: %d ARIMA searches and fits (%d fitted) %.3f s; correlation scoring %.3f s (check %.6f)\n",
-                kArimaSeries, fitted, oursArima, oursCorrelation, checksum);
+  int fitted = 0;
+  for (const auto& f : fits) fitted += f.ok();
+  std::printf("ours: %d ARIMA searches and fits (%d fitted) %.3f s; correlation scoring %.3f s (check %.6f)\n",
+              kArimaSeries, fitted, oursArima, oursCorrelation, checksum);
 
-    if (std::system("command -v Rscript >/dev/null 2>&1") != 0) {
-        std::printf("Rscript not found: install r-base-core to compare with R; R half skipped\n");
-        return 0;
-    }
-    const auto folder = std::filesystem::temp_directory_path() / ("bench_numeric." + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path arimaFile = folder / "arima.txt", correlationFile = folder / "correlation.txt";
-    {
-        std::ofstream out(arimaFile);
-        for (std::size_t s = 0; s < arimaData.size(); ++s) {
-            const auto& m = fits[s].model;
-            std::vector<double> row = {double(m.ar.size()), double(m.d), double(m.ma.size())};
-            row.insert(row.end(), arimaData[s].begin(), arimaData[s].end());
-            if (fits[s].ok()) WriteRow(out, row);
-        }
-        std::ofstream corr(correlationFile);
-        corr << kMaxLag << '\n';
-        for (const auto& x : correlationData) WriteRow(corr, x);
-    }
-    double rArima = 0, rCorrelation = 0;
-    const std::string command = "Rscript '" BENCH_NUMERIC_DIR "/bench_numeric.R' '" + arimaFile.string() + "' '" +
-                                correlationFile.string() + "'";
-    const bool ran = RunR(command, rArima, rCorrelation);
-    std::filesystem::remove_all(folder);
-    if (!ran) {
-        std::printf("R failed to run %s\n", command.c_str());
-        return 1;
-    }
-    std::printf("R:    ARIMA fits %.3f s; correlation scoring %.3f s\n", rArima, rCorrelation);
-    std::printf("ratio R / ours: ARIMA %.2f, correlation scoring %.2f (above 1: ours is faster)\n",
-                rArima / oursArima, rCorrelation / oursCorrelation);
+  if (std::system("command -v Rscript >/dev/null 2>&1") != 0) {
+    std::printf("Rscript not found: install r-base-core to compare with R; R half skipped\n");
     return 0;
+  }
+  const auto folder = std::filesystem::temp_directory_path() / ("bench_numeric." + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path arimaFile = folder / "arima.txt", correlationFile = folder / "correlation.txt";
+  {
+    std::ofstream out(arimaFile);
+    for (std::size_t s = 0; s < arimaData.size(); ++s) {
+      const auto& m = fits[s].model;
+      std::vector<double> row = {double(m.ar.size()), double(m.d), double(m.ma.size())};
+      row.insert(row.end(), arimaData[s].begin(), arimaData[s].end());
+      if (fits[s].ok()) WriteRow(out, row);
+    }
+    std::ofstream corr(correlationFile);
+    corr << kMaxLag << '\n';
+    for (const auto& x : correlationData) WriteRow(corr, x);
+  }
+  double rArima = 0, rCorrelation = 0;
+  const std::string command =
+      "Rscript '" BENCH_NUMERIC_DIR "/bench_numeric.R' '" + arimaFile.string() + "' '" + correlationFile.string() + "'";
+  const bool ran = RunR(command, rArima, rCorrelation);
+  std::filesystem::remove_all(folder);
+  if (!ran) {
+    std::printf("R failed to run %s\n", command.c_str());
+    return 1;
+  }
+  std::printf("R:    ARIMA fits %.3f s; correlation scoring %.3f s\n", rArima, rCorrelation);
+  std::printf("ratio R / ours: ARIMA %.2f, correlation scoring %.2f (above 1: ours is faster)\n", rArima / oursArima,
+              rCorrelation / oursCorrelation);
+  return 0;
 }

@@ -64,7 +64,8 @@ int main() {
   std::filesystem::create_directories(folder);
   const std::string db = "orabench" + std::to_string(getpid());
   const std::string alias = "BENCH";
-  std::ofstream(folder / "tnsnames.ora") << alias << " =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = TCP)(HOST = 127.0.0.1)"
+  std::ofstream(folder / "tnsnames.ora") << alias
+                                         << " =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = TCP)(HOST = 127.0.0.1)"
                                          << "(PORT = 5432))\n    (CONNECT_DATA = (SERVICE_NAME = " << db << "))\n  )\n";
   setenv("NV_REGISTRY_PATH", (folder / "bench_registry.db").c_str(), 1);
   setenv("TNS_ADMIN", folder.c_str(), 1);
@@ -157,8 +158,9 @@ int main() {
   std::filesystem::remove_all(folder);
 
   std::printf("rows %d x %d columns on PostgreSQL through Oracle.so (best of 3)\n", kRows, kValueColumns);
-  std::printf("read:  FirstDateTime + LastDateTime + GetDates + 5 GetColumn %.3f s, plain multi-row fetch %.3f s, "
-              "ratio %.2f (aim <= 2)\n",
-              driverRead, plainRead, driverRead / plainRead);
+  std::printf(
+      "read:  FirstDateTime + LastDateTime + GetDates + 5 GetColumn %.3f s, plain multi-row fetch %.3f s, "
+      "ratio %.2f (aim <= 2)\n",
+      driverRead, plainRead, driverRead / plainRead);
   return 0;
 }

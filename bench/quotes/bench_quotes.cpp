@@ -76,8 +76,8 @@ double ReadPriceDirectly(fakeqp::IPrice& price) {
   LONG count = 0;
   price.get_Count(&count);
   using Member = HRESULT (fakeqp::IPrice::*)(LONG, VARIANT*);
-  const Member members[] = {&fakeqp::IPrice::Date, &fakeqp::IPrice::Open,   &fakeqp::IPrice::High,
-                            &fakeqp::IPrice::Low,  &fakeqp::IPrice::Close,  &fakeqp::IPrice::Volume,
+  const Member members[] = {&fakeqp::IPrice::Date,        &fakeqp::IPrice::Open,  &fakeqp::IPrice::High,
+                            &fakeqp::IPrice::Low,         &fakeqp::IPrice::Close, &fakeqp::IPrice::Volume,
                             &fakeqp::IPrice::OpenInterest};
   double sum = 0;
   std::vector<double> buffer(static_cast<std::size_t>(count));
@@ -85,7 +85,9 @@ double ReadPriceDirectly(fakeqp::IPrice& price) {
     for (LONG bar = 1 - count; bar <= 0; ++bar) {
       Variant value;
       (price.*member)(bar, &value);
-      buffer[std::size_t(bar + count - 1)] = value.vt == VT_R4 ? value.fltVal : value.vt == VT_I4 ? value.lVal : value.date;
+      buffer[std::size_t(bar + count - 1)] = value.vt == VT_R4   ? value.fltVal
+                                             : value.vt == VT_I4 ? value.lVal
+                                                                 : value.date;
     }
     sum += buffer.back();
   }
@@ -143,8 +145,8 @@ int main() {
 
   CoInitialize(nullptr);
   ComPtr<fakeqp::IPrice> price;
-  if (FAILED(CoCreateInstance(fakeqp::kPriceClass, nullptr, CLSCTX_INPROC_SERVER, fakeqp::IPrice::kIid,
-                              price.PutVoid())))
+  if (FAILED(
+          CoCreateInstance(fakeqp::kPriceClass, nullptr, CLSCTX_INPROC_SERVER, fakeqp::IPrice::kIid, price.PutVoid())))
     return std::fprintf(stderr, "cannot create the price object\n"), 1;
 
   Report("QuotesPlus: GetDates and six GetColumn over 5000 bars (baseline: the per-bar vtable calls)",

@@ -88,7 +88,8 @@ int main() {
 
   // Writes: the driver's bulk load, then a plain parameter-array insert of the same rows.
   const double driverWrite = Seconds([&] {
-    Require(setData(kServer, db.c_str(), "DRIVER", list.c_str(), 0, 0, block.data(), int(block.size())) == 1, "SetData");
+    Require(setData(kServer, db.c_str(), "DRIVER", list.c_str(), 0, 0, block.data(), int(block.size())) == 1,
+            "SetData");
   });
   odbc::Connection plain;
   plain.Open(odbc::test::PostgresConnectString(db));
@@ -137,8 +138,8 @@ int main() {
   std::printf("rows %d x %d columns on PostgreSQL\n", kRows, kValueColumns);
   std::printf("write: SetData (bulk load) %.3f s, plain parameter-array insert %.3f s, ratio %.2f\n", driverWrite,
               plainWrite, driverWrite / plainWrite);
-  std::printf("read:  GetDates + GetColumn %.3f s, plain multi-row fetch %.3f s, ratio %.2f (aim <= 1.5)\n",
-              driverRead, plainRead, driverRead / plainRead);
+  std::printf("read:  GetDates + GetColumn %.3f s, plain multi-row fetch %.3f s, ratio %.2f (aim <= 1.5)\n", driverRead,
+              plainRead, driverRead / plainRead);
   std::printf("read:  GetRecord loop %.3f s, ratio to the plain fetch %.2f\n", recordRead, recordRead / plainRead);
   return 0;
 }

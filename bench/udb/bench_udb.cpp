@@ -147,8 +147,8 @@ int main() {
   std::filesystem::remove_all(folder);
 
   std::printf("rows %d x %d columns on PostgreSQL through Udb.so\n", kRows, kValueColumns);
-  std::printf("read:  GetDates + GetColumn %.3f s, plain multi-row fetch %.3f s, ratio %.2f (aim <= 1.5)\n",
-              driverRead, plainRead, driverRead / plainRead);
+  std::printf("read:  GetDates + GetColumn %.3f s, plain multi-row fetch %.3f s, ratio %.2f (aim <= 1.5)\n", driverRead,
+              plainRead, driverRead / plainRead);
   std::printf("read:  GetRecord loop %.3f s, ratio to the plain fetch %.2f\n", recordRead, recordRead / plainRead);
   return 0;
 }

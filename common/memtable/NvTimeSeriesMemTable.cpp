@@ -120,9 +120,7 @@ int NvTimeSeriesMemTable::GetDates(double from, double to, double* out, int coun
   return s + n;
 }
 
-int NvTimeSeriesMemTable::GetAllDates(double* out, int count) {
-  return GetDates(FirstDate(), LastDate(), out, count);
-}
+int NvTimeSeriesMemTable::GetAllDates(double* out, int count) { return GetDates(FirstDate(), LastDate(), out, count); }
 
 int NvTimeSeriesMemTable::SetDates(double from, double to, const double* dates, int count) {
   DeleteDates(from, to);
@@ -158,8 +156,7 @@ int NvTimeSeriesMemTable::GetWholeColumn(int column, double* out, int count) {
   return GetColumn(column, FirstDate(), LastDate(), out, count);
 }
 
-int NvTimeSeriesMemTable::GetColumnByName(const char* name, double from, double to, double* out,
-                                          int count) {
+int NvTimeSeriesMemTable::GetColumnByName(const char* name, double from, double to, double* out, int count) {
   return GetColumn(FindColumn(name), from, to, out, count);
 }
 
@@ -167,8 +164,7 @@ int NvTimeSeriesMemTable::GetWholeColumnByName(const char* name, double* out, in
   return GetWholeColumn(FindColumn(name), out, count);
 }
 
-int NvTimeSeriesMemTable::SetColumn(int column, double from, double to, const double* values,
-                                    int count) {
+int NvTimeSeriesMemTable::SetColumn(int column, double from, double to, const double* values, int count) {
   if (column < 0 || column >= NumColumns() || !values) return 0;
   int s, e;
   if (!RowRange(from, to, s, e)) return 0;
@@ -185,8 +181,7 @@ int NvTimeSeriesMemTable::SetWholeColumn(int column, const double* values, int c
   return 1;
 }
 
-int NvTimeSeriesMemTable::SetColumnByName(const char* name, double from, double to,
-                                          const double* values, int count) {
+int NvTimeSeriesMemTable::SetColumnByName(const char* name, double from, double to, const double* values, int count) {
   return SetColumn(FindColumn(name), from, to, values, count);
 }
 
@@ -232,7 +227,7 @@ int NvTimeSeriesMemTable::SetRecordByDate(double date, const double* values, int
 }
 
 int NvTimeSeriesMemTable::CreateRecord(double date) {
-  if (date != date) return 0;  // NaN has no place in an ordered list
+  if (date != date) return 0;                    // NaN has no place in an ordered list
   if (dates_.empty() || date > dates_.back()) {  // ascending input appends: no search, no shift
     dates_.push_back(date);
     for (Column& c : columns_) c.values.push_back(0.0);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,11 +57,11 @@ TEST(MemTable, RangeReadsClampAndReturnTheIndexAfterTheLastCopiedRow) {
     std::vector<double> copied;
   };
   const Case cases[] = {
-      {3, 9, 10, 5, {3, 4, 5}},     // index 2 + 3 copied
-      {0, 2, 10, 2, {1, 2}},        // from before the first date: the number copied
-      {1, 5, 2, 2, {1, 2}},         // count bounds the copy
-      {2.5, 3.5, 10, 4, {3, 4}},    // inner bounds take the first dates at or after them
-      {4, 2, 10, 3, {}},            // reversed range copies nothing and returns the start
+      {3, 9, 10, 5, {3, 4, 5}},   // index 2 + 3 copied
+      {0, 2, 10, 2, {1, 2}},      // from before the first date: the number copied
+      {1, 5, 2, 2, {1, 2}},       // count bounds the copy
+      {2.5, 3.5, 10, 4, {3, 4}},  // inner bounds take the first dates at or after them
+      {4, 2, 10, 3, {}},          // reversed range copies nothing and returns the start
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
@@ -82,7 +82,7 @@ TEST(MemTable, DeleteDatesRemovesTheHalfOpenRangeUpToTheEnd) {
   };
   const Case cases[] = {
       {2, 4, {1, 4, 5}},
-      {1, 9, {}},          // a range past the last date removes the last row too
+      {1, 9, {}},  // a range past the last date removes the last row too
       {0, kInf, {}},
       {4.5, 9, {1, 2, 3, 4}},
       {10, 20, {1, 2, 3, 4, 5}},  // after the table: nothing
@@ -128,8 +128,8 @@ TEST(MemTable, CreateRecordMixesAppendsWithInsertions) {
   const struct {
     double date;
     int created;
-  } steps[] = {{1, 1}, {2, 1}, {2, 0}, {1.5, 1}, {std::numeric_limits<double>::quiet_NaN(), 0},
-               {3, 1},  {0, 1}, {3, 0}, {kInf, 1}, {kInf, 0}};
+  } steps[] = {{1, 1}, {2, 1}, {2, 0}, {1.5, 1},  {std::numeric_limits<double>::quiet_NaN(), 0},
+               {3, 1}, {0, 1}, {3, 0}, {kInf, 1}, {kInf, 0}};
   for (const auto& step : steps) {
     EXPECT_EQ(t.CreateRecord(step.date), step.created) << step.date;
     if (step.created) t.SetValueByDate(step.date, 1, step.date);
@@ -146,7 +146,7 @@ TEST(MemTable, FillRowsTakesOnlyStrictlyAscendingDates) {
   struct Case {
     std::vector<double> dates;
     bool filled;
-  } cases[] = {{{7, 8, 9}, true}, {{}, true},        {{7, 9, 8}, false},
+  } cases[] = {{{7, 8, 9}, true},  {{}, true},           {{7, 9, 8}, false},
                {{7, 7, 9}, false}, {{nan, 8, 9}, false}, {{7, nan, 9}, false}};
   for (const auto& c : cases) {
     NvTimeSeriesMemTable t = DaysOneToFive();

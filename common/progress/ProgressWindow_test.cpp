@@ -4,13 +4,13 @@
 #include "OffscreenQt.h"
 #include "Profile.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include <string>
 

@@ -29,7 +29,8 @@ class NvVPersistServer : public NvVDataServer<T> {
     listRead_ = true;
     for (const std::string& name : ListedNames()) {
       if (name.empty() || name == kDefaultValueName) continue;  // the key's unnamed value
-      if (!DatabaseExists(name) || !this->AddDatabase(name)) WriteProfileString(section_.c_str(), name.c_str(), nullptr);
+      if (!DatabaseExists(name) || !this->AddDatabase(name))
+        WriteProfileString(section_.c_str(), name.c_str(), nullptr);
     }
     return 1;
   }

@@ -71,8 +71,10 @@ void ExerciseLayer(const std::string& path) {
       rs.Open(table.name);
       if (def.IndexCount() > 0) rs.SetIndex(def.Index(0).name);
       for (int n = 0; n < 64 && rs.RecordCount() > 0; ++n) {
-        if (n == 0) rs.MoveFirst();
-        else rs.MoveNext();
+        if (n == 0)
+          rs.MoveFirst();
+        else
+          rs.MoveNext();
         if (rs.IsEOF()) break;
         for (int f = 0; f < rs.FieldCount(); ++f) rs.GetValue(f);
       }

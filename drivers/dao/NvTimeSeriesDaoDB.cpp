@@ -70,8 +70,10 @@ int NvTimeSeriesDaoDB::Open() {
   int result = 1;
   bool existed = false;
   try {
-    if (FileExists(name_.c_str())) db_->Open(name_, false, false, "");
-    else db_->Create(name_, kLocale);
+    if (FileExists(name_.c_str()))
+      db_->Open(name_, false, false, "");
+    else
+      db_->Create(name_, kLocale);
     existed = HasTable(*db_, kCommentsTable);
     if (!existed) CreateCommentsTable(*db_);
     OpenCommentsCursor();

@@ -6,8 +6,8 @@
 #include "DaoDatabase.h"
 #include "DaoRecordset.h"
 #include "DaoTableDef.h"
-#include "NvTestSupport.h"
 #include "NvNameQueue.h"
+#include "NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

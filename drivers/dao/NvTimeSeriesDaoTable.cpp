@@ -239,7 +239,8 @@ NvTimeSeriesDaoTable::Range NvTimeSeriesDaoTable::Normalize(double from, double 
 double NvTimeSeriesDaoTable::ReadNumber(int field) {
   const dao::Value& value = cursor_->GetValue(field);
   switch (value.kind) {
-    case dao::Value::Kind::Null: return kNoDate;
+    case dao::Value::Kind::Null:
+      return kNoDate;
     case dao::Value::Kind::Text: {
       double number = 0;
       const char* end = value.text.data() + value.text.size();
@@ -247,7 +248,8 @@ double NvTimeSeriesDaoTable::ReadNumber(int field) {
       if (error != std::errc() || last != end) dao::Raise(dao::kErrConversion, "not a number: " + value.text);
       return number;
     }
-    default: return value.number;
+    default:
+      return value.number;
   }
 }
 
@@ -441,8 +443,10 @@ bool NvTimeSeriesDaoTable::CoversTable(double from, double to) {
 void NvTimeSeriesDaoTable::DeleteDated(double from, double to) {
   const double first = FirstDate(), last = LastDate();
   if (first == kNoDate || from > last || to < first) return;
-  if (from <= first) cursor_->MoveFirst();
-  else if (!SeekDate(">=", from)) return;
+  if (from <= first)
+    cursor_->MoveFirst();
+  else if (!SeekDate(">=", from))
+    return;
   while (!cursor_->IsEOF() && CurrentDate() <= to) {
     cursor_->Delete();
     cursor_->MoveNext();
@@ -531,7 +535,8 @@ int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, c
       if (rows > 0) cursor_->MoveFirst();
       for (std::size_t i = 0; i < rows; ++i) {  // more rows than records fails at the edit
         cursor_->Edit();
-        for (std::size_t j = 0; j < fields.size(); ++j) cursor_->SetValue(fields[j], dao::Value::Number(block[i + rows * j]));
+        for (std::size_t j = 0; j < fields.size(); ++j)
+          cursor_->SetValue(fields[j], dao::Value::Number(block[i + rows * j]));
         cursor_->Update();
         cursor_->MoveNext();
       }

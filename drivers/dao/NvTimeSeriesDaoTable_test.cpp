@@ -86,9 +86,16 @@ TEST_F(SeriesTest, ReadRangesSnapToRecords) {
   struct Case {
     double from, to;
     std::vector<double> dates;
-  } cases[] = {{kNo, kNo, {10, 20, 30, 40}}, {50, 60, {40}},       {1, 5, {10}},       {22, 28, {}},
-               {15, 35, {20, 30}},           {20, 20, {20}},       {kNo, 25, {10, 20}}, {25, kNo, {30, 40}},
-               {10, 40, {10, 20, 30, 40}},   {-1e6, 1e6, {10, 20, 30, 40}}};
+  } cases[] = {{kNo, kNo, {10, 20, 30, 40}},
+               {50, 60, {40}},
+               {1, 5, {10}},
+               {22, 28, {}},
+               {15, 35, {20, 30}},
+               {20, 20, {20}},
+               {kNo, 25, {10, 20}},
+               {25, kNo, {30, 40}},
+               {10, 40, {10, 20, 30, 40}},
+               {-1e6, 1e6, {10, 20, 30, 40}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
     std::vector<double> dates(6, -1), closes(6, -1);
@@ -272,7 +279,7 @@ TEST_F(SeriesTest, ColumnsAddAndDeleteAroundAnOpenSeries) {
   series_->Close();
   EXPECT_EQ(series_->AddColumn("High"), 1);  // a closed series stays closed
   EXPECT_FALSE(series_->IsOpen());
-  EXPECT_EQ(series_->NumColumns(), 2);  // read from the definition
+  EXPECT_EQ(series_->NumColumns(), 2);        // read from the definition
   EXPECT_EQ(series_->NumRecords(15, 16), 1);  // a closed series counts the whole table
 }
 

@@ -43,7 +43,7 @@ TEST(NvVSeriesTable, ColumnNames) {
   EXPECT_EQ(table.InsertColumnName(2, "Volume"), 1);  // at the count: appends
   EXPECT_EQ(table.InsertColumnName(4, "OI"), 0);      // one past it
   EXPECT_EQ(table.InsertColumnName(-1, "OI"), 0);
-  EXPECT_EQ(table.InsertColumnName(0, "HIGH"), 0);    // present, ignoring case
+  EXPECT_EQ(table.InsertColumnName(0, "HIGH"), 0);  // present, ignoring case
   EXPECT_EQ(table.FindColumn("close"), 1);
   EXPECT_EQ(table.FindColumn("Open"), -1);
   EXPECT_EQ(table.GetColumnName(3), nullptr);

@@ -1,9 +1,9 @@
 // MetaStockDrv: the data driver for MetaStock data folders. One server, "MetaStock"; each
 // database is a folder path ending in '/'; each table one security of the folder.
+#include <locale.h>
 #include <clocale>
 #include <cstring>
 #include <ctime>
-#include <locale.h>
 #include <memory>
 #include <string>
 
@@ -11,9 +11,9 @@
 #include "ModuleFile.h"
 #include "MsDataFile.h"
 #include "MsFiles.h"
-#include "NvPrompts.h"
 #include "NvExportMacros.h"
 #include "NvMetaStockServer.h"
+#include "NvPrompts.h"
 #include "NvUtil.h"
 #include "OleDate.h"
 #include "Profile.h"

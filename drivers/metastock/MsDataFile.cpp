@@ -75,10 +75,14 @@ template <bool Intraday>
 void DecodeLayout(const std::uint8_t* records, std::size_t rows, int valueCount, double* dates,
                   double* const* columns) {
   switch (valueCount) {
-    case 4: return DecodeRecords<4, Intraday>(records, rows, valueCount, dates, columns);
-    case 5: return DecodeRecords<5, Intraday>(records, rows, valueCount, dates, columns);
-    case 6: return DecodeRecords<6, Intraday>(records, rows, valueCount, dates, columns);
-    default: return DecodeRecords<0, Intraday>(records, rows, valueCount, dates, columns);
+    case 4:
+      return DecodeRecords<4, Intraday>(records, rows, valueCount, dates, columns);
+    case 5:
+      return DecodeRecords<5, Intraday>(records, rows, valueCount, dates, columns);
+    case 6:
+      return DecodeRecords<6, Intraday>(records, rows, valueCount, dates, columns);
+    default:
+      return DecodeRecords<0, Intraday>(records, rows, valueCount, dates, columns);
   }
 }
 
@@ -119,8 +123,8 @@ bool ReadDataFileImage(const std::string& path, int valueCount, bool intraday, s
   return true;
 }
 
-bool EncodeDataFile(const std::vector<double>& dates, const std::vector<double>& values, int valueCount,
-                    bool intraday, std::string& image) {
+bool EncodeDataFile(const std::vector<double>& dates, const std::vector<double>& values, int valueCount, bool intraday,
+                    std::string& image) {
   image.clear();
   const std::size_t rows = dates.size();
   if (rows > std::size_t(kMaxDataRecords) || values.size() != rows * std::size_t(valueCount)) return false;

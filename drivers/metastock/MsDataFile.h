@@ -43,8 +43,8 @@ bool ReadDataFileImage(const std::string& path, int valueCount, bool intraday, s
 // The image of a data file of the given rows (values column by column, as in MsDataRecords). Fails
 // with an empty result for
 // more than kMaxDataRecords rows, which the count field cannot hold.
-bool EncodeDataFile(const std::vector<double>& dates, const std::vector<double>& values, int valueCount,
-                    bool intraday, std::string& image);
+bool EncodeDataFile(const std::vector<double>& dates, const std::vector<double>& values, int valueCount, bool intraday,
+                    std::string& image);
 
 // The column file text: "DATE", "TIME" for intraday tables, then each column in capitals, each
 // in double quotes on a line of its own ended by CR LF.

@@ -18,8 +18,7 @@ std::string FindFileIgnoringCase(const std::string& folder, std::string_view nam
   if (fs::exists(exact, ec)) return exact;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (entry.size() == name.size() && strncasecmp(entry.c_str(), name.data(), name.size()) == 0)
-      return folder + entry;
+    if (entry.size() == name.size() && strncasecmp(entry.c_str(), name.data(), name.size()) == 0) return folder + entry;
   }
   return {};
 }

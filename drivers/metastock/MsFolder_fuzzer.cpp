@@ -25,10 +25,14 @@ namespace {
 
 std::string FileOfKind(int kind) {
   switch (kind) {
-    case 0: return "master";
-    case 1: return "emaster";
-    case 2: return "xmaster";
-    default: break;
+    case 0:
+      return "master";
+    case 1:
+      return "emaster";
+    case 2:
+      return "xmaster";
+    default:
+      break;
   }
   if (kind <= 10) return "f" + std::to_string(kind - 2) + ".dat";
   if (kind <= 18) return "f" + std::to_string(kind - 10) + ".dop";

@@ -1,5 +1,5 @@
-#include "NvTestSupport.h"
 #include <gtest/gtest.h>
+#include "NvTestSupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -191,7 +191,7 @@ TEST_F(MsFolderTest, DetectsThePeriod) {
   for (int i = 0; i < 8; ++i) fiveMinutes.push_back(Date(2004, 1, 5, 9, 30) + i * 5.0 / 1440);
   for (int i = 0; i < 8; ++i) hourly.push_back(Date(2004, 1, 5, 9) + i / 24.0);
   const Case cases[] = {
-      {Weekdays(10), 'D', -1}, {weekly, 'W', -1},  {monthly, 'M', -1},
+      {Weekdays(10), 'D', -1}, {weekly, 'W', -1},     {monthly, 'M', -1},
       {Weekdays(2), 'Y', -1},  {fiveMinutes, 'I', 5}, {hourly, 'I', 0},
   };
   for (const auto& c : cases) {

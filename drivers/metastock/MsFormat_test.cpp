@@ -1,5 +1,5 @@
-#include "NvTestSupport.h"
 #include <gtest/gtest.h>
+#include "NvTestSupport.h"
 
 #include <sys/stat.h>
 
@@ -45,9 +45,9 @@ TEST(MbfFloat, ConversionVectors) {
     const char* mbf;
     float value;
   } cases[] = {
-      {"00 00 00 81", 1.0f},   {"00 00 80 81", -1.0f},       {"00 00 20 84", 10.0f},
-      {"00 00 40 81", 1.5f},   {"00 80 4a 87", 101.25f},     {"50 ee 7d 94", 1040101.0f},
-      {"00 04 89 8e", -8769.0f}, {"00 00 00 00", 0.0f},      {"00 00 00 01", kInf},
+      {"00 00 00 81", 1.0f},     {"00 00 80 81", -1.0f},   {"00 00 20 84", 10.0f},
+      {"00 00 40 81", 1.5f},     {"00 80 4a 87", 101.25f}, {"50 ee 7d 94", 1040101.0f},
+      {"00 04 89 8e", -8769.0f}, {"00 00 00 00", 0.0f},    {"00 00 00 01", kInf},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mbf);
@@ -97,9 +97,10 @@ TEST(MsDate, ReaderAcrossMonths) {
     float yymmdd;
     double date;
   } sequence[] = {
-      {1040131, Date(2004, 1, 31)}, {1040201, Date(2004, 2, 1)}, {1040229, Date(2004, 2, 29)},
-      {1040230, std::numeric_limits<double>::infinity()}, {1040301, Date(2004, 3, 1)},
-      {-8769, Date(1899, 12, 31)}, {-8770, Date(1899, 12, 30)},
+      {1040131, Date(2004, 1, 31)}, {1040201, Date(2004, 2, 1)},
+      {1040229, Date(2004, 2, 29)}, {1040230, std::numeric_limits<double>::infinity()},
+      {1040301, Date(2004, 3, 1)},  {-8769, Date(1899, 12, 31)},
+      {-8770, Date(1899, 12, 30)},
   };
   for (const auto& step : sequence) EXPECT_EQ(reader.ToDate(step.yymmdd, 0), step.date) << step.yymmdd;
   EXPECT_EQ(reader.ToDate(-8771, 120000), -1.5);  // 1899-12-29 12:00: the time counts forward
@@ -109,12 +110,27 @@ TEST(MsDate, ReaderAcrossMonths) {
 // step must read as a fresh conversion does.
 TEST(MsDate, ReaderAgreesWithSingleConversions) {
   MsDateReader reader;
-  const float sequence[][2] = {{1040115, 0},      {1040116, 0}, {1040100, 0},      {1040132, 0},
-                               {1040116.5f, 0},   {1040116, 93500}, {1040117, 0},  {1040199, 0},
-                               {1040131, 250000}, {1040131, 0}, {-8769, 0},        {-8700, 0},
-                               {1040131, -0.0f},  {1040201, 0}, {1040229, 0},      {1040230, 0},
+  const float sequence[][2] = {{1040115, 0},
+                               {1040116, 0},
+                               {1040100, 0},
+                               {1040132, 0},
+                               {1040116.5f, 0},
+                               {1040116, 93500},
+                               {1040117, 0},
+                               {1040199, 0},
+                               {1040131, 250000},
+                               {1040131, 0},
+                               {-8769, 0},
+                               {-8700, 0},
+                               {1040131, -0.0f},
+                               {1040201, 0},
+                               {1040229, 0},
+                               {1040230, 0},
                                // the next month, across a year end, after a thirteenth month
-                               {1041231, 0},      {1041301, 0}, {1050101, 0},      {1050201, 0}};
+                               {1041231, 0},
+                               {1041301, 0},
+                               {1050101, 0},
+                               {1050201, 0}};
   for (const auto& step : sequence)
     EXPECT_EQ(reader.ToDate(step[0], step[1]), MetaStockToDate(step[0], step[1])) << step[0] << " " << step[1];
 }
@@ -220,10 +236,10 @@ TEST(MsDataFile, RecordBytes) {
   const std::vector<double> values = {10, 1, 1.5, -1, 101.25, 0, 2500, kInf};  // column by column
   std::string image;
   ASSERT_TRUE(EncodeDataFile(dates, values, 4, false, image));
-  const auto expected = Hex(
-      "ff 7f 03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-      "50 ee 7d 94 00 00 20 84 00 00 40 81 00 80 4a 87 00 40 1c 8c "
-      "60 ee 7d 94 00 00 00 81 00 00 80 81 00 00 00 00 00 00 00 01");
+  const auto expected =
+      Hex("ff 7f 03 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+          "50 ee 7d 94 00 00 20 84 00 00 40 81 00 80 4a 87 00 40 1c 8c "
+          "60 ee 7d 94 00 00 00 81 00 00 80 81 00 00 00 00 00 00 00 01");
   EXPECT_EQ(std::vector<std::uint8_t>(image.begin(), image.end()), expected);
 
   MsDataRecords back;
@@ -246,8 +262,8 @@ TEST(MsDataFile, IntradayRoundTrip) {
 
 TEST(MsDataFile, DamagedImages) {
   std::string image;
-  ASSERT_TRUE(EncodeDataFile({Date(2004, 1, 1), Date(2004, 1, 2), Date(2004, 1, 5)},
-                             std::vector<double>(12, 1.0), 4, false, image));
+  ASSERT_TRUE(EncodeDataFile({Date(2004, 1, 1), Date(2004, 1, 2), Date(2004, 1, 5)}, std::vector<double>(12, 1.0), 4,
+                             false, image));
   auto bytes = [&] { return reinterpret_cast<std::uint8_t*>(image.data()); };
   MsDataRecords back;
   EXPECT_FALSE(DecodeDataFile(bytes(), 3, 4, false, back));  // no header

@@ -27,8 +27,7 @@ bool ReadAt(std::FILE* file, long offset, void* into, std::size_t size) {
 }
 
 bool WriteAt(std::FILE* file, long offset, const void* bytes, std::size_t size) {
-  return std::fseek(file, offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, size, file) == size &&
-         std::fflush(file) == 0;
+  return std::fseek(file, offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0;
 }
 
 // The whole content of an open file.
@@ -291,9 +290,7 @@ int NvMetaStockDB::WriteEmasterHeader() {
   return WriteAt(file, 0, image.data(), kEmasterRecordSize) ? 1 : 0;
 }
 
-int NvMetaStockDB::CreateEmaster() {
-  return IndexFile(emaster_, "emaster", true) ? WriteEmasterHeader() : 0;
-}
+int NvMetaStockDB::CreateEmaster() { return IndexFile(emaster_, "emaster", true) ? WriteEmasterHeader() : 0; }
 
 int NvMetaStockDB::WriteMasterRecord(int position) {
   if (readOnly_ || position < 0 || position >= NumTables()) return 0;
@@ -301,7 +298,8 @@ int NvMetaStockDB::WriteMasterRecord(int position) {
   std::FILE* file = IndexFile(master_, "master", false);
   if (!file || table.Place().masterSlot < 0) return 0;
   const std::string bytes = MasterRecordBytes(table);
-  return WriteAt(file, long(table.Place().masterSlot + 1) * long(kMasterRecordSize), bytes.data(), bytes.size()) ? 1 : 0;
+  return WriteAt(file, long(table.Place().masterSlot + 1) * long(kMasterRecordSize), bytes.data(), bytes.size()) ? 1
+                                                                                                                 : 0;
 }
 
 int NvMetaStockDB::WriteEmasterRecord(int position) {
@@ -310,9 +308,8 @@ int NvMetaStockDB::WriteEmasterRecord(int position) {
   std::FILE* file = IndexFile(emaster_, "emaster", false);
   if (!file || table.Place().emasterSlot < 0) return 0;
   const std::string bytes = EmasterRecordBytes(table);
-  return WriteAt(file, long(table.Place().emasterSlot + 1) * long(kEmasterRecordSize), bytes.data(), bytes.size())
-             ? 1
-             : 0;
+  return WriteAt(file, long(table.Place().emasterSlot + 1) * long(kEmasterRecordSize), bytes.data(), bytes.size()) ? 1
+                                                                                                                   : 0;
 }
 
 int NvMetaStockDB::WriteColumnFile(int position) {
@@ -393,9 +390,9 @@ unsigned NvMetaStockDB::FreeFileNumber(unsigned limit) {
     std::FILE* file = IndexFile(index.file, index.name, false);
     if (!file || !ReadWhole(file, image)) continue;
     for (int i = 0; i < index.Held(image); ++i)
-      used.insert(RecordFileNumber(reinterpret_cast<const std::uint8_t*>(image.data()) +
-                                       (std::size_t(i) + 1) * index.recordSize,
-                                   index.extended));
+      used.insert(RecordFileNumber(
+          reinterpret_cast<const std::uint8_t*>(image.data()) + (std::size_t(i) + 1) * index.recordSize,
+          index.extended));
   }
   // A data or column file that no record names is someone else's: its number is taken too.
   std::error_code ec;

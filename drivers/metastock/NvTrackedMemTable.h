@@ -33,9 +33,7 @@ class NvTrackedMemTable : public NvTimeSeriesMemTable {
   int SetValue(int row, int column, double value) override {
     return Mark(), NvTimeSeriesMemTable::SetValue(row, column, value);
   }
-  int SetValueByDate(double date, int column, double value) override {
-    return SetValue(FindDate(date), column, value);
-  }
+  int SetValueByDate(double date, int column, double value) override { return SetValue(FindDate(date), column, value); }
   int SetRecord(int row, const double* values, int count) override {
     return Mark(), NvTimeSeriesMemTable::SetRecord(row, values, count);
   }

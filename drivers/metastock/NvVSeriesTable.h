@@ -69,11 +69,13 @@ class NvVSeriesTable {
   int SetColumnAt(int index, double from, double to, const double* values, int count);
   // The cached count when the range is exactly the cached date range (no load); else the rows in range.
   int NumRecordsInRange(double from, double to);
-  int GetRecordIndex(double date);      // -1 when absent
-  double GetRecordDate(int index);      // the missing value out of range; 0.0 when Load fails
+  int GetRecordIndex(double date);  // -1 when absent
+  double GetRecordDate(int index);  // the missing value out of range; 0.0 when Load fails
   int GetRecord(double date, double* out, int count) { return GetRecordAt(GetRecordIndex(date), out, count); }
   int GetRecordAt(int index, double* out, int count);
-  int SetRecord(double date, const double* values, int count) { return SetRecordAt(GetRecordIndex(date), values, count); }
+  int SetRecord(double date, const double* values, int count) {
+    return SetRecordAt(GetRecordIndex(date), values, count);
+  }
   int SetRecordAt(int index, const double* values, int count);
   int CreateRecord(double date);  // refreshes on success
   int DeleteRecord(double date) { return DeleteRecordAt(GetRecordIndex(date)); }

@@ -40,9 +40,7 @@ bool IsFile(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-std::string BelowHome(const std::string& home) {
-  return home.empty() ? "" : home + "/network/admin/tnsnames.ora";
-}
+std::string BelowHome(const std::string& home) { return home.empty() ? "" : home + "/network/admin/tnsnames.ora"; }
 
 }  // namespace
 

@@ -46,8 +46,7 @@ int NvOracleDB::Open() {
   char user[NV_LOGIN_TEXT_SIZE] = "", password[NV_LOGIN_TEXT_SIZE] = "";
   std::snprintf(user, sizeof user, "%s", oracle::StoredUserName(Name()).c_str());
   std::snprintf(password, sizeof password, "%s", Passwords()[Name()].c_str());
-  const std::string prompt =
-      "Please provide the valid User ID and password to connect to database \"" + Name() + "\"";
+  const std::string prompt = "Please provide the valid User ID and password to connect to database \"" + Name() + "\"";
   while (!(*user && *password && Connect(user, password))) {
     if (!GetPasswordDlg(nullptr, "Oracle Login", prompt.c_str(), "User ID", "Password", user, password)) return 0;
   }
@@ -70,7 +69,8 @@ void NvOracleDB::ListSeries() {
   OraLogged(0, [&] {
     auto result = session_->Query(session_->Dialect().listTables);
     const int column = result->IndexOf("TABLE_NAME");
-    for (; !result->IsEndOfData(); result->Next()) names.push_back(result->AsText(column < 0 ? 0 : column).value_or(""));
+    for (; !result->IsEndOfData(); result->Next())
+      names.push_back(result->AsText(column < 0 ? 0 : column).value_or(""));
     return 1;
   });
   for (const std::string& name : names) AddTable(name, true);
@@ -124,7 +124,9 @@ int NvOracleDB::DeleteTable(const char* name) {
 
 int NvOracleDB::NumComments(const char*) { return comments_ ? comments_->ColumnCount() : 0; }
 
-const char* NvOracleDB::CommentName(const char*, int index) { return comments_ ? comments_->ColumnName(index) : nullptr; }
+const char* NvOracleDB::CommentName(const char*, int index) {
+  return comments_ ? comments_->ColumnName(index) : nullptr;
+}
 
 bool NvOracleDB::GetCommentText(const char* series, const char* comment, std::string& text) {
   if (!comments_ || !series || !comment) return false;

@@ -60,7 +60,8 @@ int NvOracleTable::CreateDateIndex() {
   const std::string index = GetDateIndexName();
   if (index.empty()) return 0;
   return WithSession(0, [&](OraSession& s) {
-    s.Execute(FillStatement(s.Dialect().createDateIndex, {{"{index}", index}, {"{table}", name_}, {"{date}", DateColumn()}}));
+    s.Execute(
+        FillStatement(s.Dialect().createDateIndex, {{"{index}", index}, {"{table}", name_}, {"{date}", DateColumn()}}));
     return 1;
   });
 }
@@ -177,7 +178,9 @@ int NvOracleTable::SetDates(double from, double to, const double* dates, int cou
         s.Execute(FillStatement(d.deleteAll, marks));
       s.ExecuteBatch(FillStatement(d.insertDate, marks), {OraKind::Date}, {kept.data()}, kept.size());
       return true;
-    }) ? 1 : 0;
+    })
+               ? 1
+               : 0;
   });
   DropRows();
   ForgetCounts();
@@ -190,12 +193,14 @@ int NvOracleTable::SetColumn(const char* column, double from, double to, const d
   if (!GetDates(from, to, dates.data(), int(dates.size()))) return 0;
   dates.resize(std::min(dates.size(), std::size_t(count)));
   const int done = WithSession(0, [&](OraSession& s) {
-    const std::string sql = FillStatement(s.Dialect().updateByDate,
-                                          {{"{table}", name_}, {"{set}", SetClause({column})}, {"{date}", DateColumn()}});
+    const std::string sql = FillStatement(
+        s.Dialect().updateByDate, {{"{table}", name_}, {"{set}", SetClause({column})}, {"{date}", DateColumn()}});
     return s.InTransaction([&] {
       s.ExecuteBatch(sql, {OraKind::Number, OraKind::Date}, {values, dates.data()}, dates.size());
       return true;
-    }) ? 1 : 0;
+    })
+               ? 1
+               : 0;
   });
   DropRows();
   return done;

@@ -88,9 +88,9 @@ class NvOracleTable {
 
   NvOracleDB* database_ = nullptr;
   std::string name_;
-  int count_ = 0;                      // 0: not counted yet
-  double first_ = kUnknown;            // +infinity: not known yet
+  int count_ = 0;            // 0: not counted yet
+  double first_ = kUnknown;  // +infinity: not known yet
   double last_ = kUnknown;
-  std::vector<std::string> columns_;   // [0] is the date column; empty while not open
+  std::vector<std::string> columns_;       // [0] is the date column; empty while not open
   std::vector<std::vector<double>> rows_;  // column-major, [0] the dates; empty while not read
 };

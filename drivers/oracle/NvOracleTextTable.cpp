@@ -5,9 +5,9 @@
 int NvOracleTextTable::Create(const char* name) {
   if (!name) return 0;
   return OraLogged(0, [&] {
-    session_.Execute(FillStatement(session_.Dialect().createComments, {{"{table}", name},
-                                                                      {"{key}", kKeyColumn},
-                                                                      {"{width}", std::to_string(kTextWidth)}}));
+    session_.Execute(
+        FillStatement(session_.Dialect().createComments,
+                      {{"{table}", name}, {"{key}", kKeyColumn}, {"{width}", std::to_string(kTextWidth)}}));
     return 1;
   });
 }
@@ -90,16 +90,16 @@ std::optional<std::string> NvOracleTextTable::GetText(const std::string& row, co
   if (row.empty() || column.empty()) return std::string();
   if (!IsOpen()) return std::nullopt;
   return OraLogged(std::optional<std::string>(), [&]() -> std::optional<std::string> {
-    auto result = session_.Query(
-        FillStatement(session_.Dialect().selectText, {{"{column}", column}, {"{table}", name_}, {"{key}", columns_[0]}}),
-        {row});
+    auto result = session_.Query(FillStatement(session_.Dialect().selectText,
+                                               {{"{column}", column}, {"{table}", name_}, {"{key}", columns_[0]}}),
+                                 {row});
     if (result->IsEndOfData()) return std::string();
     return result->AsText(0);
   });
 }
 
-int NvOracleTextTable::SetText(const std::string& row, const std::string& column, const std::optional<std::string>& text,
-                                int width) {
+int NvOracleTextTable::SetText(const std::string& row, const std::string& column,
+                               const std::optional<std::string>& text, int width) {
   if (row.empty() || column.empty() || !IsOpen()) return 0;
   if (IndexOfColumn(column) < 0) {
     if (!text) return IndexOfRow(row) >= 0 ? 1 : 0;  // nothing to remove
@@ -107,9 +107,10 @@ int NvOracleTextTable::SetText(const std::string& row, const std::string& column
   }
   const OraValue value = text ? OraValue(*text) : OraValue();  // no text binds NULL
   return OraLogged(0, [&] {
-    const long changed = session_.Execute(
-        FillStatement(session_.Dialect().updateText, {{"{table}", name_}, {"{column}", column}, {"{key}", columns_[0]}}),
-        {value, row});
+    const long changed =
+        session_.Execute(FillStatement(session_.Dialect().updateText,
+                                       {{"{table}", name_}, {"{column}", column}, {"{key}", columns_[0]}}),
+                         {value, row});
     return changed > 0 ? 1 : 0;
   });
 }

@@ -16,11 +16,11 @@ struct OracleDialect {
   const char* createSeriesTable;  // with its date column "Date"
   const char* dropTable;
   const char* createDateIndex;
-  const char* selectAll;          // the columns of a table and its rows
-  const char* selectColumns;      // the columns of a table (rows may come too)
-  const char* selectAllByDate;    // every row in date order
-  const char* selectRange;        // the rows of [?, ?] in date order
-  const char* selectByDate;       // the row of one date
+  const char* selectAll;        // the columns of a table and its rows
+  const char* selectColumns;    // the columns of a table (rows may come too)
+  const char* selectAllByDate;  // every row in date order
+  const char* selectRange;      // the rows of [?, ?] in date order
+  const char* selectByDate;     // the row of one date
   const char* countRows;
   const char* countRange;
   const char* deleteAll;

@@ -37,7 +37,8 @@ TEST(OracleDialect, OracleStatementsAreExactInTheirBoundForm) {
        "CREATE TABLE \"TimeSeriesComments\" (\"RowName\" VARCHAR2(255) NOT NULL PRIMARY KEY)"},
       {FillStatement(d.addCommentColumn, {{"{table}", "C"}, {"{column}", "Symbol"}, {"{width}", "255"}}),
        "ALTER TABLE \"C\" ADD \"Symbol\" VARCHAR2(255)"},
-      {FillStatement(d.insertRow, {{"{table}", "C"}, {"{key}", "RowName"}}), "INSERT INTO \"C\" (\"RowName\") VALUES (?)"},
+      {FillStatement(d.insertRow, {{"{table}", "C"}, {"{key}", "RowName"}}),
+       "INSERT INTO \"C\" (\"RowName\") VALUES (?)"},
       {FillStatement(d.deleteRow, {{"{table}", "C"}, {"{key}", "RowName"}}), "DELETE FROM \"C\" WHERE \"RowName\"=?"},
       {FillStatement(d.selectText, {{"{column}", "Symbol"}, {"{table}", "C"}, {"{key}", "RowName"}}),
        "SELECT \"Symbol\" FROM \"C\" WHERE \"RowName\"=?"},
@@ -49,7 +50,8 @@ TEST(OracleDialect, OracleStatementsAreExactInTheirBoundForm) {
 
 TEST(OracleDialect, PostgresSpeaksItsOwnTypesAndListsTheCurrentSchema) {
   const OracleDialect& d = PostgresDialect();
-  EXPECT_EQ(FillStatement(d.createSeriesTable, kSeries), "CREATE TABLE \"IBM\" (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY)");
+  EXPECT_EQ(FillStatement(d.createSeriesTable, kSeries),
+            "CREATE TABLE \"IBM\" (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY)");
   EXPECT_EQ(FillStatement(d.createComments, {{"{table}", "C"}, {"{key}", "RowName"}, {"{width}", "255"}}),
             "CREATE TABLE \"C\" (\"RowName\" VARCHAR(255) NOT NULL PRIMARY KEY)");
   EXPECT_EQ(FillStatement(d.addCommentColumn, {{"{table}", "C"}, {"{column}", "S"}, {"{width}", "255"}}),

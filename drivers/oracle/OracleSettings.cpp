@@ -19,9 +19,9 @@ std::string ConnectString(const std::string& driver, const std::string& alias, c
   std::string service = TnsValue(entry, "SERVICE_NAME");
   if (service.empty()) service = TnsValue(entry, "SID");
   std::string connect = ConnectAttribute("DRIVER", driver).substr(1) + ConnectAttribute("DBQ", alias);
-  for (const auto& [key, value] :
-       {std::pair<const char*, std::string>{"SERVER", TnsValue(entry, "HOST")}, {"PORT", TnsValue(entry, "PORT")},
-        {"DATABASE", service}})
+  for (const auto& [key, value] : {std::pair<const char*, std::string>{"SERVER", TnsValue(entry, "HOST")},
+                                   {"PORT", TnsValue(entry, "PORT")},
+                                   {"DATABASE", service}})
     if (!value.empty()) connect += ConnectAttribute(key, value);
   return connect + ConnectAttribute("UID", user) + ConnectAttribute("PWD", password);
 }

@@ -60,8 +60,8 @@ void ForEachSymbol(COleDispatchDriver& symbols, int mask, Visit visit) {
 
 std::optional<std::string> QuotesPlusDataDir() {
   nvreg::HKEY key = nullptr;
-  if (nvreg::RegOpenKeyEx(nvreg::HKEY_LOCAL_MACHINE, "Software\\Quotes Plus\\Setup", 0, nvreg::KEY_ALL_ACCESS,
-                          &key) != nvreg::ERROR_SUCCESS)
+  if (nvreg::RegOpenKeyEx(nvreg::HKEY_LOCAL_MACHINE, "Software\\Quotes Plus\\Setup", 0, nvreg::KEY_ALL_ACCESS, &key) !=
+      nvreg::ERROR_SUCCESS)
     return std::nullopt;
   nvreg::DWORD type = 0, size = 0;
   std::optional<std::string> folder;
@@ -128,8 +128,10 @@ int NvQuotesPlusServer::OpenList(const std::string& name) {
   if (list->HasMembers()) return 1;
   if (!catalogue_) return 0;
   int result = 1;
-  if (const int mask = FixedListMask(name)) FillFixedList(*list, mask);
-  else result = FillFromListFile(*list);
+  if (const int mask = FixedListMask(name))
+    FillFixedList(*list, mask);
+  else
+    result = FillFromListFile(*list);
   list->RefillNames();
   return result;
 }

@@ -21,8 +21,8 @@ struct Column {
   const char* name;
   DISPID id;
 };
-constexpr Column kColumns[NvQuotesPlusTable::kNumColumns] = {
-    {"Open", 4}, {"High", 6}, {"Low", 7}, {"Close", 5}, {"Volume", 8}, {"OI", 9}};
+constexpr Column kColumns[NvQuotesPlusTable::kNumColumns] = {{"Open", 4},  {"High", 6},   {"Low", 7},
+                                                             {"Close", 5}, {"Volume", 8}, {"OI", 9}};
 
 // The bars of one security, selected on the price object.
 class Bars {
@@ -54,7 +54,9 @@ class Bars {
     return row == count_ ? -1 : row;
   }
   // The last row dated on or before to; -1 when to lies before the first bar.
-  int RangeEnd(double to) { return Bisect([&](double date) { return date <= to; }) - 1; }
+  int RangeEnd(double to) {
+    return Bisect([&](double date) { return date <= to; }) - 1;
+  }
   // The rows of [from, to], at most count of them: first and past-the-end (empty when first >= past).
   std::pair<int, int> Rows(double from, double to, int count) {
     const int first = RangeStart(from);
@@ -71,8 +73,10 @@ class Bars {
     int low = 0, high = count_;
     while (low < high) {
       const int middle = low + (high - low) / 2;
-      if (before(Date(middle))) low = middle + 1;
-      else high = middle;
+      if (before(Date(middle)))
+        low = middle + 1;
+      else
+        high = middle;
     }
     return low;
   }

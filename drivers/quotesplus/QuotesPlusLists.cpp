@@ -32,8 +32,7 @@ const std::array<NvFixedList, 13>& FixedLists() {
 int FixedListMask(std::string_view name) {
   for (const NvFixedList& list : FixedLists()) {
     const std::string_view listName(list.name);
-    if (listName.size() == name.size() && strncasecmp(listName.data(), name.data(), name.size()) == 0)
-      return list.mask;
+    if (listName.size() == name.size() && strncasecmp(listName.data(), name.data(), name.size()) == 0) return list.mask;
   }
   return 0;
 }

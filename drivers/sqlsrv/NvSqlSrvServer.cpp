@@ -8,7 +8,6 @@
 #include "SqlSrvDialect.h"
 #include "SqlSrvSettings.h"
 
-
 std::string NvSqlSrvServer::LoginConnectString(const std::string& login, const std::string& password) const {
   return "DRIVER={" + sqlsrv::OdbcDriverName() + "}" + ConnectAttribute("SERVER", Name()) +
          ConnectAttribute("UID", login) + ConnectAttribute("PWD", password);
@@ -18,8 +17,7 @@ std::string NvSqlSrvServer::DriverConnectPrompt() const {
   char login[NV_LOGIN_TEXT_SIZE] = "", password[NV_LOGIN_TEXT_SIZE] = "";
   sqlsrv::DefaultLogin().copy(login, sizeof login - 1);
   const std::string prompt = "Please provide the valid login ID and password to connect to server \"" + Name() + "\"";
-  if (!GetPasswordDlg(nullptr, "SQL Server Login", prompt.c_str(), "Login ID", "Password", login, password))
-    return "";
+  if (!GetPasswordDlg(nullptr, "SQL Server Login", prompt.c_str(), "Login ID", "Password", login, password)) return "";
   return LoginConnectString(login, password);
 }
 
@@ -122,9 +120,9 @@ int NvSqlSrvServer::DetachDatabase(const char* name) {
   database->Close();
   Remove(detached.c_str());
   return WithServer([&](odbc::Connection& c) {
-           const SqlSrvDialect& dialect = DialectFor(c.DbmsName());
-           if (dialect.detachDatabase) odbc::Statement(c).Execute(dialect.detachDatabase, {detached});
-         })
+    const SqlSrvDialect& dialect = DialectFor(c.DbmsName());
+    if (dialect.detachDatabase) odbc::Statement(c).Execute(dialect.detachDatabase, {detached});
+  })
              ? 1
              : 0;
 }

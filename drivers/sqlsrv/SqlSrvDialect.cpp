@@ -20,15 +20,9 @@ const SqlSrvDialect& SqlServerDialect() {
 const SqlSrvDialect& PostgresDialect() {
   const NvDatabaseStatements& pg = PostgresDatabaseStatements();
   static const SqlSrvDialect dialect{
-      "PostgreSQL",
-      pg.listDatabases,
-      pg.systemDatabases,
-      pg.createDatabase,
-      nullptr,
-      nullptr,
-      nullptr,
-      pg.dropDatabase,
-      "CREATE TABLE {name} (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY)",
+      "PostgreSQL",      pg.listDatabases, pg.systemDatabases,
+      pg.createDatabase, nullptr,          nullptr,
+      nullptr,           pg.dropDatabase,  "CREATE TABLE {name} (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY)",
       nullptr,
   };
   return dialect;

@@ -11,15 +11,15 @@
 
 struct SqlSrvDialect {
   const char* dbmsName;
-  const char* listDatabases;          // one row per database; the column "name" holds its name
+  const char* listDatabases;                 // one row per database; the column "name" holds its name
   std::vector<std::string> systemDatabases;  // never listed (compared without regard to case)
   const char* createDatabase;
-  const char* createDatabaseFile;     // null: databases have no files; the plain create serves
-  const char* attachDatabase;         // null: a file cannot be attached
-  const char* detachDatabase;         // null: detaching only forgets the database
+  const char* createDatabaseFile;  // null: databases have no files; the plain create serves
+  const char* attachDatabase;      // null: a file cannot be attached
+  const char* detachDatabase;      // null: detaching only forgets the database
   const char* dropDatabase;
   const char* createSeriesTable;
-  const char* enableBulkLoad;         // null: nothing to switch on
+  const char* enableBulkLoad;  // null: nothing to switch on
 };
 
 // The dialect of the DBMS name; SQL Server's for any name it does not know.

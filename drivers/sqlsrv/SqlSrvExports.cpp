@@ -3,9 +3,9 @@
 #include "CSqlSrvApp.h"
 #include "FileUtil.h"
 #include "NvDriverExports.h"
-#include "NvPrompts.h"
 #include "NvExportMacros.h"
 #include "NvNameQueue.h"
+#include "NvPrompts.h"
 #include "NvTimeSeriesComments.h"
 #include "SqlSrvSettings.h"
 
@@ -32,9 +32,7 @@ struct SqlSrvExports : NvDriverExports<SqlSrvExports, NvSqlSrvServer> {
   static int NumServers() { return 1; }
   // Comment buffers as long as the comments table's fields hold, with the terminator: a caller that
   // limits its text by this never has a longer one refused.
-  static int MaxCommentText(const char*, const char*, const char*) {
-    return NvTimeSeriesComments::kCommentWidth + 1;
-  }
+  static int MaxCommentText(const char*, const char*, const char*) { return NvTimeSeriesComments::kCommentWidth + 1; }
   static int GetServerName(int index, char* name, int size) {
     return index == 0 ? NvCopyName(name, size, kPublicServerName) : 0;
   }
@@ -66,11 +64,11 @@ struct SqlSrvExports : NvDriverExports<SqlSrvExports, NvSqlSrvServer> {
     if (!database) return 1;
     if (size < 1) return 0;
     std::string path(std::max(size, 260), '\0');
-    const std::string initial = *database ? std::string(database, strnlen(database, std::size_t(size)))
-                                          : sqlsrv::RecentDirectory();
+    const std::string initial =
+        *database ? std::string(database, strnlen(database, std::size_t(size))) : sqlsrv::RecentDirectory();
     initial.copy(path.data(), path.size() - 1);
-    if (!NvPromptOpenPath(owner, "Open Database", "Microsoft SQL Server databases (*.mdf)|*.mdf||",
-                          NV_PATH_NEW_FILE, path.data(), int(path.size())))
+    if (!NvPromptOpenPath(owner, "Open Database", "Microsoft SQL Server databases (*.mdf)|*.mdf||", NV_PATH_NEW_FILE,
+                          path.data(), int(path.size())))
       return 0;
     path.resize(std::strlen(path.c_str()));
     sqlsrv::SetRecentDirectory(path);
@@ -102,8 +100,7 @@ struct SqlSrvExports : NvDriverExports<SqlSrvExports, NvSqlSrvServer> {
     return NvDriverExports::SetCommentText(s, d, series, comment, text);
   }
 
-  static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text,
-                         int size) {
+  static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text, int size) {
     NvSqlSrvDB* database = FindDatabase(s, d);
     return database ? database->GetComments(series, comments, text, size) : 0;
   }

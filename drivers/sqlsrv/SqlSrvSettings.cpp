@@ -1,7 +1,7 @@
 #include "SqlSrvSettings.h"
 
-#include "Profile.h"
 #include "NvConnectString.h"
+#include "Profile.h"
 #include "StringUtil.h"
 
 namespace sqlsrv {

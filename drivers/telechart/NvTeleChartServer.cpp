@@ -6,20 +6,29 @@ namespace {
 
 const char* ExchangeName(nvcom::LONG code) {
   switch (code) {
-    case 1: return "NYSE";
-    case 2: return "AMEX";
-    case 3: return "OTC";
-    default: return "";
+    case 1:
+      return "NYSE";
+    case 2:
+      return "AMEX";
+    case 3:
+      return "OTC";
+    default:
+      return "";
   }
 }
 
 const char* CategoryName(nvcom::LONG code) {
   switch (code) {
-    case 1: return "Stock";
-    case 2: return "Index";
-    case 3: return "Market Indicator";
-    case 4: return "Industry Group Average";
-    default: return "";
+    case 1:
+      return "Stock";
+    case 2:
+      return "Index";
+    case 3:
+      return "Market Indicator";
+    case 4:
+      return "Industry Group Average";
+    default:
+      return "";
   }
 }
 

@@ -58,19 +58,18 @@ bool TeleChartComponent::IsConnected() {
 
 std::vector<LONG> TeleChartComponent::SecurityIds() {
   OutArray symbols(VT_BSTR), ids(VT_I4);
-  driver_.InvokeHelper(driver_.GetIDOfName("GetSymbols"), DISPATCH_METHOD, VT_EMPTY, nullptr, symbols.Ref(),
-                       ids.Ref());
+  driver_.InvokeHelper(driver_.GetIDOfName("GetSymbols"), DISPATCH_METHOD, VT_EMPTY, nullptr, symbols.Ref(), ids.Ref());
   return ids.Read<LONG>(kMaxItems);
 }
 
 TeleChartBars TeleChartComponent::Prices(LONG id) {
   OutArray open(VT_R4), high(VT_R4), low(VT_R4), close(VT_R4), volume(VT_I4), date(VT_I4);
-  driver_.InvokeHelper(driver_.GetIDOfName("GetPrices"), DISPATCH_METHOD, VT_EMPTY, nullptr, id, open.Ref(),
-                       high.Ref(), low.Ref(), close.Ref(), volume.Ref(), date.Ref(), LONG(kMaxItems));
+  driver_.InvokeHelper(driver_.GetIDOfName("GetPrices"), DISPATCH_METHOD, VT_EMPTY, nullptr, id, open.Ref(), high.Ref(),
+                       low.Ref(), close.Ref(), volume.Ref(), date.Ref(), LONG(kMaxItems));
   TeleChartBars bars{open.Read<float>(kMaxItems),  high.Read<float>(kMaxItems),  low.Read<float>(kMaxItems),
                      close.Read<float>(kMaxItems), volume.Read<LONG>(kMaxItems), date.Read<LONG>(kMaxItems)};
-  const std::size_t count = std::min({bars.open.size(), bars.high.size(), bars.low.size(), bars.close.size(),
-                                      bars.volume.size(), bars.date.size()});
+  const std::size_t count = std::min(
+      {bars.open.size(), bars.high.size(), bars.low.size(), bars.close.size(), bars.volume.size(), bars.date.size()});
   for (auto* v : {&bars.open, &bars.high, &bars.low, &bars.close}) v->resize(count);
   bars.volume.resize(count);
   bars.date.resize(count);

@@ -31,15 +31,13 @@ struct TestExports : NvDriverExports<TestExports, TestServer> {
     return NvCopyName(database, size, answer.c_str());
   }
 
-  static int GetComments(const char* s, const char* d, const char* series, const char* comments,
-                         char* text, int size) {
+  static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text, int size) {
     TestDatabase* database = FindDatabase(s, d);
     std::string result;
     bool ok = database && database->GetComments(series, comments, result);
     return NvCopyName(text, size, ok ? result.c_str() : nullptr);
   }
-  static int SetComments(const char* s, const char* d, const char* series, const char* comments,
-                         const char* text) {
+  static int SetComments(const char* s, const char* d, const char* series, const char* comments, const char* text) {
     TestDatabase* database = FindDatabase(s, d);
     return database && text ? database->SetComments(series, comments, text) : 0;
   }

@@ -145,8 +145,7 @@ int TestTable::SetData(const char* columns, double from, double to, const double
   if (names.empty()) return 0;
   const int rows = count / static_cast<int>(names.size());
   for (size_t j = 1; j < names.size(); ++j)
-    if (!data_.HasColumn(names[j].c_str()) && !data_.CreateColumn(data_.NumColumns(), names[j].c_str()))
-      return 0;
+    if (!data_.HasColumn(names[j].c_str()) && !data_.CreateColumn(data_.NumColumns(), names[j].c_str())) return 0;
   if (names[0] == "Date") {
     // Replaces the rows of the range by the block's rows.
     data_.DeleteDates(from, to);
@@ -180,9 +179,7 @@ int TestTable::SetRecordByDate(double date, const double* values, int count) {
   return data_.SetRecordByDate(date, values, count);
 }
 int TestTable::CreateRecord(double date) { return Refuses("CreateRecord") ? 0 : data_.CreateRecord(date); }
-int TestTable::DeleteRecordByDate(double date) {
-  return Refuses("DeleteRecord") ? 0 : data_.DeleteRecordByDate(date);
-}
+int TestTable::DeleteRecordByDate(double date) { return Refuses("DeleteRecord") ? 0 : data_.DeleteRecordByDate(date); }
 
 // ---- Database ----
 

@@ -2,8 +2,8 @@
 
 #include "DriverLog.h"
 #include "NvNameQueue.h"
-#include "ProgramPath.h"
 #include "Profile.h"
+#include "ProgramPath.h"
 #include "UdbSettings.h"
 
 #include <filesystem>

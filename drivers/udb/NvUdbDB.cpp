@@ -45,14 +45,13 @@ int NvUdbDB::Open() {
   if (GetConnection().IsOpen()) return 1;
   SetConnectString(udb::StoredConnectString(Name()));
   TypedLogin& typed = TypedLogins()[Name()];
-  const std::string prompt =
-      "Please provide the valid User ID and password to connect to database \"" + Name() + "\"";
+  const std::string prompt = "Please provide the valid User ID and password to connect to database \"" + Name() + "\"";
   while (!ConnectQuietly()) {
     if (!GetPasswordDlg(nullptr, "Udb Login", prompt.c_str(), "User ID", "Password", typed.user, typed.password))
       return 0;
     const std::string driver = udb::OdbcDriverName();
-    if (udb::AddDataSource(driver, udb::AttributesFor(driver, Name(), typed.user, udb::ServerName(),
-                                                      udb::ServerPort())))
+    if (udb::AddDataSource(driver,
+                           udb::AttributesFor(driver, Name(), typed.user, udb::ServerName(), udb::ServerPort())))
       SetConnectString(udb::DataSourceConnectString(Name(), typed.user));
   }
   LoadTables();

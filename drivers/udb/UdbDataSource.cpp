@@ -73,7 +73,8 @@ bool AddDataSource(const std::string& driver, const DataSourceAttributes& attrib
 bool RemoveDataSource(const std::string& driver, const std::string& database) {
   const std::string dsn = DataSourceName(database);
   UserDataSources mode;
-  const bool removed = SQLConfigDataSource(nullptr, ODBC_REMOVE_DSN, driver.c_str(), AttributeList({{"DSN", dsn}}).c_str());
+  const bool removed =
+      SQLConfigDataSource(nullptr, ODBC_REMOVE_DSN, driver.c_str(), AttributeList({{"DSN", dsn}}).c_str());
   return SQLRemoveDSNFromIni(dsn.c_str()) || removed;
 }
 

@@ -23,9 +23,7 @@ struct UdbExports : NvDriverExports<UdbExports, NvUdbServer> {
 
   static int NumServers() { return 1; }
   // Comment buffers as long as the comments table's fields hold, with the terminator.
-  static int MaxCommentText(const char*, const char*, const char*) {
-    return NvTimeSeriesComments::kCommentWidth + 1;
-  }
+  static int MaxCommentText(const char*, const char*, const char*) { return NvTimeSeriesComments::kCommentWidth + 1; }
   static int GetServerName(int index, char* name, int size) {
     return index == 0 ? NvCopyName(name, size, kServerName) : 0;
   }
@@ -46,8 +44,7 @@ struct UdbExports : NvDriverExports<UdbExports, NvUdbServer> {
     return NvCopyName(database, size, name);
   }
 
-  static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text,
-                         int size) {
+  static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text, int size) {
     NvUdbDB* database = FindDatabase(s, d);
     return database ? database->GetComments(series, comments, text, size) : 0;
   }

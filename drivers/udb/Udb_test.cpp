@@ -27,9 +27,18 @@ struct FakeDirectory : UdbDirectory {
 
 TEST(UdbDirectory, EntriesAreCutAtTheirFirstBlankAndCheckedByTheClientsRule) {
   const std::pair<const char*, const char*> cases[] = {
-      {"QUOTES  ", "QUOTES"}, {"ABCDEFGH", "ABCDEFGH"}, {"A#$1    ", "A#$1"}, {"SAMPLE X", "SAMPLE"},
-      {"XLDBX   ", ""},       {"ldb", "ldb"},           {"ABCDEFGHI", ""},    {"1ABC", ""},
-      {"A;B", ""},            {"", ""},                 {" LEAD", ""},        {"a_b", ""},
+      {"QUOTES  ", "QUOTES"},
+      {"ABCDEFGH", "ABCDEFGH"},
+      {"A#$1    ", "A#$1"},
+      {"SAMPLE X", "SAMPLE"},
+      {"XLDBX   ", ""},
+      {"ldb", "ldb"},
+      {"ABCDEFGHI", ""},
+      {"1ABC", ""},
+      {"A;B", ""},
+      {"", ""},
+      {" LEAD", ""},
+      {"a_b", ""},
   };
   for (const auto& [field, listed] : cases) EXPECT_EQ(ListedDatabaseName(field), listed) << field;
 }

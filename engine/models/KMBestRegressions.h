@@ -6,10 +6,10 @@
 #include "KMultiModel.h"
 
 class KMBestRegressions : public KMultiModel {
-public:
-    void Calculate() override;
-    bool Save(KFolder* folder) override;
-    const char* Title() const override { return "Selection of multiple regressions"; }
-    // Inserts a new KMBestRegression at the index.
-    KBaseModel* CreateModel(int index) override;
+ public:
+  void Calculate() override;
+  bool Save(KFolder* folder) override;
+  const char* Title() const override { return "Selection of multiple regressions"; }
+  // Inserts a new KMBestRegression at the index.
+  KBaseModel* CreateModel(int index) override;
 };

@@ -5,12 +5,12 @@
 #include "KMultiModel.h"
 
 class KMRemoveTrends : public KMultiModel {
-public:
-    // Fits the chosen model of every input; an input whose model fails (or that has no
-    // observations) is dropped together with its model, and the next one takes its place.
-    void Calculate() override;
-    bool Save(KFolder* folder) override;
-    const char* Title() const override { return "Removal of trends"; }
+ public:
+  // Fits the chosen model of every input; an input whose model fails (or that has no
+  // observations) is dropped together with its model, and the next one takes its place.
+  void Calculate() override;
+  bool Save(KFolder* folder) override;
+  const char* Title() const override { return "Removal of trends"; }
 };
 
 // Class name of the trend model for a series of these values, in date order.

@@ -6,7 +6,7 @@
 
 #include "KEngineCore.h"
 
-#define NV_REGISTER_MODEL_CLASS(Class)                                                          \
-    namespace {                                                                                 \
-    const bool Class##Registered = RegisterModelClass({#Class, []() -> KBaseModel* { return new Class(); }}); \
-    }
+#define NV_REGISTER_MODEL_CLASS(Class)                                                                      \
+  namespace {                                                                                               \
+  const bool Class##Registered = RegisterModelClass({#Class, []() -> KBaseModel* { return new Class(); }}); \
+  }

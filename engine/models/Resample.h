@@ -8,10 +8,10 @@
 #include "TimeGrid.h"
 
 struct SeriesPoint {
-    double date;
-    double value;
-    double lower;
-    double upper;
+  double date;
+  double value;
+  double lower;
+  double upper;
 };
 
 // Points in ascending date order; a missing date ends the series. Each mean leaves out the

@@ -9,8 +9,8 @@ class KChannel;
 
 // The observations (dates and values) of the series at the end of the chain behind series.
 struct ObservedSeries {
-    std::vector<double> dates, values;
-    int Count() const { return static_cast<int>(values.size()); }
+  std::vector<double> dates, values;
+  int Count() const { return static_cast<int>(values.size()); }
 };
 ObservedSeries Observations(KChannel* series);
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 struct TimeGrid {
-    int unit = 0;
-    int step = 0;
-    bool operator==(const TimeGrid&) const = default;
+  int unit = 0;
+  int step = 0;
+  bool operator==(const TimeGrid&) const = default;
 };
 
 // Unit and step for the typical distance m (in days) between two observations.

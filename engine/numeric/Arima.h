@@ -20,24 +20,24 @@
 namespace numkit {
 
 struct ArimaModel {
-    int d = 0;
-    std::vector<double> ar;  // phi_1 .. phi_p
-    std::vector<double> ma;  // theta_1 .. theta_q
-    double constant = 0;  // of the differenced series: (1 - sum phi) * its mean
-    double whiteNoiseVariance = 0;
+  int d = 0;
+  std::vector<double> ar;  // phi_1 .. phi_p
+  std::vector<double> ma;  // theta_1 .. theta_q
+  double constant = 0;     // of the differenced series: (1 - sum phi) * its mean
+  double whiteNoiseVariance = 0;
 };
 
 struct ArimaOrders {
-    int p = 0, q = 0, d = 0;
+  int p = 0, q = 0, d = 0;
 };
 
 struct ArimaIdentification {
-    std::string error;  // empty on success
-    ArimaModel model;  // on failure: the starting orders with zero coefficients
-    double significance = 0;  // 1 - P of the whiteness test of the last orders tried; larger is whiter
-    double logLikelihood = 0;  // of the differenced, mean-removed series at the estimates
+  std::string error;         // empty on success
+  ArimaModel model;          // on failure: the starting orders with zero coefficients
+  double significance = 0;   // 1 - P of the whiteness test of the last orders tried; larger is whiter
+  double logLikelihood = 0;  // of the differenced, mean-removed series at the estimates
 
-    bool ok() const { return error.empty(); }
+  bool ok() const { return error.empty(); }
 };
 
 // Searches the orders from `start` upward (q first, then p, then d, each up to its limit in
@@ -48,12 +48,12 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
                                   int maxIterations = 10000);
 
 struct ArimaForecast {
-    std::string error;  // empty on success
-    std::vector<double> forecasts;  // leads 1..L
-    std::vector<double> halfWidths;  // of the two-sided 100(1 - alpha)% probability limits
-    std::vector<double> combinedAr;  // the p + d coefficients of phi(B)(1 - B)^d
+  std::string error;               // empty on success
+  std::vector<double> forecasts;   // leads 1..L
+  std::vector<double> halfWidths;  // of the two-sided 100(1 - alpha)% probability limits
+  std::vector<double> combinedAr;  // the p + d coefficients of phi(B)(1 - B)^d
 
-    bool ok() const { return error.empty(); }
+  bool ok() const { return error.empty(); }
 };
 
 // Forecasts L leads after x[0..m) by the difference equation, the innovations before the first
@@ -68,12 +68,12 @@ ArimaForecast ForecastSeasonalArima(const double* x, int n, const ArimaModel& mo
                                     int leads);
 
 struct ArimaFitted {
-    std::string error;  // empty on success
-    int first = 0;  // position in x of the first fitted value: p + q + 15 + season
-    std::vector<double> values;  // fitted levels of positions first..n-1 (none when n <= first)
-    double halfWidth = 0;  // of every fitted value: the one-lead half-width
+  std::string error;           // empty on success
+  int first = 0;               // position in x of the first fitted value: p + q + 15 + season
+  std::vector<double> values;  // fitted levels of positions first..n-1 (none when n <= first)
+  double halfWidth = 0;        // of every fitted value: the one-lead half-width
 
-    bool ok() const { return error.empty(); }
+  bool ok() const { return error.empty(); }
 };
 
 // Rolling one-step forecasts: each position from `first` on is forecast one lead ahead from the

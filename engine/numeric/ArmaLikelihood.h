@@ -14,9 +14,9 @@
 namespace numkit {
 
 struct ArmaLikelihood {
-    bool ok = false;  // false when the model is not stationary or the series not finite
-    double logLikelihood = 0;
-    double sigma2 = 0;  // the concentrated (maximum-likelihood) innovation variance S / n
+  bool ok = false;  // false when the model is not stationary or the series not finite
+  double logLikelihood = 0;
+  double sigma2 = 0;  // the concentrated (maximum-likelihood) innovation variance S / n
 };
 
 // Likelihood of w[0..n) under phi(B) w_t = theta(B) a_t, Box-Jenkins signs (see ArmaPolynomial.h).
@@ -24,13 +24,13 @@ ArmaLikelihood ExactArmaLikelihood(const double* w, int n, const std::vector<dou
                                    const std::vector<double>& ma);
 
 struct ArmaFit {
-    std::string error;  // empty on success
-    std::vector<double> ar, ma;
-    double sigma2 = 0;
-    double logLikelihood = 0;
-    int evaluations = 0;
+  std::string error;  // empty on success
+  std::vector<double> ar, ma;
+  double sigma2 = 0;
+  double logLikelihood = 0;
+  int evaluations = 0;
 
-    bool ok() const { return error.empty(); }
+  bool ok() const { return error.empty(); }
 };
 
 // Maximises the exact likelihood over stationary and invertible coefficients, starting from the

@@ -12,8 +12,8 @@ namespace numkit {
 std::optional<std::vector<double>> PreliminaryAr(const std::vector<double>& autocovariances, int p, int q);
 
 struct PreliminaryMa {
-    std::vector<double> ma;
-    double whiteNoiseVariance = 0;
+  std::vector<double> ma;
+  double whiteNoiseVariance = 0;
 };
 
 // Wilson's factorisation: the autocovariances of phi(B) x_t are matched by those of theta(B) a_t,

@@ -5,10 +5,9 @@
 
 namespace numkit {
 
-inline void UseGslStatusCodes()
-{
-    static const bool once = (gsl_set_error_handler_off(), true);
-    (void)once;
+inline void UseGslStatusCodes() {
+  static const bool once = (gsl_set_error_handler_off(), true);
+  (void)once;
 }
 
 }  // namespace numkit

@@ -11,29 +11,35 @@ namespace numkit {
 
 // Positions in the analysis-of-variance table.
 enum AnovaEntry {
-    kDfRegression, kDfError, kDfTotal,
-    kSsRegression, kSsError, kSsTotal,
-    kMsRegression, kMsError,
-    kFStatistic, kPValue,
-    kRSquaredPercent,
-    kResidualStdDev,
-    kCoefficientOfVariationPercent,  // 100 s / |mean of y|; NaN when that mean is 0
-    kPrecision,  // reciprocal condition number of the regressors' unit-diagonal matrix, in (0, 1]
-    kAnovaSize
+  kDfRegression,
+  kDfError,
+  kDfTotal,
+  kSsRegression,
+  kSsError,
+  kSsTotal,
+  kMsRegression,
+  kMsError,
+  kFStatistic,
+  kPValue,
+  kRSquaredPercent,
+  kResidualStdDev,
+  kCoefficientOfVariationPercent,  // 100 s / |mean of y|; NaN when that mean is 0
+  kPrecision,                      // reciprocal condition number of the regressors' unit-diagonal matrix, in (0, 1]
+  kAnovaSize
 };
 
 struct CoefficientRecord {
-    double estimate = 0, lower = 0, upper = 0, standardError = 0;
+  double estimate = 0, lower = 0, upper = 0, standardError = 0;
 };
 
 struct MultipleRegressionResult {
-    std::string error;  // empty on success
-    std::vector<CoefficientRecord> coefficients;  // one per regressor, the intercept last
-    std::array<double, kAnovaSize> anova{};
-    // Inverse of the regressors' part of the matrix, lower triangle packed by rows: (i, j) at i(i+1)/2 + j.
-    std::vector<double> inverse;
+  std::string error;                            // empty on success
+  std::vector<CoefficientRecord> coefficients;  // one per regressor, the intercept last
+  std::array<double, kAnovaSize> anova{};
+  // Inverse of the regressors' part of the matrix, lower triangle packed by rows: (i, j) at i(i+1)/2 + j.
+  std::vector<double> inverse;
 
-    bool ok() const { return error.empty(); }
+  bool ok() const { return error.empty(); }
 };
 
 // Regression of the last variable on the first m. matrix is (m+1) x (m+1) and holds the corrected
@@ -41,7 +47,7 @@ struct MultipleRegressionResult {
 // the same order; n observations. Coefficients come with two-sided 100(1 - alpha)% limits; the
 // intercept is mean(y) - sum b_j mean(x_j). Fails when n <= m + 1, alpha lies outside (0, 1), a
 // regressor has no spread or the regressors are collinear.
-MultipleRegressionResult MultipleRegression(const TSymmetricMatrix<double>& matrix, const double* means, int n,
-                                            int m, double alpha);
+MultipleRegressionResult MultipleRegression(const TSymmetricMatrix<double>& matrix, const double* means, int n, int m,
+                                            double alpha);
 
 }  // namespace numkit

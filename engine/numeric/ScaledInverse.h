@@ -7,9 +7,9 @@
 namespace numkit {
 
 struct ScaledInverse {
-    bool ok = false;
-    std::vector<double> inverse;  // n * n, row-major
-    double reciprocalCondition = 0;  // 1-norm estimate of the unit-diagonal form, in (0, 1]
+  bool ok = false;
+  std::vector<double> inverse;     // n * n, row-major
+  double reciprocalCondition = 0;  // 1-norm estimate of the unit-diagonal form, in (0, 1]
 };
 
 // Inverts the n * n row-major matrix a. Fails when a diagonal element is not positive or the

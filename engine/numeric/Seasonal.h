@@ -27,9 +27,9 @@ bool Difference(double* x, int n, int order, int lag);
 
 // Rebuilds levels in x[0..n) from values differenced by Difference(levels, nLevels, order, lag),
 // possibly followed by further (forecast) values: the values that Difference left short of a
-// full difference come from levels, and each later value adds the level lag positions earlier, the observed one while it exists
-// and the rebuilt one after. So differenced fitted values become fitted levels. False as for
-// Difference, or when nLevels < order * lag.
+// full difference come from levels, and each later value adds the level lag positions earlier, the observed one while
+// it exists and the rebuilt one after. So differenced fitted values become fitted levels. False as for Difference, or
+// when nLevels < order * lag.
 bool Integrate(const double* levels, int nLevels, double* x, int n, int order, int lag);
 
 }  // namespace numkit

@@ -9,12 +9,12 @@
 namespace numkit {
 
 struct StepwiseResult {
-    std::string error;  // empty on success
-    std::vector<bool> selected;  // per candidate: in the final model
-    int steps = 0;  // entries and removals made
-    bool stoppedByGuard = false;  // the step limit ended the search before it settled
+  std::string error;            // empty on success
+  std::vector<bool> selected;   // per candidate: in the final model
+  int steps = 0;                // entries and removals made
+  bool stoppedByGuard = false;  // the step limit ended the search before it settled
 
-    bool ok() const { return error.empty(); }
+  bool ok() const { return error.empty(); }
 };
 
 // matrix is (m+1) x (m+1), the corrected sums of squares and cross-products of the m candidates and,

@@ -10,22 +10,28 @@ constexpr int32_t kSolverFailure = INT32_MIN;  // 0x80000000
 
 // Arguments of a calculation or update, in the plug-in's order.
 struct KSolverCalcArgs {
-    intptr_t a1 = 0;
-    int32_t inputLen = 0;     // a2
-    intptr_t a3 = 0;
-    int32_t numSeries = 0;    // a4
-    int32_t forecastLen = 0;  // a5
-    double* output = nullptr; // a6: numSeries * (inputLen + forecastLen) values
-    intptr_t a7 = 0, a8 = 0, a9 = 0, a10 = 0, a11 = 0, a12 = 0, a13 = 0;
+  intptr_t a1 = 0;
+  int32_t inputLen = 0;  // a2
+  intptr_t a3 = 0;
+  int32_t numSeries = 0;     // a4
+  int32_t forecastLen = 0;   // a5
+  double* output = nullptr;  // a6: numSeries * (inputLen + forecastLen) values
+  intptr_t a7 = 0, a8 = 0, a9 = 0, a10 = 0, a11 = 0, a12 = 0, a13 = 0;
 };
-struct KSolverReportArgs { intptr_t a[8] = {}; };
-struct KSolverSettingsArgs { intptr_t a[9] = {}; };
-struct KSolverSizeArgs { intptr_t a[4] = {}; };
+struct KSolverReportArgs {
+  intptr_t a[8] = {};
+};
+struct KSolverSettingsArgs {
+  intptr_t a[9] = {};
+};
+struct KSolverSizeArgs {
+  intptr_t a[4] = {};
+};
 
 // Single-solver plug-in.
 using AlgorithmNameFn = const char* (*)();
-using CalculateForecastsFn = int32_t (*)(intptr_t, int32_t, intptr_t, int32_t, int32_t, double*, intptr_t,
-                                         intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
+using CalculateForecastsFn = int32_t (*)(intptr_t, int32_t, intptr_t, int32_t, int32_t, double*, intptr_t, intptr_t,
+                                         intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
 using ModelReportFn = int32_t (*)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
 using SettingsFormFn = int32_t (*)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
                                    intptr_t);
@@ -36,10 +42,10 @@ using LimitFn = int32_t (*)();
 using NvNumSolversFn = int32_t (*)();
 using NvMaxSolverNameFn = int32_t (*)();
 using NvGetSolverNameFn = int32_t (*)(int32_t index, char* buffer, int32_t length);
-using NvSolverCalculateFn = int32_t (*)(const char*, intptr_t, int32_t, intptr_t, int32_t, int32_t, double*,
-                                        intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
-using NvSolverReportFn = int32_t (*)(const char*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                                     intptr_t, intptr_t);
+using NvSolverCalculateFn = int32_t (*)(const char*, intptr_t, int32_t, intptr_t, int32_t, int32_t, double*, intptr_t,
+                                        intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
+using NvSolverReportFn = int32_t (*)(const char*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                     intptr_t);
 using NvSolverSettingsFn = int32_t (*)(const char*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
                                        intptr_t, intptr_t, intptr_t);
 using NvSolverMaxLenFn = int32_t (*)(const char*, intptr_t, intptr_t, intptr_t, intptr_t);
@@ -47,8 +53,15 @@ using NvSolverLimitFn = int32_t (*)(const char*);
 
 // The limits a solver states, in the order of the tables of both plug-in kinds.
 enum KSolverLimit {
-    kMinInputLen, kMaxInputLen, kMinForecastLen, kMaxForecastLen,
-    kMinNumInputs, kMaxNumInputs, kMinNumOutputs, kMaxNumOutputs, kSolverLimitCount
+  kMinInputLen,
+  kMaxInputLen,
+  kMinForecastLen,
+  kMaxForecastLen,
+  kMinNumInputs,
+  kMaxNumInputs,
+  kMinNumOutputs,
+  kMaxNumOutputs,
+  kSolverLimitCount
 };
 // The buffer sizes a solver states.
 enum KSolverSize { kMaxBufferLen, kMaxParamLen, kMaxReportLen, kMaxSettingsLen, kSolverSizeCount };

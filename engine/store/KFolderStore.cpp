@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -81,7 +81,7 @@ bool IsSoundFile(const std::string& path) {
   const auto size = std::filesystem::file_size(path, error);
   if (error || size == 0) return true;
   if (IsUnchangedSinceSave(path)) return true;
-  Db checker(nullptr, 0);  // verify consumes the handle whatever its result
+  Db checker(nullptr, 0);        // verify consumes the handle whatever its result
   std::ostream silent(nullptr);  // the findings are not for the user: the open just fails
   checker.set_error_stream(&silent);
   checker.set_message_stream(&silent);

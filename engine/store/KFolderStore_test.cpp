@@ -1,5 +1,5 @@
-#include "NvTestSupport.h"
 #include "KFolderStore.h"
+#include "NvTestSupport.h"
 
 #include "KFolder.h"
 #include "KRecordFormat.h"

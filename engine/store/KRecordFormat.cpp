@@ -36,7 +36,8 @@ NodeHeader HeaderOf(const KFolder& folder) {
   const std::uint32_t pathCrc = Crc32String(folder.GetPath().c_str());
   const KFolder* parent = folder.GetParent();
   return {pathCrc, parent ? Crc32String(parent->GetPath().c_str()) : pathCrc, kKindFolder,
-          kFolderOverhead + NameLength(folder.GetName()) + kEntrySize * static_cast<std::int32_t>(folder.Children().size())};
+          kFolderOverhead + NameLength(folder.GetName()) +
+              kEntrySize * static_cast<std::int32_t>(folder.Children().size())};
 }
 
 NodeHeader HeaderOf(const KFolderSlot& slot) { return slot.folder ? HeaderOf(*slot.folder) : HeaderOf(*slot.file); }
@@ -151,7 +152,8 @@ bool ReadNode(Reader& r, KFolder* parent, KFolder* root, const NodeHeader* expec
 
 bool ReadFileNode(Reader& r, const NodeHeader& h, KFolder& parent, const std::string& name) {
   KFile* file = parent.GetFile(name.c_str());
-  const std::int64_t dataLength = static_cast<std::int64_t>(h.size) - kFileOverhead - static_cast<std::int64_t>(name.size());
+  const std::int64_t dataLength =
+      static_cast<std::int64_t>(h.size) - kFileOverhead - static_cast<std::int64_t>(name.size());
   if (dataLength < 0 || static_cast<std::uint64_t>(dataLength) > r.Left()) return false;
   file->SetContent(r.Here(), static_cast<int>(dataLength));
   r.Skip(static_cast<std::size_t>(dataLength));

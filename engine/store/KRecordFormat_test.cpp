@@ -13,11 +13,25 @@ namespace {
 
 struct Bytes {
   std::string s;
-  Bytes& mark(char c) { s += c; return *this; }
-  Bytes& i32(std::uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); return *this; }
+  Bytes& mark(char c) {
+    s += c;
+    return *this;
+  }
+  Bytes& i32(std::uint32_t v) {
+    s.append(reinterpret_cast<const char*>(&v), 4);
+    return *this;
+  }
   Bytes& crc(const char* path) { return i32(Crc32String(path)); }
-  Bytes& name(const std::string& n) { i32(static_cast<std::uint32_t>(n.size())); s += n; s += '\0'; return *this; }
-  Bytes& raw(const std::string& r) { s += r; return *this; }
+  Bytes& name(const std::string& n) {
+    i32(static_cast<std::uint32_t>(n.size()));
+    s += n;
+    s += '\0';
+    return *this;
+  }
+  Bytes& raw(const std::string& r) {
+    s += r;
+    return *this;
+  }
 };
 
 TEST(KRecordFormat, GoldenRecordOfAFolderWithOneEmptyFile) {

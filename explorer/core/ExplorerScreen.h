@@ -16,6 +16,6 @@ public:
     virtual void TablesReset() = 0;            // the list's rows were replaced
     virtual void TableSelectionChanged() = 0;  // rows were selected or deselected by the core
     virtual void ScrollToTable(int row) = 0;
-    virtual void RefreshPages(bool force) = 0; // the tab pages show the current table again
+    virtual void RefreshPages(bool force) = 0;  // the tab pages show the current table again
     virtual void CaptionChanged(const std::string& text, int icon) = 0;
 };

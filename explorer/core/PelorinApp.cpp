@@ -20,16 +20,14 @@ std::optional<std::string> ServerName(int index)
 
 std::optional<std::string> DatabaseName(const std::string& server, int index)
 {
-    return ReadDriverText(MaxDatabaseName(server.c_str()), [&](char* b, int n) {
-        return GetDatabaseName(server.c_str(), index, b, n);
-    });
+    return ReadDriverText(MaxDatabaseName(server.c_str()),
+                          [&](char* b, int n) { return GetDatabaseName(server.c_str(), index, b, n); });
 }
 
 std::optional<std::string> TableName(const std::string& server, const std::string& database, int index)
 {
-    return ReadDriverText(MaxTableName(server.c_str(), database.c_str()), [&](char* b, int n) {
-        return GetTableName(server.c_str(), database.c_str(), index, b, n);
-    });
+    return ReadDriverText(MaxTableName(server.c_str(), database.c_str()),
+                          [&](char* b, int n) { return GetTableName(server.c_str(), database.c_str(), index, b, n); });
 }
 
 const char* OrNull(const std::string& text)
@@ -371,8 +369,7 @@ void CPelorinApp::OnDatabaseNew()
             ConnectServer(true);
             SelectDatabase(name.c_str());
         } else {
-            prompts_.ShowMessage("Cannot create the new data storage", MessageIcon::Exclamation,
-                                 MessageButtons::Ok);
+            prompts_.ShowMessage("Cannot create the new data storage", MessageIcon::Exclamation, MessageButtons::Ok);
         }
     }
 }
@@ -407,9 +404,10 @@ void CPelorinApp::OnDatabaseDelete()
     if (selectedServer_.empty() || !current)
         return;
     const std::string database = current;
-    const std::string question = Quoted("Attentiom! You are about to delete the data storage ", database,
-        ". This operation cannot be cancelled. All data in the storage will be destroyed. "
-        "Are you sure that you wish to continue?");
+    const std::string question =
+        Quoted("Attentiom! You are about to delete the data storage ", database,
+               ". This operation cannot be cancelled. All data in the storage will be destroyed. "
+               "Are you sure that you wish to continue?");
     if (prompts_.ShowMessage(question, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     if (Succeeded(DeleteDatabase(selectedServer_.c_str(), database.c_str())))

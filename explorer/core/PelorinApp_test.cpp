@@ -70,10 +70,10 @@ TEST_F(ExplorerCoreTest, WorkspaceRoundTripAndItsFallbacks)
         const char* wantTable;
     };
     const Case cases[] = {
-        {"Gone", "Second", "Beta", kServer, "Second", "Beta"},  // unknown server: server 0
-        {kServer, "Gone", "Beta", kServer, "Second", "Beta"},   // unknown database: database 0
+        {"Gone", "Second", "Beta", kServer, "Second", "Beta"},    // unknown server: server 0
+        {kServer, "Gone", "Beta", kServer, "Second", "Beta"},     // unknown database: database 0
         {kServer, "Second", "Gone", kServer, "Second", "Alpha"},  // unknown table: table 0
-        {kReadOnly, "", "", kReadOnly, "Seeded", "Quotes"},     // empty names: the first of each
+        {kReadOnly, "", "", kReadOnly, "Seeded", "Quotes"},       // empty names: the first of each
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.server) + "/" + c.database + "/" + c.table);
@@ -239,8 +239,9 @@ TEST_F(ExplorerCoreTest, HiddenTableViewRefreshesNoPages)
 TEST(ServerIcon, FirstKnownKindInTheNameWins)
 {
     const std::pair<const char*, int> cases[] = {
-        {"Microsoft Access", 142}, {"SQL Server", 146}, {"SQL Server via ODBC", 146}, {"MetaStock", 1000},
-        {"Yahoo", 149},            {"access", 128},     {"Unknown", 128},           {nullptr, 128},
+        {"Microsoft Access", 142}, {"SQL Server", 146}, {"SQL Server via ODBC", 146},
+        {"MetaStock", 1000},       {"Yahoo", 149},      {"access", 128},
+        {"Unknown", 128},          {nullptr, 128},
     };
     for (const auto& [name, icon] : cases)
         EXPECT_EQ(ServerIcon(name), icon) << (name ? name : "null");

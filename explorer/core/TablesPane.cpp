@@ -14,8 +14,8 @@ namespace {
 constexpr int kNameInput = 260;  // size of the name prompt's buffer
 
 // Comment behind each column after the first; the link column also reads "LinkDatabase".
-constexpr const char* kColumnComments[] = {"Symbol", "NumberOfColumns", "Frame", "FirstDateTime",
-                                           "LastDateTime", "LinkServer"};
+constexpr const char* kColumnComments[] = {"Symbol",        "NumberOfColumns", "Frame",
+                                           "FirstDateTime", "LastDateTime",    "LinkServer"};
 
 std::string Lower(std::string text)
 {
@@ -36,10 +36,11 @@ const std::string kEmpty;
 
 }  // namespace
 
-const char* const TablesPane::kHeaders[ColumnCount] = {"Series", "Symbol", "#Fields", "Frame",
-                                                      "Begin",  "End",    "Link"};
+const char* const TablesPane::kHeaders[ColumnCount] = {"Series", "Symbol", "#Fields", "Frame", "Begin", "End", "Link"};
 
-TablesPane::TablesPane(CPelorinApp& app) : app_(app) {}
+TablesPane::TablesPane(CPelorinApp& app) : app_(app)
+{
+}
 
 bool TablesPane::DatabaseSelected(std::string& server, std::string& database)
 {
@@ -95,9 +96,9 @@ std::string TablesPane::RowName(int row)
 {
     if (const TableRow* cached = cache_.Find(row))
         return (*cached)[Series];
-    return ReadDriverText(MaxTableName(server_.c_str(), database_.c_str()), [&](char* b, int n) {
-               return GetTableName(server_.c_str(), database_.c_str(), row, b, n);
-           }).value_or(std::string());
+    return ReadDriverText(MaxTableName(server_.c_str(), database_.c_str()),
+                          [&](char* b, int n) { return GetTableName(server_.c_str(), database_.c_str(), row, b, n); })
+        .value_or(std::string());
 }
 
 const TableRow& TablesPane::BuildRow(int row)
@@ -216,8 +217,8 @@ void TablesPane::OnInsertTable()
     if (!DatabaseSelected(server, database))
         return;
     char input[kNameInput] = {};
-    if (GetStringDlg(app_.Prompts().OwnerWindow(), "Insert table", "Please specify the name of table to insert",
-                     input, kNameInput) == 0)
+    if (GetStringDlg(app_.Prompts().OwnerWindow(), "Insert table", "Please specify the name of table to insert", input,
+                     kNameInput) == 0)
         return;
     const std::string name = input;
     ScreenPrompts& prompts = app_.Prompts();
@@ -252,8 +253,9 @@ void TablesPane::OnDeleteTable()
                    "\". This operation cannot be cancelled. All data in the table will be destroyed. Are you "
                    "sure that you wish to continue?";
     else
-        question = "Attentiom! You are about to delete the selected data tables. This operation cannot be "
-                   "cancelled. All data in the tables will be destroyed. Are you sure that you wish to continue?";
+        question =
+            "Attentiom! You are about to delete the selected data tables. This operation cannot be "
+            "cancelled. All data in the tables will be destroyed. Are you sure that you wish to continue?";
     if (app_.Prompts().ShowMessage(question, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     std::vector<std::string> names;

@@ -72,7 +72,7 @@ private:
     bool DatabaseSelected(std::string& server, std::string& database);
 
     CPelorinApp& app_;
-    std::string server_;    // fill state: what the list shows
+    std::string server_;  // fill state: what the list shows
     std::string database_;
     int count_ = 0;
     std::set<int> selected_;  // few rows, or all of them after Select All

@@ -97,8 +97,8 @@ TEST_F(TablesPaneTest, InsertTableCreatesSelectsOrRefuses)
     const std::string tooLong(35, 'n');
     prompts_.answers = {tooLong};
     Pane().OnInsertTable();
-    EXPECT_EQ(screen_.messages.back().text, "The table name \"" + tooLong +
-                                                "\" is too long: this data source allows at most 34 characters.");
+    EXPECT_EQ(screen_.messages.back().text,
+              "The table name \"" + tooLong + "\" is too long: this data source allows at most 34 characters.");
     EXPECT_EQ(screen_.messages.back().icon, MessageIcon::Stop);
     EXPECT_EQ(NumTables(kServer, "Work"), 5);
     prompts_.answers = {longest};

@@ -131,9 +131,9 @@ void PasteTables(TransferHost& host)
         } else if (skipExisting) {
             continue;
         } else if (!overwriteAll) {
-            const int answer = host.Ask("The data table \"" + table + "\" already exists. Overwrite it?",
-                                        extbox::kYesNoCancel | extbox::kIconQuestion | extbox::kYesToAll |
-                                            extbox::kNoToAll);
+            const int answer =
+                host.Ask("The data table \"" + table + "\" already exists. Overwrite it?",
+                         extbox::kYesNoCancel | extbox::kIconQuestion | extbox::kYesToAll | extbox::kNoToAll);
             if (answer == extbox::kIdNo)
                 continue;
             if (answer == extbox::kIdCancel)

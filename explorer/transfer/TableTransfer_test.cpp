@@ -1,5 +1,5 @@
-#include "ExtMessageStyle.h"
 #include "TableTransfer.h"
+#include "ExtMessageStyle.h"
 #include "ViewsTestFixture.h"
 
 #include <gmock/gmock.h>

@@ -3,31 +3,31 @@
 
 #include "CommandIds.h"
 #include "ContainerView.h"
+#include "DataView.h"
 #include "DatabasesView.h"
 #include "ExplorerWindowTest.h"
-#include "ServersBar.h"
-#include "TablesView.h"
-#include "DataView.h"
 #include "MainFrame.h"
 #include "PelorinApplication.h"
 #include "ResourceIcons.h"
+#include "ServersBar.h"
 #include "TabView.h"
+#include "TablesView.h"
 
 #include "NvDtMgr.h"
 #include "NvTestSupport.h"
 #include "OffscreenQt.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
-#include <QTableView>
-#include <QToolBar>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <QToolBar>
 
 #include <unistd.h>
 

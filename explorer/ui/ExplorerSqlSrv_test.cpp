@@ -4,8 +4,8 @@
 #include "CommandIds.h"
 #include "ContainerView.h"
 #include "DatabasesView.h"
-#include "MainFrame.h"
 #include "InfoNoteViews.h"
+#include "MainFrame.h"
 #include "PelorinApplication.h"
 #include "TabView.h"
 
@@ -14,16 +14,16 @@
 #include "OffscreenQt.h"
 #include "SqlSrvTestSettings.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>

@@ -129,26 +129,40 @@ void CMainFrame::BuildCommands()
     AddCommand(ID_VIEW_ZOOM_IN, tr("Zoom &In"), {}, tr("Increase the view scale\nZoom in"));
     AddCommand(ID_VIEW_ZOOM_OUT, tr("Zoom &Out"), {}, tr("Decrease the view scale\nZoom out"));
     AddCommand(ID_HELP_CONTENTS, tr("Contents"), {}, tr("List Help topics\nHelp Topics"));
-    AddCommand(ID_APP_ABOUT, tr("&About..."), {}, tr("Display program information, version number and copyright\nAbout"));
+    AddCommand(ID_APP_ABOUT, tr("&About..."), {},
+               tr("Display program information, version number and copyright\nAbout"));
     // The keys of the accelerator table beside the menus' own.
     commands_[ID_EDIT_COPY]->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Insert")});
     commands_[ID_EDIT_PASTE]->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Insert")});
     commands_[ID_EDIT_CUT]->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Delete")});
     commands_[ID_EDIT_UNDO]->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
     const std::pair<int, const char*> icons[] = {
-        {ID_DATABASE_NEW, "database-new"},    {ID_DATABASE_OPEN, "database-open-file"},
-        {ID_DATABASE_UPDATE, "database-update"}, {ID_DATABASE_CLOSE, "database-close"},
-        {ID_DATABASE_DELETE, "database-delete"}, {ID_APP_EXIT, "exit"},
-        {ID_EDIT_CUT, "cut"},                 {ID_EDIT_COPY, "copy"},
-        {ID_EDIT_PASTE, "paste"},             {ID_EDIT_PASTE_SELECT, "paste-select"},
-        {ID_EDIT_SELECT_ALL, "select-all"},   {ID_EDIT_FIND, "find"},
-        {ID_EDIT_FIND_NEXT, "find-next"},     {ID_EDIT_PASTE_LINK, "link"},
-        {ID_EDIT_UNLINK, "unlink"},           {ID_INSERT_TABLE, "table-insert"},
-        {ID_DELETE_TABLE, "table-delete"},    {ID_INSERT_COLUMN, "column-insert"},
-        {ID_DELETE_COLUMN, "column-delete"},  {ID_INSERT_RECORD, "record-insert"},
-        {ID_DELETE_RECORD, "record-delete"},  {ID_VIEW_TABLE, "view-table"},
-        {ID_VIEW_ZOOM_IN, "zoom-in"},         {ID_VIEW_ZOOM_OUT, "zoom-out"},
-        {ID_HELP_CONTENTS, "help"},           {ID_APP_ABOUT, "about"},
+        {ID_DATABASE_NEW, "database-new"},
+        {ID_DATABASE_OPEN, "database-open-file"},
+        {ID_DATABASE_UPDATE, "database-update"},
+        {ID_DATABASE_CLOSE, "database-close"},
+        {ID_DATABASE_DELETE, "database-delete"},
+        {ID_APP_EXIT, "exit"},
+        {ID_EDIT_CUT, "cut"},
+        {ID_EDIT_COPY, "copy"},
+        {ID_EDIT_PASTE, "paste"},
+        {ID_EDIT_PASTE_SELECT, "paste-select"},
+        {ID_EDIT_SELECT_ALL, "select-all"},
+        {ID_EDIT_FIND, "find"},
+        {ID_EDIT_FIND_NEXT, "find-next"},
+        {ID_EDIT_PASTE_LINK, "link"},
+        {ID_EDIT_UNLINK, "unlink"},
+        {ID_INSERT_TABLE, "table-insert"},
+        {ID_DELETE_TABLE, "table-delete"},
+        {ID_INSERT_COLUMN, "column-insert"},
+        {ID_DELETE_COLUMN, "column-delete"},
+        {ID_INSERT_RECORD, "record-insert"},
+        {ID_DELETE_RECORD, "record-delete"},
+        {ID_VIEW_TABLE, "view-table"},
+        {ID_VIEW_ZOOM_IN, "zoom-in"},
+        {ID_VIEW_ZOOM_OUT, "zoom-out"},
+        {ID_HELP_CONTENTS, "help"},
+        {ID_APP_ABOUT, "about"},
     };
     for (const auto& [id, icon] : icons)
         commands_[id]->setIcon(ExplorerIcon(icon));
@@ -283,8 +297,8 @@ void CMainFrame::FocusPane(int step)
         return;
     int current = -1;
     for (int i = 0; i < panes.size(); ++i)
-        if (QApplication::focusWidget() && (panes[i] == QApplication::focusWidget() ||
-                                             panes[i]->isAncestorOf(QApplication::focusWidget())))
+        if (QApplication::focusWidget() &&
+            (panes[i] == QApplication::focusWidget() || panes[i]->isAncestorOf(QApplication::focusWidget())))
             current = i;
     QWidget* target = panes[(current < 0 ? 0 : current + step + panes.size()) % panes.size()];
     if (target->focusPolicy() == Qt::NoFocus)  // a page passes the focus to its first child that takes it
@@ -324,8 +338,8 @@ void CMainFrame::BuildMenus()
                 menu->addSeparator();
     };
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    add(file, {ID_DATABASE_NEW, ID_DATABASE_OPEN, ID_DATABASE_UPDATE, ID_DATABASE_CLOSE, ID_DATABASE_DELETE, 0,
-               ID_APP_EXIT});
+    add(file,
+        {ID_DATABASE_NEW, ID_DATABASE_OPEN, ID_DATABASE_UPDATE, ID_DATABASE_CLOSE, ID_DATABASE_DELETE, 0, ID_APP_EXIT});
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     add(edit, {ID_EDIT_UNDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_PASTE_LINK, ID_EDIT_UNLINK, 0,
                ID_EDIT_PASTE_SELECT, ID_EDIT_SELECT_ALL, 0});
@@ -356,12 +370,40 @@ void CMainFrame::BuildToolbar()
     toolbar_ = addToolBar(tr("Toolbar"));
     toolbar_->setObjectName("toolbar");
     toolbar_->setIconSize(QSize(24, 24));
-    const int buttons[] = {ID_DATABASE_NEW, ID_DATABASE_OPEN, ID_DATABASE_UPDATE, ID_DATABASE_CLOSE,
-                           ID_DATABASE_DELETE, ID_APP_EXIT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
-                           ID_EDIT_PASTE_SELECT, ID_EDIT_SELECT_ALL, 0, ID_EDIT_FIND, ID_EDIT_FIND_NEXT, 0,
-                           ID_EDIT_PASTE_LINK, ID_EDIT_UNLINK, 0, ID_INSERT_TABLE, ID_DELETE_TABLE, 0,
-                           ID_INSERT_COLUMN, ID_DELETE_COLUMN, 0, ID_INSERT_RECORD, ID_DELETE_RECORD, 0,
-                           ID_VIEW_TABLE, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, 0, ID_HELP_CONTENTS, ID_APP_ABOUT};
+    const int buttons[] = {ID_DATABASE_NEW,
+                           ID_DATABASE_OPEN,
+                           ID_DATABASE_UPDATE,
+                           ID_DATABASE_CLOSE,
+                           ID_DATABASE_DELETE,
+                           ID_APP_EXIT,
+                           0,
+                           ID_EDIT_CUT,
+                           ID_EDIT_COPY,
+                           ID_EDIT_PASTE,
+                           ID_EDIT_PASTE_SELECT,
+                           ID_EDIT_SELECT_ALL,
+                           0,
+                           ID_EDIT_FIND,
+                           ID_EDIT_FIND_NEXT,
+                           0,
+                           ID_EDIT_PASTE_LINK,
+                           ID_EDIT_UNLINK,
+                           0,
+                           ID_INSERT_TABLE,
+                           ID_DELETE_TABLE,
+                           0,
+                           ID_INSERT_COLUMN,
+                           ID_DELETE_COLUMN,
+                           0,
+                           ID_INSERT_RECORD,
+                           ID_DELETE_RECORD,
+                           0,
+                           ID_VIEW_TABLE,
+                           ID_VIEW_ZOOM_IN,
+                           ID_VIEW_ZOOM_OUT,
+                           0,
+                           ID_HELP_CONTENTS,
+                           ID_APP_ABOUT};
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int id : buttons)
         if (id)

@@ -14,6 +14,7 @@
 #include "NvDtMgr.h"
 #include "Profile.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -22,7 +23,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -63,7 +63,6 @@ protected:
         QAbstractItemModel* model = frame.Container()->Tables()->model();
         return model->data(model->index(row, column)).toString();
     }
-
 };
 
 }  // namespace
@@ -91,7 +90,7 @@ TEST_F(PelorinWindowTest, ClickServerDatabaseAndTable)
     EXPECT_EQ(TreeItems(frame), QStringList{"Seeded"});
     EXPECT_EQ(QString(pelorin.App().GetSelectedServer()), "TestDrvRO");
     EXPECT_EQ(servers->currentItem()->text(), "TestDrvRO");
-    QCoreApplication::processEvents();  // command states follow once the click is handled
+    QCoreApplication::processEvents();                          // command states follow once the click is handled
     EXPECT_FALSE(frame.Command(ID_INSERT_TABLE)->isEnabled());  // a read-only driver
     EXPECT_FALSE(frame.Command(ID_DATABASE_NEW)->isEnabled());
 

@@ -45,10 +45,14 @@ CTabView::CTabView(QWidget* parent) : QTabWidget(parent)
     auto* info = new CInfoView;
     auto* notes = new CNoteView;
     CTabPage* pages[PageCount] = {
-        new CTablePage(graph_, [this](const ViewTable& t, bool) { graph_->Refresh(t); }, source_, this),
-        new CTablePage(data_, [this](const ViewTable& t, bool force) { data_->Refresh(t, force); }, source_, this),
-        new CTablePage(info, [info](const ViewTable& t, bool) { info->Refresh(t); }, source_, this),
-        new CTablePage(notes, [notes](const ViewTable& t, bool) { notes->Refresh(t); }, source_, this),
+        new CTablePage(
+            graph_, [this](const ViewTable& t, bool) { graph_->Refresh(t); }, source_, this),
+        new CTablePage(
+            data_, [this](const ViewTable& t, bool force) { data_->Refresh(t, force); }, source_, this),
+        new CTablePage(
+            info, [info](const ViewTable& t, bool) { info->Refresh(t); }, source_, this),
+        new CTablePage(
+            notes, [notes](const ViewTable& t, bool) { notes->Refresh(t); }, source_, this),
     };
     for (int i = 0; i < PageCount; ++i)
         addTab(pages[i], ExplorerIcon(icons[i]), tr(captions[i]));

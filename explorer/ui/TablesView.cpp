@@ -15,12 +15,14 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr Qt::Alignment kAlignment[TablesPane::ColumnCount] = {
-    Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignHCenter,
-    Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft};
+constexpr Qt::Alignment kAlignment[TablesPane::ColumnCount] = {Qt::AlignLeft,    Qt::AlignRight,   Qt::AlignHCenter,
+                                                               Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter,
+                                                               Qt::AlignLeft};
 }  // namespace
 
-TablesModel::TablesModel(TablesPane& pane, QObject* parent) : QAbstractTableModel(parent), pane_(pane) {}
+TablesModel::TablesModel(TablesPane& pane, QObject* parent) : QAbstractTableModel(parent), pane_(pane)
+{
+}
 
 int TablesModel::rowCount(const QModelIndex& parent) const
 {

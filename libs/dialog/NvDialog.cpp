@@ -36,7 +36,7 @@ int GetStringDlg(void* owner, const char* caption, const char* prompt, char* tex
 int GetPasswordDlg(void* owner, const char* caption, const char* prompt, const char* userLabel,
                    const char* passwordLabel, char* user, char* password) {
   const auto promptLogin = Bind().promptLogin;
-  return promptLogin ? promptLogin(owner, caption, prompt, userLabel, passwordLabel, user, NV_LOGIN_TEXT_SIZE,
-                                   password, NV_LOGIN_TEXT_SIZE)
+  return promptLogin ? promptLogin(owner, caption, prompt, userLabel, passwordLabel, user, NV_LOGIN_TEXT_SIZE, password,
+                                   NV_LOGIN_TEXT_SIZE)
                      : 0;
 }

@@ -89,8 +89,7 @@ std::string RoutedName(const char* server) {
   return route ? route->name : (server ? server : "");
 }
 
-bool SameTable(const char* s1, const char* d1, const char* t1, const char* s2, const char* d2,
-               const char* t2) {
+bool SameTable(const char* s1, const char* d1, const char* t1, const char* s2, const char* d2, const char* t2) {
   return d1 && t1 && d2 && t2 && RoutedName(s1) == RoutedName(s2) && std::string_view(d1) == d2 &&
          std::string_view(t1) == t2;
 }
@@ -218,12 +217,12 @@ int DeleteTable(const char* s, const char* d, const char* t) { return Forward<NV
 
 // ---- Data ----
 
-int GetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
-            double* block, int count) {
+int GetData(const char* s, const char* d, const char* t, const char* columns, double from, double to, double* block,
+            int count) {
   return Forward<NV_FN(GetData)>(0, s, d, t, columns, from, to, block, count);
 }
-int SetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
-            double* block, int count) {
+int SetData(const char* s, const char* d, const char* t, const char* columns, double from, double to, double* block,
+            int count) {
   return Forward<NV_FN(SetData)>(0, s, d, t, columns, from, to, block, count);
 }
 double FirstDateTime(const char* s, const char* d, const char* t) {
@@ -246,12 +245,12 @@ int NumColumns(const char* s, const char* d, const char* t) { return Forward<NV_
 int GetColumnName(const char* s, const char* d, const char* t, int index, char* name, int size) {
   return ForwardText<NV_FN(GetColumnName)>(s, name, size, d, t, index);
 }
-int GetColumn(const char* s, const char* d, const char* t, const char* c, double from, double to,
-              double* values, int count) {
+int GetColumn(const char* s, const char* d, const char* t, const char* c, double from, double to, double* values,
+              int count) {
   return Forward<NV_FN(GetColumn)>(0, s, d, t, c, from, to, values, count);
 }
-int SetColumn(const char* s, const char* d, const char* t, const char* c, double from, double to,
-              double* values, int count) {
+int SetColumn(const char* s, const char* d, const char* t, const char* c, double from, double to, double* values,
+              int count) {
   return Forward<NV_FN(SetColumn)>(0, s, d, t, c, from, to, values, count);
 }
 int CreateColumn(const char* s, const char* d, const char* t, const char* c) {
@@ -297,8 +296,7 @@ int SetCommentText(const char* s, const char* d, const char* series, const char*
                    int unused) {
   return Forward<NV_FN(SetCommentText)>(0, s, d, series, comment, text, unused);
 }
-int GetComments(const char* s, const char* d, const char* seriesList, const char* commentList, char* text,
-                int size) {
+int GetComments(const char* s, const char* d, const char* seriesList, const char* commentList, char* text, int size) {
   return ForwardText<NV_FN(GetComments)>(s, text, size, d, seriesList, commentList);
 }
 int SetComments(const char* s, const char* d, const char* seriesList, const char* commentList, const char* text,
@@ -346,9 +344,8 @@ int NvCopyTable(const char* ss, const char* sd, const char* st, const char* s, c
     const std::vector<std::string> columns = ColumnNames(ss, sd, st);
     const std::vector<std::string> present = ColumnNames(s, d, t);
     for (const std::string& c : columns) {
-      const bool exists = std::any_of(present.begin(), present.end(), [&](const std::string& p) {
-        return strcasecmp(p.c_str(), c.c_str()) == 0;
-      });
+      const bool exists = std::any_of(present.begin(), present.end(),
+                                      [&](const std::string& p) { return strcasecmp(p.c_str(), c.c_str()) == 0; });
       if (!exists && !CreateColumn(s, d, t, c.c_str())) return 0;
     }
 
@@ -412,7 +409,7 @@ int SelectDatabaseDlg(void* owner, const char* s, char* database, int size) {
       if (GetDatabaseName(s, i, buffer.data(), nameSize) > 0) names.emplace_back(buffer.c_str());
     std::vector<const char*> pointers;
     for (const std::string& n : names) pointers.push_back(n.c_str());
-    return NvPromptChooseName(owner, "Select Database", pointers.data(), static_cast<int>(pointers.size()),
-                              database, size);
+    return NvPromptChooseName(owner, "Select Database", pointers.data(), static_cast<int>(pointers.size()), database,
+                              size);
   });
 }

@@ -49,8 +49,7 @@ int ModuleSet::Load(const std::string& path) {
   module->handle = handle;
   module->path = full;
   module->folder = std::filesystem::path(full).parent_path().string();
-#define NV_BIND(name) \
-  module->functions.name = reinterpret_cast<decltype(&::name)>(OwnSymbol(handle, #name));
+#define NV_BIND(name) module->functions.name = reinterpret_cast<decltype(&::name)>(OwnSymbol(handle, #name));
   NV_DRIVER_FUNCTIONS(NV_BIND)
 #undef NV_BIND
   const char* name = module->functions.ModuleName ? module->functions.ModuleName() : nullptr;
@@ -97,8 +96,8 @@ void ModuleSet::Route() {
       buffer[0] = '\0';
       if (f.GetServerName(i, buffer.data(), size) <= 0 || !buffer[0]) continue;
       std::string name = buffer.c_str();
-      const bool known = std::any_of(routes_.begin(), routes_.end(),
-                                     [&](const ServerRoute& r) { return r.name == name; });
+      const bool known =
+          std::any_of(routes_.begin(), routes_.end(), [&](const ServerRoute& r) { return r.name == name; });
       if (!known) routes_.push_back({std::move(name), m.get()});
     }
   }

@@ -53,14 +53,12 @@ NV_DRIVER_API int NvCanCreateRecord(const char* server, const char* database, co
 /* Copies the dates and values of the source table into the existing destination table, creating
  * the columns it lacks. Nonzero only when every write succeeded; the same table as source and
  * destination is a successful no-op. */
-NV_DRIVER_API int NvCopyTable(const char* sourceServer, const char* sourceDatabase,
-                              const char* sourceTable, const char* server, const char* database,
-                              const char* table);
+NV_DRIVER_API int NvCopyTable(const char* sourceServer, const char* sourceDatabase, const char* sourceTable,
+                              const char* server, const char* database, const char* table);
 /* Records the source of a table in its comments "LinkServer", "LinkDatabase" and "LinkTable";
  * three null source names remove the link. A table cannot be linked to itself. */
-NV_DRIVER_API int NvLinkTable(const char* server, const char* database, const char* table,
-                              const char* sourceServer, const char* sourceDatabase,
-                              const char* sourceTable);
+NV_DRIVER_API int NvLinkTable(const char* server, const char* database, const char* table, const char* sourceServer,
+                              const char* sourceDatabase, const char* sourceTable);
 /* Copies a linked table's source into it (as NvCopyTable). 0 when the table has no link. */
 NV_DRIVER_API int NvUpdateTable(const char* server, const char* database, const char* table);
 

@@ -24,36 +24,31 @@ enum NvPathForm {
 typedef struct NvPromptProvider {
   void* context; /* passed back to every function */
   /* Choose one of count names; the buffer holds the initial choice on entry. */
-  int (*chooseName)(void* context, void* owner, const char* caption, const char* const* names,
-                    int count, char* choice, int size);
+  int (*chooseName)(void* context, void* owner, const char* caption, const char* const* names, int count, char* choice,
+                    int size);
   /* Choose a path of the given form (an NvPathForm). filter is in the form
    * "Description (*.ext)|*.ext||" or null; the buffer holds the initial path on entry. */
-  int (*openPath)(void* context, void* owner, const char* caption, const char* filter,
-                  int form, char* path, int size);
+  int (*openPath)(void* context, void* owner, const char* caption, const char* filter, int form, char* path, int size);
   /* Ask for a line of text; the buffer holds the initial text on entry. */
-  int (*getString)(void* context, void* owner, const char* caption, const char* prompt,
-                   char* text, int size);
+  int (*getString)(void* context, void* owner, const char* caption, const char* prompt, char* text, int size);
   /* Ask for a user name and a password (not echoed) in one dialog; the buffers hold the initial
    * texts on entry. Both answers are given back together, or neither. */
-  int (*getLogin)(void* context, void* owner, const char* caption, const char* prompt,
-                  const char* userLabel, const char* passwordLabel, char* user, int userSize,
-                  char* password, int passwordSize);
+  int (*getLogin)(void* context, void* owner, const char* caption, const char* prompt, const char* userLabel,
+                  const char* passwordLabel, char* user, int userSize, char* password, int passwordSize);
 } NvPromptProvider;
 
 /* Registers the host's provider (copied; any function may be null). Null removes it. */
 NV_PROMPTS_API void NvSetPromptProvider(const NvPromptProvider* provider);
 /* The prompts, through the registered provider; 0 (cancel) when there is none or the provider
  * lacks that prompt. A choice outside the offered names counts as a cancel. */
-NV_PROMPTS_API int NvPromptChooseName(void* owner, const char* caption, const char* const* names,
-                                      int count, char* choice, int size);
-NV_PROMPTS_API int NvPromptOpenPath(void* owner, const char* caption, const char* filter,
-                                    int form, char* path, int size);
-NV_PROMPTS_API int NvPromptString(void* owner, const char* caption, const char* prompt,
-                                  char* text, int size);
+NV_PROMPTS_API int NvPromptChooseName(void* owner, const char* caption, const char* const* names, int count,
+                                      char* choice, int size);
+NV_PROMPTS_API int NvPromptOpenPath(void* owner, const char* caption, const char* filter, int form, char* path,
+                                    int size);
+NV_PROMPTS_API int NvPromptString(void* owner, const char* caption, const char* prompt, char* text, int size);
 /* Both buffers must hold at least one byte; on cancel neither changes. */
-NV_PROMPTS_API int NvPromptLogin(void* owner, const char* caption, const char* prompt,
-                                 const char* userLabel, const char* passwordLabel, char* user,
-                                 int userSize, char* password, int passwordSize);
+NV_PROMPTS_API int NvPromptLogin(void* owner, const char* caption, const char* prompt, const char* userLabel,
+                                 const char* passwordLabel, char* user, int userSize, char* password, int passwordSize);
 
 #ifdef __cplusplus
 }

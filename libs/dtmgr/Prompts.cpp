@@ -37,12 +37,9 @@ constexpr auto kAnyAnswer = [](const char*) { return true; };
 
 }  // namespace
 
-void NvSetPromptProvider(const NvPromptProvider* provider) {
-  g_provider = provider ? *provider : NvPromptProvider{};
-}
+void NvSetPromptProvider(const NvPromptProvider* provider) { g_provider = provider ? *provider : NvPromptProvider{}; }
 
-int NvPromptChooseName(void* owner, const char* caption, const char* const* names, int count,
-                       char* choice, int size) {
+int NvPromptChooseName(void* owner, const char* caption, const char* const* names, int count, char* choice, int size) {
   if (!g_provider.chooseName || !names || count < 1) return 0;
   // Only a name of the list is an answer.
   auto listed = [&](const char* answer) {
@@ -50,23 +47,28 @@ int NvPromptChooseName(void* owner, const char* caption, const char* const* name
       if (names[i] && std::string_view(names[i]) == answer) return true;
     return false;
   };
-  return Prompt(choice, size, [&](char* work, int n) {
-    return g_provider.chooseName(g_provider.context, owner, caption, names, count, work, n);
-  }, listed);
+  return Prompt(
+      choice, size,
+      [&](char* work, int n) {
+        return g_provider.chooseName(g_provider.context, owner, caption, names, count, work, n);
+      },
+      listed);
 }
 
 int NvPromptOpenPath(void* owner, const char* caption, const char* filter, int form, char* path, int size) {
   if (!g_provider.openPath) return 0;
-  return Prompt(path, size, [&](char* work, int n) {
-    return g_provider.openPath(g_provider.context, owner, caption, filter, form, work, n);
-  }, kAnyAnswer);
+  return Prompt(
+      path, size,
+      [&](char* work, int n) { return g_provider.openPath(g_provider.context, owner, caption, filter, form, work, n); },
+      kAnyAnswer);
 }
 
 int NvPromptString(void* owner, const char* caption, const char* prompt, char* text, int size) {
   if (!g_provider.getString) return 0;
-  return Prompt(text, size, [&](char* work, int n) {
-    return g_provider.getString(g_provider.context, owner, caption, prompt, work, n);
-  }, kAnyAnswer);
+  return Prompt(
+      text, size,
+      [&](char* work, int n) { return g_provider.getString(g_provider.context, owner, caption, prompt, work, n); },
+      kAnyAnswer);
 }
 
 int NvPromptLogin(void* owner, const char* caption, const char* prompt, const char* userLabel,

@@ -27,11 +27,16 @@ double FromLinear(double linear) {
 // Milliseconds per unit for the units that are a fixed length of time; 0 for months and years.
 long long UnitMilliseconds(int unit) {
   switch (unit) {
-    case kUnitDay: return 86400000;
-    case kUnitHour: return 3600000;
-    case kUnitMinute: return 60000;
-    case kUnitSecond: return 1000;
-    default: return 0;
+    case kUnitDay:
+      return 86400000;
+    case kUnitHour:
+      return 3600000;
+    case kUnitMinute:
+      return 60000;
+    case kUnitSecond:
+      return 1000;
+    default:
+      return 0;
   }
 }
 

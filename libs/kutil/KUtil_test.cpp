@@ -30,7 +30,7 @@ TEST(KUtil, NextDateMovesByUnitsAndClampsMonthEnds) {
       {Date(2023, 12, 31, 23), kUnitHour, 2, Date(2024, 1, 1, 1)},
       {Date(2023, 12, 31, 23, 59), kUnitMinute, 1, Date(2024, 1, 1)},
       {Date(2023, 12, 31, 23, 59, 59), kUnitSecond, 1, Date(2024, 1, 1)},
-      {-1.25, kUnitDay, 1, 0.25},  // 29 Dec 1899 06:00 -> 30 Dec 1899 06:00
+      {-1.25, kUnitDay, 1, 0.25},   // 29 Dec 1899 06:00 -> 30 Dec 1899 06:00
       {-1.25, kUnitHour, 18, 0.0},  // 29 Dec 06:00 + 18 h = 30 Dec 00:00
   };
   for (const auto& c : cases) {
@@ -45,7 +45,7 @@ TEST(KUtil, ExactDateIsTheStartOfTheGridPeriod) {
     int unit, step;
     double expected;
   } cases[] = {
-      {Date(2023, 5, 15, 10), kUnitMonth, 3, Date(2023, 4, 1)},   // quarters start in April
+      {Date(2023, 5, 15, 10), kUnitMonth, 3, Date(2023, 4, 1)},  // quarters start in April
       {Date(2023, 12, 31), kUnitMonth, 3, Date(2023, 10, 1)},
       {Date(2023, 3, 31), kUnitMonth, 1, Date(2023, 3, 1)},
       {Date(2023, 8, 2), kUnitMonth, 6, Date(2023, 7, 1)},

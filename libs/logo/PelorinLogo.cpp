@@ -39,8 +39,7 @@ QPixmap PaintLogo()
     sub.setBold(false);
     p.setFont(sub);
     p.setPen(QColor(190, 210, 230));
-    p.drawText(QRect(0, 100, size.width() - 30, 24), Qt::AlignRight | Qt::AlignVCenter,
-               "Quote-database explorer");
+    p.drawText(QRect(0, 100, size.width() - 30, 24), Qt::AlignRight | Qt::AlignVCenter, "Quote-database explorer");
     p.drawText(QRect(0, size.height() - 34, size.width() - 16, 24), Qt::AlignRight | Qt::AlignVCenter,
                "Norvale Tessel Server 1.0");
     return pixmap;

@@ -2,9 +2,9 @@
 
 #include "OffscreenQt.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 TEST(PelorinLogo, ShowsOnceAndHides)
 {

@@ -32,16 +32,15 @@ int Answer(const QString& text, char* buffer, int size)
     return 1;
 }
 
-int ChooseName(void*, void* owner, const char* caption, const char* const* names, int count, char* choice,
-               int size)
+int ChooseName(void*, void* owner, const char* caption, const char* const* names, int count, char* choice, int size)
 {
     QStringList items;
     for (int i = 0; i < count; ++i)
         items << QString::fromUtf8(names[i]);
     const int current = std::max<int>(0, items.indexOf(QString::fromUtf8(choice)));
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(Owner(owner), QString::fromUtf8(caption), QString(), items,
-                                                 current, false, &ok);
+    const QString chosen =
+        QInputDialog::getItem(Owner(owner), QString::fromUtf8(caption), QString(), items, current, false, &ok);
     return ok ? Answer(chosen, choice, size) : 0;
 }
 

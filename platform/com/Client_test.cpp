@@ -16,8 +16,8 @@ namespace {
 
 void Write(const std::string& path, const std::string& text) {
   nvreg::HKEY key = nullptr;
-  ASSERT_EQ(nvreg::RegCreateKeyEx(nvreg::HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, nvreg::KEY_ALL_ACCESS,
-                                  nullptr, &key, nullptr),
+  ASSERT_EQ(nvreg::RegCreateKeyEx(nvreg::HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, nvreg::KEY_ALL_ACCESS, nullptr,
+                                  &key, nullptr),
             0);
   ASSERT_EQ(nvreg::RegSetValueEx(key, "", 0, nvreg::REG_SZ, text.c_str(), static_cast<nvreg::DWORD>(text.size() + 1)),
             0);
@@ -33,13 +33,10 @@ TEST_F(ComClassLookup, ProgIdsResolveThroughCurVer) {
     CLSID clsid;
   };
   const Case cases[] = {
-      {"NvComTest.Series.1", S_OK, kSeriesClass},
-      {"NvComTest.Series", S_OK, kSeriesClass},  // through CurVer
+      {"NvComTest.Series.1", S_OK, kSeriesClass},         {"NvComTest.Series", S_OK, kSeriesClass},  // through CurVer
       {"nvcomtest.engine", S_OK, kEngineClass},  // registry names ignore case
-      {"NvComTest.Nothing", CO_E_CLASSSTRING, GUID_NULL},
-      {"", CO_E_CLASSSTRING, GUID_NULL},
-      {"CLSID\\x", CO_E_CLASSSTRING, GUID_NULL},
-      {nullptr, CO_E_CLASSSTRING, GUID_NULL},
+      {"NvComTest.Nothing", CO_E_CLASSSTRING, GUID_NULL}, {"", CO_E_CLASSSTRING, GUID_NULL},
+      {"CLSID\\x", CO_E_CLASSSTRING, GUID_NULL},          {nullptr, CO_E_CLASSSTRING, GUID_NULL},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.progId ? c.progId : "null");

@@ -81,8 +81,8 @@ class NV_COM_API DispatchTable {
   // IDispatch::Invoke on self, the interface this table describes. Checks kind and count of the
   // arguments before the call; a failing member gives DISP_E_EXCEPTION with its HRESULT and error
   // object in exception.
-  HRESULT Invoke(IDispatch* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO* exception, UINT* argumentError) const;
+  HRESULT Invoke(IDispatch* self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                 UINT* argumentError) const;
 
  private:
   IID iid_;
@@ -97,9 +97,8 @@ inline constexpr bool kAlwaysFalse = false;
 
 template <class T>
 concept DispatchValue = std::is_same_v<T, SHORT> || std::is_same_v<T, LONG> || std::is_same_v<T, float> ||
-                        std::is_same_v<T, double> || std::is_same_v<T, BSTR> || std::is_same_v<T, IDispatch*> ||
-                        std::is_same_v<T, IUnknown*> || std::is_same_v<T, VARIANT> ||
-                        std::is_same_v<T, SAFEARRAY*>;
+    std::is_same_v<T, double> || std::is_same_v<T, BSTR> || std::is_same_v<T, IDispatch*> ||
+    std::is_same_v<T, IUnknown*> || std::is_same_v<T, VARIANT> || std::is_same_v<T, SAFEARRAY*>;
 
 template <DispatchValue T>
 bool ValueFits(VARTYPE vt) {
@@ -139,32 +138,52 @@ bool ResultFits(VARTYPE vt) {
 // The C++ value of a VARIANT already of a kind that fits T (by value, or by reference for pointers).
 template <class T>
 T ArgumentOf(VARIANT& v) {
-  if constexpr (std::is_same_v<T, SHORT>) return v.iVal;
-  else if constexpr (std::is_same_v<T, LONG>) return v.lVal;
-  else if constexpr (std::is_same_v<T, float>) return v.fltVal;
-  else if constexpr (std::is_same_v<T, double>) return v.dblVal;
-  else if constexpr (std::is_same_v<T, BSTR>) return v.bstrVal;
-  else if constexpr (std::is_same_v<T, IDispatch*>) return v.pdispVal;
-  else if constexpr (std::is_same_v<T, IUnknown*>) return v.punkVal;
-  else if constexpr (std::is_same_v<T, VARIANT>) return v;
-  else if constexpr (std::is_same_v<T, SAFEARRAY*>) return v.parray;
-  else return static_cast<T>(v.byref);
+  if constexpr (std::is_same_v<T, SHORT>)
+    return v.iVal;
+  else if constexpr (std::is_same_v<T, LONG>)
+    return v.lVal;
+  else if constexpr (std::is_same_v<T, float>)
+    return v.fltVal;
+  else if constexpr (std::is_same_v<T, double>)
+    return v.dblVal;
+  else if constexpr (std::is_same_v<T, BSTR>)
+    return v.bstrVal;
+  else if constexpr (std::is_same_v<T, IDispatch*>)
+    return v.pdispVal;
+  else if constexpr (std::is_same_v<T, IUnknown*>)
+    return v.punkVal;
+  else if constexpr (std::is_same_v<T, VARIANT>)
+    return v;
+  else if constexpr (std::is_same_v<T, SAFEARRAY*>)
+    return v.parray;
+  else
+    return static_cast<T>(v.byref);
 }
 
 // Where a result of type T is written inside the result VARIANT.
 template <class T>
 T ResultSlot(VARIANT* r) {
   using V = std::remove_pointer_t<T>;
-  if constexpr (std::is_same_v<V, SHORT>) return &r->iVal;
-  else if constexpr (std::is_same_v<V, LONG>) return &r->lVal;
-  else if constexpr (std::is_same_v<V, float>) return &r->fltVal;
-  else if constexpr (std::is_same_v<V, double>) return &r->dblVal;
-  else if constexpr (std::is_same_v<V, BSTR>) return &r->bstrVal;
-  else if constexpr (std::is_same_v<V, IDispatch*>) return &r->pdispVal;
-  else if constexpr (std::is_same_v<V, IUnknown*>) return &r->punkVal;
-  else if constexpr (std::is_same_v<V, VARIANT>) return r;
-  else if constexpr (std::is_same_v<V, SAFEARRAY*>) return &r->parray;
-  else return nullptr;
+  if constexpr (std::is_same_v<V, SHORT>)
+    return &r->iVal;
+  else if constexpr (std::is_same_v<V, LONG>)
+    return &r->lVal;
+  else if constexpr (std::is_same_v<V, float>)
+    return &r->fltVal;
+  else if constexpr (std::is_same_v<V, double>)
+    return &r->dblVal;
+  else if constexpr (std::is_same_v<V, BSTR>)
+    return &r->bstrVal;
+  else if constexpr (std::is_same_v<V, IDispatch*>)
+    return &r->pdispVal;
+  else if constexpr (std::is_same_v<V, IUnknown*>)
+    return &r->punkVal;
+  else if constexpr (std::is_same_v<V, VARIANT>)
+    return r;
+  else if constexpr (std::is_same_v<V, SAFEARRAY*>)
+    return &r->parray;
+  else
+    return nullptr;
 }
 
 template <class>
@@ -188,7 +207,8 @@ HRESULT Call(IDispatch* self, VARIANT* args, VARIANT* result) {
     } else {
       return (object->*Method)(ArgumentOf<std::tuple_element_t<I, Args>>(args[I])...);
     }
-  }(std::make_index_sequence<inputs>{});
+  }
+  (std::make_index_sequence<inputs>{});
 }
 
 template <class Args, size_t... I>

@@ -74,8 +74,10 @@ TEST_F(ComInvoke, NamesFoundWithoutCaseInAnyLocale) {
     LCID lcid;
     DISPID id;
   };
-  const Case cases[] = {{"Add", LOCALE_SYSTEM_DEFAULT, kAdd},  {"aDD", 0x407, kAdd},
-                        {"_newenum", 0, kNewEnum},             {"COUNT", LOCALE_USER_DEFAULT, kCount},
+  const Case cases[] = {{"Add", LOCALE_SYSTEM_DEFAULT, kAdd},
+                        {"aDD", 0x407, kAdd},
+                        {"_newenum", 0, kNewEnum},
+                        {"COUNT", LOCALE_USER_DEFAULT, kCount},
                         {"Nothing", LOCALE_SYSTEM_DEFAULT, DISPID_UNKNOWN}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,9 +228,9 @@ TEST_F(ComInvoke, CalleeFillsEmptyArraysWithLowerBoundOne) {
   SAFEARRAY* texts = SafeArrayCreateVector(VT_BSTR, 1, 0);
   SAFEARRAY* values = SafeArrayCreateVector(VT_R8, 1, 0);
   UINT argumentError = ~0u;
-  EXPECT_EQ(Call(kFill, DISPATCH_METHOD, {ByRef(texts, VT_BSTR), ByRef(values, VT_R8)}, nullptr, nullptr,
-                 &argumentError),
-            DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(
+      Call(kFill, DISPATCH_METHOD, {ByRef(texts, VT_BSTR), ByRef(values, VT_R8)}, nullptr, nullptr, &argumentError),
+      DISP_E_TYPEMISMATCH);
   EXPECT_EQ(argumentError, 1u);
   SafeArrayDestroy(texts);
   SafeArrayDestroy(values);

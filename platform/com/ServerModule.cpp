@@ -125,7 +125,7 @@ HRESULT ServerModule::RegisterServer(const std::string& moduleFile) {
   if (moduleFile.empty() || moduleFile.front() != '/') return SELFREG_E_CLASS;
   try {
     return RegisterScript(nvreg::HKEY_CLASSES_ROOT, Script(moduleFile)) == nvreg::ERROR_SUCCESS ? S_OK
-                                                                                                 : SELFREG_E_CLASS;
+                                                                                                : SELFREG_E_CLASS;
   } catch (...) {
     return SELFREG_E_CLASS;
   }
@@ -134,7 +134,7 @@ HRESULT ServerModule::RegisterServer(const std::string& moduleFile) {
 HRESULT ServerModule::UnregisterServer(const std::string& moduleFile) {
   try {
     return UnregisterScript(nvreg::HKEY_CLASSES_ROOT, Script(moduleFile)) == nvreg::ERROR_SUCCESS ? S_OK
-                                                                                                   : SELFREG_E_CLASS;
+                                                                                                  : SELFREG_E_CLASS;
   } catch (...) {
     return SELFREG_E_CLASS;
   }

@@ -77,31 +77,30 @@ class NV_COM_API ServerModule {
 }  // namespace nvcom
 
 // Defines the server's module from the arguments of ServerModule's constructor, and the four exports.
-#define NV_COM_SERVER_MODULE(...)                                                                          \
-  nvcom::ServerModule& nvcom::ThisModule() {                                                               \
-    static nvcom::ServerModule module(__VA_ARGS__);                                                        \
-    return module;                                                                                         \
-  }                                                                                                        \
-  extern "C" NV_COM_API nvcom::HRESULT DllCanUnloadNow() { return nvcom::ThisModule().CanUnloadNow(); }    \
-  extern "C" NV_COM_API nvcom::HRESULT DllGetClassObject(nvcom::REFCLSID clsid, nvcom::REFIID iid,         \
-                                                         void** object) {                                  \
-    try {                                                                                                  \
-      return nvcom::ThisModule().GetClassObject(clsid, iid, object);                                       \
-    } catch (...) {                                                                                        \
-      return nvcom::E_UNEXPECTED;                                                                          \
-    }                                                                                                      \
-  }                                                                                                        \
-  extern "C" NV_COM_API nvcom::HRESULT DllRegisterServer() {                                               \
-    try {                                                                                                  \
-      return nvcom::ThisModule().RegisterServer(nvreg::CurrentModuleFile());                               \
-    } catch (...) {                                                                                        \
-      return nvcom::SELFREG_E_CLASS;                                                                       \
-    }                                                                                                      \
-  }                                                                                                        \
-  extern "C" NV_COM_API nvcom::HRESULT DllUnregisterServer() {                                             \
-    try {                                                                                                  \
-      return nvcom::ThisModule().UnregisterServer(nvreg::CurrentModuleFile());                             \
-    } catch (...) {                                                                                        \
-      return nvcom::SELFREG_E_CLASS;                                                                       \
-    }                                                                                                      \
+#define NV_COM_SERVER_MODULE(...)                                                                                   \
+  nvcom::ServerModule& nvcom::ThisModule() {                                                                        \
+    static nvcom::ServerModule module(__VA_ARGS__);                                                                 \
+    return module;                                                                                                  \
+  }                                                                                                                 \
+  extern "C" NV_COM_API nvcom::HRESULT DllCanUnloadNow() { return nvcom::ThisModule().CanUnloadNow(); }             \
+  extern "C" NV_COM_API nvcom::HRESULT DllGetClassObject(nvcom::REFCLSID clsid, nvcom::REFIID iid, void** object) { \
+    try {                                                                                                           \
+      return nvcom::ThisModule().GetClassObject(clsid, iid, object);                                                \
+    } catch (...) {                                                                                                 \
+      return nvcom::E_UNEXPECTED;                                                                                   \
+    }                                                                                                               \
+  }                                                                                                                 \
+  extern "C" NV_COM_API nvcom::HRESULT DllRegisterServer() {                                                        \
+    try {                                                                                                           \
+      return nvcom::ThisModule().RegisterServer(nvreg::CurrentModuleFile());                                        \
+    } catch (...) {                                                                                                 \
+      return nvcom::SELFREG_E_CLASS;                                                                                \
+    }                                                                                                               \
+  }                                                                                                                 \
+  extern "C" NV_COM_API nvcom::HRESULT DllUnregisterServer() {                                                      \
+    try {                                                                                                           \
+      return nvcom::ThisModule().UnregisterServer(nvreg::CurrentModuleFile());                                      \
+    } catch (...) {                                                                                                 \
+      return nvcom::SELFREG_E_CLASS;                                                                                \
+    }                                                                                                               \
   }

@@ -68,8 +68,8 @@ class DispatchImpl : public I {
       return E_UNEXPECTED;
     }
   }
-  HRESULT Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO* exception, UINT* argumentError) override {
+  HRESULT Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                 UINT* argumentError) override {
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     try {
       return Table().Invoke(static_cast<I*>(this), id, flags, params, result, exception, argumentError);
@@ -147,7 +147,7 @@ class ComObject final : public T {
     }
     created->refs_ = 1;
     HRESULT hr = S_OK;
-    if constexpr (requires(T& t) { t.FinalConstruct(); }) {
+    if constexpr (requires(T & t) { t.FinalConstruct(); }) {
       try {
         hr = created->FinalConstruct();
       } catch (...) {
@@ -179,7 +179,7 @@ class ComObject final : public T {
     const ULONG left = --refs_;
     if (left == 0) {
       refs_ = 1;  // a FinalRelease that hands out and drops references does not delete twice
-      if constexpr (requires(T& t) { t.FinalRelease(); }) {
+      if constexpr (requires(T & t) { t.FinalRelease(); }) {
         try {
           this->FinalRelease();
         } catch (...) {

@@ -36,8 +36,8 @@ bool Exists(const std::string& path) {
 
 void Write(const std::string& path, const char* name, const std::string& text) {
   nvreg::HKEY key = nullptr;
-  ASSERT_EQ(nvreg::RegCreateKeyEx(nvreg::HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, nvreg::KEY_ALL_ACCESS,
-                                  nullptr, &key, nullptr),
+  ASSERT_EQ(nvreg::RegCreateKeyEx(nvreg::HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, nvreg::KEY_ALL_ACCESS, nullptr,
+                                  &key, nullptr),
             0);
   ASSERT_EQ(nvreg::RegSetValueEx(key, name, 0, nvreg::REG_SZ, text.c_str(), static_cast<nvreg::DWORD>(text.size() + 1)),
             0);
@@ -228,8 +228,7 @@ TEST_F(ComUnloading, AggregationHonouredOrRefusedPerClass) {
   EXPECT_EQ(CanUnloadNow(), S_OK);
 
   ComPtr<IUnknown> refused;
-  EXPECT_EQ(CoCreateInstance(kEngineClass, &outer, CLSCTX_ALL, IID_IUnknown, refused.PutVoid()),
-            CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(CoCreateInstance(kEngineClass, &outer, CLSCTX_ALL, IID_IUnknown, refused.PutVoid()), CLASS_E_NOAGGREGATION);
   EXPECT_EQ(CoCreateInstance(kSeriesClass, &outer, CLSCTX_ALL, IID_IDispatch, refused.PutVoid()), E_INVALIDARG);
   EXPECT_FALSE(refused);
   EXPECT_EQ(CanUnloadNow(), S_OK);

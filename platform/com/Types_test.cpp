@@ -21,14 +21,14 @@ TEST(ComGuid, TextRoundTrips) {
 TEST(ComGuid, RejectsMalformedTexts) {
   const char* bad[] = {
       "",
-      "1E5485CB-1D30-11D4-8684-00A0C90C555D",      // no braces
-      "{1E5485CB-1D30-11D4-8684-00A0C90C555D",     // no closing brace
-      "{1E5485CB-1D30-11D4-8684-00A0C90C555DD}",   // too long
-      "{1E5485CB-1D30-11D4-8684_00A0C90C555D}",    // wrong separator
-      "{1E5485CG-1D30-11D4-8684-00A0C90C555D}",    // not hex
-      "{1E5485CB-1D30-11D4-86 4-00A0C90C555D}",    // blank inside
-      "{+E5485CB-1D30-11D4-8684-00A0C90C555D}",    // sign
-      "{1E5485CB1-D30-11D4-8684-00A0C90C555D}",    // misplaced dash
+      "1E5485CB-1D30-11D4-8684-00A0C90C555D",     // no braces
+      "{1E5485CB-1D30-11D4-8684-00A0C90C555D",    // no closing brace
+      "{1E5485CB-1D30-11D4-8684-00A0C90C555DD}",  // too long
+      "{1E5485CB-1D30-11D4-8684_00A0C90C555D}",   // wrong separator
+      "{1E5485CG-1D30-11D4-8684-00A0C90C555D}",   // not hex
+      "{1E5485CB-1D30-11D4-86 4-00A0C90C555D}",   // blank inside
+      "{+E5485CB-1D30-11D4-8684-00A0C90C555D}",   // sign
+      "{1E5485CB1-D30-11D4-8684-00A0C90C555D}",   // misplaced dash
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
@@ -50,7 +50,7 @@ TEST(ComBstr, Utf8ConvertsBothWays) {
       {"Kestrix", u"Kestrix"},
       {"Zürich €", u"Zürich €"},
       {"\xF0\x9F\x93\x88 up", u"\U0001F4C8 up"},  // outside the BMP: a surrogate pair
-      {"a\xF4\x8F\xBF\xBFz", u"a\U0010FFFFz"},     // the last code point
+      {"a\xF4\x8F\xBF\xBFz", u"a\U0010FFFFz"},    // the last code point
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -69,12 +69,12 @@ TEST(ComBstr, InvalidInputBecomesReplacementCharacters) {
     std::u16string utf16;
   };
   const Case cases[] = {
-      {"a\xFFz", u"a\uFFFDz"},                     // never a UTF-8 byte
-      {"a\xC0\xAFz", u"a\uFFFD\uFFFDz"},           // overlong '/'
-      {"a\xE2\x82z", u"a\uFFFDz"},                 // truncated: one replacement
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},     // encoded surrogate
+      {"a\xFFz", u"a\uFFFDz"},                            // never a UTF-8 byte
+      {"a\xC0\xAFz", u"a\uFFFD\uFFFDz"},                  // overlong '/'
+      {"a\xE2\x82z", u"a\uFFFDz"},                        // truncated: one replacement
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
-      {"end\xF0\x9F\x93", u"end\uFFFD"},           // cut at the end
+      {"end\xF0\x9F\x93", u"end\uFFFD"},                  // cut at the end
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
   };
   for (const auto& c : cases) {
@@ -209,11 +209,14 @@ TEST(ComVariant, ByReferenceSourcesAndInPlaceChange) {
   BSTR nameSlot = name.get();
   Variant inner(LONG{9});
   const Case cases[] = {
-      {ByRef(i2), VT_I4, "-7"},         {ByRef(i4), VT_R8, "70000"},
-      {ByRef(r4), VT_BSTR, "0.25"},     {ByRef(r8), VT_I4, "2"},
+      {ByRef(i2), VT_I4, "-7"},
+      {ByRef(i4), VT_R8, "70000"},
+      {ByRef(r4), VT_BSTR, "0.25"},
+      {ByRef(r8), VT_I4, "2"},
       {ByRef(date, VT_DATE), VT_BSTR, "2004-01-14"},
       {Variant::Ref(VT_BOOL, &flag), VT_I2, "-1"},
-      {ByRef(nameSlot), VT_I4, "12"},   {ByRef(inner), VT_BSTR, "9"},
+      {ByRef(nameSlot), VT_I4, "12"},
+      {ByRef(inner), VT_BSTR, "9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -28,9 +28,9 @@ inline constexpr UINT kMaxArrayDims = 8;
 // fastest in memory. Created and changed only through the SafeArray calls.
 struct SAFEARRAY {
   USHORT cDims;
-  VARTYPE vt;           // element kind
-  ULONG cbElements;     // bytes per element
-  ULONG cLocks;         // data access in progress; a locked array is neither resized nor destroyed
+  VARTYPE vt;        // element kind
+  ULONG cbElements;  // bytes per element
+  ULONG cLocks;      // data access in progress; a locked array is neither resized nor destroyed
   void* pvData;
   SAFEARRAYBOUND rgsabound[kMaxArrayDims];  // dimension 1 first
 };

@@ -4,8 +4,8 @@
 
 #include "OleDate.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -16,13 +16,11 @@ namespace nvcom {
 namespace {
 
 bool IsNumberKind(VARTYPE vt) {
-  return vt == VT_EMPTY || vt == VT_I2 || vt == VT_I4 || vt == VT_R4 || vt == VT_R8 || vt == VT_DATE ||
-         vt == VT_BOOL;
+  return vt == VT_EMPTY || vt == VT_I2 || vt == VT_I4 || vt == VT_R4 || vt == VT_R8 || vt == VT_DATE || vt == VT_BOOL;
 }
 
 bool IsTargetKind(VARTYPE vt) {
-  return IsNumberKind(vt) || vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN || vt == VT_ERROR ||
-         vt == VT_NULL;
+  return IsNumberKind(vt) || vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN || vt == VT_ERROR || vt == VT_NULL;
 }
 
 double NumberOf(const VARIANT& v) {

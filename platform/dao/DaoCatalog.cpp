@@ -28,7 +28,8 @@ const char* const kCatalogSchema = R"(
 // An index's fields as stored: "+name" or "-name", separated by line feeds (names hold none).
 std::string JoinIndexFields(const std::vector<IndexField>& fields) {
   std::string text;
-  for (const IndexField& field : fields) text += (text.empty() ? "" : "\n") + std::string(field.descending ? "-" : "+") + field.name;
+  for (const IndexField& field : fields)
+    text += (text.empty() ? "" : "\n") + std::string(field.descending ? "-" : "+") + field.name;
   return text;
 }
 
@@ -58,7 +59,8 @@ void NormalizeField(FieldInfo& field) {
   switch (field.type) {
     case kTypeText:
       if (field.size == 0) field.size = kMaxTextSize;
-      if (field.size < 1 || field.size > kMaxTextSize) Raise(kErrInvalidArgument, "a text field holds 1 to 255 characters");
+      if (field.size < 1 || field.size > kMaxTextSize)
+        Raise(kErrInvalidArgument, "a text field holds 1 to 255 characters");
       break;
     case kTypeDouble:
     case kTypeDate:
@@ -66,7 +68,8 @@ void NormalizeField(FieldInfo& field) {
       field.attributes |= kFieldFixed;
       field.allowZeroLength = false;
       break;
-    default: Raise(kErrInvalidArgument, "field type " + std::to_string(field.type) + " is not supported");
+    default:
+      Raise(kErrInvalidArgument, "field type " + std::to_string(field.type) + " is not supported");
   }
 }
 
@@ -74,7 +77,8 @@ void CheckIndexFields(const IndexInfo& index, const std::vector<FieldInfo>& fiel
   CheckName("index", index.name);
   if (index.fields.empty()) Raise(kErrInvalidArgument, "index '" + index.name + "' has no field");
   for (const IndexField& key : index.fields) {
-    const bool known = std::any_of(fields.begin(), fields.end(), [&](const FieldInfo& f) { return SameName(f.name, key.name); });
+    const bool known =
+        std::any_of(fields.begin(), fields.end(), [&](const FieldInfo& f) { return SameName(f.name, key.name); });
     if (!known) Raise(kErrItemNotFound, "index '" + index.name + "' names the unknown field '" + key.name + "'");
   }
 }
@@ -117,8 +121,9 @@ void CreateCatalog(sqlite3* db, const std::string& locale) {
 }
 
 void CheckCatalog(sqlite3* db) {
-  Statement count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                      "('MSysTables','MSysFields','MSysIndexes','MSysInfo')");
+  Statement count(db,
+                  "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                  "('MSysTables','MSysFields','MSysIndexes','MSysInfo')");
   if (!count.Step() || count.Int(0) != 4) Raise(kErrUnrecognizedFormat, "the file lacks the layer's tables");
 }
 
@@ -141,8 +146,9 @@ std::optional<TableInfo> FindTable(sqlite3* db, const std::string& name) {
 
 std::vector<FieldInfo> ReadFields(sqlite3* db, const std::string& table) {
   std::vector<FieldInfo> fields;
-  Statement select(db, "SELECT name, type, size, attributes, required, allowZeroLength, collatingOrder, ordinal "
-                       "FROM MSysFields WHERE tableName = ? ORDER BY ordinal, rowid");
+  Statement select(db,
+                   "SELECT name, type, size, attributes, required, allowZeroLength, collatingOrder, ordinal "
+                   "FROM MSysFields WHERE tableName = ? ORDER BY ordinal, rowid");
   select.Bind(1, table);
   while (select.Step()) {
     FieldInfo field;
@@ -161,8 +167,9 @@ std::vector<FieldInfo> ReadFields(sqlite3* db, const std::string& table) {
 
 std::vector<IndexInfo> ReadIndexes(sqlite3* db, const std::string& table) {
   std::vector<IndexInfo> indexes;
-  Statement select(db, "SELECT name, fields, isPrimary, isUnique, clustered, ignoreNulls, required "
-                       "FROM MSysIndexes WHERE tableName = ? ORDER BY name");
+  Statement select(db,
+                   "SELECT name, fields, isPrimary, isUnique, clustered, ignoreNulls, required "
+                   "FROM MSysIndexes WHERE tableName = ? ORDER BY name");
   select.Bind(1, table);
   while (select.Step()) {
     IndexInfo index;
@@ -189,13 +196,17 @@ void CreateTable(sqlite3* db, const TableInfo& table, const std::vector<FieldInf
   for (size_t i = 0; i < fields.size(); ++i) {
     NormalizeField(fields[i]);
     for (size_t k = 0; k < i; ++k)
-      if (SameName(fields[k].name, fields[i].name)) Raise(kErrDuplicateName, "field '" + fields[i].name + "' appears twice");
+      if (SameName(fields[k].name, fields[i].name))
+        Raise(kErrDuplicateName, "field '" + fields[i].name + "' appears twice");
     sql += (i ? "," : "") + ColumnDefinition(fields[i]);
   }
   for (const IndexInfo& index : indexes) CheckIndexFields(index, fields);
   Savepoint step(db);
   Exec(db, sql + ")");
-  Statement(db, "INSERT INTO MSysTables VALUES(?,?)").Bind(1, table.name).Bind(2, int64_t{table.attributes & ~kTableSystem}).Step();
+  Statement(db, "INSERT INTO MSysTables VALUES(?,?)")
+      .Bind(1, table.name)
+      .Bind(2, int64_t{table.attributes & ~kTableSystem})
+      .Step();
   for (const FieldInfo& field : fields) InsertFieldRow(db, table.name, field);
   for (const IndexInfo& index : indexes) CreateIndexRows(db, table.name, index);
   step.Release();
@@ -228,15 +239,20 @@ void AddField(sqlite3* db, const std::string& name, FieldInfo field) {
 void DropField(sqlite3* db, const std::string& name, const std::string& fieldName) {
   const TableInfo table = RequireTable(db, name);
   const std::vector<FieldInfo> fields = ReadFields(db, table.name);
-  const auto field = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return SameName(f.name, fieldName); });
+  const auto field =
+      std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return SameName(f.name, fieldName); });
   if (field == fields.end()) Raise(kErrItemNotFound, "no field '" + fieldName + "' in '" + table.name + "'");
   if (fields.size() == 1) Raise(kErrNoFields, "the last field of a table cannot be deleted");
   for (const IndexInfo& index : ReadIndexes(db, table.name))
     for (const IndexField& key : index.fields)
-      if (SameName(key.name, fieldName)) Raise(kErrFieldInIndex, "field '" + fieldName + "' is part of index '" + index.name + "'");
+      if (SameName(key.name, fieldName))
+        Raise(kErrFieldInIndex, "field '" + fieldName + "' is part of index '" + index.name + "'");
   Savepoint step(db);
   Exec(db, "ALTER TABLE " + Quote(table.name) + " DROP COLUMN " + Quote(field->name));
-  Statement(db, "DELETE FROM MSysFields WHERE tableName = ? AND name = ?").Bind(1, table.name).Bind(2, field->name).Step();
+  Statement(db, "DELETE FROM MSysFields WHERE tableName = ? AND name = ?")
+      .Bind(1, table.name)
+      .Bind(2, field->name)
+      .Step();
   step.Release();
 }
 
@@ -246,7 +262,8 @@ void AddIndex(sqlite3* db, const std::string& name, const IndexInfo& index) {
   const std::vector<IndexInfo> indexes = ReadIndexes(db, table.name);
   for (const IndexInfo& existing : indexes) {
     if (SameName(existing.name, index.name)) Raise(kErrDuplicateName, "index '" + index.name + "' already exists");
-    if (existing.primary && index.primary) Raise(kErrInvalidArgument, "table '" + table.name + "' has a primary key already");
+    if (existing.primary && index.primary)
+      Raise(kErrInvalidArgument, "table '" + table.name + "' has a primary key already");
   }
   Savepoint step(db);
   CreateIndexRows(db, table.name, index);

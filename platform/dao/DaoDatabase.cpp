@@ -103,7 +103,8 @@ int Database::TableDefCount() { return static_cast<int>(detail::ReadTables(Handl
 
 TableInfo Database::TableDefInfo(int index) {
   const std::vector<TableInfo> tables = detail::ReadTables(Handle());
-  if (index < 0 || static_cast<size_t>(index) >= tables.size()) Raise(kErrItemNotFound, "no table definition " + std::to_string(index));
+  if (index < 0 || static_cast<size_t>(index) >= tables.size())
+    Raise(kErrItemNotFound, "no table definition " + std::to_string(index));
   return tables[static_cast<size_t>(index)];
 }
 

@@ -11,11 +11,11 @@ enum ErrorCode {
   kErrNoCurrentRecord = 3021,
   kErrDuplicateKey = 3022,
   kErrNotInEdit = 3020,
-  kErrCannotOpen = 3024,         // file missing, not a file, or unreadable
+  kErrCannotOpen = 3024,  // file missing, not a file, or unreadable
   kErrObjectNotFound = 3011,
   kErrTableExists = 3010,
   kErrInvalidName = 3125,
-  kErrFieldTooSmall = 3163,      // text longer than its field
+  kErrFieldTooSmall = 3163,  // text longer than its field
   kErrRecordDeleted = 3167,
   kErrTooManyFields = 3190,
   kErrDuplicateName = 3191,
@@ -27,13 +27,13 @@ enum ErrorCode {
   kErrFieldInIndex = 3280,
   kErrNotOpen = 3420,
   kErrConversion = 3421,
-  kErrRequired = 3314,           // null in a required field
-  kErrZeroLength = 3315,         // "" where zero length is refused
-  kErrUnrecognizedFormat = 3343, // not a file of this layer
-  kErrAccessFile = 3344,         // a real Jet or ACE database
+  kErrRequired = 3314,            // null in a required field
+  kErrZeroLength = 3315,          // "" where zero length is refused
+  kErrUnrecognizedFormat = 3343,  // not a file of this layer
+  kErrAccessFile = 3344,          // a real Jet or ACE database
   kErrInvalidArgument = 3001,
-  kErrNoTransaction = 3034,      // commit or rollback without BeginTrans
-  kErrEngine = 3000,             // SQLite failed (full disk, I/O, corruption)
+  kErrNoTransaction = 3034,  // commit or rollback without BeginTrans
+  kErrEngine = 3000,         // SQLite failed (full disk, I/O, corruption)
 };
 
 class DaoError : public std::runtime_error {

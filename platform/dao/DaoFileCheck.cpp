@@ -50,7 +50,8 @@ void CheckFileHeader(const std::string& path) {
     Raise(kErrAccessFile, "'" + path + "' is a Microsoft Access (ACE) database; real Access files are not opened");
   }
   const bool sqlite = got == kHeaderSize && std::memcmp(header, "SQLite format 3", 16) == 0;
-  const uint32_t id = (uint32_t{header[68]} << 24) | (uint32_t{header[69]} << 16) | (uint32_t{header[70]} << 8) | header[71];
+  const uint32_t id =
+      (uint32_t{header[68]} << 24) | (uint32_t{header[69]} << 16) | (uint32_t{header[70]} << 8) | header[71];
   if (!sqlite || id != static_cast<uint32_t>(kApplicationId)) {
     Raise(kErrUnrecognizedFormat, "'" + path + "' is not a database of this program");
   }

@@ -154,14 +154,16 @@ TEST_F(DaoLayerTest, SeeksHitAndMiss) {
     double key;
     bool found;
     double date;
-  } cases[] = {{"=", 20, true, 20}, {"=", 25, false, 0}, {">=", 25, true, 30}, {">=", 20, true, 20},
-               {">", 20, true, 30}, {"<=", 25, true, 20}, {"<=", 30, true, 30}, {"<", 20, true, 10},
+  } cases[] = {{"=", 20, true, 20},  {"=", 25, false, 0},  {">=", 25, true, 30}, {">=", 20, true, 20},
+               {">", 20, true, 30},  {"<=", 25, true, 20}, {"<=", 30, true, 30}, {"<", 20, true, 10},
                {">=", 31, false, 0}, {"<=", 5, false, 0},  {"<", 10, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.op) + std::to_string(c.key));
     ASSERT_EQ(rs.Seek(c.op, Value::Date(c.key)), c.found);
-    if (c.found) EXPECT_EQ(rs.GetValue("date").number, c.date);
-    else EXPECT_EQ(ErrorOf([&] { rs.GetValue(0); }), kErrNoCurrentRecord);
+    if (c.found)
+      EXPECT_EQ(rs.GetValue("date").number, c.date);
+    else
+      EXPECT_EQ(ErrorOf([&] { rs.GetValue(0); }), kErrNoCurrentRecord);
   }
   // A seek leaves the cursor where a walk goes on.
   ASSERT_TRUE(rs.Seek("=", Value::Date(10)));

@@ -18,9 +18,15 @@ namespace {
 
 void BindValue(Statement& statement, int index, const Value& value) {
   switch (value.kind) {
-    case Value::Kind::Null: statement.BindNull(index); break;
-    case Value::Kind::Text: statement.Bind(index, value.text); break;
-    default: statement.Bind(index, value.number); break;
+    case Value::Kind::Null:
+      statement.BindNull(index);
+      break;
+    case Value::Kind::Text:
+      statement.Bind(index, value.text);
+      break;
+    default:
+      statement.Bind(index, value.number);
+      break;
   }
 }
 
@@ -84,7 +90,8 @@ void Recordset::RequireOpen() const {
 
 void Recordset::SetIndex(const std::string& name) {
   RequireOpen();
-  const auto index = std::find_if(indexes_.begin(), indexes_.end(), [&](const IndexInfo& i) { return SameName(i.name, name); });
+  const auto index =
+      std::find_if(indexes_.begin(), indexes_.end(), [&](const IndexInfo& i) { return SameName(i.name, name); });
   if (index == indexes_.end()) Raise(kErrItemNotFound, "no index '" + name + "' on '" + table_ + "'");
   std::vector<int> keyFields;
   for (const IndexField& key : index->fields) {
@@ -143,19 +150,44 @@ Statement& Recordset::Prepare(Query query) {
   const std::string marksRowid = "(" + (keyMarks.empty() ? "" : keyMarks + ",") + "?)";
   std::string sql;
   switch (query) {
-    case kForwardAll: sql = select + ascending; break;
-    case kForwardAfter: sql = select + " WHERE " + withRowid + " > " + marksRowid + ascending; break;
-    case kForwardFromKey: sql = select + " WHERE (" + keys + ") >= (" + keyMarks + ")" + ascending; break;
-    case kForwardAfterKey: sql = select + " WHERE (" + keys + ") > (" + keyMarks + ")" + ascending; break;
-    case kBackwardAll: sql = select + descending; break;
-    case kBackwardBefore: sql = select + " WHERE " + withRowid + " < " + marksRowid + descending; break;
-    case kBackwardToKey: sql = select + " WHERE (" + keys + ") <= (" + keyMarks + ")" + descending; break;
-    case kBackwardBeforeKey: sql = select + " WHERE (" + keys + ") < (" + keyMarks + ")" + descending; break;
-    case kFetchRow: sql = "SELECT " + all + " FROM " + Quote(table_) + " WHERE rowid=?"; break;
-    case kCount: sql = "SELECT count(*) FROM " + Quote(table_); break;
-    case kInsert: sql = "INSERT INTO " + Quote(table_) + "(" + all + ") VALUES(" + values + ")"; break;
-    case kDelete: sql = "DELETE FROM " + Quote(table_) + " WHERE rowid=?"; break;
-    case kQueryCount: break;
+    case kForwardAll:
+      sql = select + ascending;
+      break;
+    case kForwardAfter:
+      sql = select + " WHERE " + withRowid + " > " + marksRowid + ascending;
+      break;
+    case kForwardFromKey:
+      sql = select + " WHERE (" + keys + ") >= (" + keyMarks + ")" + ascending;
+      break;
+    case kForwardAfterKey:
+      sql = select + " WHERE (" + keys + ") > (" + keyMarks + ")" + ascending;
+      break;
+    case kBackwardAll:
+      sql = select + descending;
+      break;
+    case kBackwardBefore:
+      sql = select + " WHERE " + withRowid + " < " + marksRowid + descending;
+      break;
+    case kBackwardToKey:
+      sql = select + " WHERE (" + keys + ") <= (" + keyMarks + ")" + descending;
+      break;
+    case kBackwardBeforeKey:
+      sql = select + " WHERE (" + keys + ") < (" + keyMarks + ")" + descending;
+      break;
+    case kFetchRow:
+      sql = "SELECT " + all + " FROM " + Quote(table_) + " WHERE rowid=?";
+      break;
+    case kCount:
+      sql = "SELECT count(*) FROM " + Quote(table_);
+      break;
+    case kInsert:
+      sql = "INSERT INTO " + Quote(table_) + "(" + all + ") VALUES(" + values + ")";
+      break;
+    case kDelete:
+      sql = "DELETE FROM " + Quote(table_) + " WHERE rowid=?";
+      break;
+    case kQueryCount:
+      break;
   }
   statement = std::make_unique<Statement>(db_.Handle(), sql);
   return *statement;
@@ -280,10 +312,14 @@ void Recordset::MoveNext() {
   editMode_ = EditMode::None;
   ApplyProjection();
   switch (position_) {
-    case Position::BeforeFirst: Fetch(Prepare(kForwardAll), true, Position::AfterLast); return;
+    case Position::BeforeFirst:
+      Fetch(Prepare(kForwardAll), true, Position::AfterLast);
+      return;
     case Position::AfterLast:
-    case Position::None: Raise(kErrNoCurrentRecord, "no current record");
-    default: break;
+    case Position::None:
+      Raise(kErrNoCurrentRecord, "no current record");
+    default:
+      break;
   }
   if (stream_ && streamGeneration_ == db_.Generation()) {
     Fetch(*stream_, true, Position::AfterLast);
@@ -314,10 +350,14 @@ void Recordset::MovePrevious() {
   editMode_ = EditMode::None;
   ApplyProjection();
   switch (position_) {
-    case Position::AfterLast: Fetch(Prepare(kBackwardAll), false, Position::BeforeFirst); return;
+    case Position::AfterLast:
+      Fetch(Prepare(kBackwardAll), false, Position::BeforeFirst);
+      return;
     case Position::BeforeFirst:
-    case Position::None: Raise(kErrNoCurrentRecord, "no current record");
-    default: break;
+    case Position::None:
+      Raise(kErrNoCurrentRecord, "no current record");
+    default:
+      break;
   }
   if (KeyHasNull()) {
     // Rare: the record before one with a null key, found by walking forward.
@@ -359,14 +399,20 @@ bool Recordset::Seek(std::string_view op, const std::vector<Value>& givenKey) {
   editMode_ = EditMode::None;
   ApplyProjection();
   std::vector<Value> key;
-  for (size_t i = 0; i < givenKey.size(); ++i) key.push_back(ConvertForField(fields_[size_t(keyFields_[i])], givenKey[i]));
+  for (size_t i = 0; i < givenKey.size(); ++i)
+    key.push_back(ConvertForField(fields_[size_t(keyFields_[i])], givenKey[i]));
   Query query;
   bool forward = true;
-  if (op == "=" || op == ">=") query = kForwardFromKey;
-  else if (op == ">") query = kForwardAfterKey;
-  else if (op == "<=") query = kBackwardToKey, forward = false;
-  else if (op == "<") query = kBackwardBeforeKey, forward = false;
-  else Raise(kErrInvalidArgument, "unknown seek comparison '" + std::string(op) + "'");
+  if (op == "=" || op == ">=")
+    query = kForwardFromKey;
+  else if (op == ">")
+    query = kForwardAfterKey;
+  else if (op == "<=")
+    query = kBackwardToKey, forward = false;
+  else if (op == "<")
+    query = kBackwardBeforeKey, forward = false;
+  else
+    Raise(kErrInvalidArgument, "unknown seek comparison '" + std::string(op) + "'");
   Statement& statement = Prepare(query);
   BindKey(statement, key, false);
   bool found = Fetch(statement, forward, Position::None);
@@ -394,7 +440,8 @@ long Recordset::RecordCount() {
 
 const FieldInfo& Recordset::Field(int index) const {
   RequireOpen();
-  if (index < 0 || index >= FieldCount()) Raise(kErrItemNotFound, "no field " + std::to_string(index) + " in '" + table_ + "'");
+  if (index < 0 || index >= FieldCount())
+    Raise(kErrItemNotFound, "no field " + std::to_string(index) + " in '" + table_ + "'");
   return fields_[size_t(index)];
 }
 
@@ -407,7 +454,8 @@ int Recordset::FieldIndex(std::string_view name) const {
 
 const Value& Recordset::GetValue(int field) const {
   Field(field);
-  if (editMode_ == EditMode::AddNew || (editMode_ == EditMode::Edit && dirty_[size_t(field)])) return buffer_[size_t(field)];
+  if (editMode_ == EditMode::AddNew || (editMode_ == EditMode::Edit && dirty_[size_t(field)]))
+    return buffer_[size_t(field)];
   if (position_ == Position::Deleted) Raise(kErrRecordDeleted, "the record is deleted");
   if (position_ != Position::OnRecord) Raise(kErrNoCurrentRecord, "no current record");
   return RowValue(size_t(field));
@@ -468,7 +516,8 @@ void Recordset::Update() {
       std::string sets;
       for (size_t i = 0; i < fields_.size(); ++i)
         if (dirty_[i]) sets += (sets.empty() ? "" : ",") + Quote(fields_[i].name) + "=?";
-      update_ = std::make_unique<Statement>(db_.Handle(), "UPDATE " + Quote(table_) + " SET " + sets + " WHERE rowid=?");
+      update_ =
+          std::make_unique<Statement>(db_.Handle(), "UPDATE " + Quote(table_) + " SET " + sets + " WHERE rowid=?");
       updateFields_ = dirty_;
     }
     write = update_.get();

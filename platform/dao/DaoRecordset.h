@@ -86,8 +86,21 @@ class Recordset {
   enum class Position { BeforeFirst, OnRecord, AfterLast, None, Deleted };
   enum class EditMode { None, Edit, AddNew };
   // The walking and seeking queries (before kFetchRow) select rowid and the projection.
-  enum Query { kForwardAll, kForwardAfter, kForwardFromKey, kForwardAfterKey, kBackwardAll, kBackwardBefore,
-               kBackwardToKey, kBackwardBeforeKey, kFetchRow, kCount, kInsert, kDelete, kQueryCount };
+  enum Query {
+    kForwardAll,
+    kForwardAfter,
+    kForwardFromKey,
+    kForwardAfterKey,
+    kBackwardAll,
+    kBackwardBefore,
+    kBackwardToKey,
+    kBackwardBeforeKey,
+    kFetchRow,
+    kCount,
+    kInsert,
+    kDelete,
+    kQueryCount
+  };
 
   detail::Statement& Prepare(Query query);
   void InvalidateStatements();

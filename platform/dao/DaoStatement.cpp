@@ -11,9 +11,12 @@ void RaiseSqlite(sqlite3* db, int result) {
   }
   switch (result & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: Raise(kErrLocked, "the file is locked by another program: " + message);
-    case SQLITE_NOTADB: Raise(kErrUnrecognizedFormat, "unrecognized database format: " + message);
-    default: Raise(kErrEngine, message);
+    case SQLITE_LOCKED:
+      Raise(kErrLocked, "the file is locked by another program: " + message);
+    case SQLITE_NOTADB:
+      Raise(kErrUnrecognizedFormat, "unrecognized database format: " + message);
+    default:
+      Raise(kErrEngine, message);
   }
 }
 

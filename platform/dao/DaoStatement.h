@@ -29,7 +29,7 @@ class Statement {
   Statement& Bind(int index, double value);
   Statement& Bind(int index, std::string_view text);
   Statement& BindNull(int index);
-  bool Step();  // true while a row is there
+  bool Step();   // true while a row is there
   void Reset();  // also clears the bindings
 
   int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }

@@ -51,7 +51,8 @@ void TableDef::RequireOpen() const {
 
 const FieldInfo& TableDef::Field(int index) const {
   RequireOpen();
-  if (index < 0 || index >= FieldCount()) Raise(kErrItemNotFound, "no field " + std::to_string(index) + " in '" + table_.name + "'");
+  if (index < 0 || index >= FieldCount())
+    Raise(kErrItemNotFound, "no field " + std::to_string(index) + " in '" + table_.name + "'");
   return fields_[size_t(index)];
 }
 
@@ -91,7 +92,8 @@ void TableDef::DeleteField(const std::string& name) {
 
 const IndexInfo& TableDef::Index(int index) const {
   RequireOpen();
-  if (index < 0 || index >= IndexCount()) Raise(kErrItemNotFound, "no index " + std::to_string(index) + " on '" + table_.name + "'");
+  if (index < 0 || index >= IndexCount())
+    Raise(kErrItemNotFound, "no index " + std::to_string(index) + " on '" + table_.name + "'");
   return indexes_[size_t(index)];
 }
 

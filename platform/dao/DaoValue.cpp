@@ -56,7 +56,8 @@ Value ConvertForField(const FieldInfo& field, const Value& value) {
       if (!(date >= ole::kMinDate && date <= ole::kMaxDate)) ConversionError(field, "a date out of range");
       return Value::Date(date);
     }
-    default: ConversionError(field, "any value");
+    default:
+      ConversionError(field, "any value");
   }
 }
 

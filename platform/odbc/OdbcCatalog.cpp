@@ -71,8 +71,8 @@ std::vector<ColumnInfo> ListColumns(Connection& connection, const std::string& t
   SchemaPattern schema = CurrentSchemaPattern(connection);
   Statement statement(connection);
   const std::string pattern = EscapePattern(connection, table);
-  odbc::Check(SQLColumns(statement.Handle(), nullptr, 0, schema.Argument(), schema.Length(),
-                         (SQLCHAR*)pattern.c_str(), SQL_NTS, (SQLCHAR*)"%", SQL_NTS),
+  odbc::Check(SQLColumns(statement.Handle(), nullptr, 0, schema.Argument(), schema.Length(), (SQLCHAR*)pattern.c_str(),
+                         SQL_NTS, (SQLCHAR*)"%", SQL_NTS),
               SQL_HANDLE_STMT, statement.Handle(), "list columns");
   std::vector<ColumnInfo> columns;
   while (statement.Next()) {

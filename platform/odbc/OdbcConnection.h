@@ -58,8 +58,7 @@ class Connection {
 // Inside another transaction it does nothing: the outermost one commits or rolls back.
 class Transaction {
  public:
-  explicit Transaction(Connection& connection)
-      : connection_(connection), owner_(!connection.InTransaction()) {
+  explicit Transaction(Connection& connection) : connection_(connection), owner_(!connection.InTransaction()) {
     if (owner_) connection_.BeginTransaction();
   }
   ~Transaction();

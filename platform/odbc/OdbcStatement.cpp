@@ -50,26 +50,25 @@ void Statement::Execute(const std::string& sql, const std::vector<Value>& params
     if (auto* d = std::get_if<double>(&value)) {
       b.number = *d;
       b.indicator = std::isinf(*d) && *d > 0 ? SQL_NULL_DATA : 0;
-      rc = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &b.number, 0,
-                            &b.indicator);
+      rc =
+          SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &b.number, 0, &b.indicator);
     } else if (auto* t = std::get_if<std::string>(&value)) {
       b.indicator = SQLLEN(t->size());
-      rc = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(t->size(), 1),
-                            0, const_cast<char*>(t->data()), SQLLEN(t->size()), &b.indicator);
+      rc = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(t->size(), 1), 0,
+                            const_cast<char*>(t->data()), SQLLEN(t->size()), &b.indicator);
     } else if (auto* dv = std::get_if<DateValue>(&value)) {
       auto stamp = ToTimestamp(dv->date);
       if (stamp) b.stamp = *stamp;
       b.indicator = stamp ? SQLLEN(sizeof b.stamp) : SQL_NULL_DATA;
-      rc = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0,
-                            &b.stamp, sizeof b.stamp, &b.indicator);
+      rc = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &b.stamp,
+                            sizeof b.stamp, &b.indicator);
     } else if (auto* n = std::get_if<long long>(&value)) {
       b.integer = *n;
       rc = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &b.integer, 0,
                             &b.indicator);
     } else {
       b.indicator = SQL_NULL_DATA;
-      rc = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
-                            &b.indicator);
+      rc = SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &b.indicator);
     }
     Check(rc, "bind parameter");
   }
@@ -94,8 +93,8 @@ void Statement::ExecuteArray(const std::string& sql, const std::vector<Kind>& ki
     SQLRETURN rc;
     if (kinds[c] == Kind::Date) {
       stamps[c].resize(batch);
-      rc = SQLBindParameter(stmt_, SQLUSMALLINT(c + 1), SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP,
-                            19, 0, stamps[c].data(), sizeof(SQL_TIMESTAMP_STRUCT), indicators[c].data());
+      rc = SQLBindParameter(stmt_, SQLUSMALLINT(c + 1), SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19,
+                            0, stamps[c].data(), sizeof(SQL_TIMESTAMP_STRUCT), indicators[c].data());
     } else {
       numbers[c].resize(batch);
       rc = SQLBindParameter(stmt_, SQLUSMALLINT(c + 1), SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
@@ -214,19 +213,18 @@ std::vector<std::vector<double>> Statement::FetchColumns(const std::vector<Kind>
   std::vector<std::vector<SQL_TIMESTAMP_STRUCT>> stamps(kinds.size());
   std::vector<std::vector<SQLLEN>> indicators(kinds.size(), std::vector<SQLLEN>(size));
   SQLULEN fetched = 0;
-  Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(size)), 0),
-        "rowset size");
+  Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(size)), 0), "rowset size");
   Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), "rows fetched");
   for (std::size_t c = 0; c < kinds.size(); ++c) {
     SQLRETURN rc;
     if (kinds[c] == Kind::Date) {
       stamps[c].resize(size);
-      rc = SQLBindCol(stmt_, SQLUSMALLINT(c + 1), SQL_C_TYPE_TIMESTAMP, stamps[c].data(),
-                      sizeof(SQL_TIMESTAMP_STRUCT), indicators[c].data());
+      rc = SQLBindCol(stmt_, SQLUSMALLINT(c + 1), SQL_C_TYPE_TIMESTAMP, stamps[c].data(), sizeof(SQL_TIMESTAMP_STRUCT),
+                      indicators[c].data());
     } else {
       numbers[c].resize(size);
-      rc = SQLBindCol(stmt_, SQLUSMALLINT(c + 1), SQL_C_DOUBLE, numbers[c].data(), sizeof(double),
-                      indicators[c].data());
+      rc =
+          SQLBindCol(stmt_, SQLUSMALLINT(c + 1), SQL_C_DOUBLE, numbers[c].data(), sizeof(double), indicators[c].data());
     }
     Check(rc, "bind column array");
   }
@@ -264,8 +262,7 @@ std::vector<std::string> Statement::FetchTexts(int field, std::size_t width, std
   std::vector<SQLLEN> indicators(size);
   std::vector<std::string> result;
   SQLULEN fetched = 0;
-  Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(size)), 0),
-        "rowset size");
+  Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(size)), 0), "rowset size");
   Check(SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), "rows fetched");
   auto restore = [&] {
     SQLFreeStmt(stmt_, SQL_UNBIND);

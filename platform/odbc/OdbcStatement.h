@@ -36,8 +36,8 @@ class Statement {
   void Execute(const std::string& sql, const std::vector<Value>& params = {});
   // Executes sql once per row with column-wise parameter arrays (values[row] of each column), sent in
   // batches rather than row by row. Throws DbError when any row fails.
-  void ExecuteArray(const std::string& sql, const std::vector<Kind>& kinds,
-                    const std::vector<const double*>& columns, std::size_t rows);
+  void ExecuteArray(const std::string& sql, const std::vector<Kind>& kinds, const std::vector<const double*>& columns,
+                    std::size_t rows);
   // Rows changed by the last INSERT, UPDATE or DELETE.
   long AffectedRows();
   void CloseCursor();

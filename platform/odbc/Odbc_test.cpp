@@ -1,7 +1,7 @@
+#include "NvTestSupport.h"
 #include "OdbcCatalog.h"
 #include "OdbcConnection.h"
 #include "OdbcStatement.h"
-#include "NvTestSupport.h"
 #include "OdbcTestBackends.h"
 #include "OdbcTimestamp.h"
 
@@ -39,7 +39,8 @@ class OdbcBackend : public testing::TestWithParam<const char*> {
   }
   std::string CreateSeriesTable(const std::string& prefix) {
     std::string name = test::UniqueName(prefix);
-    connection_.Execute("CREATE TABLE " + QuoteName(name) + " (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY, "
+    connection_.Execute("CREATE TABLE " + QuoteName(name) +
+                        " (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY, "
                         "\"Close\" FLOAT(25), \"Note\" VARCHAR(255))");
     created_.push_back(name);
     return name;

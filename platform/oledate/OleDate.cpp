@@ -52,8 +52,7 @@ bool IsValidCalendarDay(int year, int month, int day) {
 
 std::optional<double> FromDateTime(const DateTime& f) {
   if (!IsValidCalendarDay(f.year, f.month, f.day)) return std::nullopt;
-  if (f.hour < 0 || f.hour > 23 || f.minute < 0 || f.minute > 59 || f.second < 0 || f.second > 59)
-    return std::nullopt;
+  if (f.hour < 0 || f.hour > 23 || f.minute < 0 || f.minute > 59 || f.second < 0 || f.second > 59) return std::nullopt;
   const double days = static_cast<double>(DaysFromCivil(f.year, f.month, f.day) - kEpoch);
   const double fraction = (f.hour * 3600.0 + f.minute * 60.0 + f.second) / 86400.0;
   // Before the epoch the fraction still counts forward within the (negative) day.
@@ -84,8 +83,8 @@ std::string ToIsoText(double date) {
   if (f->hour == 0 && f->minute == 0 && f->second == 0)
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", f->year, f->month, f->day);
   else
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", f->year, f->month, f->day,
-                  f->hour, f->minute, f->second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", f->year, f->month, f->day, f->hour, f->minute,
+                  f->second);
   return buffer;
 }
 

@@ -13,12 +13,12 @@
 namespace ole {
 
 struct DateTime {
-  int year = 1899;   // 100..9999
-  int month = 12;    // 1..12
-  int day = 30;      // 1..days of the month
-  int hour = 0;      // 0..23
-  int minute = 0;    // 0..59
-  int second = 0;    // 0..59
+  int year = 1899;  // 100..9999
+  int month = 12;   // 1..12
+  int day = 30;     // 1..days of the month
+  int hour = 0;     // 0..23
+  int minute = 0;   // 0..59
+  int second = 0;   // 0..59
 
   friend bool operator==(const DateTime&, const DateTime&) = default;
 };

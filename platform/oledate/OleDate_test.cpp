@@ -58,12 +58,12 @@ TEST(OleDate, RejectsWhatDoesNotConvert) {
   EXPECT_FALSE(ole::ToDateTime(std::nan("")));
   EXPECT_FALSE(ole::ToDateTime(3e6));
   // 1900 and 2100 are no leap years (a day the old spreadsheet epoch invented is no date here).
-  for (const ole::DateTime& bad : {ole::DateTime{2023, 2, 29, 0, 0, 0}, ole::DateTime{1900, 2, 29, 0, 0, 0},
-                                   ole::DateTime{2100, 2, 29, 0, 0, 0}, ole::DateTime{2023, 13, 1, 0, 0, 0},
-                                   ole::DateTime{2023, 1, 1, 24, 0, 0}, ole::DateTime{2023, 1, 1, 12, 60, 0},
-                                   ole::DateTime{2023, 1, 1, 12, 0, 60}, ole::DateTime{2023, 1, 1, 23, 59, 60}})
-    EXPECT_FALSE(ole::FromDateTime(bad)) << bad.year << "-" << bad.month << "-" << bad.day << " " << bad.hour
-                                         << ":" << bad.minute << ":" << bad.second;
+  for (const ole::DateTime& bad :
+       {ole::DateTime{2023, 2, 29, 0, 0, 0}, ole::DateTime{1900, 2, 29, 0, 0, 0}, ole::DateTime{2100, 2, 29, 0, 0, 0},
+        ole::DateTime{2023, 13, 1, 0, 0, 0}, ole::DateTime{2023, 1, 1, 24, 0, 0}, ole::DateTime{2023, 1, 1, 12, 60, 0},
+        ole::DateTime{2023, 1, 1, 12, 0, 60}, ole::DateTime{2023, 1, 1, 23, 59, 60}})
+    EXPECT_FALSE(ole::FromDateTime(bad)) << bad.year << "-" << bad.month << "-" << bad.day << " " << bad.hour << ":"
+                                         << bad.minute << ":" << bad.second;
   EXPECT_TRUE(ole::FromDateTime({2024, 2, 29, 0, 0, 0}));
   EXPECT_TRUE(ole::FromDateTime({2000, 2, 29, 23, 59, 59}));
   EXPECT_EQ(ole::ToIsoText(inf), "");

@@ -23,8 +23,7 @@ std::string CurrentModuleFile() {
   // The address of this very function lies inside the module that linked this copy of the code.
   Dl_info info{};
   link_map* map = nullptr;
-  if (!dladdr1(reinterpret_cast<void*>(&CurrentModuleFile), &info, reinterpret_cast<void**>(&map),
-               RTLD_DL_LINKMAP) ||
+  if (!dladdr1(reinterpret_cast<void*>(&CurrentModuleFile), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) ||
       !map || !map->l_name || !*map->l_name) {
     return ProgramFile();  // the main program's link map has an empty name
   }

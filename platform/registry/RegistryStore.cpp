@@ -31,7 +31,8 @@ bool IsPredefined(HKEY key) {
 
 // The key row a handle names, checked against the store; throws when the handle is unusable.
 int64_t KeyIdOf(sqlite3* db, HKEY key, REGSAM needed) {
-  if (IsPredefined(key)) return detail::kFirstRootId + static_cast<int64_t>(reinterpret_cast<uintptr_t>(key) - 0x80000000u);
+  if (IsPredefined(key))
+    return detail::kFirstRootId + static_cast<int64_t>(reinterpret_cast<uintptr_t>(key) - 0x80000000u);
   if (!key || key->storePath != detail::OpenStorePath()) throw StoreFailure{ERROR_INVALID_HANDLE};
   if ((key->access & needed) != needed) throw StoreFailure{ERROR_ACCESS_DENIED};
   Statement exists(db, "SELECT 1 FROM keys WHERE id = ?");
@@ -90,20 +91,34 @@ LONG CopyData(DWORD storedType, std::string_view bytes, DWORD* type, void* data,
 
 const char* ErrorText(LONG error) {
   switch (error) {
-    case ERROR_SUCCESS: return "The operation completed successfully.";
-    case ERROR_FILE_NOT_FOUND: return "The system cannot find the file specified.";
-    case ERROR_ACCESS_DENIED: return "Access is denied.";
-    case ERROR_INVALID_HANDLE: return "The handle is invalid.";
-    case ERROR_OUTOFMEMORY: return "Not enough memory resources are available to complete this operation.";
-    case ERROR_BAD_NETPATH: return "The network path was not found.";
-    case ERROR_INVALID_PARAMETER: return "The parameter is incorrect.";
-    case ERROR_BAD_PATHNAME: return "The specified path is invalid.";
-    case ERROR_MORE_DATA: return "More data is available.";
-    case ERROR_NO_MORE_ITEMS: return "No more data is available.";
-    case ERROR_BADDB: return "The configuration registry database is corrupt.";
-    case ERROR_REGISTRY_IO_FAILED: return "An I/O operation initiated by the registry failed.";
-    case ERROR_KEY_DELETED: return "Illegal operation attempted on a registry key that has been marked for deletion.";
-    default: return "Unknown registry error.";
+    case ERROR_SUCCESS:
+      return "The operation completed successfully.";
+    case ERROR_FILE_NOT_FOUND:
+      return "The system cannot find the file specified.";
+    case ERROR_ACCESS_DENIED:
+      return "Access is denied.";
+    case ERROR_INVALID_HANDLE:
+      return "The handle is invalid.";
+    case ERROR_OUTOFMEMORY:
+      return "Not enough memory resources are available to complete this operation.";
+    case ERROR_BAD_NETPATH:
+      return "The network path was not found.";
+    case ERROR_INVALID_PARAMETER:
+      return "The parameter is incorrect.";
+    case ERROR_BAD_PATHNAME:
+      return "The specified path is invalid.";
+    case ERROR_MORE_DATA:
+      return "More data is available.";
+    case ERROR_NO_MORE_ITEMS:
+      return "No more data is available.";
+    case ERROR_BADDB:
+      return "The configuration registry database is corrupt.";
+    case ERROR_REGISTRY_IO_FAILED:
+      return "An I/O operation initiated by the registry failed.";
+    case ERROR_KEY_DELETED:
+      return "Illegal operation attempted on a registry key that has been marked for deletion.";
+    default:
+      return "Unknown registry error.";
   }
 }
 
@@ -130,8 +145,8 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD, REGSAM access, HKEY* resu
   return code == ERROR_SUCCESS ? NewHandle(id, access, result) : code;
 }
 
-LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, const char*, DWORD, REGSAM access, const void*,
-                    HKEY* result, DWORD* disposition) {
+LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, const char*, DWORD, REGSAM access, const void*, HKEY* result,
+                    DWORD* disposition) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   int64_t id = 0;
@@ -230,7 +245,8 @@ LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD*, 
     Statement read(db, "SELECT name, type, data FROM vals WHERE key = ? ORDER BY rowid LIMIT 1 OFFSET ?");
     if (!read.Bind(1, id).Bind(2, index).Step()) return ERROR_NO_MORE_ITEMS;
     const LONG code = CopyName(read.Text(0), name, nameLength);
-    return code != ERROR_SUCCESS ? code : CopyData(static_cast<DWORD>(read.Int(1)), read.Blob(2), type, data, dataLength);
+    return code != ERROR_SUCCESS ? code
+                                 : CopyData(static_cast<DWORD>(read.Int(1)), read.Blob(2), type, data, dataLength);
   });
 }
 

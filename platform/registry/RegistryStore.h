@@ -88,8 +88,8 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, REGSAM access, HK
 
 // Opens subKey below key, creating every missing key of the path; disposition (may be null) tells which.
 // Needs KEY_CREATE_SUB_KEY on key. The class, options and security arguments are accepted and ignored.
-LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, const char* className, DWORD options,
-                    REGSAM access, const void* security, HKEY* result, DWORD* disposition);
+LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, const char* className, DWORD options, REGSAM access,
+                    const void* security, HKEY* result, DWORD* disposition);
 
 // Releases a handle (predefined roots need none).
 LONG RegCloseKey(HKEY key);
@@ -114,8 +114,8 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameLength);
 
 // The index-th value like RegEnumKeyEx, with its type and data as RegQueryValueEx (each may be null).
 // Needs KEY_QUERY_VALUE.
-LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved, DWORD* type,
-                  void* data, DWORD* dataLength);
+LONG RegEnumValue(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved, DWORD* type, void* data,
+                  DWORD* dataLength);
 
 // Counts and longest names of key. Needs KEY_QUERY_VALUE.
 LONG RegQueryInfoKey(HKEY key, KeyInfo* info);

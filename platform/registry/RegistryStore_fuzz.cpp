@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RegCloseKey(key);
   }
   HKEY created = nullptr;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Fuzz", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created,
-                     nullptr) == ERROR_SUCCESS) {
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Fuzz", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr) ==
+      ERROR_SUCCESS) {
     RegDeleteKey(HKEY_CURRENT_USER, "Software\\Fuzz");
     RegCloseKey(created);
   }

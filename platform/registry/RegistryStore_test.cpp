@@ -125,7 +125,8 @@ TEST_F(Registry, ValuesOfEveryTypeRoundTrip) {
 
 TEST_F(Registry, EnumerationOrderAndLimits) {
   HKEY key = Create("Software\\Enum");
-  for (const char* name : {"beta", "Alpha", "gamma"}) RegCloseKey(Create((std::string("Software\\Enum\\") + name).c_str()));
+  for (const char* name : {"beta", "Alpha", "gamma"})
+    RegCloseKey(Create((std::string("Software\\Enum\\") + name).c_str()));
   EXPECT_EQ(SubKeys(key), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
 
   for (const char* name : {"zeta", "Eta", "theta"}) SetString(key, name, name);
@@ -211,8 +212,8 @@ TEST_F(Registry, TheStoreIsItsUsersAloneAndAnOlderOneIsTightenedOnOpen) {
   // A store left readable by an older version, in a shared folder the caller named.
   const std::string shared = folder_ + "/shared", older = shared + "/registry.db";
   fs::create_directories(shared);
-  fs::permissions(shared, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-                              perms::others_exec);
+  fs::permissions(shared,
+                  perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
   fs::copy_file(path_, older);
   fs::permissions(older, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
   setenv("NV_REGISTRY_PATH", older.c_str(), 1);
@@ -240,8 +241,7 @@ TEST_F(Registry, DamagedOrForeignFilesFailCleanlyAndStayUntouched) {
     std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Seed", 0, KEY_READ, &key), ERROR_BADDB);
-    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                             nullptr),
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_BADDB);
     EXPECT_EQ(key, nullptr);
     EXPECT_NE(LastStoreError().find(path_), std::string::npos);
@@ -272,8 +272,8 @@ TEST_F(Registry, TwoProcessesWritingAtOnceLoseNothing) {
       bool ok = true;
       for (int i = 0; i < kValues; ++i) {
         HKEY key = nullptr;
-        ok &= RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Shared\\Log", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                             &key, nullptr) == ERROR_SUCCESS;
+        ok &= RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Shared\\Log", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr) == ERROR_SUCCESS;
         const std::string name = "w" + std::to_string(w) + "_" + std::to_string(i);
         ok &= key && SetString(key, name.c_str(), name) == ERROR_SUCCESS;
         RegCloseKey(key);

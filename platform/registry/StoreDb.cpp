@@ -67,17 +67,21 @@ std::string& LastError() {
 
 LONG CodeFor(int sqliteResult) {
   switch (sqliteResult & 0xFF) {
-    case SQLITE_NOMEM: return ERROR_OUTOFMEMORY;
+    case SQLITE_NOMEM:
+      return ERROR_OUTOFMEMORY;
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
-    case SQLITE_AUTH: return ERROR_ACCESS_DENIED;
+    case SQLITE_AUTH:
+      return ERROR_ACCESS_DENIED;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_IOERR:
     case SQLITE_FULL:
-    case SQLITE_PROTOCOL: return ERROR_REGISTRY_IO_FAILED;
-    default: return ERROR_BADDB;  // corrupt, not a database, or tables that are not ours
+    case SQLITE_PROTOCOL:
+      return ERROR_REGISTRY_IO_FAILED;
+    default:
+      return ERROR_BADDB;  // corrupt, not a database, or tables that are not ours
   }
 }
 
@@ -196,8 +200,10 @@ sqlite3* Connect(bool write) {
   TheConnection().Close();
   TheConnection().path = path;
   try {
-    if (!write && !fileThere) OpenMemory();
-    else OpenFile(path, write);
+    if (!write && !fileThere)
+      OpenMemory();
+    else
+      OpenFile(path, write);
     // A file without our schema that was opened for reading is read as the empty store.
     if (!TheConnection().inMemory && QueryInt(TheConnection().db, "PRAGMA application_id") != kApplicationId) {
       sqlite3_close_v2(TheConnection().db);
@@ -283,8 +289,10 @@ LONG Transact(bool write, const std::function<LONG(sqlite3*)>& body) {
   }
   try {
     const LONG code = body(db);
-    if (code == ERROR_SUCCESS) Exec(db, "COMMIT");
-    else sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (code == ERROR_SUCCESS)
+      Exec(db, "COMMIT");
+    else
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return code;
   } catch (const StoreFailure& failure) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

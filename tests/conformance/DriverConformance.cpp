@@ -78,8 +78,7 @@ std::optional<std::string> WritableFixtureProvider::Prepare(ConformanceFixture& 
   const int n = static_cast<int>(data.dates.size());
   if (!SetDates(s, d, t, data.dates.front(), data.dates.back(), data.dates.data(), n)) return "SetDates failed";
   for (size_t c = 0; c < data.columns.size(); ++c)
-    if (!SetColumn(s, d, t, data.columns[c].c_str(), data.dates.front(), data.dates.back(),
-                   data.values[c].data(), n))
+    if (!SetColumn(s, d, t, data.columns[c].c_str(), data.dates.front(), data.dates.back(), data.values[c].data(), n))
       return "SetColumn failed";
   return std::nullopt;
 }
@@ -134,7 +133,8 @@ TEST_P(DriverConformance, ServerDatabaseAndTableAreListed) {
   const char *s = f_.server.c_str(), *d = f_.database.c_str();
   EXPECT_GE(IndexOf(f_.server, NumServers(), GetServerName), 0);
   EXPECT_GT(MaxServerName(), static_cast<int>(f_.server.size()));
-  EXPECT_GE(IndexOf(f_.database, NumDatabases(s), [&](int i, char* b, int n) { return GetDatabaseName(s, i, b, n); }), 0);
+  EXPECT_GE(IndexOf(f_.database, NumDatabases(s), [&](int i, char* b, int n) { return GetDatabaseName(s, i, b, n); }),
+            0);
   EXPECT_GE(IndexOf(f_.table, NumTables(s, d), [&](int i, char* b, int n) { return GetTableName(s, d, i, b, n); }), 0);
   EXPECT_GT(MaxDatabaseName(s), static_cast<int>(f_.database.size()));
   EXPECT_GT(MaxTableName(s, d), static_cast<int>(f_.table.size()));
@@ -173,10 +173,10 @@ TEST_P(DriverConformance, UnknownNamesGiveTheFailureOfEachFunction) {
   }
   // Names asked for that do not exist come back empty.
   for (auto get : std::vector<std::function<int(char*, int)>>{
-           [&](char* b, int n) { return GetDatabaseName(nope, 0, b, n); },
-           [&](char* b, int n) { return GetTableName(s, nope, 0, b, n); },
-           [&](char* b, int n) { return GetColumnName(s, d, nope, 0, b, n); },
-           [&](char* b, int n) { return GetCommentText(s, d, t, "no such comment", b, n); },
+           [&](char*b, int n) { return GetDatabaseName(nope, 0, b, n); },
+           [&](char*b, int n) { return GetTableName(s, nope, 0, b, n); },
+           [&](char*b, int n) { return GetColumnName(s, d, nope, 0, b, n); },
+           [&](char*b, int n) { return GetCommentText(s, d, t, "no such comment", b, n); },
        }) {
     Buffer b;
     EXPECT_EQ(get(b.data(), 100), 0);
@@ -186,9 +186,11 @@ TEST_P(DriverConformance, UnknownNamesGiveTheFailureOfEachFunction) {
 
 TEST_P(DriverConformance, NamesAreCutToTheBufferAndTerminated) {
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
-  const int table = IndexOf(f_.table, NumTables(s, d), [&](int i, char* b, int n) { return GetTableName(s, d, i, b, n); });
+  const int table =
+      IndexOf(f_.table, NumTables(s, d), [&](int i, char* b, int n) { return GetTableName(s, d, i, b, n); });
   ASSERT_EQ(OpenTable(s, d, t), 1);
-  const int close = IndexOf("Close", NumColumns(s, d, t), [&](int i, char* b, int n) { return GetColumnName(s, d, t, i, b, n); });
+  const int close =
+      IndexOf("Close", NumColumns(s, d, t), [&](int i, char* b, int n) { return GetColumnName(s, d, t, i, b, n); });
   ASSERT_GE(close, 0);
   struct Getter {
     const char* what;
@@ -196,7 +198,8 @@ TEST_P(DriverConformance, NamesAreCutToTheBufferAndTerminated) {
     std::string full;
   };
   const Getter getters[] = {
-      {"server", [&](char* b, int n) { return GetServerName(IndexOf(f_.server, NumServers(), GetServerName), b, n); }, f_.server},
+      {"server", [&](char* b, int n) { return GetServerName(IndexOf(f_.server, NumServers(), GetServerName), b, n); },
+       f_.server},
       {"table", [&](char* b, int n) { return GetTableName(s, d, table, b, n); }, f_.table},
       {"column", [&](char* b, int n) { return GetColumnName(s, d, t, close, b, n); }, "Close"},
   };
@@ -355,8 +358,9 @@ TEST_P(DriverConformance, CommentsRoundTrip) {
     EXPECT_EQ(GetCommentText(s, d, t, comment, cut.data(), f_.minCommentBuffer - 1), 0);
     EXPECT_EQ(cut.text(), "");
   }
-  EXPECT_GE(IndexOf(comment, NumComments(s, d, t),
-                    [&](int i, char* b, int n) { return GetCommentName(s, d, t, i, b, n); }), 0);
+  EXPECT_GE(
+      IndexOf(comment, NumComments(s, d, t), [&](int i, char* b, int n) { return GetCommentName(s, d, t, i, b, n); }),
+      0);
   EXPECT_EQ(SetCommentText(s, d, t, comment, nullptr, 0), 1) << "a null text removes the comment";
   back = Buffer();
   GetCommentText(s, d, t, comment, back.data(), 200);

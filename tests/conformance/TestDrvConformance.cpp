@@ -25,10 +25,10 @@ class SeededTestDrvRO : public FixtureProvider {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    TestDrivers, DriverConformance,
-    testing::Values(DriverUnderTest{"TestDrv", [] { return std::make_unique<WritableTestDrv>(); }},
-                    DriverUnderTest{"TestDrvRO", [] { return std::make_unique<SeededTestDrvRO>(); }}),
-    DriverUnderTest::Name);
+INSTANTIATE_TEST_SUITE_P(TestDrivers, DriverConformance,
+                         testing::Values(DriverUnderTest{"TestDrv", [] { return std::make_unique<WritableTestDrv>(); }},
+                                         DriverUnderTest{"TestDrvRO",
+                                                         [] { return std::make_unique<SeededTestDrvRO>(); }}),
+                         DriverUnderTest::Name);
 
 }  // namespace

@@ -155,10 +155,10 @@ TEST_F(DataManager, AnUnknownServerOrAMissingFunctionGivesTheFailureValue) {
 
   // Names asked of an unknown server or a missing function come back empty.
   for (auto get : std::vector<std::function<int(char*, int)>>{
-           [](char* b, int n) { return GetDatabaseName("No Server", 0, b, n); },
-           [](char* b, int n) { return GetTableName("No Server", "Seeded", 0, b, n); },
-           [](char* b, int n) { return GetCommentText("No Server", "Seeded", "Quotes", "Symbol", b, n); },
-           [](char* b, int n) { return GetComments("ReadOnly", "Seeded", "Quotes", "Symbol", b, n); },
+           [](char*b, int n) { return GetDatabaseName("No Server", 0, b, n); },
+           [](char*b, int n) { return GetTableName("No Server", "Seeded", 0, b, n); },
+           [](char*b, int n) { return GetCommentText("No Server", "Seeded", "Quotes", "Symbol", b, n); },
+           [](char*b, int n) { return GetComments("ReadOnly", "Seeded", "Quotes", "Symbol", b, n); },
        }) {
     char buffer[16] = "untouched";
     EXPECT_EQ(get(buffer, sizeof buffer), 0);
@@ -251,7 +251,7 @@ TEST_F(CopyAndLink, CopiesDatesValuesAndMissingValuesBetweenModules) {
 
 TEST_F(CopyAndLink, LinksUpdateFromTheirSourceAndUnlink) {
   EXPECT_EQ(NvLinkTable("Target", "Seeded", "Copy", "Target", "Seeded", "Copy"), 0);  // itself
-  EXPECT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), 0);  // no link yet
+  EXPECT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), 0);                            // no link yet
   ASSERT_EQ(NvLinkTable("Target", "Seeded", "Copy", "Source", "Seeded", "Quotes"), 1);
   EXPECT_EQ(Comment("LinkServer"), "Source");
   EXPECT_EQ(Comment("LinkDatabase"), "Seeded");

@@ -29,9 +29,7 @@ void ModuleFolder::AddFile(const std::string& file, const std::string& content) 
   std::ofstream(folder_ / file) << content;
 }
 
-std::string ModuleFolder::BelowProgram() const {
-  return fs::relative(folder_, ProgramFolder()).string();
-}
+std::string ModuleFolder::BelowProgram() const { return fs::relative(folder_, ProgramFolder()).string(); }
 
 std::vector<std::string> ReadLog(const fs::path& log) {
   std::vector<std::string> lines;

@@ -7,14 +7,14 @@
 #include "ShellTestSeries.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <model file>\n", argv[0]);
-        return 2;
-    }
-    auto* model = new KShellModel();
-    if (!model->LoadFile(argv[1])) return 1;
-    if (!model->Update()) return 1;
-    for (double value : AllForecasts(*model)) std::printf("%.17g\n", value);
-    ClearObjects();
-    return 0;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <model file>\n", argv[0]);
+    return 2;
+  }
+  auto* model = new KShellModel();
+  if (!model->LoadFile(argv[1])) return 1;
+  if (!model->Update()) return 1;
+  for (double value : AllForecasts(*model)) std::printf("%.17g\n", value);
+  ClearObjects();
+  return 0;
 }

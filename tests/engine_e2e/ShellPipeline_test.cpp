@@ -17,39 +17,39 @@ using ShellPipeline = ModelFileTest;
 
 // Runs the reopening program on the file; its printed forecasts, or nothing when it failed.
 std::vector<double> ReopenAndUpdate(const std::string& path) {
-    std::vector<double> values;
-    const std::string command = std::string(REOPEN_PROGRAM) + " '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return values;
-    double value;
-    while (std::fscanf(pipe, "%lg", &value) == 1) values.push_back(value);
-    if (pclose(pipe) != 0) values.clear();
-    return values;
+  std::vector<double> values;
+  const std::string command = std::string(REOPEN_PROGRAM) + " '" + path + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return values;
+  double value;
+  while (std::fscanf(pipe, "%lg", &value) == 1) values.push_back(value);
+  if (pclose(pipe) != 0) values.clear();
+  return values;
 }
 
 TEST_F(ShellPipeline, CalculatedModelReopensInANewProcessWithTheSameForecasts) {
-    auto* model = new KShellModel();
-    ASSERT_TRUE(AddGeneratedSeries(*model, 4, 150, 11));
-    model->Calculate();
-    ASSERT_TRUE(model->IsFitted());
-    const std::vector<double> forecasts = AllForecasts(*model);
-    ASSERT_EQ(forecasts.size() % 3, 0u);
-    ASSERT_FALSE(forecasts.empty());
-    ASSERT_TRUE(model->SaveFile(Path().c_str()));
-    ClearObjects();  // the file is closed: the other process has it to itself
+  auto* model = new KShellModel();
+  ASSERT_TRUE(AddGeneratedSeries(*model, 4, 150, 11));
+  model->Calculate();
+  ASSERT_TRUE(model->IsFitted());
+  const std::vector<double> forecasts = AllForecasts(*model);
+  ASSERT_EQ(forecasts.size() % 3, 0u);
+  ASSERT_FALSE(forecasts.empty());
+  ASSERT_TRUE(model->SaveFile(Path().c_str()));
+  ClearObjects();  // the file is closed: the other process has it to itself
 
-    const std::vector<double> reopened = ReopenAndUpdate(Path());
-    ASSERT_EQ(reopened.size(), forecasts.size());
-    for (std::size_t i = 0; i < forecasts.size(); ++i) EXPECT_DOUBLE_EQ(reopened[i], forecasts[i]) << i;
+  const std::vector<double> reopened = ReopenAndUpdate(Path());
+  ASSERT_EQ(reopened.size(), forecasts.size());
+  for (std::size_t i = 0; i < forecasts.size(); ++i) EXPECT_DOUBLE_EQ(reopened[i], forecasts[i]) << i;
 
-    for (const char* line : {"Series: S4 - Model: Model - ADDED", "CALCULATION STARTED", "CALCULATION ENDED - OK ",
-                             "UPDATE STARTED", "UPDATE ENDED - OK "})
-        EXPECT_TRUE(LogHasLine(line)) << line;
+  for (const char* line : {"Series: S4 - Model: Model - ADDED", "CALCULATION STARTED", "CALCULATION ENDED - OK ",
+                           "UPDATE STARTED", "UPDATE ENDED - OK "})
+    EXPECT_TRUE(LogHasLine(line)) << line;
 }
 
 TEST_F(ShellPipeline, AFileWithoutAModelDoesNotReopen) {
-    ClearObjects();
-    EXPECT_TRUE(ReopenAndUpdate(Path()).empty());
+  ClearObjects();
+  EXPECT_TRUE(ReopenAndUpdate(Path()).empty());
 }
 
 }  // namespace

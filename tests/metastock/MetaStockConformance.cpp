@@ -41,7 +41,8 @@ class MetaStockFolder : public WritableFixtureProvider {
 };
 
 INSTANTIATE_TEST_SUITE_P(MetaStock, DriverConformance,
-                         testing::Values(DriverUnderTest{"MetaStockDrv", [] { return std::make_unique<MetaStockFolder>(); }}),
+                         testing::Values(DriverUnderTest{"MetaStockDrv",
+                                                         [] { return std::make_unique<MetaStockFolder>(); }}),
                          DriverUnderTest::Name);
 
 }  // namespace

@@ -1,9 +1,9 @@
 // MetaStockDrv.so loaded by the data manager, on folders made by the Python writer (upper-case
 // file names, a MASTER-only folder) and on folders it creates itself.
-#include "NvTestSupport.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "NvTestSupport.h"
 
 #include <cmath>
 #include <cstdio>
@@ -117,8 +117,8 @@ std::vector<double> Closes(double base, int count) {
 TEST_F(MetaStockDriverTest, ReadsFoldersOfTheIndependentWriter) {
   MakeFixture();
   ASSERT_EQ(OpenDatabase(kServer, root_.string().c_str()), 1);  // the root itself holds no index
-  EXPECT_EQ(Databases(),
-            (std::vector<std::string>{Folder("GAPPED"), Folder("GAPPEDMASTER"), Folder("MASTERONLY"), Folder("UPPER")}));
+  EXPECT_EQ(Databases(), (std::vector<std::string>{Folder("GAPPED"), Folder("GAPPEDMASTER"), Folder("MASTERONLY"),
+                                                   Folder("UPPER")}));
 
   const std::string upper = Folder("UPPER");
   EXPECT_EQ(Tables(upper), (std::vector<std::string>{"ACME", "CRUDE OIL FUTURES MARCH", "PLAIN"}));
@@ -173,7 +173,8 @@ TEST_F(MetaStockDriverTest, CreateWriteReopen) {
   ASSERT_EQ(SetDates(kServer, db.c_str(), t, dates.front(), dates.back(), dates.data(), int(dates.size())), 1);
   std::vector<double> close(dates.size());
   for (std::size_t i = 0; i < close.size(); ++i) close[i] = 100 + 0.25 * double(i);
-  EXPECT_EQ(SetColumn(kServer, db.c_str(), t, "Close", dates.front(), dates.back(), close.data(), int(close.size())), 1);
+  EXPECT_EQ(SetColumn(kServer, db.c_str(), t, "Close", dates.front(), dates.back(), close.data(), int(close.size())),
+            1);
   EXPECT_EQ(SetCommentText(kServer, db.c_str(), t, "Symbol", "ACME", 0), 1);
   EXPECT_EQ(SetCommentText(kServer, db.c_str(), t, "File", "/etc/passwd", 0), 0);
 
@@ -328,7 +329,8 @@ TEST_F(MetaStockDriverTest, TablesKeepTheirOwnFileNumbers) {
   EXPECT_EQ(Column(db, "BETA", "Close"), Closes(900, 2));
   EXPECT_EQ(Column(db, "GAMMA", "Close"), Closes(300, 3));
   EXPECT_EQ(NumRecords(kServer, db.c_str(), "DELTA", FirstDateTime(kServer, db.c_str(), "DELTA"),
-                       LastDateTime(kServer, db.c_str(), "DELTA")), 0);
+                       LastDateTime(kServer, db.c_str(), "DELTA")),
+            0);
 }
 
 TEST_F(MetaStockDriverTest, MasterOnlyFoldersKeepEveryRecord) {

@@ -29,7 +29,8 @@ class OracleOnPostgres : public WritableFixtureProvider {
 };
 
 INSTANTIATE_TEST_SUITE_P(Oracle, DriverConformance,
-                         testing::Values(DriverUnderTest{"Oracle", [] { return std::make_unique<OracleOnPostgres>(); }}),
+                         testing::Values(DriverUnderTest{"Oracle",
+                                                         [] { return std::make_unique<OracleOnPostgres>(); }}),
                          DriverUnderTest::Name);
 
 }  // namespace

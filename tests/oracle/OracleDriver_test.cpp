@@ -164,8 +164,9 @@ TEST_F(OracleDriver, CancellingTheLoginDropsTheAliasUntilOpenServer) {
 
 TEST_F(OracleDriver, WithACommentsTableItsRowsAreTheSeries) {
   const std::string alias = NewAlias();
-  ExecuteIn(alias, "CREATE TABLE \"TimeSeriesComments\" (\"RowName\" VARCHAR(255) NOT NULL PRIMARY KEY, "
-                   "\"Symbol\" VARCHAR(255))");
+  ExecuteIn(alias,
+            "CREATE TABLE \"TimeSeriesComments\" (\"RowName\" VARCHAR(255) NOT NULL PRIMARY KEY, "
+            "\"Symbol\" VARCHAR(255))");
   ExecuteIn(alias, "INSERT INTO \"TimeSeriesComments\" VALUES ('GHOST', 'no table'), ('IBM', NULL)");
   ExecuteIn(alias, "CREATE TABLE \"IBM\" (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY, \"Close\" FLOAT)");
   ExecuteIn(alias, "CREATE TABLE \"UNLISTED\" (\"Date\" TIMESTAMP NOT NULL PRIMARY KEY, \"Close\" FLOAT)");
@@ -282,8 +283,8 @@ TEST_F(OracleDriver, AFailedSetDatesKeepsTheOldRowsAndWritesSurviveAProcessExit)
     const char *d = alias.c_str(), *t = "KEPT";
     std::vector<double> dates{36526, 36527, 36528};
     std::vector<double> closes{1.5, kInf, 3.5};
-    const bool ok = OpenDatabase(kServer, d) == 1 && CreateTable(kServer, d, t) == 1 &&
-                    OpenTable(kServer, d, t) == 1 && CreateColumn(kServer, d, t, "Close") == 1 &&
+    const bool ok = OpenDatabase(kServer, d) == 1 && CreateTable(kServer, d, t) == 1 && OpenTable(kServer, d, t) == 1 &&
+                    CreateColumn(kServer, d, t, "Close") == 1 &&
                     SetDates(kServer, d, t, 36526, 36528, dates.data(), 3) == 1 &&
                     SetColumn(kServer, d, t, "Close", 36526, 36528, closes.data(), 3) == 1 &&
                     SetCommentText(kServer, d, t, "Notes", comment.c_str(), 0) == 1;
@@ -335,7 +336,8 @@ TEST_F(OracleDriver, ADatabaseErrorIsOneLineOfTheLogBesideTheDriver) {
   std::string line, found;
   while (std::getline(log, line))
     if (line.find(column) != std::string::npos) found = line;
-  EXPECT_TRUE(std::regex_match(found, std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\t\t.*L.*")))
+  EXPECT_TRUE(
+      std::regex_match(found, std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\t\t.*L.*")))
       << found;
   EXPECT_NE(found.find("Error while executing the query"), std::string::npos) << "the whole text on its line";
   EXPECT_EQ(found.find(kPassword + std::string(";")), std::string::npos);

@@ -29,19 +29,21 @@ const Security* FindSecurity(const std::string& symbol) {
 // ---- "QuotesPlus.Price" ----
 
 const DispatchTable& PriceTable() {
-  static const DispatchTable table(IPrice::kIid, "IPrice", "IPrice Interface", {
-      Member<&IPrice::put_Symbol>(1, DISPATCH_PROPERTYPUT, "Symbol", {{"Symbol", VT_BSTR}}, VT_EMPTY, ""),
-      Member<&IPrice::put_Setting2>(2, DISPATCH_PROPERTYPUT, "Setting2", {{"Value", VT_I4}}, VT_EMPTY, ""),
-      Member<&IPrice::put_Setting3>(3, DISPATCH_PROPERTYPUT, "Setting3", {{"Value", VT_I4}}, VT_EMPTY, ""),
-      Member<&IPrice::get_Count>(12, DISPATCH_PROPERTYGET, "Count", {}, VT_I4, ""),
-      Member<&IPrice::Open>(4, DISPATCH_METHOD, "Open", {{"Bar", VT_I4}}, VT_VARIANT, ""),
-      Member<&IPrice::Close>(5, DISPATCH_METHOD, "Close", {{"Bar", VT_I4}}, VT_VARIANT, ""),
-      Member<&IPrice::High>(6, DISPATCH_METHOD, "High", {{"Bar", VT_I4}}, VT_VARIANT, ""),
-      Member<&IPrice::Low>(7, DISPATCH_METHOD, "Low", {{"Bar", VT_I4}}, VT_VARIANT, ""),
-      Member<&IPrice::Volume>(8, DISPATCH_METHOD, "Volume", {{"Bar", VT_I4}}, VT_VARIANT, ""),
-      Member<&IPrice::OpenInterest>(9, DISPATCH_METHOD, "OpenInterest", {{"Bar", VT_I4}}, VT_VARIANT, ""),
-      Member<&IPrice::Date>(10, DISPATCH_METHOD, "Date", {{"Bar", VT_I4}}, VT_VARIANT, ""),
-  });
+  static const DispatchTable table(
+      IPrice::kIid, "IPrice", "IPrice Interface",
+      {
+          Member<&IPrice::put_Symbol>(1, DISPATCH_PROPERTYPUT, "Symbol", {{"Symbol", VT_BSTR}}, VT_EMPTY, ""),
+          Member<&IPrice::put_Setting2>(2, DISPATCH_PROPERTYPUT, "Setting2", {{"Value", VT_I4}}, VT_EMPTY, ""),
+          Member<&IPrice::put_Setting3>(3, DISPATCH_PROPERTYPUT, "Setting3", {{"Value", VT_I4}}, VT_EMPTY, ""),
+          Member<&IPrice::get_Count>(12, DISPATCH_PROPERTYGET, "Count", {}, VT_I4, ""),
+          Member<&IPrice::Open>(4, DISPATCH_METHOD, "Open", {{"Bar", VT_I4}}, VT_VARIANT, ""),
+          Member<&IPrice::Close>(5, DISPATCH_METHOD, "Close", {{"Bar", VT_I4}}, VT_VARIANT, ""),
+          Member<&IPrice::High>(6, DISPATCH_METHOD, "High", {{"Bar", VT_I4}}, VT_VARIANT, ""),
+          Member<&IPrice::Low>(7, DISPATCH_METHOD, "Low", {{"Bar", VT_I4}}, VT_VARIANT, ""),
+          Member<&IPrice::Volume>(8, DISPATCH_METHOD, "Volume", {{"Bar", VT_I4}}, VT_VARIANT, ""),
+          Member<&IPrice::OpenInterest>(9, DISPATCH_METHOD, "OpenInterest", {{"Bar", VT_I4}}, VT_VARIANT, ""),
+          Member<&IPrice::Date>(10, DISPATCH_METHOD, "Date", {{"Bar", VT_I4}}, VT_VARIANT, ""),
+      });
   return table;
 }
 
@@ -125,13 +127,15 @@ struct ISymbols : IDispatch {
 };
 
 const DispatchTable& SymbolsTable() {
-  static const DispatchTable table(ISymbols::kIid, "ISymbols", "ISymbols Interface", {
-      Member<&ISymbols::get_Symbol>(1, DISPATCH_PROPERTYGET, "Symbol", {}, VT_BSTR, ""),
-      Member<&ISymbols::put_TypeMask>(2, DISPATCH_PROPERTYPUT, "TypeMask", {{"Mask", VT_I4}}, VT_EMPTY, ""),
-      Member<&ISymbols::put_Setting3>(3, DISPATCH_PROPERTYPUT, "Setting3", {{"Value", VT_I4}}, VT_EMPTY, ""),
-      Member<&ISymbols::GoFirst>(4, DISPATCH_METHOD, "GoFirst", {}, VT_I4, ""),
-      Member<&ISymbols::GoNext>(5, DISPATCH_METHOD, "GoNext", {}, VT_I4, ""),
-  });
+  static const DispatchTable table(
+      ISymbols::kIid, "ISymbols", "ISymbols Interface",
+      {
+          Member<&ISymbols::get_Symbol>(1, DISPATCH_PROPERTYGET, "Symbol", {}, VT_BSTR, ""),
+          Member<&ISymbols::put_TypeMask>(2, DISPATCH_PROPERTYPUT, "TypeMask", {{"Mask", VT_I4}}, VT_EMPTY, ""),
+          Member<&ISymbols::put_Setting3>(3, DISPATCH_PROPERTYPUT, "Setting3", {{"Value", VT_I4}}, VT_EMPTY, ""),
+          Member<&ISymbols::GoFirst>(4, DISPATCH_METHOD, "GoFirst", {}, VT_I4, ""),
+          Member<&ISymbols::GoNext>(5, DISPATCH_METHOD, "GoNext", {}, VT_I4, ""),
+      });
   return table;
 }
 
@@ -197,11 +201,13 @@ struct ICompany : IDispatch {
 };
 
 const DispatchTable& CompanyTable() {
-  static const DispatchTable table(ICompany::kIid, "ICompany", "ICompany Interface", {
-      Member<&ICompany::put_Symbol>(1, DISPATCH_PROPERTYPUT, "Symbol", {{"Symbol", VT_BSTR}}, VT_EMPTY, ""),
-      Member<&ICompany::CompanyName>(3, DISPATCH_METHOD, "CompanyName", {}, VT_VARIANT, ""),
-      Member<&ICompany::Exchange>(7, DISPATCH_METHOD, "Exchange", {}, VT_VARIANT, ""),
-  });
+  static const DispatchTable table(
+      ICompany::kIid, "ICompany", "ICompany Interface",
+      {
+          Member<&ICompany::put_Symbol>(1, DISPATCH_PROPERTYPUT, "Symbol", {{"Symbol", VT_BSTR}}, VT_EMPTY, ""),
+          Member<&ICompany::CompanyName>(3, DISPATCH_METHOD, "CompanyName", {}, VT_VARIANT, ""),
+          Member<&ICompany::Exchange>(7, DISPATCH_METHOD, "Exchange", {}, VT_VARIANT, ""),
+      });
   return table;
 }
 

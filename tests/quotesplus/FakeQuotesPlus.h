@@ -12,8 +12,10 @@
 namespace fakeqp {
 
 inline constexpr nvcom::CLSID kPriceClass{0x6B1E4A10, 0x2C3D, 0x4E5F, {0x8A, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x01}};
-inline constexpr nvcom::CLSID kSymbolsClass{0x6B1E4A10, 0x2C3D, 0x4E5F, {0x8A, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x02}};
-inline constexpr nvcom::CLSID kCompanyClass{0x6B1E4A10, 0x2C3D, 0x4E5F, {0x8A, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x03}};
+inline constexpr nvcom::CLSID kSymbolsClass{
+    0x6B1E4A10, 0x2C3D, 0x4E5F, {0x8A, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x02}};
+inline constexpr nvcom::CLSID kCompanyClass{
+    0x6B1E4A10, 0x2C3D, 0x4E5F, {0x8A, 0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x03}};
 
 // One daily bar: Open, High, Low, Close, Volume, OI. Prices come back as single floats, Volume
 // and OI as 32-bit integers; +infinity comes back as an empty variant.
@@ -24,9 +26,9 @@ struct Bar {
 
 struct Security {
   std::string symbol;
-  std::string company;   // "" for a symbol QuotesPlus cannot name
+  std::string company;  // "" for a symbol QuotesPlus cannot name
   std::string exchange;
-  int type = 2;          // security-type bit, matched against the symbols object's mask
+  int type = 2;                // security-type bit, matched against the symbols object's mask
   bool doubleVolumes = false;  // Volume comes back as a double instead of an integer
   bool failCount = false;      // asking its number of bars raises an automation exception
   std::vector<Bar> bars;       // oldest first

@@ -83,7 +83,7 @@ TEST_F(QuotesPlusDriverTest, NothingRegisteredIsNotInstalled) {
 
 TEST_F(QuotesPlusDriverTest, SharedCompanyNamesAreNumberedAndFixedListsFollowTheTypeMask) {
   state_->securities = {
-      fakeqp::MakeSecurity("AC1", "Acme", 2, 3, 40000), fakeqp::MakeSecurity("IDX", "  Dow Index\t", 1, 3, 40000),
+      fakeqp::MakeSecurity("AC1", "Acme", 2, 3, 40000),  fakeqp::MakeSecurity("IDX", "  Dow Index\t", 1, 3, 40000),
       fakeqp::MakeSecurity("AC2", "Acme ", 4, 3, 40000), fakeqp::MakeSecurity("MF", "Fund", 16, 3, 40000),
       fakeqp::MakeSecurity("FUT", "Corn", 64, 3, 40000), fakeqp::MakeSecurity("AC3", "Acme", 8, 3, 40000)};
   Open();
@@ -139,7 +139,8 @@ TEST_F(QuotesPlusDriverTest, ListFilesInUpperCaseFoldersSkipUnknownSymbols) {
 
 TEST_F(QuotesPlusDriverTest, RangesCountAndReadTheBarsTheyHold) {
   const double d = 40000;
-  state_->securities = {fakeqp::MakeSecurity("TEN", "Ten Bars", 2, 10, d), fakeqp::MakeSecurity("NONE", "No Bars", 2, 0, d)};
+  state_->securities = {fakeqp::MakeSecurity("TEN", "Ten Bars", 2, 10, d),
+                        fakeqp::MakeSecurity("NONE", "No Bars", 2, 0, d)};
   Open();
   ASSERT_EQ(OpenDatabase(kServer, "All Stocks"), 1);
   const char* db = "All Stocks";

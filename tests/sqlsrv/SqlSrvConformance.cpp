@@ -19,7 +19,8 @@ class SqlSrvOnPostgres : public WritableFixtureProvider {
 };
 
 INSTANTIATE_TEST_SUITE_P(SqlSrv, DriverConformance,
-                         testing::Values(DriverUnderTest{"SqlSrv", [] { return std::make_unique<SqlSrvOnPostgres>(); }}),
+                         testing::Values(DriverUnderTest{"SqlSrv",
+                                                         [] { return std::make_unique<SqlSrvOnPostgres>(); }}),
                          DriverUnderTest::Name);
 
 }  // namespace

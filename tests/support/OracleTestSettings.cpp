@@ -113,7 +113,8 @@ std::string NewAlias() {
 
 std::string DatabaseOf(const std::string& alias) {
   std::string database = alias;
-  std::transform(database.begin(), database.end(), database.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::transform(database.begin(), database.end(), database.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
   return database;
 }
 

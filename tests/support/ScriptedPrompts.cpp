@@ -18,8 +18,7 @@ int Reply(ScriptedPrompts* script, const std::string& kind, const char* caption,
   return 1;
 }
 
-int ChooseName(void* context, void*, const char* caption, const char* const* names, int count, char* choice,
-               int size) {
+int ChooseName(void* context, void*, const char* caption, const char* const* names, int count, char* choice, int size) {
   std::string offered;
   for (int i = 0; i < count; ++i) offered += (i ? "," : "") + std::string(names[i]);
   return Reply(Script(context), "choice", caption, offered, choice, size);

@@ -25,7 +25,8 @@ std::vector<std::string>& CreatedDatabases() {
 
 std::string Base36(unsigned long value, std::size_t width) {
   std::string digits;
-  for (std::size_t i = 0; i < width; ++i, value /= 36) digits.insert(digits.begin(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[value % 36]);
+  for (std::size_t i = 0; i < width; ++i, value /= 36)
+    digits.insert(digits.begin(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[value % 36]);
   return digits;
 }
 
@@ -74,7 +75,9 @@ std::string FileText(const std::string& path) {
 }
 
 std::string ReadSetting(const char* section, const char* entry) { return GetProfileString(section, entry, ""); }
-void WriteSetting(const char* section, const char* entry, const char* value) { WriteProfileString(section, entry, value); }
+void WriteSetting(const char* section, const char* entry, const char* value) {
+  WriteProfileString(section, entry, value);
+}
 
 std::string NewDatabaseName(const std::string& prefix) {
   static unsigned serial = 0;

@@ -41,29 +41,32 @@ struct IComponent : IDispatch {
 };
 
 const DispatchTable& ComponentTable() {
-  static const DispatchTable table(IComponent::kIid, "IcTC2000", "IcTC2000 Interface", {
-      Member<&IComponent::get_Connected>(0x68030000, DISPATCH_PROPERTYGET, "Connected", {}, VT_BOOL, ""),
-      Member<&IComponent::GetSymbols>(0x60030001, DISPATCH_METHOD, "GetSymbols",
-                                      {{"Symbols", VT_ARRAY | VT_BSTR | VT_BYREF}, {"Ids", VT_ARRAY | VT_I4 | VT_BYREF}},
-                                      VT_EMPTY, ""),
-      Member<&IComponent::GetPrices>(0x60030002, DISPATCH_METHOD, "GetPrices",
-                                     {{"Id", VT_I4},
-                                      {"Open", VT_ARRAY | VT_R4 | VT_BYREF},
-                                      {"High", VT_ARRAY | VT_R4 | VT_BYREF},
-                                      {"Low", VT_ARRAY | VT_R4 | VT_BYREF},
-                                      {"Close", VT_ARRAY | VT_R4 | VT_BYREF},
-                                      {"Volume", VT_ARRAY | VT_I4 | VT_BYREF},
-                                      {"Date", VT_ARRAY | VT_I4 | VT_BYREF},
-                                      {"Maximum", VT_I4}},
-                                     VT_EMPTY, ""),
-      Member<&IComponent::Symbol>(0x6003000D, DISPATCH_METHOD, "Symbol", {{"Id", VT_I4 | VT_BYREF}}, VT_BSTR, ""),
-      Member<&IComponent::IsActive>(0x6003000F, DISPATCH_METHOD, "IsActive", {{"Id", VT_I4 | VT_BYREF}}, VT_BOOL, ""),
-      Member<&IComponent::Name>(0x60030010, DISPATCH_METHOD, "Name", {{"Id", VT_I4 | VT_BYREF}}, VT_BSTR, ""),
-      Member<&IComponent::Exchange>(0x60030011, DISPATCH_METHOD, "Exchange", {{"Id", VT_I4 | VT_BYREF}}, VT_I4, ""),
-      Member<&IComponent::Optionable>(0x60030012, DISPATCH_METHOD, "Optionable", {{"Id", VT_I4 | VT_BYREF}}, VT_BOOL,
-                                      ""),
-      Member<&IComponent::Category>(0x60030013, DISPATCH_METHOD, "Category", {{"Id", VT_I4 | VT_BYREF}}, VT_I4, ""),
-  });
+  static const DispatchTable table(
+      IComponent::kIid, "IcTC2000", "IcTC2000 Interface",
+      {
+          Member<&IComponent::get_Connected>(0x68030000, DISPATCH_PROPERTYGET, "Connected", {}, VT_BOOL, ""),
+          Member<&IComponent::GetSymbols>(
+              0x60030001, DISPATCH_METHOD, "GetSymbols",
+              {{"Symbols", VT_ARRAY | VT_BSTR | VT_BYREF}, {"Ids", VT_ARRAY | VT_I4 | VT_BYREF}}, VT_EMPTY, ""),
+          Member<&IComponent::GetPrices>(0x60030002, DISPATCH_METHOD, "GetPrices",
+                                         {{"Id", VT_I4},
+                                          {"Open", VT_ARRAY | VT_R4 | VT_BYREF},
+                                          {"High", VT_ARRAY | VT_R4 | VT_BYREF},
+                                          {"Low", VT_ARRAY | VT_R4 | VT_BYREF},
+                                          {"Close", VT_ARRAY | VT_R4 | VT_BYREF},
+                                          {"Volume", VT_ARRAY | VT_I4 | VT_BYREF},
+                                          {"Date", VT_ARRAY | VT_I4 | VT_BYREF},
+                                          {"Maximum", VT_I4}},
+                                         VT_EMPTY, ""),
+          Member<&IComponent::Symbol>(0x6003000D, DISPATCH_METHOD, "Symbol", {{"Id", VT_I4 | VT_BYREF}}, VT_BSTR, ""),
+          Member<&IComponent::IsActive>(0x6003000F, DISPATCH_METHOD, "IsActive", {{"Id", VT_I4 | VT_BYREF}}, VT_BOOL,
+                                        ""),
+          Member<&IComponent::Name>(0x60030010, DISPATCH_METHOD, "Name", {{"Id", VT_I4 | VT_BYREF}}, VT_BSTR, ""),
+          Member<&IComponent::Exchange>(0x60030011, DISPATCH_METHOD, "Exchange", {{"Id", VT_I4 | VT_BYREF}}, VT_I4, ""),
+          Member<&IComponent::Optionable>(0x60030012, DISPATCH_METHOD, "Optionable", {{"Id", VT_I4 | VT_BYREF}},
+                                          VT_BOOL, ""),
+          Member<&IComponent::Category>(0x60030013, DISPATCH_METHOD, "Category", {{"Id", VT_I4 | VT_BYREF}}, VT_I4, ""),
+      });
   return table;
 }
 
@@ -112,8 +115,8 @@ class Component : public DispatchImpl<IComponent, &ComponentTable>, public Suppo
     const HRESULT hr = Fill(ids, VT_I4, numbers);
     return FAILED(hr) ? hr : Fill(symbols, VT_BSTR, std::vector<BSTR>());
   }
-  HRESULT GetPrices(LONG id, SAFEARRAY** open, SAFEARRAY** high, SAFEARRAY** low, SAFEARRAY** close,
-                    SAFEARRAY** volume, SAFEARRAY** date, LONG maximum) override {
+  HRESULT GetPrices(LONG id, SAFEARRAY** open, SAFEARRAY** high, SAFEARRAY** low, SAFEARRAY** close, SAFEARRAY** volume,
+                    SAFEARRAY** date, LONG maximum) override {
     Record("GetPrices " + std::to_string(id) + " " + std::to_string(maximum));
     const Security* s = FindSecurity(id);
     if (!s) return ReportError(kComponentClass, "Unknown security id");

@@ -10,7 +10,8 @@ std::optional<std::string> RegisterFake() { return nvtest::RegisterFakeServer("F
 
 void RemoveProgIds() {
   for (const std::string progId : {"TC2000Dev.cTC2000", "TC2000Dev.cTC2000.1"}) {
-    for (const char* sub : {"\\CLSID", "\\CurVer"}) nvreg::RegDeleteKey(nvreg::HKEY_CLASSES_ROOT, (progId + sub).c_str());
+    for (const char* sub : {"\\CLSID", "\\CurVer"})
+      nvreg::RegDeleteKey(nvreg::HKEY_CLASSES_ROOT, (progId + sub).c_str());
     nvreg::RegDeleteKey(nvreg::HKEY_CLASSES_ROOT, progId.c_str());
   }
 }

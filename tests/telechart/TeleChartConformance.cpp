@@ -25,8 +25,8 @@ class FakeTeleChartProvider : public FixtureProvider {
     faketc::Security security{7, "CONF", f.table, 1, 1, true, true, {}};
     for (std::size_t row = f.series.dates.size(); row-- > 0;) {  // newest first
       const auto value = [&](int c) { return float(f.series.values[std::size_t(c)][row]); };
-      security.bars.push_back({faketc::DayNumber(f.series.dates[row]), value(0), value(1), value(2), value(3),
-                               nvcom::LONG(volumes[row])});
+      security.bars.push_back(
+          {faketc::DayNumber(f.series.dates[row]), value(0), value(1), value(2), value(3), nvcom::LONG(volumes[row])});
     }
     faketc::ResetFake().securities = {faketc::MakeSecurity(3, "OTHER", "Other Corp", 3, 36000), security};
     if (OpenServer(f.server.c_str()) != 1) return "OpenServer failed";

@@ -137,7 +137,13 @@ TEST_F(TeleChartDriverTest, SecuritiesBecomeTablesWithTheirComments) {
 }
 
 TEST_F(TeleChartDriverTest, BarsLoadOnFirstUseOldestFirst) {
-  faketc::Security s{5, "ACME", "Acme", 1, 1, false, true,
+  faketc::Security s{5,
+                     "ACME",
+                     "Acme",
+                     1,
+                     1,
+                     false,
+                     true,
                      {{20040106, 13, 14, 12, 13.5f, 300},
                       {20040105, 12, 13, 11, 12.5f, 200},
                       {20040231, 99, 99, 99, 99, 99},  // no such day
@@ -221,7 +227,8 @@ TEST_F(TeleChartDriverTest, AComponentErrorWhileLoadingIsCaughtAtTheBoundary) {
 }
 
 TEST_F(TeleChartDriverTest, CloseServerKeepsTablesAndLoadedBars) {
-  state_->securities = {faketc::MakeSecurity(1, "A", "Alpha", 3, 40000), faketc::MakeSecurity(2, "B", "Beta", 3, 40000)};
+  state_->securities = {faketc::MakeSecurity(1, "A", "Alpha", 3, 40000),
+                        faketc::MakeSecurity(2, "B", "Beta", 3, 40000)};
   Open();
   ASSERT_EQ(OpenTable(kServer, kDb, "Alpha"), 1);
   EXPECT_EQ(CloseServer(kServer), 1);

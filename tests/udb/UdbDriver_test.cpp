@@ -305,9 +305,10 @@ TEST_F(UdbDriver, AWholeColumnWriteGoesToEachRowByDateWhateverTheStoredOrder) {
   ExecuteOnCluster("CREATE DATABASE " + odbc::QuoteName(name));
   // Rows stored out of date order, then moved by an update: the server returns them unordered.
   ExecuteOnCluster("CREATE TABLE \"MIXED\" (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT)", name);
-  ExecuteOnCluster("INSERT INTO \"MIXED\" VALUES ('2000-01-05', 0), ('2000-01-01', 0), ('2000-01-03', 0), "
-                   "('2000-01-04', 0), ('2000-01-02', 0)",
-                   name);
+  ExecuteOnCluster(
+      "INSERT INTO \"MIXED\" VALUES ('2000-01-05', 0), ('2000-01-01', 0), ('2000-01-03', 0), "
+      "('2000-01-04', 0), ('2000-01-02', 0)",
+      name);
   ExecuteOnCluster("UPDATE \"MIXED\" SET \"Close\" = -1 WHERE \"Date\" = '2000-01-01'", name);
   ASSERT_EQ(CloseServer(kServer), 1);
   ASSERT_EQ(OpenServer(kServer), 1);

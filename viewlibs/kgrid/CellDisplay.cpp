@@ -13,127 +13,141 @@ namespace kgrid {
 
 namespace {
 
-QColor SystemQColor(int index)
-{
-    const QPalette palette = QApplication::palette();
-    switch (index) {
-    case 4: return palette.color(QPalette::Window);           // menu
-    case 5: return palette.color(QPalette::Base);             // window
-    case 7: return palette.color(QPalette::WindowText);       // menu text
-    case 8: return palette.color(QPalette::Text);             // window text
-    case 13: return palette.color(QPalette::Highlight);
-    case 14: return palette.color(QPalette::HighlightedText);
-    case 15: return palette.color(QPalette::Button);          // button face
-    case 16: return palette.color(QPalette::Dark);            // button shadow
-    case 17: return palette.color(QPalette::PlaceholderText); // grey text
-    case 18: return palette.color(QPalette::ButtonText);
-    case 20: return palette.color(QPalette::Light);           // button highlight
-    default: return palette.color(QPalette::Mid);
-    }
+QColor SystemQColor(int index) {
+  const QPalette palette = QApplication::palette();
+  switch (index) {
+    case 4:
+      return palette.color(QPalette::Window);  // menu
+    case 5:
+      return palette.color(QPalette::Base);  // window
+    case 7:
+      return palette.color(QPalette::WindowText);  // menu text
+    case 8:
+      return palette.color(QPalette::Text);  // window text
+    case 13:
+      return palette.color(QPalette::Highlight);
+    case 14:
+      return palette.color(QPalette::HighlightedText);
+    case 15:
+      return palette.color(QPalette::Button);  // button face
+    case 16:
+      return palette.color(QPalette::Dark);  // button shadow
+    case 17:
+      return palette.color(QPalette::PlaceholderText);  // grey text
+    case 18:
+      return palette.color(QPalette::ButtonText);
+    case 20:
+      return palette.color(QPalette::Light);  // button highlight
+    default:
+      return palette.color(QPalette::Mid);
+  }
 }
 
-std::optional<QDateTime> OleToDateTime(double value)
-{
-    const auto f = ole::ToDateTime(value);
-    if (!f)
-        return std::nullopt;
-    return QDateTime(QDate(f->year, f->month, f->day), QTime(f->hour, f->minute, f->second));
+std::optional<QDateTime> OleToDateTime(double value) {
+  const auto f = ole::ToDateTime(value);
+  if (!f) return std::nullopt;
+  return QDateTime(QDate(f->year, f->month, f->day), QTime(f->hour, f->minute, f->second));
 }
 
-QString FormatDate(double value, const NumberFormat& format, const QLocale& locale)
-{
-    if (format.kind == ValueFormat::Time) {  // elapsed hours, "[h]:mm:ss"
-        const long long seconds = std::llround(value * 86400.0);
-        const long long s = std::llabs(seconds);
-        return QString("%1%2:%3:%4")
-            .arg(seconds < 0 ? "-" : "")
-            .arg(s / 3600)
-            .arg(s / 60 % 60, 2, 10, QChar('0'))
-            .arg(s % 60, 2, 10, QChar('0'));
-    }
-    const auto when = OleToDateTime(value);
-    if (!when)
-        return locale.toString(value, 'g', 13);
-    switch (format.kind) {
-    case ValueFormat::DayMonthYear: return locale.toString(when->date(), "d MMM yy");
-    case ValueFormat::DayMonth: return locale.toString(when->date(), "d MMM");
-    case ValueFormat::MonthYear: return locale.toString(when->date(), "MMM yy");
-    case ValueFormat::Date: return locale.toString(when->date(), QLocale::ShortFormat);
-    case ValueFormat::IntlDate: return locale.toString(when->date(), "dd.MM.yyyy");
-    case ValueFormat::IsoDate: return locale.toString(when->date(), "yyyy-MM-dd");
-    case ValueFormat::DateTime: return locale.toString(when->date(), QLocale::ShortFormat) + " " +
-                                       locale.toString(when->time(), "h:mm");
-    default: return locale.toString(*when, QString::fromStdString(format.picture));  // a date picture
-    }
+QString FormatDate(double value, const NumberFormat& format, const QLocale& locale) {
+  if (format.kind == ValueFormat::Time) {  // elapsed hours, "[h]:mm:ss"
+    const long long seconds = std::llround(value * 86400.0);
+    const long long s = std::llabs(seconds);
+    return QString("%1%2:%3:%4")
+        .arg(seconds < 0 ? "-" : "")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QChar('0'))
+        .arg(s % 60, 2, 10, QChar('0'));
+  }
+  const auto when = OleToDateTime(value);
+  if (!when) return locale.toString(value, 'g', 13);
+  switch (format.kind) {
+    case ValueFormat::DayMonthYear:
+      return locale.toString(when->date(), "d MMM yy");
+    case ValueFormat::DayMonth:
+      return locale.toString(when->date(), "d MMM");
+    case ValueFormat::MonthYear:
+      return locale.toString(when->date(), "MMM yy");
+    case ValueFormat::Date:
+      return locale.toString(when->date(), QLocale::ShortFormat);
+    case ValueFormat::IntlDate:
+      return locale.toString(when->date(), "dd.MM.yyyy");
+    case ValueFormat::IsoDate:
+      return locale.toString(when->date(), "yyyy-MM-dd");
+    case ValueFormat::DateTime:
+      return locale.toString(when->date(), QLocale::ShortFormat) + " " + locale.toString(when->time(), "h:mm");
+    default:
+      return locale.toString(*when, QString::fromStdString(format.picture));  // a date picture
+  }
 }
 
 }  // namespace
 
-QColor ToQColor(Colour stored)
-{
-    if (IsSystemColour(stored))
-        return SystemQColor(SystemColourIndex(stored));
-    return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
+QColor ToQColor(Colour stored) {
+  if (IsSystemColour(stored)) return SystemQColor(SystemColourIndex(stored));
+  return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
 }
 
-Colour ReadableColour(Colour stored)
-{
-    if (!IsSystemColour(stored))
-        return stored;
-    const QColor c = ToQColor(stored);
-    return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 | static_cast<Colour>(c.blue()) << 16;
+Colour ReadableColour(Colour stored) {
+  if (!IsSystemColour(stored)) return stored;
+  const QColor c = ToQColor(stored);
+  return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 | static_cast<Colour>(c.blue()) << 16;
 }
 
-QFont CellFont(const ResolvedStyle& style, int zoom, int dpi)
-{
-    QFont font(QString::fromStdString(style.face));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(style.points * zoom / 100.0 * dpi / 72.0))));
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    font.setUnderline(style.underline);
-    font.setStrikeOut(style.strikeout);
-    return font;
+QFont CellFont(const ResolvedStyle& style, int zoom, int dpi) {
+  QFont font(QString::fromStdString(style.face));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(style.points * zoom / 100.0 * dpi / 72.0))));
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
+  font.setUnderline(style.underline);
+  font.setStrikeOut(style.strikeout);
+  return font;
 }
 
-QString FormatNumber(double value, const NumberFormat& format, const QLocale& locale)
-{
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    const int d = format.decimals;
-    switch (format.kind) {
-    case ValueFormat::None: return plain.toString(value, 'g', 13);
-    case ValueFormat::Fixed: return plain.toString(value, 'f', d);
-    case ValueFormat::Scientific: return plain.toString(value, 'e', d);
-    case ValueFormat::General: return plain.toString(value, 'g', d > 0 ? d : 6);
-    case ValueFormat::Currency: return locale.toCurrencyString(value, locale.currencySymbol(), d);
+QString FormatNumber(double value, const NumberFormat& format, const QLocale& locale) {
+  QLocale plain = locale;
+  plain.setNumberOptions(QLocale::OmitGroupSeparator);
+  const int d = format.decimals;
+  switch (format.kind) {
+    case ValueFormat::None:
+      return plain.toString(value, 'g', 13);
+    case ValueFormat::Fixed:
+      return plain.toString(value, 'f', d);
+    case ValueFormat::Scientific:
+      return plain.toString(value, 'e', d);
+    case ValueFormat::General:
+      return plain.toString(value, 'g', d > 0 ? d : 6);
+    case ValueFormat::Currency:
+      return locale.toCurrencyString(value, locale.currencySymbol(), d);
     case ValueFormat::Comma: {
-        QLocale grouped = locale;
-        grouped.setNumberOptions({});
-        return grouped.toString(value, 'f', d);
+      QLocale grouped = locale;
+      grouped.setNumberOptions({});
+      return grouped.toString(value, 'f', d);
     }
-    case ValueFormat::Percent: return plain.toString(value * 100.0, 'f', d) + "%";
+    case ValueFormat::Percent:
+      return plain.toString(value * 100.0, 'f', d) + "%";
     case ValueFormat::Hexadecimal:
-        return std::isfinite(value) ? QString::number(static_cast<qlonglong>(value), 16).toUpper()
-                                    : plain.toString(value, 'g', 13);
-    case ValueFormat::Logical: return value != 0 ? "TRUE" : "FALSE";
-    case ValueFormat::Text: return QString::fromStdString(NumberText(value));
-    default: return FormatDate(value, format, locale);
-    }
+      return std::isfinite(value) ? QString::number(static_cast<qlonglong>(value), 16).toUpper()
+                                  : plain.toString(value, 'g', 13);
+    case ValueFormat::Logical:
+      return value != 0 ? "TRUE" : "FALSE";
+    case ValueFormat::Text:
+      return QString::fromStdString(NumberText(value));
+    default:
+      return FormatDate(value, format, locale);
+  }
 }
 
-QString DisplayText(const GridStore& store, int row, int col, const QLocale& locale)
-{
-    const std::string& text = store.Text(row, col);
-    if (store.Type(row, col) != ValueType::Number)
-        return QString::fromStdString(text);
-    return FormatNumber(ReadNumber(text), store.StyleAt(row, col).format, locale);
+QString DisplayText(const GridStore& store, int row, int col, const QLocale& locale) {
+  const std::string& text = store.Text(row, col);
+  if (store.Type(row, col) != ValueType::Number) return QString::fromStdString(text);
+  return FormatNumber(ReadNumber(text), store.StyleAt(row, col).format, locale);
 }
 
-double ReadTypedNumber(const QString& text, const QLocale& locale)
-{
-    bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
-    return ok ? value : ReadNumber(text.toStdString());
+double ReadTypedNumber(const QString& text, const QLocale& locale) {
+  bool ok = false;
+  const double value = locale.toDouble(text.trimmed(), &ok);
+  return ok ? value : ReadNumber(text.toStdString());
 }
 
 }  // namespace kgrid

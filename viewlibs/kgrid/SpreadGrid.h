@@ -20,76 +20,76 @@ namespace kgrid {
 // One row or column on the screen or a page: its index, position and size in pixels, and its band
 // (0 header, 1 frozen, 2 scrolled) so that merges are clipped to the band they lie in.
 struct Line {
-    int index;
-    int pos;
-    int size;
-    int band;
+  int index;
+  int pos;
+  int size;
+  int band;
 };
 
 class SpreadGrid : public QAbstractScrollArea {
-public:
-    SpreadGrid(VSpreadView& view, GridStore& store);
+ public:
+  SpreadGrid(VSpreadView& view, GridStore& store);
 
-    // Call after any change of structure, sizes, zoom or headers.
-    void Relayout();
-    void ScrollToCell(int row, int col);
-    int TopRow() const;   // first scrolled row shown
-    int LeftCol() const;  // first scrolled column shown
-    // Pixel extent of the whole table with the headers shown, at the current zoom.
-    QSize TableExtent() const;
-    // The cell under a viewport point, or false.
-    bool CellAt(const QPoint& point, int& row, int& col) const;
-    // The viewport rectangle of a cell (its merge when merged); empty when not shown.
-    QRect CellRect(int row, int col) const;
+  // Call after any change of structure, sizes, zoom or headers.
+  void Relayout();
+  void ScrollToCell(int row, int col);
+  int TopRow() const;   // first scrolled row shown
+  int LeftCol() const;  // first scrolled column shown
+  // Pixel extent of the whole table with the headers shown, at the current zoom.
+  QSize TableExtent() const;
+  // The cell under a viewport point, or false.
+  bool CellAt(const QPoint& point, int& row, int& col) const;
+  // The viewport rectangle of a cell (its merge when merged); empty when not shown.
+  QRect CellRect(int row, int col) const;
 
-    // Draws the cells of the lines; shared by the screen and the printer.
-    void PaintCells(QPainter& p, const std::vector<Line>& rows, const std::vector<Line>& cols, int zoom,
-                    const QLocale& locale) const;
-    // Lines of the whole table from a start position, for printing.
-    std::vector<Line> AllRows(int zoom) const;
-    std::vector<Line> AllCols(int zoom) const;
+  // Draws the cells of the lines; shared by the screen and the printer.
+  void PaintCells(QPainter& p, const std::vector<Line>& rows, const std::vector<Line>& cols, int zoom,
+                  const QLocale& locale) const;
+  // Lines of the whole table from a start position, for printing.
+  std::vector<Line> AllRows(int zoom) const;
+  std::vector<Line> AllCols(int zoom) const;
 
-    // The cell editor.
-    bool IsEditing() const { return editor_ != nullptr; }
-    int EditRow() const { return editRow_; }
-    int EditCol() const { return editCol_; }
-    QLineEdit* Editor() const { return editor_; }
-    bool OpenEditor(const QString* replacement = nullptr);
-    bool CommitEditor();
-    void CancelEditor();
+  // The cell editor.
+  bool IsEditing() const { return editor_ != nullptr; }
+  int EditRow() const { return editRow_; }
+  int EditCol() const { return editCol_; }
+  QLineEdit* Editor() const { return editor_; }
+  bool OpenEditor(const QString* replacement = nullptr);
+  bool CommitEditor();
+  void CancelEditor();
 
-    // Moves the active cell and the selection with it, committing the editor first; false when
-    // the editor's commit was rejected.
-    bool MoveActiveCell(int row, int col);
+  // Moves the active cell and the selection with it, committing the editor first; false when
+  // the editor's commit was rejected.
+  bool MoveActiveCell(int row, int col);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
-    int Scaled(int pixels) const;
-    std::vector<Line> VisibleRows() const;
-    std::vector<Line> VisibleCols() const;
-    int RowsFittingAtEnd() const;
-    int ColsFittingAtEnd() const;
-    void PlaceEditor();
-    void SelectTo(int row, int col);
-    void PaintSelection(QPainter& p, const std::vector<Line>& rows, const std::vector<Line>& cols) const;
+ private:
+  int Scaled(int pixels) const;
+  std::vector<Line> VisibleRows() const;
+  std::vector<Line> VisibleCols() const;
+  int RowsFittingAtEnd() const;
+  int ColsFittingAtEnd() const;
+  void PlaceEditor();
+  void SelectTo(int row, int col);
+  void PaintSelection(QPainter& p, const std::vector<Line>& rows, const std::vector<Line>& cols) const;
 
-    VSpreadView& view_;
-    GridStore& store_;
-    QPointer<QLineEdit> editor_;
-    int editRow_ = -1, editCol_ = -1;
-    int anchorRow_ = -1, anchorCol_ = -1;  // where a drag selection started
-    bool dragging_ = false;
-    int hoverRow_ = -1, hoverCol_ = -1;
+  VSpreadView& view_;
+  GridStore& store_;
+  QPointer<QLineEdit> editor_;
+  int editRow_ = -1, editCol_ = -1;
+  int anchorRow_ = -1, anchorCol_ = -1;  // where a drag selection started
+  bool dragging_ = false;
+  int hoverRow_ = -1, hoverCol_ = -1;
 };
 
 }  // namespace kgrid

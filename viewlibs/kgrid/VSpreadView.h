@@ -31,172 +31,171 @@ class SpreadGrid;
 extern "C" KGRID_API void InitKGridDLL(void);
 
 class KGRID_API VSpreadView : public QWidget {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    // Command ids of the view.
-    static constexpr int kFilePageSetup = 57605;
-    static constexpr int kEditSelectAll = 57642;
-    static constexpr int kZoomIn = 49000;
-    static constexpr int kZoomOut = 49001;
-    static constexpr int kShowRowHeader = 49002;
-    static constexpr int kShowColHeader = 49003;
+ public:
+  // Command ids of the view.
+  static constexpr int kFilePageSetup = 57605;
+  static constexpr int kEditSelectAll = 57642;
+  static constexpr int kZoomIn = 49000;
+  static constexpr int kZoomOut = 49001;
+  static constexpr int kShowRowHeader = 49002;
+  static constexpr int kShowColHeader = 49003;
 
-    explicit VSpreadView(QWidget* parent = nullptr);
-    ~VSpreadView() override;
+  explicit VSpreadView(QWidget* parent = nullptr);
+  ~VSpreadView() override;
 
-    // Set-up: OnInitialUpdate calls InitTable (no headers, font "Arial" on the window colour,
-    // 0 rows and columns, print settings reset, undo on).
-    virtual void OnInitialUpdate();
-    void InitTable();
+  // Set-up: OnInitialUpdate calls InitTable (no headers, font "Arial" on the window colour,
+  // 0 rows and columns, print settings reset, undo on).
+  virtual void OnInitialUpdate();
+  void InitTable();
 
-    // Window and state.
-    QWidget* GetTableWindow() const;
-    void SetReadOnly(bool readOnly);
-    bool IsReadOnly() const;
-    void LockUpdate(bool lock);  // unlocking redraws the whole grid
-    static void LockUpdate(VSpreadView* view, bool lock);
-    void EnableUndo(bool enable);
-    static void EnableUndo(VSpreadView* view, bool enable);
-    bool IsUndoEnabled() const;
-    void ClearUndoBuffer();
-    void BeginCommandBlock();  // until EndCommandBlock, recorded changes undo as one step
-    void EndCommandBlock();
-    // The grid's undo, redo and paste (tab-separated clipboard text at the active cell, one undo
-    // step, values only); with a cell editor open they act on the editor.
-    bool Undo();
-    bool Redo();
-    bool Paste();
-    bool IsEditCell() const;
-    // Commits the open cell editor; false when the view's OnEndEditCell rejected it (it stays open).
-    bool EndEditCell();
-    // Opens the cell editor on the active cell when the cell and OnStartEditCell allow it.
-    bool StartEditCell();
-    void AutoSizeWindow();
-    int GetScale() const;
-    void SetScale(int percent);
+  // Window and state.
+  QWidget* GetTableWindow() const;
+  void SetReadOnly(bool readOnly);
+  bool IsReadOnly() const;
+  void LockUpdate(bool lock);  // unlocking redraws the whole grid
+  static void LockUpdate(VSpreadView* view, bool lock);
+  void EnableUndo(bool enable);
+  static void EnableUndo(VSpreadView* view, bool enable);
+  bool IsUndoEnabled() const;
+  void ClearUndoBuffer();
+  void BeginCommandBlock();  // until EndCommandBlock, recorded changes undo as one step
+  void EndCommandBlock();
+  // The grid's undo, redo and paste (tab-separated clipboard text at the active cell, one undo
+  // step, values only); with a cell editor open they act on the editor.
+  bool Undo();
+  bool Redo();
+  bool Paste();
+  bool IsEditCell() const;
+  // Commits the open cell editor; false when the view's OnEndEditCell rejected it (it stays open).
+  bool EndEditCell();
+  // Opens the cell editor on the active cell when the cell and OnStartEditCell allow it.
+  bool StartEditCell();
+  void AutoSizeWindow();
+  int GetScale() const;
+  void SetScale(int percent);
 
-    // Structure; counts exclude the headers.
-    int GetMaxRow() const;
-    void SetMaxRow(int rows);
-    int GetMaxCol() const;
-    void SetMaxCol(int cols);
-    int GetFixedRows() const;
-    void SetFixedRows(int rows);
-    int GetFixedCols() const;
-    void SetFixedCols(int cols);
-    bool InsertRows(int first, int count);
-    bool InsertCols(int first, int count);
-    bool DeleteRows(int first, int count);
-    bool DeleteCols(int first, int count);
-    void MergeCells(int top, int left, int bottom, int right);
-    bool IsMerged(int row, int col) const;
+  // Structure; counts exclude the headers.
+  int GetMaxRow() const;
+  void SetMaxRow(int rows);
+  int GetMaxCol() const;
+  void SetMaxCol(int cols);
+  int GetFixedRows() const;
+  void SetFixedRows(int rows);
+  int GetFixedCols() const;
+  void SetFixedCols(int cols);
+  bool InsertRows(int first, int count);
+  bool InsertCols(int first, int count);
+  bool DeleteRows(int first, int count);
+  bool DeleteCols(int first, int count);
+  void MergeCells(int top, int left, int bottom, int right);
+  bool IsMerged(int row, int col) const;
 
-    // Headers: row 0 holds the column headers, column 0 the row headers.
-    bool IsColHeader() const;
-    void ShowColHeader(bool show);
-    bool IsRowHeader() const;
-    void ShowRowHeader(bool show);
-    QString GetColHeaderText(int col) const;
-    void SetColHeaderText(int col, const QString& text);
-    QString GetRowHeaderText(int row) const;
-    void SetRowHeaderText(int row, const QString& text);
-    int GetRowHeaderWidth() const;  // characters, as GetColWidth(0)
-    void SetRowHeaderWidth(int chars);
-    int GetColHeaderHeight() const;  // pixels, as GetRowHeight(0)
-    void SetColHeaderHeight(int pixels);
+  // Headers: row 0 holds the column headers, column 0 the row headers.
+  bool IsColHeader() const;
+  void ShowColHeader(bool show);
+  bool IsRowHeader() const;
+  void ShowRowHeader(bool show);
+  QString GetColHeaderText(int col) const;
+  void SetColHeaderText(int col, const QString& text);
+  QString GetRowHeaderText(int row) const;
+  void SetRowHeaderText(int row, const QString& text);
+  int GetRowHeaderWidth() const;  // characters, as GetColWidth(0)
+  void SetRowHeaderWidth(int chars);
+  int GetColHeaderHeight() const;  // pixels, as GetRowHeight(0)
+  void SetColHeaderHeight(int pixels);
 
-    // Sizes: heights in pixels, widths in characters of the average character width.
-    int GetRowHeight(int row) const;
-    void SetRowHeight(int row, int pixels);
-    void SetRowHeight(int first, int last, int pixels);
-    int GetColWidth(int col) const;
-    void SetColWidth(int col, int chars);
-    void SetColWidth(int first, int last, int chars);
-    void AutoSizeHeight(int row, int col);
-    void AutoSizeHeight(int top, int left, int bottom, int right);
-    void AutoSizeWidth(int row, int col);
-    void AutoSizeWidth(int top, int left, int bottom, int right);
+  // Sizes: heights in pixels, widths in characters of the average character width.
+  int GetRowHeight(int row) const;
+  void SetRowHeight(int row, int pixels);
+  void SetRowHeight(int first, int last, int pixels);
+  int GetColWidth(int col) const;
+  void SetColWidth(int col, int chars);
+  void SetColWidth(int first, int last, int chars);
+  void AutoSizeHeight(int row, int col);
+  void AutoSizeHeight(int top, int left, int bottom, int right);
+  void AutoSizeWidth(int row, int col);
+  void AutoSizeWidth(int top, int left, int bottom, int right);
 
-    // Selection and active cell; -1 values when there is none.
-    void GetSelection(int& top, int& left, int& bottom, int& right) const;
-    void SetSelection(int top, int left, int bottom, int right);
-    void GetActiveCell(int& row, int& col) const;
-    // Where a cell (its merge when merged) lies in GetTableWindow()'s viewport; empty when not shown.
-    QRect GetCellRect(int row, int col) const;
-    void SetActiveCell(int row, int col);  // clamped to the grid
+  // Selection and active cell; -1 values when there is none.
+  void GetSelection(int& top, int& left, int& bottom, int& right) const;
+  void SetSelection(int top, int left, int bottom, int right);
+  void GetActiveCell(int& row, int& col) const;
+  // Where a cell (its merge when merged) lies in GetTableWindow()'s viewport; empty when not shown.
+  QRect GetCellRect(int row, int col) const;
+  void SetActiveCell(int row, int col);  // clamped to the grid
 
-    // Values. GetText and SetText reach the open editor when it is on that cell.
-    QString GetText(int row, int col) const;
-    void SetText(int row, int col, const QString& text);
-    void SetText(int top, int left, int bottom, int right, const QString& text);
-    // The number a cell holds: numbers set by SetNumber exactly; text the user typed in the
-    // user's locale first, then as C-locale text; 0 for text that does not start with a number.
-    double GetNumber(int row, int col) const;
-    void SetNumber(int row, int col, double value);
-    void SetNumber(int top, int left, int bottom, int right, double value);
-    // The text the cell shows: its number format through the user's locale.
-    QString GetDisplayText(int row, int col) const;
+  // Values. GetText and SetText reach the open editor when it is on that cell.
+  QString GetText(int row, int col) const;
+  void SetText(int row, int col, const QString& text);
+  void SetText(int top, int left, int bottom, int right, const QString& text);
+  // The number a cell holds: numbers set by SetNumber exactly; text the user typed in the
+  // user's locale first, then as C-locale text; 0 for text that does not start with a number.
+  double GetNumber(int row, int col) const;
+  void SetNumber(int row, int col, double value);
+  void SetNumber(int top, int left, int bottom, int right, double value);
+  // The text the cell shows: its number format through the user's locale.
+  QString GetDisplayText(int row, int col) const;
 
-    // Styles; the range forms apply one attribute to every cell of the range.
-    bool GetProtection(int row, int col) const;
-    void SetProtection(int row, int col, bool on);
-    void SetProtection(int top, int left, int bottom, int right, bool on);
-    void GetFont(int row, int col, QString& face, int& size, unsigned& colour, bool& bold, bool& italic,
-                 bool& underline, bool& strikeout, int& reserved1, int& reserved2) const;
-    bool SetFont(int row, int col, const QString& face, int size, unsigned colour, bool bold, bool italic,
-                 bool underline, bool strikeout, int = 0, int = 0);
-    bool SetFont(int top, int left, int bottom, int right, const QString& face, int size, unsigned colour,
-                 bool bold, bool italic, bool underline, bool strikeout, int = 0, int = 0);
-    unsigned GetBkColor(int row, int col) const;
-    bool SetBkColor(int row, int col, unsigned colour);
-    bool SetBkColor(int top, int left, int bottom, int right, unsigned colour);
-    bool GetBorder(int row, int col, int side, int& style, int& weight, unsigned& colour) const;
-    bool SetBorder(int row, int col, int side, int style, int weight, unsigned colour);
-    bool SetBorder(int top, int left, int bottom, int right, int side, int style, int weight, unsigned colour);
-    void GetAlignment(int row, int col, int& vertical, int& horizontal, bool& wrap, int& orientation) const;
-    bool SetAlignment(int row, int col, int vertical, int horizontal, bool wrap, int orientation);
-    bool SetAlignment(int top, int left, int bottom, int right, int vertical, int horizontal, bool wrap,
-                      int orientation);
-    QString GetNumberFormatA(int row, int col) const;
-    void SetNumberFormat(int row, int col, const QString& format);
-    void SetNumberFormat(int top, int left, int bottom, int right, const QString& format);
+  // Styles; the range forms apply one attribute to every cell of the range.
+  bool GetProtection(int row, int col) const;
+  void SetProtection(int row, int col, bool on);
+  void SetProtection(int top, int left, int bottom, int right, bool on);
+  void GetFont(int row, int col, QString& face, int& size, unsigned& colour, bool& bold, bool& italic, bool& underline,
+               bool& strikeout, int& reserved1, int& reserved2) const;
+  bool SetFont(int row, int col, const QString& face, int size, unsigned colour, bool bold, bool italic, bool underline,
+               bool strikeout, int = 0, int = 0);
+  bool SetFont(int top, int left, int bottom, int right, const QString& face, int size, unsigned colour, bool bold,
+               bool italic, bool underline, bool strikeout, int = 0, int = 0);
+  unsigned GetBkColor(int row, int col) const;
+  bool SetBkColor(int row, int col, unsigned colour);
+  bool SetBkColor(int top, int left, int bottom, int right, unsigned colour);
+  bool GetBorder(int row, int col, int side, int& style, int& weight, unsigned& colour) const;
+  bool SetBorder(int row, int col, int side, int style, int weight, unsigned colour);
+  bool SetBorder(int top, int left, int bottom, int right, int side, int style, int weight, unsigned colour);
+  void GetAlignment(int row, int col, int& vertical, int& horizontal, bool& wrap, int& orientation) const;
+  bool SetAlignment(int row, int col, int vertical, int horizontal, bool wrap, int orientation);
+  bool SetAlignment(int top, int left, int bottom, int right, int vertical, int horizontal, bool wrap, int orientation);
+  QString GetNumberFormatA(int row, int col) const;
+  void SetNumberFormat(int row, int col, const QString& format);
+  void SetNumberFormat(int top, int left, int bottom, int right, const QString& format);
 
-    // Commands: OnCommand runs one (false when the view does not know it); OnUpdateCommand tells
-    // whether it is enabled and checked. Derived views extend both.
-    struct CommandState {
-        bool known = false;
-        bool enabled = false;
-        bool checked = false;
-    };
-    virtual bool OnCommand(int id);
-    virtual CommandState OnUpdateCommand(int id) const;
-    void OnFilePageSetup();
-    void OnEditSelectAll();
-    void OnZoomIn();
-    void OnZoomOut();
-    void OnTableShowColHeader();
-    void OnTableShowRowHeader();
-    // Prints the whole table, headers as shown, on the printer's pages.
-    void Print(QPrinter& printer);
+  // Commands: OnCommand runs one (false when the view does not know it); OnUpdateCommand tells
+  // whether it is enabled and checked. Derived views extend both.
+  struct CommandState {
+    bool known = false;
+    bool enabled = false;
+    bool checked = false;
+  };
+  virtual bool OnCommand(int id);
+  virtual CommandState OnUpdateCommand(int id) const;
+  void OnFilePageSetup();
+  void OnEditSelectAll();
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnTableShowColHeader();
+  void OnTableShowRowHeader();
+  // Prints the whole table, headers as shown, on the printer's pages.
+  void Print(QPrinter& printer);
 
-protected:
-    // Callbacks; the defaults allow editing and do nothing else.
-    virtual bool OnStartEditCell(int row, int col);
-    virtual bool OnEndEditCell(int row, int col);
-    virtual bool OnLButtonClick(int row, int col);
-    virtual bool OnLButtonDoubleClick(int row, int col);
-    virtual bool OnRButtonClick(int row, int col);
-    virtual bool OnRButtonDoubleClick(int row, int col);
-    virtual bool OnMouseMoveOver(int row, int col);
-    virtual bool OnSelectionChange();
+ protected:
+  // Callbacks; the defaults allow editing and do nothing else.
+  virtual bool OnStartEditCell(int row, int col);
+  virtual bool OnEndEditCell(int row, int col);
+  virtual bool OnLButtonClick(int row, int col);
+  virtual bool OnLButtonDoubleClick(int row, int col);
+  virtual bool OnRButtonClick(int row, int col);
+  virtual bool OnRButtonDoubleClick(int row, int col);
+  virtual bool OnMouseMoveOver(int row, int col);
+  virtual bool OnSelectionChange();
 
-private:
-    friend class kgrid::SpreadGrid;
-    int AverageCharWidth() const;
+ private:
+  friend class kgrid::SpreadGrid;
+  int AverageCharWidth() const;
 
-    std::unique_ptr<kgrid::GridStore> store_;
-    kgrid::SpreadGrid* grid_;
-    struct PrintSettings;
-    std::unique_ptr<PrintSettings> print_;
+  std::unique_ptr<kgrid::GridStore> store_;
+  kgrid::SpreadGrid* grid_;
+  struct PrintSettings;
+  std::unique_ptr<PrintSettings> print_;
 };

@@ -8,9 +8,9 @@ class NvDataManagerModule;
 
 // What the import shows: message boxes, the progress window and the two-list selection dialog.
 struct ImportScreen {
-    ScreenPrompts& prompts;
-    ProgressDisplay& progress;
-    StringSelector& selector;
+  ScreenPrompts& prompts;
+  ProgressDisplay& progress;
+  StringSelector& selector;
 };
 
 // Imports quote series into the top model: the user picks a server and a database with the data

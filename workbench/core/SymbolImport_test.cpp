@@ -25,292 +25,276 @@ namespace {
 constexpr const char* kServer = "TestDrv";
 constexpr const char* kSeeded = "Seeded";
 
-std::string TestDriver(const char* name) { return (nvtest::ProgramFolder() / nvtest::kTestDriverFolder / name).string(); }
+std::string TestDriver(const char* name) {
+  return (nvtest::ProgramFolder() / nvtest::kTestDriverFolder / name).string();
+}
 
 // Message boxes, progress and the selection dialog, scripted and recorded.
 class ScriptedScreen : public ScreenPrompts, public ProgressDisplay, public StringSelector {
-public:
-    MessageAnswer ShowMessage(const std::string& text, MessageIcon icon, MessageButtons) override
-    {
-        messages.push_back(text);
-        icons.push_back(icon);
-        return MessageAnswer::Ok;
-    }
-    void* OwnerWindow() override { return nullptr; }
+ public:
+  MessageAnswer ShowMessage(const std::string& text, MessageIcon icon, MessageButtons) override {
+    messages.push_back(text);
+    icons.push_back(icon);
+    return MessageAnswer::Ok;
+  }
+  void* OwnerWindow() override { return nullptr; }
 
-    void Open(const std::string&, bool withCancel) override
-    {
-        ++opened;
-        cancellable = withCancel;
-    }
-    void SetPosition(int percent) override
-    {
-        positions.push_back(percent);
-        cancelled = cancelled || (cancelAfterImports >= 0 && imports >= cancelAfterImports);
-    }
-    void SetMessage(const std::string& text) override
-    {
-        texts.push_back(text);
-        imports += text.rfind("Importing symbol", 0) == 0;
-    }
-    bool Pump() override { return cancelled; }
-    void Close() override { ++closed; }
+  void Open(const std::string&, bool withCancel) override {
+    ++opened;
+    cancellable = withCancel;
+  }
+  void SetPosition(int percent) override {
+    positions.push_back(percent);
+    cancelled = cancelled || (cancelAfterImports >= 0 && imports >= cancelAfterImports);
+  }
+  void SetMessage(const std::string& text) override {
+    texts.push_back(text);
+    imports += text.rfind("Importing symbol", 0) == 0;
+  }
+  bool Pump() override { return cancelled; }
+  void Close() override { ++closed; }
 
-    bool SelectStrings(StringSelection& selection) override
-    {
-        asked = selection;
-        ++selections;
-        if (!choose)
-            return false;
-        selection.chosen = choose(selection.available);
-        return true;
-    }
+  bool SelectStrings(StringSelection& selection) override {
+    asked = selection;
+    ++selections;
+    if (!choose) return false;
+    selection.chosen = choose(selection.available);
+    return true;
+  }
 
-    std::vector<std::string> messages;
-    std::vector<MessageIcon> icons;
-    int opened = 0, closed = 0;
-    bool cancellable = false;
-    std::vector<int> positions;
-    std::vector<std::string> texts;
-    int imports = 0;
-    int cancelAfterImports = -1;  // -1: never
-    bool cancelled = false;
-    StringSelection asked;
-    int selections = 0;
-    std::function<std::string(const std::string&)> choose;  // the chosen text; null: Cancel
+  std::vector<std::string> messages;
+  std::vector<MessageIcon> icons;
+  int opened = 0, closed = 0;
+  bool cancellable = false;
+  std::vector<int> positions;
+  std::vector<std::string> texts;
+  int imports = 0;
+  int cancelAfterImports = -1;  // -1: never
+  bool cancelled = false;
+  StringSelection asked;
+  int selections = 0;
+  std::function<std::string(const std::string&)> choose;  // the chosen text; null: Cancel
 };
 
 std::string ChooseAll(const std::string& available) { return available + "\n"; }
 
 class SymbolImportTest : public ModelFileTest {
-protected:
-    static void SetUpTestSuite() { nvtest::KeepTestDriversLoaded(); }
+ protected:
+  static void SetUpTestSuite() { nvtest::KeepTestDriversLoaded(); }
 
-    void SetUp() override
-    {
-        ModelFileTest::SetUp();
-        ASSERT_TRUE(dataManager_.Open(DTMGR_LIBRARY));
-        ASSERT_EQ(dataManager_.OpenModule(TestDriver("TestDrv.so").c_str()), 1);
-        ASSERT_EQ(dataManager_.OpenModule(METASTOCK_DRIVER), 1);
-        top_ = new KShellModel();  // the engine's objects go with ClearObjects
-    }
-    void TearDown() override
-    {
-        nvtest::ResetTestServer(kServer);
-        dataManager_.CloseModule(nullptr);
-        ModelFileTest::TearDown();
-    }
+  void SetUp() override {
+    ModelFileTest::SetUp();
+    ASSERT_TRUE(dataManager_.Open(DTMGR_LIBRARY));
+    ASSERT_EQ(dataManager_.OpenModule(TestDriver("TestDrv.so").c_str()), 1);
+    ASSERT_EQ(dataManager_.OpenModule(METASTOCK_DRIVER), 1);
+    top_ = new KShellModel();  // the engine's objects go with ClearObjects
+  }
+  void TearDown() override {
+    nvtest::ResetTestServer(kServer);
+    dataManager_.CloseModule(nullptr);
+    ModelFileTest::TearDown();
+  }
 
-    bool Import() { return ImportFromDataServers(dataManager_, *top_, importScreen_); }
+  bool Import() { return ImportFromDataServers(dataManager_, *top_, importScreen_); }
 
-    // A table of the seeded database: dates from day 40000, rows of the listed columns.
-    void MakeTable(const char* name, const std::string& columns, const std::vector<std::vector<double>>& rows,
-                   const char* symbol = nullptr, const char* refuse = nullptr)
-    {
-        ASSERT_EQ(dataManager_.CreateTable(kServer, kSeeded, name), 1);
-        const int width = 1 + static_cast<int>(std::count(columns.begin(), columns.end(), ',')) + 1;
-        std::vector<double> block(rows.size() * static_cast<std::size_t>(width));
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            block[r] = 40000.0 + static_cast<double>(r);
-            for (int c = 1; c < width; ++c)
-                block[static_cast<std::size_t>(c) * rows.size() + r] = rows[r][static_cast<std::size_t>(c - 1)];
-        }
-        const std::string list = "Date," + columns;
-        if (!rows.empty()) {
-            ASSERT_EQ(dataManager_.SetData(kServer, kSeeded, name, list.c_str(), 0, 1e6, block.data(),
-                                           static_cast<int>(block.size())),
-                      1);
-        }
-        if (symbol) {
-            ASSERT_EQ(dataManager_.SetCommentText(kServer, kSeeded, name, "Symbol", symbol, 0), 1);
-        }
-        if (refuse) {
-            ASSERT_EQ(dataManager_.SetCommentText(kServer, kSeeded, name, "TestRefuse", refuse, 0), 1);
-        }
-        dataManager_.CloseTable(kServer, kSeeded, name);
+  // A table of the seeded database: dates from day 40000, rows of the listed columns.
+  void MakeTable(const char* name, const std::string& columns, const std::vector<std::vector<double>>& rows,
+                 const char* symbol = nullptr, const char* refuse = nullptr) {
+    ASSERT_EQ(dataManager_.CreateTable(kServer, kSeeded, name), 1);
+    const int width = 1 + static_cast<int>(std::count(columns.begin(), columns.end(), ',')) + 1;
+    std::vector<double> block(rows.size() * static_cast<std::size_t>(width));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      block[r] = 40000.0 + static_cast<double>(r);
+      for (int c = 1; c < width; ++c)
+        block[static_cast<std::size_t>(c) * rows.size() + r] = rows[r][static_cast<std::size_t>(c - 1)];
     }
+    const std::string list = "Date," + columns;
+    if (!rows.empty()) {
+      ASSERT_EQ(dataManager_.SetData(kServer, kSeeded, name, list.c_str(), 0, 1e6, block.data(),
+                                     static_cast<int>(block.size())),
+                1);
+    }
+    if (symbol) {
+      ASSERT_EQ(dataManager_.SetCommentText(kServer, kSeeded, name, "Symbol", symbol, 0), 1);
+    }
+    if (refuse) {
+      ASSERT_EQ(dataManager_.SetCommentText(kServer, kSeeded, name, "TestRefuse", refuse, 0), 1);
+    }
+    dataManager_.CloseTable(kServer, kSeeded, name);
+  }
 
-    KChannel* Series(const std::string& name) const
-    {
-        for (int i = 0; i < top_->NumInputs(); ++i)
-            if (const char* n = top_->GetInput(i)->GetName(); n && name == n)
-                return top_->GetInput(i);
-        return nullptr;
-    }
-    std::vector<double> Values(const std::string& name) const
-    {
-        std::vector<double> values;
-        if (KChannel* series = Series(name))
-            for (int i = 0; i < series->NumObservations(); ++i)
-                values.push_back(series->GetValue(i));
-        return values;
-    }
+  KChannel* Series(const std::string& name) const {
+    for (int i = 0; i < top_->NumInputs(); ++i)
+      if (const char* n = top_->GetInput(i)->GetName(); n && name == n) return top_->GetInput(i);
+    return nullptr;
+  }
+  std::vector<double> Values(const std::string& name) const {
+    std::vector<double> values;
+    if (KChannel* series = Series(name))
+      for (int i = 0; i < series->NumObservations(); ++i) values.push_back(series->GetValue(i));
+    return values;
+  }
 
-    nvtest::TestRegistry registry_;
-    nvtest::ScriptedPrompts prompts_;
-    NvDataManagerModule dataManager_;
-    ScriptedScreen screen_;
-    ImportScreen importScreen_{screen_, screen_, screen_};
-    KShellModel* top_ = nullptr;
+  nvtest::TestRegistry registry_;
+  nvtest::ScriptedPrompts prompts_;
+  NvDataManagerModule dataManager_;
+  ScriptedScreen screen_;
+  ImportScreen importScreen_{screen_, screen_, screen_};
+  KShellModel* top_ = nullptr;
 };
 
-TEST_F(SymbolImportTest, EachTableGivesItsPriceToTheSeriesOfItsPick)
-{
-    MakeTable("MID", "Open,High,Low,Close", {{10, 13, 9, 12}, {12, 15, 11, 14}}, "MIDS");
-    MakeTable("CLOSEONLY", "CLOSE", {{5}, {6}, {7}});
-    MakeTable("OPENONLY", "open,low", {{3, 2}});
-    MakeTable("LASTVOL", "Last,Volume", {{1, 100}});
-    MakeTable("A: B", "Close", {{21}});
-    MakeTable("A", "Close", {{31}}, "B");  // the same line as the table "A: B"
-    MakeTable("ibm", "Close", {{1}});
-    MakeTable("IBM", "Close", {{2}});
-    MakeTable("REFOPEN", "Close", {{1}}, nullptr, "OpenTable");
-    MakeTable("REFCOUNT", "Close", {{1}}, nullptr, "NumRecords");
-    MakeTable("REFREAD", "Open,Close", {{1, 2}}, nullptr, "GetColumn");
-    MakeTable("EMPTY", "Close", {});
-    prompts_.answers = {kServer, kSeeded};
-    screen_.choose = ChooseAll;
+TEST_F(SymbolImportTest, EachTableGivesItsPriceToTheSeriesOfItsPick) {
+  MakeTable("MID", "Open,High,Low,Close", {{10, 13, 9, 12}, {12, 15, 11, 14}}, "MIDS");
+  MakeTable("CLOSEONLY", "CLOSE", {{5}, {6}, {7}});
+  MakeTable("OPENONLY", "open,low", {{3, 2}});
+  MakeTable("LASTVOL", "Last,Volume", {{1, 100}});
+  MakeTable("A: B", "Close", {{21}});
+  MakeTable("A", "Close", {{31}}, "B");  // the same line as the table "A: B"
+  MakeTable("ibm", "Close", {{1}});
+  MakeTable("IBM", "Close", {{2}});
+  MakeTable("REFOPEN", "Close", {{1}}, nullptr, "OpenTable");
+  MakeTable("REFCOUNT", "Close", {{1}}, nullptr, "NumRecords");
+  MakeTable("REFREAD", "Open,Close", {{1, 2}}, nullptr, "GetColumn");
+  MakeTable("EMPTY", "Close", {});
+  prompts_.answers = {kServer, kSeeded};
+  screen_.choose = ChooseAll;
 
-    ASSERT_TRUE(Import());
+  ASSERT_TRUE(Import());
 
-    EXPECT_EQ(screen_.asked.title, "Select symbols");
-    EXPECT_EQ(screen_.asked.prompt, "Please select the symbols to model from the list below");
-    EXPECT_EQ(screen_.asked.availableLabel, "Available symbols");
-    EXPECT_EQ(screen_.asked.chosenLabel, "Selected symbols");
-    EXPECT_EQ(screen_.asked.delimiter, "\n");
-    EXPECT_EQ(screen_.asked.available,
-              "A: B\nA: B\nCLOSEONLY\nEMPTY\nIBM\nLASTVOL\nMID: MIDS\nOPENONLY\nQuotes: QTS\nREFCOUNT\n"
-              "REFOPEN\nREFREAD\nThrowing\nibm");
-    ASSERT_EQ(top_->NumInputs(), 14);
+  EXPECT_EQ(screen_.asked.title, "Select symbols");
+  EXPECT_EQ(screen_.asked.prompt, "Please select the symbols to model from the list below");
+  EXPECT_EQ(screen_.asked.availableLabel, "Available symbols");
+  EXPECT_EQ(screen_.asked.chosenLabel, "Selected symbols");
+  EXPECT_EQ(screen_.asked.delimiter, "\n");
+  EXPECT_EQ(screen_.asked.available,
+            "A: B\nA: B\nCLOSEONLY\nEMPTY\nIBM\nLASTVOL\nMID: MIDS\nOPENONLY\nQuotes: QTS\nREFCOUNT\n"
+            "REFOPEN\nREFREAD\nThrowing\nibm");
+  ASSERT_EQ(top_->NumInputs(), 14);
 
-    EXPECT_EQ(Values("MID: MIDS"), (std::vector<double>{11, 13}));
-    KChannel* mid = Series("MID: MIDS");
-    EXPECT_EQ(mid->GetDate(0), 40000);
-    EXPECT_EQ(mid->GetLowerLimit(1), 11);
-    EXPECT_EQ(mid->GetUpperLimit(1), 15);
-    EXPECT_EQ(Values("CLOSEONLY"), (std::vector<double>{5, 6, 7}));
-    EXPECT_EQ(Series("CLOSEONLY")->GetLowerLimit(0), 0);  // no Low column
-    EXPECT_EQ(Series("CLOSEONLY")->GetUpperLimit(0), 0);
-    EXPECT_EQ(Values("OPENONLY"), (std::vector<double>{3}));
-    EXPECT_EQ(Series("OPENONLY")->GetLowerLimit(0), 2);
-    EXPECT_EQ(Values("ibm"), (std::vector<double>{1}));
-    EXPECT_EQ(Values("IBM"), (std::vector<double>{2}));
-    // Both picks "A: B" are filled, each from its own table, in list order ("A" before "A: B").
-    EXPECT_EQ(top_->GetInput(0)->GetValue(0), 31);
-    EXPECT_EQ(top_->GetInput(1)->GetValue(0), 21);
-    for (const char* unchanged : {"LASTVOL", "REFOPEN", "REFCOUNT", "REFREAD", "EMPTY", "Throwing"}) {
-        SCOPED_TRACE(unchanged);
-        ASSERT_NE(Series(unchanged), nullptr);
-        EXPECT_EQ(Series(unchanged)->NumObservations(), 0);
+  EXPECT_EQ(Values("MID: MIDS"), (std::vector<double>{11, 13}));
+  KChannel* mid = Series("MID: MIDS");
+  EXPECT_EQ(mid->GetDate(0), 40000);
+  EXPECT_EQ(mid->GetLowerLimit(1), 11);
+  EXPECT_EQ(mid->GetUpperLimit(1), 15);
+  EXPECT_EQ(Values("CLOSEONLY"), (std::vector<double>{5, 6, 7}));
+  EXPECT_EQ(Series("CLOSEONLY")->GetLowerLimit(0), 0);  // no Low column
+  EXPECT_EQ(Series("CLOSEONLY")->GetUpperLimit(0), 0);
+  EXPECT_EQ(Values("OPENONLY"), (std::vector<double>{3}));
+  EXPECT_EQ(Series("OPENONLY")->GetLowerLimit(0), 2);
+  EXPECT_EQ(Values("ibm"), (std::vector<double>{1}));
+  EXPECT_EQ(Values("IBM"), (std::vector<double>{2}));
+  // Both picks "A: B" are filled, each from its own table, in list order ("A" before "A: B").
+  EXPECT_EQ(top_->GetInput(0)->GetValue(0), 31);
+  EXPECT_EQ(top_->GetInput(1)->GetValue(0), 21);
+  for (const char* unchanged : {"LASTVOL", "REFOPEN", "REFCOUNT", "REFREAD", "EMPTY", "Throwing"}) {
+    SCOPED_TRACE(unchanged);
+    ASSERT_NE(Series(unchanged), nullptr);
+    EXPECT_EQ(Series(unchanged)->NumObservations(), 0);
+  }
+  EXPECT_EQ(Values("Quotes: QTS"), (std::vector<double>{250.25, 251.25, 252.25, 253.25, 254.25}));
+
+  ASSERT_GE(screen_.texts.size(), 3u);
+  EXPECT_EQ(screen_.texts[0], "Connecting to data server \"TestDrv\"");
+  EXPECT_EQ(screen_.texts[1], "Opening database \"Seeded\"");
+  EXPECT_EQ(screen_.texts[2], "Importing symbol \"A: B\"");
+  EXPECT_EQ(screen_.texts.back(), "Updating model links...");
+  EXPECT_EQ(std::vector<int>(screen_.positions.end() - 4, screen_.positions.end()), (std::vector<int>{0, 25, 50, 75}));
+  EXPECT_EQ(screen_.opened, screen_.closed);
+  EXPECT_TRUE(screen_.cancellable);
+  EXPECT_TRUE(top_->GetModel(0)->IsFitted());
+  EXPECT_TRUE(top_->GetModel(1)->IsFitted());
+}
+
+TEST_F(SymbolImportTest, MidPricesFromACopyOfTheSampleFolder) {
+  const fs::path folder = nvtest::TestFolder() / "sample";
+  fs::copy(SAMPLE_FOLDER, folder);
+  const std::string database = folder.string() + "/";
+  ASSERT_EQ(dataManager_.OpenDatabase("MetaStock", database.c_str()), 1);  // the driver lists it now
+  prompts_.answers = {"MetaStock", database};
+  screen_.choose = ChooseAll;
+
+  ASSERT_TRUE(Import());
+  ASSERT_EQ(top_->NumInputs(), 4);
+  for (int i = 0; i < 4; ++i) {
+    KChannel* series = top_->GetInput(i);
+    const std::string line = series->GetName();
+    SCOPED_TRACE(line);
+    ASSERT_NE(line.find(": "), std::string::npos);  // every sample table has a symbol
+    const std::string table = line.substr(0, line.find(": "));
+    ASSERT_EQ(dataManager_.OpenTable("MetaStock", database.c_str(), table.c_str()), 1);
+    const double first = dataManager_.FirstDateTime("MetaStock", database.c_str(), table.c_str());
+    const double last = dataManager_.LastDateTime("MetaStock", database.c_str(), table.c_str());
+    const int n = dataManager_.NumRecords("MetaStock", database.c_str(), table.c_str(), first, last);
+    ASSERT_EQ(series->NumObservations(), n);
+    std::map<std::string, std::vector<double>> columns;
+    for (const char* column : {"Open", "Close", "Low", "High"}) {
+      columns[column].resize(static_cast<std::size_t>(n));
+      ASSERT_GT(dataManager_.GetColumn("MetaStock", database.c_str(), table.c_str(), column, first, last,
+                                       columns[column].data(), n),
+                0);
     }
-    EXPECT_EQ(Values("Quotes: QTS"), (std::vector<double>{250.25, 251.25, 252.25, 253.25, 254.25}));
-
-    ASSERT_GE(screen_.texts.size(), 3u);
-    EXPECT_EQ(screen_.texts[0], "Connecting to data server \"TestDrv\"");
-    EXPECT_EQ(screen_.texts[1], "Opening database \"Seeded\"");
-    EXPECT_EQ(screen_.texts[2], "Importing symbol \"A: B\"");
-    EXPECT_EQ(screen_.texts.back(), "Updating model links...");
-    EXPECT_EQ(std::vector<int>(screen_.positions.end() - 4, screen_.positions.end()), (std::vector<int>{0, 25, 50, 75}));
-    EXPECT_EQ(screen_.opened, screen_.closed);
-    EXPECT_TRUE(screen_.cancellable);
-    EXPECT_TRUE(top_->GetModel(0)->IsFitted());
-    EXPECT_TRUE(top_->GetModel(1)->IsFitted());
-}
-
-TEST_F(SymbolImportTest, MidPricesFromACopyOfTheSampleFolder)
-{
-    const fs::path folder = nvtest::TestFolder() / "sample";
-    fs::copy(SAMPLE_FOLDER, folder);
-    const std::string database = folder.string() + "/";
-    ASSERT_EQ(dataManager_.OpenDatabase("MetaStock", database.c_str()), 1);  // the driver lists it now
-    prompts_.answers = {"MetaStock", database};
-    screen_.choose = ChooseAll;
-
-    ASSERT_TRUE(Import());
-    ASSERT_EQ(top_->NumInputs(), 4);
-    for (int i = 0; i < 4; ++i) {
-        KChannel* series = top_->GetInput(i);
-        const std::string line = series->GetName();
-        SCOPED_TRACE(line);
-        ASSERT_NE(line.find(": "), std::string::npos);  // every sample table has a symbol
-        const std::string table = line.substr(0, line.find(": "));
-        ASSERT_EQ(dataManager_.OpenTable("MetaStock", database.c_str(), table.c_str()), 1);
-        const double first = dataManager_.FirstDateTime("MetaStock", database.c_str(), table.c_str());
-        const double last = dataManager_.LastDateTime("MetaStock", database.c_str(), table.c_str());
-        const int n = dataManager_.NumRecords("MetaStock", database.c_str(), table.c_str(), first, last);
-        ASSERT_EQ(series->NumObservations(), n);
-        std::map<std::string, std::vector<double>> columns;
-        for (const char* column : {"Open", "Close", "Low", "High"}) {
-            columns[column].resize(static_cast<std::size_t>(n));
-            ASSERT_GT(dataManager_.GetColumn("MetaStock", database.c_str(), table.c_str(), column, first, last,
-                                             columns[column].data(), n),
-                      0);
-        }
-        for (int r : {0, n / 2, n - 1}) {
-            const auto row = static_cast<std::size_t>(r);
-            EXPECT_DOUBLE_EQ(series->GetValue(r), (columns["Open"][row] + columns["Close"][row]) * 0.5);
-            EXPECT_EQ(series->GetLowerLimit(r), columns["Low"][row]);
-            EXPECT_EQ(series->GetUpperLimit(r), columns["High"][row]);
-        }
-        EXPECT_EQ(series->GetDate(0), first);
+    for (int r : {0, n / 2, n - 1}) {
+      const auto row = static_cast<std::size_t>(r);
+      EXPECT_DOUBLE_EQ(series->GetValue(r), (columns["Open"][row] + columns["Close"][row]) * 0.5);
+      EXPECT_EQ(series->GetLowerLimit(r), columns["Low"][row]);
+      EXPECT_EQ(series->GetUpperLimit(r), columns["High"][row]);
     }
-    dataManager_.CloseServer("MetaStock");
+    EXPECT_EQ(series->GetDate(0), first);
+  }
+  dataManager_.CloseServer("MetaStock");
 }
 
-TEST_F(SymbolImportTest, CancellingKeepsWhatWasReadAndStillUpdatesTheLinks)
-{
-    MakeTable("T1", "Close", {{1}});
-    MakeTable("T2", "Close", {{2}});
-    MakeTable("T3", "Close", {{3}});
-    prompts_.answers = {kServer, kSeeded};
-    screen_.choose = [](const std::string&) { return std::string("T1\nT2\nT3\n"); };
-    screen_.cancelAfterImports = 2;
+TEST_F(SymbolImportTest, CancellingKeepsWhatWasReadAndStillUpdatesTheLinks) {
+  MakeTable("T1", "Close", {{1}});
+  MakeTable("T2", "Close", {{2}});
+  MakeTable("T3", "Close", {{3}});
+  prompts_.answers = {kServer, kSeeded};
+  screen_.choose = [](const std::string&) { return std::string("T1\nT2\nT3\n"); };
+  screen_.cancelAfterImports = 2;
 
-    ASSERT_TRUE(Import());
-    ASSERT_EQ(top_->NumInputs(), 3);
-    EXPECT_EQ(Values("T1"), (std::vector<double>{1}));
-    EXPECT_EQ(Values("T2"), (std::vector<double>{2}));
-    EXPECT_EQ(Series("T3")->NumObservations(), 0);
-    EXPECT_EQ(screen_.imports, 2);
-    EXPECT_EQ(screen_.opened, screen_.closed);
-    EXPECT_TRUE(top_->GetModel(0)->IsFitted());
-    EXPECT_TRUE(top_->GetModel(top_->NumModels() - 1)->IsFitted());
+  ASSERT_TRUE(Import());
+  ASSERT_EQ(top_->NumInputs(), 3);
+  EXPECT_EQ(Values("T1"), (std::vector<double>{1}));
+  EXPECT_EQ(Values("T2"), (std::vector<double>{2}));
+  EXPECT_EQ(Series("T3")->NumObservations(), 0);
+  EXPECT_EQ(screen_.imports, 2);
+  EXPECT_EQ(screen_.opened, screen_.closed);
+  EXPECT_TRUE(top_->GetModel(0)->IsFitted());
+  EXPECT_TRUE(top_->GetModel(top_->NumModels() - 1)->IsFitted());
 }
 
-TEST_F(SymbolImportTest, AnUnavailableServerOrDatabaseImportsNothing)
-{
-    // A copy of the test driver under another name serves a server that does not open.
-    const fs::path down = nvtest::TestFolder() / "TestDrvDown.so";
-    fs::copy_file(TestDriver("TestDrv.so"), down);
-    ASSERT_EQ(dataManager_.OpenModule(down.c_str()), 1);
-    ASSERT_EQ(dataManager_.CreateDatabase(kServer, "UnavailableQuotes"), 1);
+TEST_F(SymbolImportTest, AnUnavailableServerOrDatabaseImportsNothing) {
+  // A copy of the test driver under another name serves a server that does not open.
+  const fs::path down = nvtest::TestFolder() / "TestDrvDown.so";
+  fs::copy_file(TestDriver("TestDrv.so"), down);
+  ASSERT_EQ(dataManager_.OpenModule(down.c_str()), 1);
+  ASSERT_EQ(dataManager_.CreateDatabase(kServer, "UnavailableQuotes"), 1);
 
-    prompts_.answers = {"TestDrvDown"};
-    EXPECT_FALSE(Import());
-    prompts_.answers = {kServer, "UnavailableQuotes"};
-    EXPECT_FALSE(Import());
+  prompts_.answers = {"TestDrvDown"};
+  EXPECT_FALSE(Import());
+  prompts_.answers = {kServer, "UnavailableQuotes"};
+  EXPECT_FALSE(Import());
 
-    EXPECT_EQ(screen_.messages, (std::vector<std::string>{"Server \"TestDrvDown\" not available.",
-                                                          "Server \"TestDrv\" not available."}));
-    EXPECT_EQ(screen_.icons, (std::vector<MessageIcon>{MessageIcon::Exclamation, MessageIcon::Exclamation}));
-    EXPECT_EQ(screen_.selections, 0);
-    EXPECT_EQ(screen_.opened, screen_.closed);
-    EXPECT_EQ(top_->NumInputs(), 0);
+  EXPECT_EQ(screen_.messages,
+            (std::vector<std::string>{"Server \"TestDrvDown\" not available.", "Server \"TestDrv\" not available."}));
+  EXPECT_EQ(screen_.icons, (std::vector<MessageIcon>{MessageIcon::Exclamation, MessageIcon::Exclamation}));
+  EXPECT_EQ(screen_.selections, 0);
+  EXPECT_EQ(screen_.opened, screen_.closed);
+  EXPECT_EQ(top_->NumInputs(), 0);
 
-    prompts_.answers.clear();  // no server chosen
-    EXPECT_FALSE(Import());
-    EXPECT_EQ(screen_.messages.size(), 2u);
+  prompts_.answers.clear();  // no server chosen
+  EXPECT_FALSE(Import());
+  EXPECT_EQ(screen_.messages.size(), 2u);
 }
 
-TEST_F(SymbolImportTest, AnEmptyDatabaseOffersNothing)
-{
-    ASSERT_EQ(dataManager_.CreateDatabase(kServer, "Empty"), 1);
-    prompts_.answers = {kServer, "Empty"};
-    EXPECT_FALSE(Import());  // the dialog is cancelled
-    EXPECT_EQ(screen_.selections, 1);
-    EXPECT_EQ(screen_.asked.available, "");
-    EXPECT_EQ(top_->NumInputs(), 0);
-    EXPECT_EQ(screen_.opened, screen_.closed);
+TEST_F(SymbolImportTest, AnEmptyDatabaseOffersNothing) {
+  ASSERT_EQ(dataManager_.CreateDatabase(kServer, "Empty"), 1);
+  prompts_.answers = {kServer, "Empty"};
+  EXPECT_FALSE(Import());  // the dialog is cancelled
+  EXPECT_EQ(screen_.selections, 1);
+  EXPECT_EQ(screen_.asked.available, "");
+  EXPECT_EQ(top_->NumInputs(), 0);
+  EXPECT_EQ(screen_.opened, screen_.closed);
 }
 
 }  // namespace

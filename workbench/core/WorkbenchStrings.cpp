@@ -2,26 +2,23 @@
 
 #include <map>
 
-const char* WorkbenchString(int id)
-{
-    static const std::map<int, const char*> texts = {
-        {kStringConnectingServer, "Connecting to data server \"%s\""},
-        {kStringOpeningDatabase, "Opening database \"%s\""},
-        {kStringSelectSymbols, "Select symbols"},
-        {kStringSelectSymbolsPrompt, "Please select the symbols to model from the list below"},
-        {kStringAvailableSymbols, "Available symbols"},
-        {kStringSelectedSymbols, "Selected symbols"},
-        {kStringImportingSymbol, "Importing symbol \"%s\""},
-        {kStringServerNotAvailable, "Server \"%s\" not available."},
-    };
-    auto found = texts.find(id);
-    return found == texts.end() ? "" : found->second;
+const char* WorkbenchString(int id) {
+  static const std::map<int, const char*> texts = {
+      {kStringConnectingServer, "Connecting to data server \"%s\""},
+      {kStringOpeningDatabase, "Opening database \"%s\""},
+      {kStringSelectSymbols, "Select symbols"},
+      {kStringSelectSymbolsPrompt, "Please select the symbols to model from the list below"},
+      {kStringAvailableSymbols, "Available symbols"},
+      {kStringSelectedSymbols, "Selected symbols"},
+      {kStringImportingSymbol, "Importing symbol \"%s\""},
+      {kStringServerNotAvailable, "Server \"%s\" not available."},
+  };
+  auto found = texts.find(id);
+  return found == texts.end() ? "" : found->second;
 }
 
-std::string WorkbenchString(int id, const std::string& argument)
-{
-    std::string text = WorkbenchString(id);
-    if (std::size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, argument);
-    return text;
+std::string WorkbenchString(int id, const std::string& argument) {
+  std::string text = WorkbenchString(id);
+  if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, argument);
+  return text;
 }

@@ -4,14 +4,14 @@
 
 // Texts of the workbench's string table, by id.
 enum WorkbenchStringId {
-    kStringConnectingServer = 2016,  // "Connecting to data server \"%s\""
-    kStringOpeningDatabase = 2017,   // "Opening database \"%s\""
-    kStringSelectSymbols = 2018,
-    kStringSelectSymbolsPrompt = 2019,
-    kStringAvailableSymbols = 2020,
-    kStringSelectedSymbols = 2021,
-    kStringImportingSymbol = 2022,   // "Importing symbol \"%s\""
-    kStringServerNotAvailable = 2024,  // "Server \"%s\" not available."
+  kStringConnectingServer = 2016,  // "Connecting to data server \"%s\""
+  kStringOpeningDatabase = 2017,   // "Opening database \"%s\""
+  kStringSelectSymbols = 2018,
+  kStringSelectSymbolsPrompt = 2019,
+  kStringAvailableSymbols = 2020,
+  kStringSelectedSymbols = 2021,
+  kStringImportingSymbol = 2022,     // "Importing symbol \"%s\""
+  kStringServerNotAvailable = 2024,  // "Server \"%s\" not available."
 };
 
 // The text of id; "" for an unknown id.

@@ -13,42 +13,42 @@ class QPushButton;
 // click on the dialog pastes a list of symbols from the clipboard: the available items whose name
 // or comment (the parts around the first ": ") equals one of its words, ignoring case, are chosen.
 class CDialogSelectStrings : public QDialog {
-    Q_OBJECT
-public:
-    explicit CDialogSelectStrings(QWidget* parent = nullptr);
+  Q_OBJECT
+ public:
+  explicit CDialogSelectStrings(QWidget* parent = nullptr);
 
-    // Set before the dialog is shown; after OK both lists are read back into it.
-    StringSelection texts;
+  // Set before the dialog is shown; after OK both lists are read back into it.
+  StringSelection texts;
 
-    // Chooses the available items that match the clipboard's words.
-    void PasteSymbols();
+  // Chooses the available items that match the clipboard's words.
+  void PasteSymbols();
 
-public slots:
-    void accept() override;
+ public slots:
+  void accept() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
-private:
-    // Fills the controls from texts, the first time the dialog is shown.
-    void InitDialog();
-    void MoveSelected(QListWidget* from, QListWidget* to);
-    void MoveAll(QListWidget* from, QListWidget* to);
-    void UpdateButtons();
-    // Places the controls by the dialog units of the layout (400 x 250).
-    void PlaceControls();
+ private:
+  // Fills the controls from texts, the first time the dialog is shown.
+  void InitDialog();
+  void MoveSelected(QListWidget* from, QListWidget* to);
+  void MoveAll(QListWidget* from, QListWidget* to);
+  void UpdateButtons();
+  // Places the controls by the dialog units of the layout (400 x 250).
+  void PlaceControls();
 
-    QLabel* prompt_;
-    QLabel* availableLabel_;
-    QLabel* chosenLabel_;
-    QListWidget* available_;
-    QListWidget* chosen_;
-    QPushButton* moveAll_;
-    QPushButton* move_;
-    QPushButton* back_;
-    QPushButton* backAll_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
-    bool initialised_ = false;
+  QLabel* prompt_;
+  QLabel* availableLabel_;
+  QLabel* chosenLabel_;
+  QListWidget* available_;
+  QListWidget* chosen_;
+  QPushButton* moveAll_;
+  QPushButton* move_;
+  QPushButton* back_;
+  QPushButton* backAll_;
+  QPushButton* ok_;
+  QPushButton* cancel_;
+  bool initialised_ = false;
 };

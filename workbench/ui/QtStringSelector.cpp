@@ -2,12 +2,10 @@
 
 #include "CDialogSelectStrings.h"
 
-bool QtStringSelector::SelectStrings(StringSelection& selection)
-{
-    CDialogSelectStrings dialog(owner_);
-    dialog.texts = selection;
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    selection = dialog.texts;
-    return true;
+bool QtStringSelector::SelectStrings(StringSelection& selection) {
+  CDialogSelectStrings dialog(owner_);
+  dialog.texts = selection;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  selection = dialog.texts;
+  return true;
 }

@@ -30,8 +30,8 @@ extern "C" {
 #define NV_DRIVER_API __attribute__((visibility("default")))
 
 /* Result codes of the int functions that do not answer a count or a size. */
-#define NV_DRIVER_OK 1          /* success */
-#define NV_DRIVER_FAILED 0      /* failure, or "not found" where the function has no NV_DRIVER_NOT_FOUND */
+#define NV_DRIVER_OK 1           /* success */
+#define NV_DRIVER_FAILED 0       /* failure, or "not found" where the function has no NV_DRIVER_NOT_FOUND */
 #define NV_DRIVER_NOT_FOUND (-1) /* the named database or table does not exist */
 /* An exception escaped the driver's code. */
 #define NV_DRIVER_EXCEPTION ((int)0x80000000)
@@ -97,12 +97,12 @@ NV_DRIVER_API int CreateTable(const char* server, const char* database, const ch
 NV_DRIVER_API int DeleteTable(const char* server, const char* database, const char* table);
 /* Reads the listed columns ("Date" may be the first) over [from, to] into block, column-major, at
  * most count values. OK / FAILED. */
-NV_DRIVER_API int GetData(const char* server, const char* database, const char* table, const char* columns,
-                          double from, double to, double* block, int count);
+NV_DRIVER_API int GetData(const char* server, const char* database, const char* table, const char* columns, double from,
+                          double to, double* block, int count);
 /* Writes block (column-major, count values) to the listed columns over [from, to], creating missing
  * columns; with "Date" first the rows of the range are replaced by the block's rows. OK / FAILED. */
-NV_DRIVER_API int SetData(const char* server, const char* database, const char* table, const char* columns,
-                          double from, double to, double* block, int count);
+NV_DRIVER_API int SetData(const char* server, const char* database, const char* table, const char* columns, double from,
+                          double to, double* block, int count);
 
 /* ---- Dates, columns and records of an open table ---- */
 
@@ -121,8 +121,8 @@ NV_DRIVER_API int MaxColumnName(const char* server, const char* database, const 
  * an unknown table. */
 NV_DRIVER_API int NumColumns(const char* server, const char* database, const char* table);
 /* Copies the name of value column index into name. OK; FAILED with an empty name out of range. */
-NV_DRIVER_API int GetColumnName(const char* server, const char* database, const char* table, int index,
-                                char* name, int size);
+NV_DRIVER_API int GetColumnName(const char* server, const char* database, const char* table, int index, char* name,
+                                int size);
 /* Reads at most count values of the named column over [from, to]. OK / FAILED. */
 NV_DRIVER_API int GetColumn(const char* server, const char* database, const char* table, const char* column,
                             double from, double to, double* values, int count);
@@ -138,11 +138,11 @@ NV_DRIVER_API int NumRecords(const char* server, const char* database, const cha
 /* Date of record index (0-based, ascending); +infinity out of range or for an unknown table. */
 NV_DRIVER_API double GetRecordDate(const char* server, const char* database, const char* table, int index);
 /* Reads the values of the record at date into values (at most count, in column order). OK / FAILED. */
-NV_DRIVER_API int GetRecord(const char* server, const char* database, const char* table, double date,
-                            double* values, int count);
+NV_DRIVER_API int GetRecord(const char* server, const char* database, const char* table, double date, double* values,
+                            int count);
 /* Writes count values (column order, count <= NumColumns) to the record at date. OK / FAILED. */
-NV_DRIVER_API int SetRecord(const char* server, const char* database, const char* table, double date,
-                            double* values, int count);
+NV_DRIVER_API int SetRecord(const char* server, const char* database, const char* table, double date, double* values,
+                            int count);
 /* Adds a record at date. OK; FAILED when it exists; NOT_FOUND for an unknown or unopenable table. */
 NV_DRIVER_API int CreateRecord(const char* server, const char* database, const char* table, double date);
 /* Deletes the record at date. OK / FAILED / NOT_FOUND, as CreateRecord. */
@@ -155,21 +155,21 @@ NV_DRIVER_API int NumComments(const char* server, const char* database, const ch
 /* Size of a comment-text buffer, terminator included (260). */
 NV_DRIVER_API int MaxCommentText(const char* server, const char* database, const char* table);
 /* Copies comment name index into name. OK; FAILED with an empty name out of range. */
-NV_DRIVER_API int GetCommentName(const char* server, const char* database, const char* table, int index,
-                                 char* name, int size);
+NV_DRIVER_API int GetCommentName(const char* server, const char* database, const char* table, int index, char* name,
+                                 int size);
 /* Copies the text of the series' comment into text. OK; FAILED with an empty text when missing. */
-NV_DRIVER_API int GetCommentText(const char* server, const char* database, const char* series,
-                                 const char* comment, char* text, int size);
+NV_DRIVER_API int GetCommentText(const char* server, const char* database, const char* series, const char* comment,
+                                 char* text, int size);
 /* Stores the series' comment text (the last argument is not used). OK / FAILED. */
-NV_DRIVER_API int SetCommentText(const char* server, const char* database, const char* series,
-                                 const char* comment, const char* text, int unused);
+NV_DRIVER_API int SetCommentText(const char* server, const char* database, const char* series, const char* comment,
+                                 const char* text, int unused);
 /* Exports the listed comments of the listed series (comma-separated lists) as one text into the
  * buffer. OK / FAILED. */
-NV_DRIVER_API int GetComments(const char* server, const char* database, const char* seriesList,
-                              const char* commentList, char* text, int size);
+NV_DRIVER_API int GetComments(const char* server, const char* database, const char* seriesList, const char* commentList,
+                              char* text, int size);
 /* Imports such a text for the listed series and comments (the last argument is not used). OK / FAILED. */
-NV_DRIVER_API int SetComments(const char* server, const char* database, const char* seriesList,
-                              const char* commentList, const char* text, int unused);
+NV_DRIVER_API int SetComments(const char* server, const char* database, const char* seriesList, const char* commentList,
+                              const char* text, int unused);
 
 #ifdef __cplusplus
 }

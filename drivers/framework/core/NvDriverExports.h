@@ -139,13 +139,13 @@ struct NvDriverExports {
   }
 
   // ---- Data ----
-  static int GetData(const char* s, const char* d, const char* t, const char* columns, double from,
-                     double to, double* block, int count) {
+  static int GetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
+                     double* block, int count) {
     Table* table = Derived::OpenedTable(s, d, t);
     return table && columns && block ? table->GetData(columns, from, to, block, count) : 0;
   }
-  static int SetData(const char* s, const char* d, const char* t, const char* columns, double from,
-                     double to, double* block, int count) {
+  static int SetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
+                     double* block, int count) {
     Table* table = Derived::OpenedTable(s, d, t);
     return table && columns && block ? table->SetData(columns, from, to, block, count) : 0;
   }
@@ -158,13 +158,11 @@ struct NvDriverExports {
     Table* table = Derived::FindTable(s, d, t);
     return table ? table->LastDate() : kNvNoDate;
   }
-  static int GetDates(const char* s, const char* d, const char* t, double from, double to,
-                      double* dates, int count) {
+  static int GetDates(const char* s, const char* d, const char* t, double from, double to, double* dates, int count) {
     Table* table = Derived::OpenedTable(s, d, t);
     return table && dates ? table->GetDates(from, to, dates, count) : 0;
   }
-  static int SetDates(const char* s, const char* d, const char* t, double from, double to,
-                      double* dates, int count) {
+  static int SetDates(const char* s, const char* d, const char* t, double from, double to, double* dates, int count) {
     Table* table = Derived::OpenedTable(s, d, t);
     return table && dates ? table->SetDates(from, to, dates, count) : 0;
   }
@@ -174,19 +172,18 @@ struct NvDriverExports {
     Table* table = Derived::FindTable(s, d, t);
     return table ? table->NumColumns() : -1;
   }
-  static int GetColumnName(const char* s, const char* d, const char* t, int index, char* name,
-                           int size) {
+  static int GetColumnName(const char* s, const char* d, const char* t, int index, char* name, int size) {
     Table* table = Derived::FindTable(s, d, t);
     const char* text = table && index >= 0 && index < table->NumColumns() ? table->GetColumnName(index) : nullptr;
     return NvCopyName(name, size, text);
   }
-  static int GetColumn(const char* s, const char* d, const char* t, const char* column, double from,
-                       double to, double* values, int count) {
+  static int GetColumn(const char* s, const char* d, const char* t, const char* column, double from, double to,
+                       double* values, int count) {
     Table* table = Derived::OpenedTable(s, d, t);
     return table && column && values ? table->GetColumn(column, from, to, values, count) : 0;
   }
-  static int SetColumn(const char* s, const char* d, const char* t, const char* column, double from,
-                       double to, double* values, int count) {
+  static int SetColumn(const char* s, const char* d, const char* t, const char* column, double from, double to,
+                       double* values, int count) {
     Table* table = Derived::OpenedTable(s, d, t);
     return table && column && values ? table->SetColumn(column, from, to, values, count) : 0;
   }
@@ -209,13 +206,11 @@ struct NvDriverExports {
     Table* table = Derived::OpenedTable(s, d, t);
     return table ? table->GetRecordDate(index) : kNvNoDate;
   }
-  static int GetRecord(const char* s, const char* d, const char* t, double date, double* values,
-                       int count) {
+  static int GetRecord(const char* s, const char* d, const char* t, double date, double* values, int count) {
     Table* table = Derived::OpenedTable(s, d, t);
     return table && values ? table->GetRecordByDate(date, values, count) : 0;
   }
-  static int SetRecord(const char* s, const char* d, const char* t, double date, double* values,
-                       int count) {
+  static int SetRecord(const char* s, const char* d, const char* t, double date, double* values, int count) {
     Table* table = Derived::OpenedTable(s, d, t);
     return table && values ? table->SetRecordByDate(date, values, count) : 0;
   }
@@ -233,20 +228,18 @@ struct NvDriverExports {
     Database* database = Derived::FindDatabase(s, d);
     return database ? database->NumComments(t) : 0;
   }
-  static int GetCommentName(const char* s, const char* d, const char* t, int index, char* name,
-                            int size) {
+  static int GetCommentName(const char* s, const char* d, const char* t, int index, char* name, int size) {
     Database* database = Derived::FindDatabase(s, d);
     return NvCopyName(name, size, database ? database->CommentName(t, index) : nullptr);
   }
-  static int GetCommentText(const char* s, const char* d, const char* series, const char* comment,
-                            char* text, int size) {
+  static int GetCommentText(const char* s, const char* d, const char* series, const char* comment, char* text,
+                            int size) {
     Database* database = Derived::FindDatabase(s, d);
     std::string value;
     bool found = database && series && comment && database->GetCommentText(series, comment, value);
     return NvCopyName(text, size, found ? value.c_str() : nullptr);
   }
-  static int SetCommentText(const char* s, const char* d, const char* series, const char* comment,
-                            const char* text) {
+  static int SetCommentText(const char* s, const char* d, const char* series, const char* comment, const char* text) {
     Database* database = Derived::FindDatabase(s, d);
     return database && series && comment ? database->SetCommentText(series, comment, text) : 0;
   }

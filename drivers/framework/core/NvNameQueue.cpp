@@ -24,9 +24,7 @@ bool NvNameQueue::Remove(const char* key) {
   return true;
 }
 
-const char* NvNameQueue::GetOldest() const {
-  return order_.empty() ? nullptr : order_.begin()->second.c_str();
-}
+const char* NvNameQueue::GetOldest() const { return order_.empty() ? nullptr : order_.begin()->second.c_str(); }
 
 namespace {
 

@@ -33,7 +33,8 @@ void SetOpenTableCloser(NvOpenTableCloser closer);
 
 // Called by a table on each successful open, also of an open table (every use opens it): queues it
 // as the most recently used open table and, when limit or more tables are queued, closes the least
-// recently used ones so that at most limit - 1 stay open. The bound holds for ever: a closed table leaves the queue. False when a closer is missing.
+// recently used ones so that at most limit - 1 stay open. The bound holds for ever: a closed table leaves the queue.
+// False when a closer is missing.
 bool TrackOpenTable(const char* database, const char* table, int limit);
 // Called by a table when it closes; keeps the queue to tables that are really open.
 void ForgetOpenTable(const char* database, const char* table);

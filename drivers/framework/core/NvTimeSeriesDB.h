@@ -28,9 +28,7 @@ class NvTimeSeriesDB : public NvNameObjPtrMap<T> {
   using Connection = typename T::Connection;
   using Comments = typename T::Comments;
 
-  NvTimeSeriesDB()
-      : database_(std::make_unique<Connection>()),
-        comments_(std::make_unique<Comments>(*database_)) {}
+  NvTimeSeriesDB() : database_(std::make_unique<Connection>()), comments_(std::make_unique<Comments>(*database_)) {}
   // Tables go first: their cursors must be released while the connection still exists.
   ~NvTimeSeriesDB() override {
     this->RemoveAll();

@@ -25,8 +25,7 @@ class NvTimeSeriesServer : public NvNameObjPtrMap<T> {
   // Creates the database on the server and adds its object; 0 on a database error.
   virtual int CreateDatabase(const char* name) {
     if (!name || !*name) return 0;
-    if (!ExecuteOnServer([&](Connection& c) { return "CREATE DATABASE " + c.QuoteIdentifier(name); }))
-      return 0;
+    if (!ExecuteOnServer([&](Connection& c) { return "CREATE DATABASE " + c.QuoteIdentifier(name); })) return 0;
     AddDatabase(name, 1);
     return 1;
   }
@@ -36,8 +35,7 @@ class NvTimeSeriesServer : public NvNameObjPtrMap<T> {
     T* database = this->Find(name);
     if (!database) return 0;
     database->Close();
-    if (!ExecuteOnServer([&](Connection& c) { return "DROP DATABASE " + c.QuoteIdentifier(name); }))
-      return 0;
+    if (!ExecuteOnServer([&](Connection& c) { return "DROP DATABASE " + c.QuoteIdentifier(name); })) return 0;
     this->Remove(name);
     return 1;
   }

@@ -31,11 +31,15 @@ std::string WithoutPassword(const std::string& connect) {
     std::size_t end = at;
     bool braced = false;
     for (; end < connect.size(); ++end) {
-      if (connect[end] == '{') braced = true;
+      if (connect[end] == '{')
+        braced = true;
       else if (connect[end] == '}') {
-        if (end + 1 < connect.size() && connect[end + 1] == '}') ++end;
-        else braced = false;
-      } else if (connect[end] == ';' && !braced) break;
+        if (end + 1 < connect.size() && connect[end + 1] == '}')
+          ++end;
+        else
+          braced = false;
+      } else if (connect[end] == ';' && !braced)
+        break;
     }
     const std::string attribute = connect.substr(at, end - at);
     const std::string key = Trim(attribute.substr(0, attribute.find('=')));

@@ -99,8 +99,7 @@ int NvTimeSeriesComments::AddRow(const char* series) {
 int NvTimeSeriesComments::DeleteRow(const char* series) {
   if (!IsOpen() || !series) return 1;
   try {
-    records_.Execute("DELETE FROM " + QuoteName(name_) + " WHERE " + QuoteName(kRowName) + "=?",
-                     {std::string(series)});
+    records_.Execute("DELETE FROM " + QuoteName(name_) + " WHERE " + QuoteName(kRowName) + "=?", {std::string(series)});
     return 1;
   } catch (const DbError&) {
     return 0;
@@ -111,9 +110,9 @@ const char* NvTimeSeriesComments::GetCommentText(const char* series, const char*
   if (!series || FindComment(comment) < 0) return nullptr;
   try {
     odbc::Statement statement(connection_);
-    statement.Execute("SELECT " + QuoteName(comment) + " FROM " + QuoteName(name_) + " WHERE " +
-                          QuoteName(kRowName) + "=?",
-                      {std::string(series)});
+    statement.Execute(
+        "SELECT " + QuoteName(comment) + " FROM " + QuoteName(name_) + " WHERE " + QuoteName(kRowName) + "=?",
+        {std::string(series)});
     if (!statement.Next()) return nullptr;
     text_ = statement.GetText(0).value_or("");
     return text_.c_str();
@@ -129,9 +128,9 @@ int NvTimeSeriesComments::SetCommentText(const char* series, const char* comment
   if (FindComment(comment) < 0 && (!text || !AddComment(comment, kCommentWidth))) return text ? 0 : 1;
   try {
     const odbc::Value value = text ? odbc::Value(std::string(text)) : odbc::Value();
-    return records_.Execute("UPDATE " + QuoteName(name_) + " SET " + QuoteName(comment) + "=? WHERE " +
-                                QuoteName(kRowName) + "=?",
-                            {value, std::string(series)}) > 0
+    return records_.Execute(
+               "UPDATE " + QuoteName(name_) + " SET " + QuoteName(comment) + "=? WHERE " + QuoteName(kRowName) + "=?",
+               {value, std::string(series)}) > 0
                ? 1
                : 0;
   } catch (const DbError&) {
@@ -220,16 +219,14 @@ int NvTimeSeriesComments::SetComments(const char* seriesList, const char* commen
   }
   if (table.Columns() <= 1) return 0;
   std::string sets;
-  for (std::size_t c = 1; c < table.Columns(); ++c)
-    sets += (c > 1 ? ", " : "") + QuoteName(table.Cell(0, c)) + "=?";
+  for (std::size_t c = 1; c < table.Columns(); ++c) sets += (c > 1 ? ", " : "") + QuoteName(table.Cell(0, c)) + "=?";
   try {
     odbc::Transaction transaction(connection_);
     for (std::size_t r = 1; r < table.Rows(); ++r) {
       std::vector<odbc::Value> params;
       for (std::size_t c = 1; c < table.Columns(); ++c) params.push_back(table.Cell(r, c));
       params.push_back(table.Cell(r, 0));
-      records_.Execute("UPDATE " + QuoteName(name_) + " SET " + sets + " WHERE " + QuoteName(kRowName) + "=?",
-                       params);
+      records_.Execute("UPDATE " + QuoteName(name_) + " SET " + sets + " WHERE " + QuoteName(kRowName) + "=?", params);
     }
     transaction.Commit();
     return 1;

@@ -30,7 +30,8 @@ void NvTimeSeriesRowSetBase::ValuesChanged() {
 }
 
 const std::vector<double>& NvTimeSeriesRowSetBase::Dates() {
-  if (!dates_) dates_ = NvBulkRecordset(*connection_, name_, DateColumn()).ReadDoubles(DateColumn(), odbc::Kind::Date, 10000);
+  if (!dates_)
+    dates_ = NvBulkRecordset(*connection_, name_, DateColumn()).ReadDoubles(DateColumn(), odbc::Kind::Date, 10000);
   return *dates_;
 }
 
@@ -232,7 +233,9 @@ int NvTimeSeriesRowSetBase::GetDates(double from, double to, double* dates, int 
   }
 }
 
-int NvTimeSeriesRowSetBase::GetAllDates(double* dates, int count) { return GetDates(FirstDate(), LastDate(), dates, count); }
+int NvTimeSeriesRowSetBase::GetAllDates(double* dates, int count) {
+  return GetDates(FirstDate(), LastDate(), dates, count);
+}
 
 int NvTimeSeriesRowSetBase::SetDates(double from, double to, const double* dates, int count) {
   if (!dates || !IsOpen()) return 0;
@@ -512,7 +515,8 @@ void NvTimeSeriesRowSetBase::InsertRows(const std::vector<std::string>& valueCol
     marks += ",?";
     kinds.push_back(odbc::Kind::Double);
   }
-  if (rows > 0) ExecuteRows("INSERT INTO " + QuotedTable() + " (" + names + ") VALUES (" + marks + ")", kinds, columns, rows);
+  if (rows > 0)
+    ExecuteRows("INSERT INTO " + QuotedTable() + " (" + names + ") VALUES (" + marks + ")", kinds, columns, rows);
   Invalidate();
 }
 

@@ -115,7 +115,7 @@ class NvTimeSeriesRowSetBase {
   void DeleteRangeRows(double from, double to);
   // Runs a statement once per row of the parameter columns, all rows or none.
   virtual void ExecuteRows(const std::string& sql, const std::vector<odbc::Kind>& kinds,
-                   const std::vector<const double*>& columns, std::size_t rows);
+                           const std::vector<const double*>& columns, std::size_t rows);
   // Inserts rows of (date, listed value columns) in one transaction.
   void InsertRows(const std::vector<std::string>& valueColumns, const std::vector<const double*>& columns,
                   std::size_t rows);

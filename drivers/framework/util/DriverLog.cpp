@@ -59,7 +59,7 @@ std::string LogFolderFor(const std::string& moduleFolder) {
   const std::string beside = moduleFolder + "Log/";
   std::error_code error;
   const bool usable = fs::exists(beside, error) ? IsWritableFolder(beside)
-                                                 : IsWritableFolder(moduleFolder.empty() ? "." : moduleFolder);
+                                                : IsWritableFolder(moduleFolder.empty() ? "." : moduleFolder);
   return usable ? beside : StateFolder();
 }
 

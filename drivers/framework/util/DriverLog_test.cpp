@@ -18,9 +18,7 @@ namespace {
 
 class DriverLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = nvtest::TestFolder().string();
-  }
+  void SetUp() override { dir_ = nvtest::TestFolder().string(); }
   void TearDown() override {
     CloseLogFile();
     fs::remove_all(dir_);

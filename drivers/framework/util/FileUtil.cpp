@@ -16,8 +16,8 @@ bool IsDeviceWord(const std::string& word) {
   static const char* const kNames[] = {"con", "prn", "aux", "nul", "clock$", "conin$", "conout$"};
   if (std::find(std::begin(kNames), std::end(kNames), word) != std::end(kNames)) return true;
   // com1..com9 and lpt1..lpt9
-  return word.size() == 4 && (word.compare(0, 3, "com") == 0 || word.compare(0, 3, "lpt") == 0) &&
-         word[3] >= '1' && word[3] <= '9';
+  return word.size() == 4 && (word.compare(0, 3, "com") == 0 || word.compare(0, 3, "lpt") == 0) && word[3] >= '1' &&
+         word[3] <= '9';
 }
 
 }  // namespace
@@ -35,8 +35,10 @@ char* PathToTitle(char* path) {
 char* PathToFolder(char* path) {
   if (!path) return path;
   char* slash = std::strrchr(path, '/');
-  if (slash) slash[1] = '\0';
-  else path[0] = '\0';
+  if (slash)
+    slash[1] = '\0';
+  else
+    path[0] = '\0';
   return path;
 }
 
@@ -67,10 +69,15 @@ FILE* SafeOpenFile(const char* path, char mode) {
   struct stat info {};
   if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
   switch (mode) {
-    case 'r': return std::fopen(path, "rb");
-    case 'w': return std::fopen(path, "wb");
-    case 'a': TrimCtrlZ(path); return std::fopen(path, "ab");
-    default: return nullptr;
+    case 'r':
+      return std::fopen(path, "rb");
+    case 'w':
+      return std::fopen(path, "wb");
+    case 'a':
+      TrimCtrlZ(path);
+      return std::fopen(path, "ab");
+    default:
+      return nullptr;
   }
 }
 
@@ -79,8 +86,10 @@ int IsDosDeviceName(const char* path) {
   std::string text(path);
   for (char& c : text) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c == ' ') c = '_';
-    else if (c == '/' || c == '\\') c = ' ';
+    if (c == ' ')
+      c = '_';
+    else if (c == '/' || c == '\\')
+      c = ' ';
   }
   if (text.size() > 2 && text[1] == ':') text[0] = text[1] = ' ';
   // Extensions vanish: a dot and everything after it up to the next word break.

@@ -16,9 +16,7 @@ namespace {
 
 class FileUtilTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = nvtest::TestFolder().string();
-  }
+  void SetUp() override { dir_ = nvtest::TestFolder().string(); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Write(const std::string& name, const std::string& bytes) {
@@ -71,8 +69,14 @@ TEST(IsDosDeviceName, WordsOfThePathIgnoringCaseFoldersAndExtensions) {
     const char* path;
     int device;
   } cases[] = {
-      {"con", 1},           {"/data/NUL.txt", 1}, {"c:\\dir\\Lpt1.dat", 1}, {"/x/com9", 1},
-      {"/x/aux/prices", 1}, {"/data/console", 0}, {"/data/com10", 0},       {"/data/prices.con", 0},
+      {"con", 1},
+      {"/data/NUL.txt", 1},
+      {"c:\\dir\\Lpt1.dat", 1},
+      {"/x/com9", 1},
+      {"/x/aux/prices", 1},
+      {"/data/console", 0},
+      {"/data/com10", 0},
+      {"/data/prices.con", 0},
       {"/data/my con", 0},  // the blank joins the words: "my_con"
       {"", 0},
   };

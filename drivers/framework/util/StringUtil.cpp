@@ -15,8 +15,10 @@ char* TakeToken(char*& position, const char* separators) {
   bool quoted = false;
   char* p = start;
   for (; *p; ++p) {
-    if (*p == '"') quoted = !quoted;
-    else if (*p == separator && separator && !quoted) break;
+    if (*p == '"')
+      quoted = !quoted;
+    else if (*p == separator && separator && !quoted)
+      break;
   }
   if (*p) *p++ = '\0';
   position = p;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 // Number of non-overlapping occurrences of pattern in text, searched left to right (0 for an empty pattern).
 int CountSubstrings(const char* text, const char* pattern);
 

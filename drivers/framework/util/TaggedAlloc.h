@@ -9,9 +9,9 @@
 struct alignas(16) TaggedBlock {
   TaggedBlock* next;
   TaggedBlock* previous;
-  uint16_t tag;    // kTagLive or kTagFreed
-  int32_t size;    // requested bytes
-  int32_t word1;   // caller words, stored for the caller only
+  uint16_t tag;   // kTagLive or kTagFreed
+  int32_t size;   // requested bytes
+  int32_t word1;  // caller words, stored for the caller only
   uint16_t word2;
 };
 
@@ -27,7 +27,7 @@ struct TaggedPool {
 };
 
 struct TaggedStats {
-  long long liveBytes = 0;    // sum of the requested sizes of live blocks
+  long long liveBytes = 0;  // sum of the requested sizes of live blocks
   long long allocations = 0;
   long long frees = 0;
 };

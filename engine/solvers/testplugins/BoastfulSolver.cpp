@@ -9,6 +9,6 @@ EXPORT int32_t NvNumSolvers() { return INT_MAX; }
 EXPORT int32_t NvMaxSolverName() { return INT_MAX; }
 
 EXPORT int32_t NvGetSolverName(int32_t index, char* buffer, int32_t length) {
-    std::strncpy(buffer, "Boast", static_cast<std::size_t>(length));
-    return 1;
+  std::strncpy(buffer, "Boast", static_cast<std::size_t>(length));
+  return 1;
 }

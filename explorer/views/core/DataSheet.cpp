@@ -8,13 +8,13 @@
 #include "SheetDate.h"
 #include "SheetValue.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <set>
-#include <strings.h>
 
 namespace {
 
@@ -88,8 +88,11 @@ RecordStep StepForFrame(const std::string* frame, double first, double last, int
         static const struct {
             const char* frame;
             RecordStep step;
-        } frames[] = {{"Year", {kUnitYear, 1}}, {"Quorter", {kUnitMonth, 3}}, {"Month", {kUnitMonth, 1}},
-                      {"Week", {kUnitDay, 7}},  {"Day", {kUnitDay, 1}}};
+        } frames[] = {{"Year", {kUnitYear, 1}},
+                      {"Quorter", {kUnitMonth, 3}},
+                      {"Month", {kUnitMonth, 1}},
+                      {"Week", {kUnitDay, 7}},
+                      {"Day", {kUnitDay, 1}}};
         for (const auto& f : frames)
             if (*frame == f.frame)
                 return f.step;

@@ -145,10 +145,9 @@ TEST_F(DataSheetTest, RecordStepFromFrameOrSpacing)
         int records;
         RecordStep step;
     } cases[] = {
-        {&year, 0, 0, {1, 1}},    {&quarter, 0, 0, {2, 3}},  {&week, 0, 0, {3, 7}},
-        {&other, 0, 1, {3, 1}},   {nullptr, 100, 1, {3, 1}}, {nullptr, 1e-5, 2, {7, 1}},
-        {nullptr, 1e-3, 2, {6, 1}}, {nullptr, 0.05, 2, {5, 1}}, {nullptr, 5, 5, {3, 1}},
-        {nullptr, 50, 5, {3, 7}}, {nullptr, 150, 5, {2, 1}},  {nullptr, 400, 5, {2, 3}},
+        {&year, 0, 0, {1, 1}},      {&quarter, 0, 0, {2, 3}},   {&week, 0, 0, {3, 7}},      {&other, 0, 1, {3, 1}},
+        {nullptr, 100, 1, {3, 1}},  {nullptr, 1e-5, 2, {7, 1}}, {nullptr, 1e-3, 2, {6, 1}}, {nullptr, 0.05, 2, {5, 1}},
+        {nullptr, 5, 5, {3, 1}},    {nullptr, 50, 5, {3, 7}},   {nullptr, 150, 5, {2, 1}},  {nullptr, 400, 5, {2, 3}},
         {nullptr, 1000, 5, {1, 1}},
     };
     for (const Case& c : cases) {
@@ -246,11 +245,11 @@ TEST_F(DataSheetTest, PasteOfBadTextStoresNothing)
     const ViewTable t = Table("T");
     MakeTable(t, {"Close"}, {kJan1, kJan1 + 1}, {{1}, {2}});
     sheet_.Refresh(t, false);
-    EXPECT_FALSE(sheet_.Paste(0, 1, "1\t2\n"));   // wider than the table
-    EXPECT_FALSE(sheet_.Paste(1, 1, "1\n2\n"));   // a new row without a date
+    EXPECT_FALSE(sheet_.Paste(0, 1, "1\t2\n"));  // wider than the table
+    EXPECT_FALSE(sheet_.Paste(1, 1, "1\n2\n"));  // a new row without a date
     EXPECT_FALSE(sheet_.Paste(0, 0, "later\t1\n"));
-    EXPECT_THAT(Notices(), ElementsAre("The pasted text has more columns than the table.", "Wrong date!",
-                                       "Wrong date!"));
+    EXPECT_THAT(Notices(),
+                ElementsAre("The pasted text has more columns than the table.", "Wrong date!", "Wrong date!"));
     EXPECT_THAT(Dates(t), ElementsAre(kJan1, kJan1 + 1));
     EXPECT_THAT(Record(t, kJan1, 1), ElementsAre(1.0));
 }
@@ -264,7 +263,7 @@ TEST_F(DataSheetTest, CopyIsExactAndPastesBack)
     EXPECT_EQ(text, "2000-01-01 06:00:00\t0.3333333333333333\t\n2000-01-02\t2\t2.5\n");
     sheet_.Cut(0, 0, 1, 2);
     EXPECT_EQ(sheet_.CellText(0, 1), "");
-    EXPECT_EQ(sheet_.CellText(0, 0), "1 Jan 2000");  // dates stay: they are the records' keys
+    EXPECT_EQ(sheet_.CellText(0, 0), "1 Jan 2000");               // dates stay: they are the records' keys
     EXPECT_THAT(Record(t, kJan1 + 1, 2), ElementsAre(2.0, 2.5));  // cut leaves the table as it is
     ASSERT_TRUE(sheet_.Paste(0, 0, text));
     EXPECT_THAT(Record(t, kJan1 + 0.25, 2), ElementsAre(1.0 / 3, kInf));

@@ -21,17 +21,32 @@ Layout ReadStyle(unsigned style)
             layout.buttons.push_back(cancel);
     };
     switch (style & 0xF) {
-    case kOkCancel: layout.buttons = {ok, cancel}; break;
-    case kAbortRetryIgnore: layout.buttons = {abort, retry, ignore}; break;
-    case kYesNoCancel: yesNo(true); break;
-    case kYesNo: yesNo(false); break;
-    case kRetryCancel: layout.buttons = {retry, cancel}; break;
-    case kCancelTryContinue: layout.buttons = {cont, abort}; break;
-    default: layout.buttons = {ok}; break;
+        case kOkCancel:
+            layout.buttons = {ok, cancel};
+            break;
+        case kAbortRetryIgnore:
+            layout.buttons = {abort, retry, ignore};
+            break;
+        case kYesNoCancel:
+            yesNo(true);
+            break;
+        case kYesNo:
+            yesNo(false);
+            break;
+        case kRetryCancel:
+            layout.buttons = {retry, cancel};
+            break;
+        case kCancelTryContinue:
+            layout.buttons = {cont, abort};
+            break;
+        default:
+            layout.buttons = {ok};
+            break;
     }
 
     const unsigned defaultIndex = (style & kDefaultButtonMask) >> 8;
-    layout.defaultButton = defaultIndex < layout.buttons.size() && defaultIndex <= 5 ? static_cast<int>(defaultIndex) : 0;
+    layout.defaultButton =
+        defaultIndex < layout.buttons.size() && defaultIndex <= 5 ? static_cast<int>(defaultIndex) : 0;
     layout.help = (style & kHelp) != 0;
     if (style & kDontAskAgain) {
         layout.checkBox = "Don't ask me again";
@@ -41,11 +56,20 @@ Layout ReadStyle(unsigned style)
         layout.checkBit = kDontTellAgain;
     }
     switch (style & 0xF0) {
-    case kIconError: layout.icon = Icon::Error; break;
-    case kIconQuestion: layout.icon = Icon::Question; break;
-    case kIconWarning: layout.icon = Icon::Warning; break;
-    case kIconInformation: layout.icon = Icon::Information; break;
-    default: break;
+        case kIconError:
+            layout.icon = Icon::Error;
+            break;
+        case kIconQuestion:
+            layout.icon = Icon::Question;
+            break;
+        case kIconWarning:
+            layout.icon = Icon::Warning;
+            break;
+        case kIconInformation:
+            layout.icon = Icon::Information;
+            break;
+        default:
+            break;
     }
     const bool hasCancel = std::any_of(layout.buttons.begin(), layout.buttons.end(),
                                        [](const Button& b) { return b.result == kIdCancel; });

@@ -11,8 +11,8 @@ struct Entry {
     const char* comment;
 };
 
-constexpr Entry kGeneral[] = {{"Symbol", "Symbol"},     {"Country", "Country"},       {"Exchange", "Exchange"},
-                              {"Frame", "Frame"},       {"Optionable", "Optionable"}, {"Category", "Category"}};
+constexpr Entry kGeneral[] = {{"Symbol", "Symbol"}, {"Country", "Country"},       {"Exchange", "Exchange"},
+                              {"Frame", "Frame"},   {"Optionable", "Optionable"}, {"Category", "Category"}};
 constexpr Entry kRanges[] = {{"#Fields", "NumberOfColumns"}, {"Begin", "FirstDateTime"}, {"End", "LastDateTime"}};
 constexpr Entry kOrigin[] = {
     {"Link Server", "LinkServer"}, {"Link Database", "LinkDatabase"}, {"Link Table", "LinkTable"}};

@@ -43,8 +43,9 @@ bool NoteEditor::Write(const std::string& text)
     const bool fits = max <= 0 || static_cast<int>(text.size()) < max;
     if (fits && SetCommentText(s, d, t, kNotesComment, text.c_str(), max) > 0)
         return true;
-    prompts_.Notify(fits ? "Cannot save the notes." : "The notes are too long to be saved: at most " +
-                                                         std::to_string(max - 1) + " characters fit.",
+    prompts_.Notify(fits
+                        ? "Cannot save the notes."
+                        : "The notes are too long to be saved: at most " + std::to_string(max - 1) + " characters fit.",
                     SheetIcon::Exclamation);
     return false;
 }

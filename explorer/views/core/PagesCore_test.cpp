@@ -135,7 +135,7 @@ TEST_F(ChartTest, WindowZoomAndScroll)
     EXPECT_TRUE(fresh.ScrollBarShown());
     EXPECT_EQ(fresh.Position(), 200u);
     EXPECT_EQ(fresh.Shown().series[0].front(), 151.0);  // values 1..200: the last 50 points
-    EXPECT_TRUE(fresh.Scroll(-50));  // a page left
+    EXPECT_TRUE(fresh.Scroll(-50));                     // a page left
     const ChartPoints points = fresh.Shown();
     EXPECT_EQ(points.series[0].front(), 101.0);  // points 100..149
     EXPECT_EQ(points.series[0].back(), 150.0);
@@ -152,8 +152,7 @@ TEST_F(ChartTest, WindowZoomAndScroll)
 
 TEST_F(ChartTest, MissingValuesAreGapsAndIntradayLabelsHaveTimes)
 {
-    MakeTable(Table("T"), {"Close"}, {kJan1 + 0.5, kJan1 + 1.5, kJan1 + 2.5, kJan1 + 3.5},
-              {{1}, {kInf}, {3}, {4}});
+    MakeTable(Table("T"), {"Close"}, {kJan1 + 0.5, kJan1 + 1.5, kJan1 + 2.5, kJan1 + 3.5}, {{1}, {kInf}, {3}, {4}});
     SetComment(Table("T"), "Frame", "Intraday");
     GraphData chart;
     chart.Fill(Table("T"));

@@ -2,14 +2,13 @@
 
 #include "OleDate.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <sstream>
-#include <strings.h>
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 int MonthNumber(const std::string& name)
 {

@@ -21,7 +21,8 @@ int FormatSheetValue(double value, char* out)
     const double scaled = std::fabs(value) * 10000.0;
     const double fraction = scaled - std::floor(scaled);
     if (!(std::fabs(value) < 1e9) || std::fabs(fraction - 0.5) < 0.01)
-        return static_cast<int>(std::to_chars(out, out + kSheetValueSize, value, std::chars_format::fixed, 4).ptr - out);
+        return static_cast<int>(std::to_chars(out, out + kSheetValueSize, value, std::chars_format::fixed, 4).ptr -
+                                out);
     const long long units = std::llround(scaled);
     char* p = out;
     if (std::signbit(value))

@@ -24,10 +24,29 @@ std::string Exact(double value)
 
 TEST(SheetValue, WritesWhatToCharsWrites)
 {
-    const double cases[] = {0.0, -0.0, 1.0, -1.0, 0.00005, -0.00005, 0.00015, 1.23455, 1.23445, 99999.99995,
-                            -0.00001, 123.5, 1e9 - 0.00005, 1e9, -1e9, 1e15, 1e300, -1e-300,
-                            std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
-                            2.675, 1.0005, 0.1 + 0.2};
+    const double cases[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            0.00005,
+                            -0.00005,
+                            0.00015,
+                            1.23455,
+                            1.23445,
+                            99999.99995,
+                            -0.00001,
+                            123.5,
+                            1e9 - 0.00005,
+                            1e9,
+                            -1e9,
+                            1e15,
+                            1e300,
+                            -1e-300,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::denorm_min(),
+                            2.675,
+                            1.0005,
+                            0.1 + 0.2};
     for (double value : cases)
         EXPECT_EQ(Fast(value), Exact(value)) << value;
     // Prices with four decimals and their neighbours, and values at random scales.

@@ -68,7 +68,11 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
 }
 
 CDataView::CDataView(QWidget* parent)
-    : QWidget(parent), prompts_(this), sheet_(prompts_), caption_(new QLabel(this)), grid_(new QTableView(this)),
+    : QWidget(parent),
+      prompts_(this),
+      sheet_(prompts_),
+      caption_(new QLabel(this)),
+      grid_(new QTableView(this)),
       model_(new DataGridModel(sheet_, this))
 {
     setObjectName("dataView");

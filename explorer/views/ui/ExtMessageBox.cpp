@@ -20,10 +20,14 @@ namespace {
 QStyle::StandardPixmap IconPixmap(extbox::Icon icon)
 {
     switch (icon) {
-    case extbox::Icon::Error: return QStyle::SP_MessageBoxCritical;
-    case extbox::Icon::Question: return QStyle::SP_MessageBoxQuestion;
-    case extbox::Icon::Warning: return QStyle::SP_MessageBoxWarning;
-    default: return QStyle::SP_MessageBoxInformation;
+        case extbox::Icon::Error:
+            return QStyle::SP_MessageBoxCritical;
+        case extbox::Icon::Question:
+            return QStyle::SP_MessageBoxQuestion;
+        case extbox::Icon::Warning:
+            return QStyle::SP_MessageBoxWarning;
+        default:
+            return QStyle::SP_MessageBoxInformation;
     }
 }
 
@@ -40,8 +44,8 @@ QString Caption(const char* caption)
 // box (Cancel when there is one).
 int PlainMessageBox(QWidget* owner, const QString& message, const QString& caption, unsigned style)
 {
-    constexpr unsigned extended = extbox::kDontAskAgain | extbox::kDontTellAgain | extbox::kYesToAll |
-                                  extbox::kNoToAll | extbox::kBuiltInTexts;
+    constexpr unsigned extended =
+        extbox::kDontAskAgain | extbox::kDontTellAgain | extbox::kYesToAll | extbox::kNoToAll | extbox::kBuiltInTexts;
     const extbox::Layout layout = extbox::ReadStyle(style & ~extended);
     QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::NoButton, owner);
     box.setObjectName("plainMessageBox");

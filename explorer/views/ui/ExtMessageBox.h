@@ -16,8 +16,7 @@ int ExtMessageBox(QWidget* owner, const char* text, const char* caption, unsigne
 class ExtMessageDialog : public QDialog {
     Q_OBJECT
 public:
-    ExtMessageDialog(QWidget* owner, const QString& text, const QString& caption, unsigned style,
-                     unsigned helpContext);
+    ExtMessageDialog(QWidget* owner, const QString& text, const QString& caption, unsigned style, unsigned helpContext);
     // The result so far: the pressed button (0 before one was pressed) plus the check box's bit.
     int Result() const;
     // The buttons left to right, "&Help" last when there is one.

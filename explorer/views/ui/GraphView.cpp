@@ -8,8 +8,8 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QScrollBar>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <cmath>
 
@@ -65,7 +65,10 @@ void SetMarker(QLineSeries* line, const QImage& marker)
 }  // namespace
 
 CGraphView::CGraphView(QWidget* parent)
-    : QWidget(parent), chart_(new QChart), view_(new QChartView(chart_, this)), scroll_(new QScrollBar(Qt::Horizontal, this))
+    : QWidget(parent),
+      chart_(new QChart),
+      view_(new QChartView(chart_, this)),
+      scroll_(new QScrollBar(Qt::Horizontal, this))
 {
     setObjectName("graphView");
     view_->setObjectName("chart");
@@ -94,11 +97,20 @@ CGraphView::CGraphView(QWidget* parent)
     scroll_->setTracking(false);
     connect(scroll_, &QScrollBar::actionTriggered, this, [this](int action) {
         switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: Scroll(1); break;
-        case QAbstractSlider::SliderSingleStepSub: Scroll(-1); break;
-        case QAbstractSlider::SliderPageStepAdd: Scroll(static_cast<int>(data_.Window())); break;
-        case QAbstractSlider::SliderPageStepSub: Scroll(-static_cast<int>(data_.Window())); break;
-        default: break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                Scroll(1);
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                Scroll(-1);
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                Scroll(static_cast<int>(data_.Window()));
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                Scroll(-static_cast<int>(data_.Window()));
+                break;
+            default:
+                break;
         }
         // The bar shows the window's end, whatever the slider made of the action.
         scroll_->setSliderPosition(static_cast<int>(data_.Position()));
@@ -212,7 +224,8 @@ void CGraphView::SetStockLayout()
         return;
     // Open green and Close red with balls; High and Low yellow with dark yellow triangles, High's
     // pointing down onto the price and Low's up.
-    const QColor open(0x0A, 0x80, 0x0A), close(0xC0, 0x00, 0x00), range(0xFF, 0xFF, 0x00), rangeMarker(0xC0, 0xC0, 0x00);
+    const QColor open(0x0A, 0x80, 0x0A), close(0xC0, 0x00, 0x00), range(0xFF, 0xFF, 0x00),
+        rangeMarker(0xC0, 0xC0, 0x00);
     struct Look {
         QColor line;
         QImage marker;
@@ -269,8 +282,8 @@ bool CGraphView::SaveAsPicture(const QString& path)
 
 void CGraphView::SaveAsPictureDlg()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), QString::fromStdString(data_.Title()) + ".bmp",
-                                                      tr("Bitmap images (*.bmp)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save As"), QString::fromStdString(data_.Title()) + ".bmp", tr("Bitmap images (*.bmp)"));
     if (!path.isEmpty())
         SaveAsPicture(path);
 }

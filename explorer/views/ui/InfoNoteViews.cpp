@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,8 +75,13 @@ void CInfoView::Refresh(const ViewTable& table)
 }
 
 CNoteView::CNoteView(QWidget* parent)
-    : QWidget(parent), prompts_(this), notes_(prompts_), caption_(BoldCaption(this)), edit_(new QPlainTextEdit(this)),
-      save_(new QPushButton(tr("&Save"), this)), clear_(new QPushButton(tr("&Clear"), this))
+    : QWidget(parent),
+      prompts_(this),
+      notes_(prompts_),
+      caption_(BoldCaption(this)),
+      edit_(new QPlainTextEdit(this)),
+      save_(new QPushButton(tr("&Save"), this)),
+      clear_(new QPushButton(tr("&Clear"), this))
 {
     setObjectName("noteView");
     edit_->setObjectName("note");

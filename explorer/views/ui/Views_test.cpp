@@ -91,8 +91,8 @@ TEST_F(ViewsGuiTest, FourPagesShowTheSelectedTable)
 
     // The grid holds every record.
     OpenTable(kServer, kDb, "Prices");
-    const int records = NumRecords(kServer, kDb, "Prices", FirstDateTime(kServer, kDb, "Prices"),
-                                   LastDateTime(kServer, kDb, "Prices"));
+    const int records =
+        NumRecords(kServer, kDb, "Prices", FirstDateTime(kServer, kDb, "Prices"), LastDateTime(kServer, kDb, "Prices"));
     EXPECT_EQ(data->Model()->rowCount(), records);
     EXPECT_EQ(data->Model()->columnCount(), 6);
     EXPECT_EQ(data->Grid()->currentIndex().row(), records - 1);
@@ -123,8 +123,10 @@ TEST_F(ViewsGuiTest, FourPagesShowTheSelectedTable)
 
     // The price layout: Open green and Close red, High and Low yellow, each point marked; High's
     // and Low's markers are triangles pointing down and up.
-    const std::map<QString, QColor> lines = {{"Open", QColor(0x0A, 0x80, 0x0A)}, {"High", QColor(0xFF, 0xFF, 0x00)},
-                                             {"Low", QColor(0xFF, 0xFF, 0x00)}, {"Close", QColor(0xC0, 0x00, 0x00)}};
+    const std::map<QString, QColor> lines = {{"Open", QColor(0x0A, 0x80, 0x0A)},
+                                             {"High", QColor(0xFF, 0xFF, 0x00)},
+                                             {"Low", QColor(0xFF, 0xFF, 0x00)},
+                                             {"Close", QColor(0xC0, 0x00, 0x00)}};
     std::map<QString, QImage> markers;
     for (QAbstractSeries* s : chart->Chart()->series()) {
         auto* line = static_cast<QLineSeries*>(s);
@@ -217,19 +219,21 @@ TEST_F(ViewsGuiTest, ExtendedMessageBoxButtonsAndResults)
     EXPECT_EQ(texts, QStringList({"&Yes", "Yes to &All", "&No", "No to A&ll", "Cancel"}));
     EXPECT_EQ(yesToAll, extbox::kIdYesToAll);
 
-    EXPECT_EQ(RunBox(0x02000031, [](ExtMessageDialog& d) {
-                  d.CheckBox()->setChecked(true);
-                  d.Buttons()[0]->click();
-              }),
+    EXPECT_EQ(RunBox(0x02000031,
+                     [](ExtMessageDialog& d) {
+                         d.CheckBox()->setChecked(true);
+                         d.Buttons()[0]->click();
+                     }),
               0x02000001);
     EXPECT_EQ(RunBox(0x0, [](ExtMessageDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }), extbox::kIdOk);
     EXPECT_EQ(RunBox(0x3, [](ExtMessageDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }), extbox::kIdCancel);
     // Yes/No has no Cancel: Escape does nothing, the box stays until a button is pressed.
-    EXPECT_EQ(RunBox(0x4, [](ExtMessageDialog& d) {
-                  QTest::keyClick(&d, Qt::Key_Escape);
-                  EXPECT_TRUE(d.isVisible());
-                  d.Buttons()[1]->click();
-              }),
+    EXPECT_EQ(RunBox(0x4,
+                     [](ExtMessageDialog& d) {
+                         QTest::keyClick(&d, Qt::Key_Escape);
+                         EXPECT_TRUE(d.isVisible());
+                         d.Buttons()[1]->click();
+                     }),
               extbox::kIdNo);
     // The default button takes Return.
     EXPECT_EQ(RunBox(0x3 | 0x100, [](ExtMessageDialog& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Return); }),
@@ -250,8 +254,8 @@ TEST_F(ViewsGuiTest, AnErrorThatIsSystemModalShowsThePlainBoxWithTheButtonsAsked
         defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
         box->defaultButton()->click();
     });
-    const unsigned style = extbox::kIconError | extbox::kSystemModal | extbox::kYesNoCancel | 0x100 |
-                           extbox::kYesToAll | extbox::kNoBeep;
+    const unsigned style =
+        extbox::kIconError | extbox::kSystemModal | extbox::kYesNoCancel | 0x100 | extbox::kYesToAll | extbox::kNoBeep;
     EXPECT_EQ(ExtMessageBox(nullptr, "Disk full", "Pelorin", style), extbox::kIdNo);
     EXPECT_TRUE(critical);
     std::sort(texts.begin(), texts.end());
@@ -259,8 +263,8 @@ TEST_F(ViewsGuiTest, AnErrorThatIsSystemModalShowsThePlainBoxWithTheButtonsAsked
     EXPECT_EQ(defaultText, "&No");
 
     QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
-    EXPECT_EQ(ExtMessageBox(nullptr, "Disk full", "Pelorin", extbox::kIconError | extbox::kSystemModal |
-                                                                 extbox::kRetryCancel | extbox::kNoBeep),
+    EXPECT_EQ(ExtMessageBox(nullptr, "Disk full", "Pelorin",
+                            extbox::kIconError | extbox::kSystemModal | extbox::kRetryCancel | extbox::kNoBeep),
               extbox::kIdCancel);
 }
 

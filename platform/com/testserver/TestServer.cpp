@@ -12,37 +12,42 @@ namespace nvcom::test {
 namespace {
 
 const DispatchTable& SeriesTable() {
-  static const DispatchTable table(ITestSeries::kIid, "ITestSeries", "ITestSeries Interface", {
-      Member<&ITestSeries::get_Item>(kItem, DISPATCH_PROPERTYGET, "Item", {{"Position", VT_I4}}, VT_R8,
-                                     "Value at a position"),
-      Member<&ITestSeries::get_Name>(kName, DISPATCH_PROPERTYGET, "Name", {}, VT_BSTR, "Name of the series"),
-      Member<&ITestSeries::put_Name>(kName, DISPATCH_PROPERTYPUT, "Name", {{"Name", VT_BSTR}}, VT_EMPTY,
-                                     "Name of the series"),
-      Member<&ITestSeries::Add>(kAdd, DISPATCH_METHOD, "Add", {{"Date", VT_DATE}, {"Value", VT_R8, Variant(0.0)}},
-                                VT_EMPTY, "Adds or replaces a point; the value defaults to zero"),
-      Member<&ITestSeries::get_Count>(kCount, DISPATCH_PROPERTYGET, "Count", {}, VT_I4, "Number of points"),
-      Member<&ITestSeries::get_Value>(kValue, DISPATCH_PROPERTYGET, "Value", {{"Date", VT_DATE}}, VT_R8,
-                                      "Value at a date"),
-      Member<&ITestSeries::Fill>(kFill, DISPATCH_METHOD, "Fill",
-                                 {{"Dates", VT_ARRAY | VT_DATE | VT_BYREF}, {"Values", VT_ARRAY | VT_R8 | VT_BYREF}},
-                                 VT_I4, "Copies the points into the arrays, lower bound 1"),
-      Member<&ITestSeries::Bump>(kBump, DISPATCH_METHOD, "Bump",
-                                 {{"Counter", VT_I4 | VT_BYREF}, {"Text", VT_BSTR | VT_BYREF}}, VT_EMPTY,
-                                 "Adds one to the counter and an exclamation mark to the text"),
-      Member<&ITestSeries::Describe>(kDescribe, DISPATCH_METHOD, "Describe",
-                                     {{"What", VT_VARIANT}, {"Format", VT_VARIANT, Variant::Missing()}}, VT_BSTR,
-                                     "Text of the arguments"),
-      Member<&ITestSeries::get__NewEnum>(kNewEnum, DISPATCH_PROPERTYGET, "_NewEnum", {}, VT_UNKNOWN,
-                                         "Iterator of the dates"),
-  });
+  static const DispatchTable table(
+      ITestSeries::kIid, "ITestSeries", "ITestSeries Interface",
+      {
+          Member<&ITestSeries::get_Item>(kItem, DISPATCH_PROPERTYGET, "Item", {{"Position", VT_I4}}, VT_R8,
+                                         "Value at a position"),
+          Member<&ITestSeries::get_Name>(kName, DISPATCH_PROPERTYGET, "Name", {}, VT_BSTR, "Name of the series"),
+          Member<&ITestSeries::put_Name>(kName, DISPATCH_PROPERTYPUT, "Name", {{"Name", VT_BSTR}}, VT_EMPTY,
+                                         "Name of the series"),
+          Member<&ITestSeries::Add>(kAdd, DISPATCH_METHOD, "Add", {{"Date", VT_DATE}, {"Value", VT_R8, Variant(0.0)}},
+                                    VT_EMPTY, "Adds or replaces a point; the value defaults to zero"),
+          Member<&ITestSeries::get_Count>(kCount, DISPATCH_PROPERTYGET, "Count", {}, VT_I4, "Number of points"),
+          Member<&ITestSeries::get_Value>(kValue, DISPATCH_PROPERTYGET, "Value", {{"Date", VT_DATE}}, VT_R8,
+                                          "Value at a date"),
+          Member<&ITestSeries::Fill>(
+              kFill, DISPATCH_METHOD, "Fill",
+              {{"Dates", VT_ARRAY | VT_DATE | VT_BYREF}, {"Values", VT_ARRAY | VT_R8 | VT_BYREF}}, VT_I4,
+              "Copies the points into the arrays, lower bound 1"),
+          Member<&ITestSeries::Bump>(kBump, DISPATCH_METHOD, "Bump",
+                                     {{"Counter", VT_I4 | VT_BYREF}, {"Text", VT_BSTR | VT_BYREF}}, VT_EMPTY,
+                                     "Adds one to the counter and an exclamation mark to the text"),
+          Member<&ITestSeries::Describe>(kDescribe, DISPATCH_METHOD, "Describe",
+                                         {{"What", VT_VARIANT}, {"Format", VT_VARIANT, Variant::Missing()}}, VT_BSTR,
+                                         "Text of the arguments"),
+          Member<&ITestSeries::get__NewEnum>(kNewEnum, DISPATCH_PROPERTYGET, "_NewEnum", {}, VT_UNKNOWN,
+                                             "Iterator of the dates"),
+      });
   return table;
 }
 
 const DispatchTable& EngineTable() {
-  static const DispatchTable table(ITestEngine::kIid, "ITestEngine", "ITestEngine Interface", {
-      Member<&ITestEngine::get_Version>(kVersion, DISPATCH_PROPERTYGET, "Version", {}, VT_BSTR, "Version"),
-      Member<&ITestEngine::NewSeries>(kNewSeries, DISPATCH_METHOD, "NewSeries", {}, VT_DISPATCH, "A new series"),
-  });
+  static const DispatchTable table(
+      ITestEngine::kIid, "ITestEngine", "ITestEngine Interface",
+      {
+          Member<&ITestEngine::get_Version>(kVersion, DISPATCH_PROPERTYGET, "Version", {}, VT_BSTR, "Version"),
+          Member<&ITestEngine::NewSeries>(kNewSeries, DISPATCH_METHOD, "NewSeries", {}, VT_DISPATCH, "A new series"),
+      });
   return table;
 }
 
@@ -149,7 +154,11 @@ class Engine : public DispatchImpl<ITestEngine, &EngineTable>, public SupportErr
 
 const TypeLibrary& Library() {
   static const TypeLibrary library{
-      kLibId, "NvComTest", "Test server of the COM layer", 1, 0,
+      kLibId,
+      "NvComTest",
+      "Test server of the COM layer",
+      1,
+      0,
       {{kSeriesClass, "TestSeries", "A dated series", TYPEFLAG_FCANCREATE, &SeriesTable()},
        {kEngineClass, "TestEngine", "Makes series", TYPEFLAG_FCANCREATE | TYPEFLAG_FAPPOBJECT, &EngineTable()}},
       {&SeriesTable(), &EngineTable()}};

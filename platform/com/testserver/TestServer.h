@@ -14,15 +14,15 @@ inline constexpr CLSID kSeriesClass{0xE388C994, 0x8722, 0x41E9, {0x8F, 0x1D, 0xF
 inline constexpr CLSID kEngineClass{0xC3381245, 0x80DC, 0x4A68, {0xA3, 0x63, 0x16, 0x5E, 0x28, 0x87, 0x14, 0x2F}};
 
 enum SeriesDispId : DISPID {
-  kItem = 0,       // get (LONG position) -> double; E_INVALIDARG outside
-  kName = 1,       // get / put BSTR
-  kAdd = 2,        // method (DATE date, double value = 0.0)
-  kCount = 3,      // get -> LONG
-  kValue = 4,      // get (DATE date) -> double; an error object "No point at that date" when absent
-  kFill = 5,       // method ([in,out] SAFEARRAY(DATE)*, [in,out] SAFEARRAY(double)*) -> LONG; lower bound 1
-  kBump = 6,       // method ([in,out] LONG*, [in,out] BSTR*): adds 1, appends "!"
-  kDescribe = 7,   // method (VARIANT what, [optional] VARIANT format) -> BSTR "what" or "what:format"
-  kNewEnum = -4,   // get -> IUnknown: the dates
+  kItem = 0,      // get (LONG position) -> double; E_INVALIDARG outside
+  kName = 1,      // get / put BSTR
+  kAdd = 2,       // method (DATE date, double value = 0.0)
+  kCount = 3,     // get -> LONG
+  kValue = 4,     // get (DATE date) -> double; an error object "No point at that date" when absent
+  kFill = 5,      // method ([in,out] SAFEARRAY(DATE)*, [in,out] SAFEARRAY(double)*) -> LONG; lower bound 1
+  kBump = 6,      // method ([in,out] LONG*, [in,out] BSTR*): adds 1, appends "!"
+  kDescribe = 7,  // method (VARIANT what, [optional] VARIANT format) -> BSTR "what" or "what:format"
+  kNewEnum = -4,  // get -> IUnknown: the dates
 };
 
 struct ITestSeries : IDispatch {

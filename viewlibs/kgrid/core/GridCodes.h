@@ -24,10 +24,10 @@ constexpr int kSysButtonFace = 15;
 
 enum class PenStyle : std::uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, None };
 struct Border {
-    PenStyle pen = PenStyle::None;
-    int width = 0;
-    Colour colour = 0;
-    auto operator<=>(const Border&) const = default;
+  PenStyle pen = PenStyle::None;
+  int width = 0;
+  Colour colour = 0;
+  auto operator<=>(const Border&) const = default;
 };
 
 enum class BorderSide : std::uint8_t { Left, Top, Bottom, Right };
@@ -35,14 +35,14 @@ enum class BorderSide : std::uint8_t { Left, Top, Bottom, Right };
 std::optional<BorderSide> BorderSideFromCode(int code);
 
 struct Pen {
-    PenStyle style;
-    int width;
+  PenStyle style;
+  int width;
 };
 // The pen for a line-style and weight code pair; the style's own width wins over the weight's.
 std::optional<Pen> PenFromCodes(int style, int weight);
 struct BorderCodes {
-    int style;
-    int weight;
+  int style;
+  int weight;
 };
 BorderCodes CodesFromPen(PenStyle style, int width);
 
@@ -65,13 +65,9 @@ constexpr int kMaxZoom = 400;
 namespace kgrid {
 
 // Column widths in characters of the grid's average character width (integer division).
-inline int CharsToPixels(int chars, int averageCharWidth)
-{
-    return chars * averageCharWidth;
-}
-inline int PixelsToChars(int pixels, int averageCharWidth)
-{
-    return averageCharWidth > 0 ? pixels / averageCharWidth : 0;
+inline int CharsToPixels(int chars, int averageCharWidth) { return chars * averageCharWidth; }
+inline int PixelsToChars(int pixels, int averageCharWidth) {
+  return averageCharWidth > 0 ? pixels / averageCharWidth : 0;
 }
 
 }  // namespace kgrid

@@ -3,12 +3,9 @@
 // Usage: DataManagerExitProbe <data manager> <driver>
 #include "NvDataManagerModule.h"
 
-int main(int argc, char** argv)
-{
-    if (argc < 3)
-        return 2;
-    NvDataManagerModule dataManager;
-    if (!dataManager.Open(argv[1]) || dataManager.OpenModule(argv[2]) != 1)
-        return 3;
-    return dataManager.NumServers() > 0 ? 0 : 4;
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  NvDataManagerModule dataManager;
+  if (!dataManager.Open(argv[1]) || dataManager.OpenModule(argv[2]) != 1) return 3;
+  return dataManager.NumServers() > 0 ? 0 : 4;
 }
