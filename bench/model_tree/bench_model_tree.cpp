@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   double rebuild = 1e30, direct = 1e30;
   for (int round = 0; round < kRounds; ++round) {
     rebuild = std::min(rebuild, Seconds([&] {
-                         view.OnUpdate();
+                         view.Rebuild();
                          QApplication::processEvents();
                        }));
     direct = std::min(direct, Seconds([&] { FillDirectly(items); }));

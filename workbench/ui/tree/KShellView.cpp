@@ -39,11 +39,11 @@ void KShellView::SetCommandHooks(CommandHook run, CommandEnabledHook enabled) {
 
 void KShellView::OnInitialUpdate(bool expanded) {
   setBackgroundRole(QPalette::Base);
-  OnUpdate();
+  Rebuild();
   if (QTreeWidgetItem* root = topLevelItem(0)) root->setExpanded(expanded);
 }
 
-bool KShellView::OnUpdate() {
+bool KShellView::Rebuild() {
   setWindowTitle(QStringLiteral("Structure of model"));
   return items_.Rebuild(topId_);
 }

@@ -35,7 +35,7 @@ class KShellView : public QTreeWidget, private ModelTreeControl {
   // First showing: the tree is built and the root expanded or collapsed after the document's flag.
   void OnInitialUpdate(bool expanded);
   // Rebuilds the items from the live model tree; false when the rebuild failed (and was logged).
-  bool OnUpdate();
+  bool Rebuild();
 
   // The model id of the selected item, 0 without one: the tree document's active id.
   std::uint64_t ActiveId() const;

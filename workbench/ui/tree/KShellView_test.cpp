@@ -164,7 +164,7 @@ TEST_F(KShellViewTest, ADeletedSeriesLosesItsItemsAtTheNextUpdate) {
   view_.OnInitialUpdate(true);
   ASSERT_EQ(Root()->childCount(), 2);
   ASSERT_TRUE(model_->RemoveInput(1));
-  EXPECT_TRUE(view_.OnUpdate());
+  EXPECT_TRUE(view_.Rebuild());
   ASSERT_EQ(Root()->childCount(), 1);
   EXPECT_EQ(Root()->child(0)->text(0), "S1");
   EXPECT_TRUE(view_.SelectLowBits(static_cast<std::uint32_t>(view_.Items().ModelId(Root()->child(0)))));
