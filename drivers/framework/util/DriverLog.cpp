@@ -2,6 +2,7 @@
 
 #include "FileUtil.h"
 #include "ModulePath.h"
+#include "ProgramPath.h"
 #include "StringUtil.h"
 
 #include <unistd.h>
@@ -53,6 +54,10 @@ bool OpenAt(const std::string& path) {
 }
 
 }  // namespace
+
+std::string ProgramLogFilePath() {
+  return LogFolderFor(GetProgramFolder()) + fs::path(GetProgramFilePath()).filename().string() + ".txt";
+}
 
 std::string LogFolderFor(const std::string& moduleFolder) {
   // Decided without creating anything: the folder is made only when the log is opened.

@@ -10,6 +10,10 @@
 // writable or can be created, else the XDG state fallback. Always ends in '/'.
 std::string LogFolderFor(const std::string& moduleFolder);
 
+// The log of a driver that writes beside the calling program: the log folder of the program's
+// folder + the program's file name + ".txt".
+std::string ProgramLogFilePath();
+
 // Log folder of the current module + the module's file title + ".txt", in a static buffer.
 const char* GetLogFilePath();
 
