@@ -82,7 +82,8 @@ int NvYahooServer::Open() {
 
 int NvYahooServer::Close() {
   for (int i = NumDatabases() - 1; i >= 0; --i) RemoveDatabase(i);
-  cache_->Close();
+  // A fresh store object: the next Open lists the series of whatever file the settings then name.
+  cache_ = std::make_unique<NvTimeSeriesDaoDB>();
   exchanges_->Close();
   try {
     catalog_->Close();
@@ -162,6 +163,7 @@ int NvYahooServer::EnsureCached(const char* exchange, const char* company) {
 int NvYahooServer::Refresh(const char* exchange, const char* company, double from, double to) {
   NvTimeSeriesDaoTable* series = FindCached(exchange, company);
   if (!series || !series->Open()) return 0;
+  if (settings_.host.empty()) return 1;  // no quote service: the cache is all there is
   const double first = series->FirstDate(), last = series->LastDate();
   if (IsMissing(first) || IsMissing(last)) return Download(exchange, company, from, to);
   const double f = IsMissing(from) ? kHistoryStart : from;
@@ -180,6 +182,11 @@ int NvYahooServer::Download(const char* exchange, const char* company, double fr
   NvTimeSeriesDaoTable* series = FindCached(exchange, company);
   const auto symbol = GetCommentText(exchange, company, "Full Symbol");
   if (!series || !symbol) return 0;
+  if (settings_.host.empty()) {
+    if (!hostMissingLogged_) Log("no quote host is set (setting \"Host\"); tables answer from the cache");
+    hostMissingLogged_ = true;
+    return 0;
+  }
   const double today = TodayUtc();
   const double start = IsMissing(from) ? 0.0 : from;
   const double end = IsMissing(to) ? today : to;

@@ -59,9 +59,10 @@ class NvYahooServer : public NvVDataServer<NvYahooDB> {
   // today (the download's result is not used); 0 without a symbol or when the series fails.
   int EnsureCached(const char* exchange, const char* company);
   // Downloads what [from, to] (+infinity: the whole history, up to today) lacks in the cache.
+  // Without a quote host nothing is downloaded and the cache answers as it is (1).
   int Refresh(const char* exchange, const char* company, double from, double to);
   // Downloads [from, to] (from +infinity: from 30 December 1899; to +infinity: today) into the
-  // cache. 0, with a log line and the cache unchanged, when anything fails.
+  // cache. 0, with a log line and the cache unchanged, when anything fails or no host is set.
   int Download(const char* exchange, const char* company, double from, double to);
 
   // First cached date once the whole history is cached, else +infinity.
@@ -82,6 +83,7 @@ class NvYahooServer : public NvVDataServer<NvYahooDB> {
   Clock clock_;
   yahoo::Settings settings_;
   bool open_ = false;
+  bool hostMissingLogged_ = false;
   std::unique_ptr<dao::Database> catalog_;
   std::unique_ptr<NvDaoTable> exchanges_;
   std::unique_ptr<NvTimeSeriesDaoDB> cache_;
