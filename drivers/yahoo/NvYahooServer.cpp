@@ -25,7 +25,10 @@ constexpr const char* kFullLoaded = "FullLoaded";
 
 bool IsMissing(double date) { return date == kNoDate; }
 
-void Log(const std::string& line) { WriteLogLine(("Yahoo: " + line).c_str()); }
+void Log(const std::string& line) {
+  OpenStoredLog();
+  WriteLogLine(("Yahoo: " + line).c_str());
+}
 
 }  // namespace
 

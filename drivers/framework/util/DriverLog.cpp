@@ -86,6 +86,13 @@ int OpenLogFile(const char* name) {
   return OpenAt(LogFolderFor(GetModuleFolder()) + name) || OpenAt(StateFolder() + name) ? 1 : 0;
 }
 
+int OpenStoredLog() {
+  if (g_log.file) return 1;
+  if (!g_log.path[0]) CopyBounded(g_log.path, GetLogFilePath(), sizeof g_log.path);
+  const std::string path = g_log.path;
+  return OpenAt(path) || OpenAt(StateFolder() + fs::path(path).filename().string()) ? 1 : 0;
+}
+
 void LimitLogSize(long long maxBytes) {
   if (!g_log.path[0]) CopyBounded(g_log.path, GetLogFilePath(), sizeof g_log.path);
   if (FileLength(g_log.path) <= maxBytes) return;

@@ -25,6 +25,10 @@ void SetLogFilePath(const char* path);
 // cannot be opened.
 int OpenLogFile(const char* name);
 
+// Opens the log at the stored path (GetLogFilePath when none was set) for appending, creating its
+// folder when missing (the state folder when that fails). 1 when the log is open.
+int OpenStoredLog();
+
 // Empties the log when the file at the stored path (GetLogFilePath when none) is longer than
 // maxBytes: deletes it and opens it again empty; it then stays open. A file that cannot be measured
 // is left alone.
