@@ -25,6 +25,36 @@ constexpr const char* kFullLoaded = "FullLoaded";
 
 bool IsMissing(double date) { return date == kNoDate; }
 
+// The rows in date order, one per date: a later line's numbers overwrite an earlier one's.
+std::vector<QuoteRow> MergedByDate(std::vector<QuoteRow> rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const QuoteRow& a, const QuoteRow& b) { return a.date < b.date; });
+  std::vector<QuoteRow> merged;
+  for (QuoteRow& row : rows) {
+    if (merged.empty() || merged.back().date != row.date) {
+      merged.push_back(std::move(row));
+      continue;
+    }
+    for (std::size_t i = 0; i < row.values.size(); ++i)
+      if (row.values[i] != kNoDate) merged.back().values[i] = row.values[i];
+  }
+  return merged;
+}
+
+// Inserts rows of dates the series does not hold, in one block write.
+bool AppendRows(NvTimeSeriesDaoTable& series, const std::vector<std::string>& columns,
+                const std::vector<const QuoteRow*>& rows) {
+  if (rows.empty()) return true;
+  std::string names = "Date";
+  for (const std::string& column : columns) names += "," + column;
+  const std::size_t n = rows.size();
+  std::vector<double> block(n * (columns.size() + 1));
+  for (std::size_t i = 0; i < n; ++i) {
+    block[i] = rows[i]->date;
+    for (std::size_t j = 0; j < columns.size(); ++j) block[i + n * (j + 1)] = rows[i]->values[j];
+  }
+  return series.SetData(names.c_str(), rows.front()->date, rows.back()->date, block.data(), int(block.size())) == 1;
+}
+
 void Log(const std::string& line) {
   OpenStoredLog();
   WriteLogLine(("Yahoo: " + line).c_str());
@@ -247,12 +277,23 @@ bool NvYahooServer::WriteBody(NvTimeSeriesDaoTable& series, const QuoteBody& bod
   for (const std::string& column : body.columns)
     if (!series.ColumnExists(column.c_str()) && !series.AddColumn(column.c_str())) return false;
   if (!series.Open()) return false;
-  for (const QuoteRow& row : body.rows) {
-    series.AddRecord(row.date);  // a date already cached keeps its record
-    for (std::size_t i = 0; i < body.columns.size(); ++i)
-      if (!IsMissing(row.values[i]) && !series.SetValue(row.date, body.columns[i].c_str(), row.values[i])) return false;
+  const std::vector<QuoteRow> rows = MergedByDate(body.rows);
+  const double first = series.FirstDate(), last = series.LastDate();
+  // Days beyond either end of the cache are appended as blocks; days inside its span, one by one.
+  std::vector<const QuoteRow*> before, after;
+  for (const QuoteRow& row : rows) {
+    if (IsMissing(first) || row.date < first) {
+      before.push_back(&row);
+    } else if (row.date > last) {
+      after.push_back(&row);
+    } else {
+      series.AddRecord(row.date);  // a date already cached keeps its record
+      for (std::size_t i = 0; i < body.columns.size(); ++i)
+        if (!IsMissing(row.values[i]) && !series.SetValue(row.date, body.columns[i].c_str(), row.values[i]))
+          return false;
+    }
   }
-  return true;
+  return AppendRows(series, body.columns, before) && AppendRows(series, body.columns, after);
 }
 
 double NvYahooServer::FirstDateTime(const char* exchange, const char* company) {

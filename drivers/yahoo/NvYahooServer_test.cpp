@@ -193,6 +193,11 @@ TEST_F(YahooServerTest, BodiesAreImportedWholeOrNotAtAll) {
        true,
        {1.25, 2.25, 3.25, 4.25}},
       {"changed value", 200, header + "2024-03-14,3,3.5,2.5,3.5,300\n", true, {1.25, 2.25, 3.5}},
+      {"a repeated and an earlier day",
+       200,
+       header + "2024-03-15,4,4.5,3.5,4.0,400\n2024-03-11,0,0,0,0.25,0\n2024-03-15,,,,4.25,\n",
+       true,
+       {0.25, 1.25, 2.25, 3.25, 4.25}},
   };
   int run = 0;
   for (const auto& c : cases) {

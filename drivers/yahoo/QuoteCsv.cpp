@@ -164,6 +164,7 @@ std::optional<QuoteBody> ReadQuoteBody(std::string_view body, std::string* reaso
       for (std::size_t i = 1; i < fields.size(); ++i) {
         const std::string_view name = Trim(fields[i]);
         if (name.empty()) return refuse("the header has an empty column name");
+        if (name.find('"') != std::string_view::npos) return refuse("the header has a quoted column name");
         if (!seen.emplace(name).second) return refuse("the header repeats a column");
         result.columns.emplace_back(name);
       }

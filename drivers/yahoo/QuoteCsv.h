@@ -22,7 +22,7 @@ struct QuoteBody {
 
 // Reads a body; nothing (with reason set) when it says the service has no data ("No data
 // available", "No Prices in this date range"), holds no "Date,", or its header names no column,
-// an empty or repeated one. Lines end in "\n" with one optional "\r"; empty lines are ignored. A
+// an empty, quoted or repeated one. Lines end in "\n" with one optional "\r"; empty lines are ignored. A
 // line with fewer fields than the header leaves the rest missing; extra fields are ignored.
 std::optional<QuoteBody> ReadQuoteBody(std::string_view body, std::string* reason);
 
