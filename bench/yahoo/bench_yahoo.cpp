@@ -89,12 +89,13 @@ double ReadPlain(const std::string& url, const fs::path& file) {
   sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO quotes VALUES (?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
   const char* p = std::strchr(body.c_str(), '\n') + 1;
   while (*p) {
-    int year = 0, month = 0, day = 0;
-    std::sscanf(p, "%d-%d-%d", &year, &month, &day);
+    // sscanf would measure the whole rest of the body on every line.
+    char* end = nullptr;
+    const long year = std::strtol(p, &end, 10), month = std::strtol(end + 1, &end, 10);
+    const long day = std::strtol(end + 1, &end, 10);
     sqlite3_bind_double(insert, 1, year * 400.0 + month * 31 + day);  // an ordinal is enough for the peer
     const char* field = std::strchr(p, ',');
     for (int c = 2; c <= 6 && field; ++c) {
-      char* end = nullptr;
       sqlite3_bind_double(insert, c, std::strtod(field + 1, &end));
       field = std::strchr(end, ',');
     }
