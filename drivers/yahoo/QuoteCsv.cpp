@@ -1,6 +1,7 @@
 #include "QuoteCsv.h"
 
 #include "OleDate.h"
+#include "StringUtil.h"
 
 #include <algorithm>
 #include <array>
@@ -19,22 +20,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-// Fields cut at commas; a comma inside double quotes does not cut and the quotes stay in the field.
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  bool quoted = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') quoted = !quoted;
-    if (line[i] == ',' && !quoted) {
-      fields.push_back(line.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  fields.push_back(line.substr(start));
-  return fields;
 }
 
 std::optional<int> ReadInt(std::string_view digits, std::size_t minLength, std::size_t maxLength) {
@@ -158,7 +143,10 @@ std::optional<QuoteBody> ReadQuoteBody(std::string_view body, std::string* reaso
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
-    const std::vector<std::string_view> fields = SplitFields(line);
+    // Cut at commas as the drivers' tokenizer cuts: a comma inside double quotes does not cut.
+    std::vector<std::string> fields;
+    SplitList(std::string(line).c_str(), ",", fields);
+    if (fields.empty()) continue;
     if (header) {
       header = false;
       for (std::size_t i = 1; i < fields.size(); ++i) {
