@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -39,8 +40,10 @@ struct Answer {
   std::string location;  // for a redirect
 };
 
-// One GET without following redirects; false with error set when the transfer failed.
-bool Fetch(const std::string& url, const HttpLimits& limits, Sink& sink, Answer& answer, std::string* error) {
+// One GET without following redirects, given at most timeoutMs; false with error set when the
+// transfer failed.
+bool Fetch(const std::string& url, const HttpLimits& limits, long timeoutMs, Sink& sink, Answer& answer,
+           std::string* error) {
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, "Accept: text/*"));
   if (!curl || !headers) {
@@ -54,7 +57,7 @@ bool Fetch(const std::string& url, const HttpLimits& limits, Sink& sink, Answer&
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, limits.transferTimeoutSeconds);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Append);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
@@ -80,13 +83,18 @@ std::optional<std::string> HttpGet(const std::string& url, const HttpLimits& lim
     if (error) *error = std::move(why);
     return std::nullopt;
   };
+  // The transfer time-out bounds the whole call, a followed redirect included.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.transferTimeoutSeconds);
   std::string target = url;
   for (int redirects = 0;; ++redirects) {
     if (!IsHttpUrl(target)) return fail("only http:// URLs are fetched");
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return fail("the transfer time-out passed");
     Sink sink;
     sink.limit = limits.maxBodyBytes;
     Answer answer;
-    if (!Fetch(target, limits, sink, answer, error)) return std::nullopt;
+    if (!Fetch(target, limits, long(left), sink, answer, error)) return std::nullopt;
     if (answer.status >= 200 && answer.status < 300) return std::move(sink.body);
     if (!IsRedirect(answer.status)) return fail("the server answered " + std::to_string(answer.status));
     if (redirects == kMaxRedirects) return fail("a second redirect");

@@ -178,6 +178,14 @@ bool NvYahooServer::IsFullLoaded(const std::string& series) {
   return text && !text->empty();
 }
 
+bool NvYahooServer::SetLoadedToday(const std::string& series, double date) {
+  return cache_->SetCommentText(series.c_str(), kLastTimeLoaded, ole::ToIsoText(date).c_str()) == 1;
+}
+
+bool NvYahooServer::SetFullLoaded(const std::string& series) {
+  return cache_->SetCommentText(series.c_str(), kFullLoaded, "ALL") == 1;
+}
+
 int NvYahooServer::EnsureCached(const char* exchange, const char* company) {
   if (!open_) return 0;
   const auto name = CacheTableName(exchange, company);
@@ -257,11 +265,10 @@ bool NvYahooServer::Import(NvTimeSeriesDaoTable& series, const QuoteBody& body, 
   bool written = false;
   try {
     dao::Transaction transaction(cache_->Database());
-    written =
-        WriteBody(series, body) && (!fullLoaded || cache_->SetCommentText(name.c_str(), kFullLoaded, "ALL")) &&
-        (!loadedToday || cache_->SetCommentText(name.c_str(), kLastTimeLoaded, ole::ToIsoText(TodayUtc()).c_str()));
+    written = WriteBody(series, body) && (!fullLoaded || SetFullLoaded(name)) &&
+              (!loadedToday || SetLoadedToday(name, TodayUtc()));
     if (written) transaction.Commit();
-  } catch (const dao::DaoError& e) {
+  } catch (const dao::DaoError&) {
     written = false;
   }
   if (!written) {

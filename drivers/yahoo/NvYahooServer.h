@@ -74,8 +74,11 @@ class NvYahooServer : public NvVDataServer<NvYahooDB> {
 
  private:
   std::optional<std::string> ExchangeField(const char* exchange, const char* field);
+  // The refresh marks of a cached series, kept in its comments.
   bool IsLoadedToday(const std::string& series);
+  bool SetLoadedToday(const std::string& series, double date);
   bool IsFullLoaded(const std::string& series);
+  bool SetFullLoaded(const std::string& series);
   bool Import(NvTimeSeriesDaoTable& series, const QuoteBody& body, bool fullLoaded, bool loadedToday,
               std::string* error);
   bool WriteBody(NvTimeSeriesDaoTable& series, const QuoteBody& body);

@@ -320,7 +320,7 @@ TEST_F(YahooServerTest, ASlowServerFailsTheDownloadWithinTheTransferTimeOut) {
   EXPECT_TRUE(Dates("Alpha").empty());
 }
 
-TEST_F(YahooServerTest, ACacheThatCannotBeOpenedLeavesTheServerClosed) {
+TEST_F(YahooServerTest, ACatalogOrCacheThatCannotBeOpenedLeavesTheServerClosed) {
   std::ofstream(folder_ / "foreign.mdb") << "not a database of this driver";
   server_.Close();
   yahoo::Settings settings = server_.Settings();
@@ -331,6 +331,11 @@ TEST_F(YahooServerTest, ACacheThatCannotBeOpenedLeavesTheServerClosed) {
   EXPECT_EQ(server_.NumDatabases(), 0);
   std::ifstream kept(folder_ / "foreign.mdb");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a database of this driver");
+  settings.cachePath = (folder_ / "good.mdb").string();
+  settings.catalogPath = (folder_ / "missing.mdb").string();
+  server_.SetSettings(settings);
+  EXPECT_EQ(server_.Open(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "missing.mdb"));
   OpenServer("good.mdb");  // the next Open tries again
   EXPECT_EQ(server_.NumDatabases(), 3);
 }
