@@ -30,13 +30,18 @@ std::optional<int> ReadInt(std::string_view digits, std::size_t minLength, std::
   return value;
 }
 
+std::string Lower(std::string_view text) {
+  std::string lower;
+  for (char c : text) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
 // "Jan" or "January" (any case).
 std::optional<int> MonthOfName(std::string_view name) {
   static constexpr std::array<std::string_view, 12> kMonths = {"january",   "february", "march",    "april",
                                                                "may",       "june",     "july",     "august",
                                                                "september", "october",  "november", "december"};
-  std::string lower;
-  for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = Lower(name);
   for (std::size_t i = 0; i < kMonths.size(); ++i)
     if (lower == kMonths[i] || (lower.size() == 3 && lower == kMonths[i].substr(0, 3))) return int(i) + 1;
   return std::nullopt;
@@ -134,7 +139,7 @@ std::optional<QuoteBody> ReadQuoteBody(std::string_view body, std::string* reaso
 
   QuoteBody result;
   bool header = true;
-  std::set<std::string, std::less<>> seen;
+  std::set<std::string> seen{"date"};  // names in lower case: the cache's field names ignore case
   std::size_t start = 0;
   while (start < body.size()) {
     std::size_t end = body.find('\n', start);
@@ -153,7 +158,7 @@ std::optional<QuoteBody> ReadQuoteBody(std::string_view body, std::string* reaso
         const std::string_view name = Trim(fields[i]);
         if (name.empty()) return refuse("the header has an empty column name");
         if (name.find('"') != std::string_view::npos) return refuse("the header has a quoted column name");
-        if (!seen.emplace(name).second) return refuse("the header repeats a column");
+        if (!seen.insert(Lower(name)).second) return refuse("the header repeats a column or names \"Date\" again");
         result.columns.emplace_back(name);
       }
       if (result.columns.empty()) return refuse("the header names no column");

@@ -22,8 +22,8 @@ struct QuoteBody {
 
 // Reads a body; nothing (with reason set) when it says the service has no data ("No data
 // available", "No Prices in this date range"), holds no "Date,", or its header names no column,
-// an empty, quoted or repeated one. Lines end in "\n" with one optional "\r"; empty lines are ignored. A
-// line with fewer fields than the header leaves the rest missing; extra fields are ignored.
+// an empty, quoted or repeated one (without case, "Date" included). Lines end in "\n" with one optional "\r"; empty
+// lines are ignored. A line with fewer fields than the header leaves the rest missing; extra fields are ignored.
 std::optional<QuoteBody> ReadQuoteBody(std::string_view body, std::string* reason);
 
 // A date (and optional time) written in the United States English conventions: "2000-01-03",

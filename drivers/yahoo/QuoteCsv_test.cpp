@@ -70,9 +70,10 @@ TEST(QuoteBody, ReadsLinesAndKeepsOnlySoundOnes) {
 }
 
 TEST(QuoteBody, RefusesBodiesThatAreNoQuoteTable) {
-  for (const char* text : {"", "<html>No data available</html>", "Date,Open\nNo Prices in this date range\n",
-                           "<html>Not found</html>", "Date\n2000-01-03\n", "Date,Open,,Close\n", "Date,Open,Open\n",
-                           "Date,\"Adj, Close\"\n", "junk\nDate,Open\n2000-01-03,1\n"}) {
+  for (const char* text :
+       {"", "<html>No data available</html>", "Date,Open\nNo Prices in this date range\n", "<html>Not found</html>",
+        "Date\n2000-01-03\n", "Date,Open,,Close\n", "Date,Open,Open\n", "Date,\"Adj, Close\"\n", "Date,Open,date\n",
+        "Date,Open,OPEN\n", "junk\nDate,Open\n2000-01-03,1\n"}) {
     SCOPED_TRACE(text);
     std::string reason;
     const auto body = ReadQuoteBody(text, &reason);
