@@ -42,9 +42,10 @@ class CAccessApp {
     SetRegistryKey(kRegistryKey);
     LimitLogSize(kMaxLogBytes);
     SetOpenTableCloser(CloseQueuedTable);
-    // Reaching the profile here builds the registry store's connection before this object is
-    // complete, so it is destroyed after it: the destructor still writes the list.
+    // Reaching the profile and the queue here builds them before this object is complete, so they
+    // are destroyed after it: the destructor still writes the list and closes queued tables.
     GetProfileString("", kRecentDirectory);
+    OpenTableQueue();
   }
   ~CAccessApp() {
     try {
