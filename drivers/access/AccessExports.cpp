@@ -77,11 +77,6 @@ NvTimeSeriesDaoTable* OpenedSeries(const char* database, const char* table) {
   return series && series->Open() ? series : nullptr;
 }
 
-// How the open-table queue closes the table it evicts: as CloseTable does.
-void CloseQueuedTable(const char* database, const char* table) {
-  if (NvTimeSeriesDaoTable* series = FindSeries(database, table)) series->Close();
-}
-
 // Whether a new name fits the buffers that give it back (size counts the terminator).
 bool FitsName(const char* name, int size, const char* what) {
   if (name && std::strlen(name) < std::size_t(size)) return true;
@@ -298,6 +293,9 @@ struct AccessExports {
     return db->SetCommentText(t, comment, text);
   }
 };
+
+// How the open-table queue closes the table it evicts: through the driver's own CloseTable.
+void CloseQueuedTable(const char* database, const char* table) { AccessExports::CloseTable(nullptr, database, table); }
 
 }  // namespace
 
