@@ -17,7 +17,6 @@
 #include "NvPrompts.h"
 #include "NvTimeSeriesDaoServer.h"
 #include "Profile.h"
-#include "StringUtil.h"
 
 namespace {
 
