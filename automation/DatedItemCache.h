@@ -6,6 +6,7 @@
 
 #include "ServerObject.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -38,7 +39,10 @@ class DatedItemCache {
     return HandOut(item.get(), out);
   }
 
-  void Forget(DATE date) { cache_.erase(date); }
+  // Not a number would compare equal to every date in the map.
+  void Forget(DATE date) {
+    if (!std::isnan(date)) cache_.erase(date);
+  }
 
   // A standard enumerator over the items of dates, each present or not as present(date) says.
   template <class Present>

@@ -108,12 +108,15 @@ TEST_F(KestrixObjects, RenamedSeriesObjectKeepsItsName) {
 
 TEST_F(KestrixObjects, PointIndexRulesAndCachedItems) {
   FillDays(3);
-  IDispatch* first = points_.Get("Item", LONG{0}).pdispVal;
+  const Variant held = points_.Get("Item", LONG{0});  // kept alive: a new object gets another address
+  IDispatch* first = held.pdispVal;
   EXPECT_EQ(points_.Get("Item", Variant::Date(kFirstDay)).pdispVal, first);
   EXPECT_EQ(points_.Get("Item", SHORT{0}).pdispVal, first);
   EXPECT_EQ(Failure([&] { points_.Get("Item", kFirstDay); }), E_INVALIDARG);  // a double is no date
   EXPECT_EQ(Failure([&] { points_.Get("Item", "45292"); }), E_INVALIDARG);
   EXPECT_EQ(Failure([&] { points_.Call("Remove", kFirstDay); }), E_INVALIDARG);
+  points_.Call("Remove", Variant::Date(std::nan("")));  // no point there: every cached item stays
+  EXPECT_EQ(points_.Get("Item", LONG{0}).pdispVal, first);
 
   for (const Variant& index : {Variant::Date(kFirstDay + 0.5), Variant(LONG{3}), Variant(LONG{-1})}) {
     ScriptObject missing = points_.Child("Item", index);
