@@ -1,13 +1,53 @@
 #include "HttpGet.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
 constexpr int kMaxRedirects = 1;
+
+// The libcurl functions used here, bound at run time.
+struct CurlApi {
+  decltype(&curl_global_init) globalInit;
+  decltype(&curl_easy_init) easyInit;
+  decltype(&curl_easy_setopt) easySetopt;
+  decltype(&curl_easy_perform) easyPerform;
+  decltype(&curl_easy_getinfo) easyGetinfo;
+  decltype(&curl_easy_cleanup) easyCleanup;
+  decltype(&curl_easy_strerror) easyStrerror;
+  decltype(&curl_slist_append) slistAppend;
+  decltype(&curl_slist_free_all) slistFreeAll;
+};
+
+// libcurl, opened and initialised once; null when it cannot be loaded.
+const CurlApi* Curl() {
+  static const CurlApi* api = []() -> const CurlApi* {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!library) return nullptr;
+    static CurlApi curl;
+    bool bound = true;
+    const auto bind = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+      bound = bound && function;
+    };
+    bind(curl.globalInit, "curl_global_init");
+    bind(curl.easyInit, "curl_easy_init");
+    bind(curl.easySetopt, "curl_easy_setopt");
+    bind(curl.easyPerform, "curl_easy_perform");
+    bind(curl.easyGetinfo, "curl_easy_getinfo");
+    bind(curl.easyCleanup, "curl_easy_cleanup");
+    bind(curl.easyStrerror, "curl_easy_strerror");
+    bind(curl.slistAppend, "curl_slist_append");
+    bind(curl.slistFreeAll, "curl_slist_free_all");
+    return bound && curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK ? &curl : nullptr;
+  }();
+  return api;
+}
 
 bool IsHttpUrl(const std::string& url) { return url.rfind("http://", 0) == 0; }
 
@@ -29,10 +69,10 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(CURL* curl) const { Curl()->easyCleanup(curl); }
 };
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { Curl()->slistFreeAll(list); }
 };
 
 struct Answer {
@@ -44,33 +84,38 @@ struct Answer {
 // transfer failed.
 bool Fetch(const std::string& url, const HttpLimits& limits, long timeoutMs, Sink& sink, Answer& answer,
            std::string* error) {
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, "Accept: text/*"));
+  const CurlApi* api = Curl();
+  if (!api) {
+    if (error) *error = "libcurl cannot be loaded";
+    return false;
+  }
+  std::unique_ptr<CURL, CurlDeleter> curl(api->easyInit());
+  std::unique_ptr<curl_slist, SlistDeleter> headers(api->slistAppend(nullptr, "Accept: text/*"));
   if (!curl || !headers) {
     if (error) *error = "cannot start an HTTP request";
     return false;
   }
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Append);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  const CURLcode result = curl_easy_perform(c);
+  api->easySetopt(c, CURLOPT_URL, url.c_str());
+  api->easySetopt(c, CURLOPT_PROTOCOLS_STR, "http");
+  api->easySetopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  api->easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+  api->easySetopt(c, CURLOPT_HTTPHEADER, headers.get());
+  api->easySetopt(c, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
+  api->easySetopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
+  api->easySetopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+  api->easySetopt(c, CURLOPT_WRITEFUNCTION, &Append);
+  api->easySetopt(c, CURLOPT_WRITEDATA, &sink);
+  const CURLcode result = api->easyPerform(c);
   if (result != CURLE_OK) {
     if (error)
       *error = sink.overflow || result == CURLE_FILESIZE_EXCEEDED ? "the body is longer than the requested span allows"
-                                                                  : curl_easy_strerror(result);
+                                                                  : api->easyStrerror(result);
     return false;
   }
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
+  api->easyGetinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
   char* location = nullptr;
-  if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) answer.location = location;
+  if (api->easyGetinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) answer.location = location;
   return true;
 }
 
@@ -102,6 +147,3 @@ std::optional<std::string> HttpGet(const std::string& url, const HttpLimits& lim
     target = answer.location;
   }
 }
-
-void HttpGlobalInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-void HttpGlobalCleanup() { curl_global_cleanup(); }

@@ -1,7 +1,6 @@
 #include "YahooApp.h"
 
 #include "DriverLog.h"
-#include "HttpGet.h"
 #include "NvNameQueue.h"
 #include "NvYahooServer.h"
 #include "Profile.h"
@@ -31,13 +30,8 @@ class CYahooApp {
     SetProfileName(yahoo::kProfileName);
     SetLogFilePath(ProgramLogFilePath().c_str());
     LimitLogSize(kMaxLogBytes);
-    HttpGlobalInit();
     server_ = std::make_unique<NvYahooServer>(&SystemUtcNow);
     SetOpenTableCloser(&CloseQueuedSeries);
-  }
-  ~CYahooApp() {
-    server_.reset();
-    HttpGlobalCleanup();
   }
   NvYahooServer* Server() { return server_.get(); }
 

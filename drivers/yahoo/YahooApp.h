@@ -1,4 +1,4 @@
-// The driver's application object: its profile key, its log, libcurl, and the one server.
+// The driver's application object: its profile key, its log and the one server.
 #pragma once
 
 class NvYahooServer;
