@@ -220,15 +220,16 @@ TEST_F(YahooServerTest, OneRedirectToHttpIsFollowed) {
     int status;
     std::string location;
     bool followed;
+    std::size_t requests;
   } cases[] = {
-      {301, "/moved", true},
-      {302, "/moved", true},
-      {303, "/moved", true},
-      {302, "/table.csv?again", false},  // a second redirect
-      {302, "https://127.0.0.1/moved", false},
-      {302, "ftp://127.0.0.1/moved", false},
-      {302, "", false},
-      {401, "", false},
+      {301, "/moved", true, 2},
+      {302, "/moved", true, 2},
+      {303, "/moved", true, 2},
+      {302, "/table.csv?again", false, 2},  // a second redirect
+      {302, "https://127.0.0.1/moved", false, 1},
+      {302, "ftp://127.0.0.1/moved", false, 1},
+      {302, "", false, 1},
+      {401, "", false, 1},
   };
   int run = 0;
   for (const auto& c : cases) {
@@ -245,6 +246,7 @@ TEST_F(YahooServerTest, OneRedirectToHttpIsFollowed) {
     ASSERT_EQ(server_.EnsureCached(kNewYork, "Alpha"), 1);
     EXPECT_EQ(Dates("Alpha").size(), c.followed ? 3u : 0u);
     EXPECT_EQ(Comment("ALP", "FullLoaded"), c.followed ? "ALL" : "");
+    EXPECT_EQ(http_.Requests().size(), c.requests);
   }
 }
 
