@@ -156,6 +156,7 @@ std::vector<VCmdTarget*> VDocShell::CommandChain() const {
     chain.push_back(windows_->ActiveView());
     chain.push_back(windows_->ActiveDocument());
     chain.push_back(windows_->ActiveFrame());
+    chain.push_back(windows_->MainFrame());
   }
   chain.push_back(const_cast<VDocShell*>(this));
   return chain;

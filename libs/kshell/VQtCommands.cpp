@@ -8,6 +8,12 @@ VQtCommands::VQtCommands(VDocShell& shell, QObject* parent) : QObject(parent), s
 
 QAction* VQtCommands::Action(int id, const QString& text, const QKeySequence& shortcut, bool checkable) {
   if (QAction* action = Find(id)) return action;
+  return Make(id, text, shortcut, checkable);
+}
+
+QAction* VQtCommands::Alias(int id, const QString& text) { return Make(id, text, {}, false); }
+
+QAction* VQtCommands::Make(int id, const QString& text, const QKeySequence& shortcut, bool checkable) {
   auto* action = new QAction(text, this);
   action->setShortcut(shortcut);
   action->setCheckable(checkable);
@@ -15,7 +21,7 @@ QAction* VQtCommands::Action(int id, const QString& text, const QKeySequence& sh
   // Queued: a command may close the window whose menu triggered it.
   connect(
       action, &QAction::triggered, this, [this, id] { shell_.RouteCommand(id); }, Qt::QueuedConnection);
-  actions_[id] = action;
+  actions_.emplace(id, action);
   return action;
 }
 

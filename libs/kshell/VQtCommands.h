@@ -22,12 +22,17 @@ class KSHELL_API VQtCommands : public QObject {
   // The action of id, made on the first call with that text (and shortcut); later calls return it
   // as it is. checkable: the entry shows the command's check mark.
   QAction* Action(int id, const QString& text = {}, const QKeySequence& shortcut = {}, bool checkable = false);
-  // The action of id, null when none was made.
+  // Another action of the same command with a text of its own (a menu that names it differently).
+  QAction* Alias(int id, const QString& text);
+  // The first action of id, null when none was made.
   QAction* Find(int id) const;
   // Applies the shell's enable and check rules to every action.
   void Update();
+  VDocShell& Shell() const { return shell_; }
 
  private:
+  QAction* Make(int id, const QString& text, const QKeySequence& shortcut, bool checkable);
+
   VDocShell& shell_;
-  std::map<int, QAction*> actions_;
+  std::multimap<int, QAction*> actions_;
 };

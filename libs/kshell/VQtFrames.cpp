@@ -21,6 +21,35 @@ void VMdiChildFrame::closeEvent(QCloseEvent* event) {
   if (auto closed = std::exchange(closedByUser_, nullptr)) closed();
 }
 
+QRect VMdiChildFrame::NormalGeometry() const { return normalGeometry_.isValid() ? normalGeometry_ : geometry(); }
+
+void VMdiChildFrame::SetNormalGeometry(const QRect& geometry) {
+  normalGeometry_ = geometry;
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) {
+    // Qt keeps the restore geometry itself; pass through the normal state to set it.
+    const Qt::WindowStates state = windowState();
+    showNormal();
+    setGeometry(geometry);
+    setWindowState(state);
+  } else {
+    setGeometry(geometry);
+  }
+}
+
+void VMdiChildFrame::moveEvent(QMoveEvent* event) {
+  QMdiSubWindow::moveEvent(event);
+  NoteNormalGeometry();
+}
+
+void VMdiChildFrame::resizeEvent(QResizeEvent* event) {
+  QMdiSubWindow::resizeEvent(event);
+  NoteNormalGeometry();
+}
+
+void VMdiChildFrame::NoteNormalGeometry() {
+  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) normalGeometry_ = geometry();
+}
+
 VDockFrame::VDockFrame(VIdDocument& document, std::function<void()> closedByUser, QWidget* parent)
     : QDockWidget(parent), document_(document), closedByUser_(std::move(closedByUser)) {
   setAttribute(Qt::WA_DeleteOnClose);

@@ -19,13 +19,22 @@ class KSHELL_API VMdiChildFrame : public QMdiSubWindow, public VCmdTarget {
   VIdDocument& Document() const { return document_; }
   // Deletes the frame without telling the shell.
   void CloseQuietly();
+  // The geometry the frame has, or returns to, when neither minimised nor maximised.
+  QRect NormalGeometry() const;
+  // Sets the normal geometry; a minimised or maximised frame keeps its state and returns to it.
+  void SetNormalGeometry(const QRect& geometry);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void NoteNormalGeometry();
+
   VIdDocument& document_;
   std::function<void()> closedByUser_;
+  QRect normalGeometry_;
 };
 
 class KSHELL_API VDockFrame : public QDockWidget, public VCmdTarget {

@@ -150,7 +150,7 @@ VCmdTarget* VQtShellWindows::ActiveFrame() {
       if (frame->subWindow) return frame->subWindow.data();
       if (frame->dock) return frame->dock.data();
     }
-  return mainFrameTarget_;
+  return nullptr;
 }
 
 QWidget* VQtShellWindows::FrameOf(const VIdDocument& document) const {

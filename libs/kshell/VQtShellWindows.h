@@ -43,7 +43,7 @@ class KSHELL_API VQtShellWindows : public QObject, public VShellWindows {
   void SetTemplateWindows(int type, VTemplateWindows windows);
   // The menus shown while no document is active.
   void SetDefaultMenus(QList<QMenu*> menus);
-  // The command target after the frames: the main window's (not owned; may be null).
+  // The command target after the active frame: the main window's (not owned; may be null).
   void SetMainFrameTarget(VCmdTarget* target) { mainFrameTarget_ = target; }
 
   bool OpenFrame(VIdDocument& document) override;
@@ -52,6 +52,7 @@ class KSHELL_API VQtShellWindows : public QObject, public VShellWindows {
   VIdDocument* ActiveDocument() override;
   VCmdTarget* ActiveView() override;
   VCmdTarget* ActiveFrame() override;
+  VCmdTarget* MainFrame() override { return mainFrameTarget_; }
 
   // The frame of a document (an MDI sub-window or a dock widget), null when it has none.
   QWidget* FrameOf(const VIdDocument& document) const;

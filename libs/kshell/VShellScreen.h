@@ -25,6 +25,8 @@ class KSHELL_API VShellWindows {
   // The active view and frame, for routing commands; null when none.
   virtual VCmdTarget* ActiveView() = 0;
   virtual VCmdTarget* ActiveFrame() = 0;
+  // The main window's target, after the active frame; null when it has none.
+  virtual VCmdTarget* MainFrame() { return nullptr; }
 };
 
 enum class VSaveAnswer { Yes, No, Cancel };
