@@ -25,15 +25,7 @@ QRect VMdiChildFrame::NormalGeometry() const { return normalGeometry_.isValid() 
 
 void VMdiChildFrame::SetNormalGeometry(const QRect& geometry) {
   normalGeometry_ = geometry;
-  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) {
-    // Qt keeps the restore geometry itself; pass through the normal state to set it.
-    const Qt::WindowStates state = windowState();
-    showNormal();
-    setGeometry(geometry);
-    setWindowState(state);
-  } else {
-    setGeometry(geometry);
-  }
+  if (!isMaximized() && !isMinimized()) setGeometry(geometry);
 }
 
 void VMdiChildFrame::moveEvent(QMoveEvent* event) {

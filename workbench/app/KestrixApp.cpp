@@ -6,13 +6,12 @@
 #include "KEngineState.h"
 #include "KFolder.h"
 #include "KFolderStore.h"
-#include "VSpreadView.h"
 #include "KLogo.h"
 #include "KMainFrame.h"
 #include "KModelView.h"
 #include "KShellModel.h"
-#include "KestrixScreen.h"
 #include "KestrixCommands.h"
+#include "KestrixScreen.h"
 #include "KestrixStrings.h"
 #include "ModuleLoading.h"
 #include "NvDataManagerModule.h"
@@ -27,6 +26,7 @@
 #include "VQtIdleHook.h"
 #include "VQtShellPrompts.h"
 #include "VQtShellWindows.h"
+#include "VSpreadView.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -42,12 +42,9 @@ struct TemplateSpec {
   int menuId;
 };
 const TemplateSpec kTemplates[] = {
-    {kModelDocString, 135},
-    {"\n\nSeries\n\n\n\nModel", 134},
-    {"\n\nSeries\n\n\n\nTable", 129},
-    {"\n\nSeries\n\n\n\nHistory", 131},
-    {"\n\nSeries\n\n\n\nChart", 132},
-    {"\n\nSeries\n\n\n\nDescription", 133},
+    {kModelDocString, 135},           {"\n\nSeries\n\n\n\nModel", 134},
+    {"\n\nSeries\n\n\n\nTable", 129}, {"\n\nSeries\n\n\n\nHistory", 131},
+    {"\n\nSeries\n\n\n\nChart", 132}, {"\n\nSeries\n\n\n\nDescription", 133},
 };
 
 // Restores the cursor however the command ends.
@@ -112,8 +109,8 @@ bool KestrixApp::InitInstance(const QStringList& arguments) {
   modulesLoaded_ = LoadModules();
   RegisterModelFileType(".kmf", "Kestrix.Model", "Kestrix Statistical Model", GetProgramFilePath());
 
-  const bool started = fileToOpen.isEmpty() ? (OnNew(), IsShellInitialized())
-                                            : OpenDocumentFile(fileToOpen.toLocal8Bit().constData());
+  const bool started =
+      fileToOpen.isEmpty() ? (OnNew(), IsShellInitialized()) : OpenDocumentFile(fileToOpen.toLocal8Bit().constData());
   if (!started) {
     KestrixEndLogo();
     return false;

@@ -54,13 +54,21 @@ void KestrixApp::RegisterCommands() {
     ui.enabled = IsShellInitialized() && dynamic_cast<KStatModel*>(FindModel(ActiveId())) != nullptr;
   };
 
-  OnCommand(ID_FILE_NEW, [this] { OnNew(); }, always);
-  OnCommand(ID_FILE_PRINT_SETUP, [this] { PrintSetup(); }, always);
-  for (int id : {ID_HELP_INDEX, ID_HELP_FINDER, ID_HELP_USING, ID_HELP}) OnCommand(id, [this] { OpenHelp(); }, always);
-  OnCommand(ID_MODEL_NEW_SERIES, [this] { OnNewSeries(); }, initialized);
-  OnCommand(ID_MODEL_DELETE_SERIES, [this] { OnDeleteSeries(); }, [this](VCmdUI& ui) { ui.enabled = CanDeleteSeries(); });
-  OnCommand(ID_SERIES_NAME, [this] { OnSeriesName(); }, activeId);
-  OnCommand(ID_MODEL_NAME, [this] { OnModelName(); }, initialized);
+  OnCommand(
+      ID_FILE_NEW, [this] { OnNew(); }, always);
+  OnCommand(
+      ID_FILE_PRINT_SETUP, [this] { PrintSetup(); }, always);
+  for (int id : {ID_HELP_INDEX, ID_HELP_FINDER, ID_HELP_USING, ID_HELP})
+    OnCommand(
+        id, [this] { OpenHelp(); }, always);
+  OnCommand(
+      ID_MODEL_NEW_SERIES, [this] { OnNewSeries(); }, initialized);
+  OnCommand(
+      ID_MODEL_DELETE_SERIES, [this] { OnDeleteSeries(); }, [this](VCmdUI& ui) { ui.enabled = CanDeleteSeries(); });
+  OnCommand(
+      ID_SERIES_NAME, [this] { OnSeriesName(); }, activeId);
+  OnCommand(
+      ID_MODEL_NAME, [this] { OnModelName(); }, initialized);
   OnCommand(
       ID_VIEW_MODEL_TREE, [this] { ShowModelTree(!TreeDocument()); },
       [this](VCmdUI& ui) {
@@ -68,16 +76,26 @@ void KestrixApp::RegisterCommands() {
         ui.checked = TreeDocument() != nullptr;
       });
   const int viewTabs[][2] = {{ID_VIEW_SUMMARY, 0}, {ID_VIEW_CHART, 1}, {ID_VIEW_TABLE, 2}, {ID_VIEW_DESCRIPTION, 3}};
-  for (const auto& [id, tab] : viewTabs) OnCommand(id, [this, tab = tab] { ShowModelView(ActiveId(), tab); }, statModel);
-  OnCommand(ID_VIEW_MAIN_MODEL, [this] { ShowModelView(TopId(), 0); }, initialized);
-  OnCommand(ID_MODEL_TUNE, [this] { ShowModelView(TopId(), 2); }, activeId);
-  OnCommand(ID_MODEL_CALCULATE, [this] { OnCalculate(); }, initialized);
-  OnCommand(ID_MODEL_UPDATE, [this] { OnUpdate(); },
-            [this](VCmdUI& ui) { ui.enabled = IsShellInitialized() && topModel_ && topModel_->IsFitted(); });
-  OnCommand(ID_FILE_IMPORT_CSV, [] {}, [](VCmdUI& ui) { ui.enabled = false; });
-  OnCommand(ID_FILE_IMPORT, [this] { OnImport(); }, initialized);
-  OnCommand(ID_APP_ABOUT, [this] { ShowAbout(); }, always);
-  OnCommand(ID_TIP_OF_THE_DAY, [this] { ShowTipOfTheDay(false); }, always);
+  for (const auto& [id, tab] : viewTabs)
+    OnCommand(
+        id, [this, tab = tab] { ShowModelView(ActiveId(), tab); }, statModel);
+  OnCommand(
+      ID_VIEW_MAIN_MODEL, [this] { ShowModelView(TopId(), 0); }, initialized);
+  OnCommand(
+      ID_MODEL_TUNE, [this] { ShowModelView(TopId(), 2); }, activeId);
+  OnCommand(
+      ID_MODEL_CALCULATE, [this] { OnCalculate(); }, initialized);
+  OnCommand(
+      ID_MODEL_UPDATE, [this] { OnUpdate(); },
+      [this](VCmdUI& ui) { ui.enabled = IsShellInitialized() && topModel_ && topModel_->IsFitted(); });
+  OnCommand(
+      ID_FILE_IMPORT_CSV, [] {}, [](VCmdUI& ui) { ui.enabled = false; });
+  OnCommand(
+      ID_FILE_IMPORT, [this] { OnImport(); }, initialized);
+  OnCommand(
+      ID_APP_ABOUT, [this] { ShowAbout(); }, always);
+  OnCommand(
+      ID_TIP_OF_THE_DAY, [this] { ShowTipOfTheDay(false); }, always);
 }
 
 void KestrixApp::OnNew() {
@@ -205,8 +223,9 @@ void KestrixApp::OpenHelp() {
 }
 
 void KestrixApp::ShowAbout() {
-  QMessageBox::about(mainFrame_.get(), "About Kestrix",
-                     "Kestrix\nStatistical forecasting workbench\n\nVersion 1.0\nLicensed under the GPL, version 3 or later.");
+  QMessageBox::about(
+      mainFrame_.get(), "About Kestrix",
+      "Kestrix\nStatistical forecasting workbench\n\nVersion 1.0\nLicensed under the GPL, version 3 or later.");
 }
 
 void KestrixApp::PrintSetup() {
