@@ -80,6 +80,9 @@ QDockWidget* VQtShellWindows::MakeDock(VIdDocument& document, QWidget* client, i
   dock->setWindowTitle(QString::fromStdString(document.GetTitle()));
   mainWindow_.addDockWidget(kAreas[state], dock);
   dock->show();
+  // A docked tree starts readable rather than squeezed to its minimum.
+  const bool sideways = state == DockLeft || state == DockRight;
+  mainWindow_.resizeDocks({dock}, {sideways ? 240 : 180}, sideways ? Qt::Horizontal : Qt::Vertical);
   return dock;
 }
 
