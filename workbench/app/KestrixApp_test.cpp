@@ -113,6 +113,18 @@ TEST_F(KestrixAppTest, StartsWithoutADataManagerAndStillNamesThings) {
   ASSERT_TRUE(Run(ID_MODEL_NEW_SERIES));
   EXPECT_EQ(app->TopModel()->NumInputs(), 1);
   EXPECT_TRUE(app->IsShellModified());
+
+  // Help opens the help file beside the program, when there is one.
+  std::vector<std::string> opened;
+  app->SetHelpOpener([&](const std::string& file) {
+    opened.push_back(file);
+    return true;
+  });
+  Run(ID_HELP);
+  EXPECT_TRUE(opened.empty());
+  std::ofstream(program / "Kestrix.html") << "<html></html>";
+  Run(ID_HELP_INDEX);
+  EXPECT_EQ(opened, std::vector<std::string>{(program / "Kestrix.html").string()});
 }
 
 TEST_F(KestrixAppTest, DeleteSeriesOnlyOnAnInputModelOfSeveral) {
@@ -193,6 +205,27 @@ TEST_F(KestrixAppTest, LayoutSurvivesSaveAndReopen) {
   EXPECT_EQ(frame->NormalGeometry(), QRect(20, 30, 320, 240));
   EXPECT_TRUE(frame->isMaximized());
   EXPECT_EQ(app->RecentFiles().Files().front(), path.string());
+}
+
+TEST_F(KestrixAppTest, AFileWithoutLayoutOpensWithTheModelMaximisedAndTheTreeLeft) {
+  Start();
+  const fs::path path = nvtest::TestFolder() / "engine.kmf";
+  ASSERT_TRUE(app->CloseShell());
+  std::uint64_t top = 0;
+  {
+    KShellModel model;  // written by the engine alone: no layout record
+    model.AddSeries();
+    ASSERT_TRUE(model.SaveFile(path.string().c_str()));
+    top = model.GetId();
+  }
+  ClearObjects();
+  ASSERT_TRUE(app->OpenDocumentFile(path.string().c_str()));
+  ASSERT_EQ(app->TopId(), top);
+  ASSERT_TRUE(app->FindDocument(1, top));
+  EXPECT_TRUE(app->Windows().SubWindowOf(*app->FindDocument(1, top))->isMaximized());
+  EXPECT_TRUE(app->FindDocument(0, top));
+  EXPECT_EQ(app->ModelDockState(), 0);
+  EXPECT_EQ(app->Documents().size(), 2u);
 }
 
 TEST_F(KestrixAppTest, AFileThatFailsToLoadIsNeverWritten) {
