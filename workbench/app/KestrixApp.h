@@ -115,6 +115,7 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   // Closes the documents whose model no longer exists.
   void CloseVanishedDocuments();
   void RefreshTopDocuments();
+  void ExpandTree();
   KDocument* TreeDocument() const;
   MessageAnswer Message(const std::string& text, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
 

@@ -109,6 +109,10 @@ void KestrixApp::RefreshTopDocuments() {
   UpdateDocument(1, TopId());
 }
 
+void KestrixApp::ExpandTree() {
+  if (KDocument* tree = TreeDocument()) tree->ExpandRoot();
+}
+
 void KestrixApp::CloseVanishedDocuments() {
   for (VIdDocument* document : Documents())
     if (document->GetID() != TopId() && !FindModel(document->GetID()))
@@ -120,6 +124,7 @@ void KestrixApp::OnNewSeries() {
   KChannel* series = SourceSeries(topModel_->AddSeries());
   if (KBaseModel* model = series ? series->GetForecastsModel() : nullptr) AddDocument(1, model->GetId());
   RefreshTopDocuments();
+  ExpandTree();
 }
 
 bool KestrixApp::CanDeleteSeries() {
@@ -204,6 +209,7 @@ void KestrixApp::OnImport() {
   ImportScreen screen{*messages_, *screen_, *selector_};
   if (!ImportFromDataServers(*dataManager_, *topModel_, screen)) return;
   RefreshTopDocuments();
+  ExpandTree();
 }
 
 void KestrixApp::ShowTipOfTheDay(bool atStartup) {
