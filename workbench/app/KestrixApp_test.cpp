@@ -1,4 +1,5 @@
 // The application in process: start-up, commands and their rules, the layout record.
+#include "ClassesRootValues.h"
 #include "KChannel.h"
 #include "KDocument.h"
 #include "KEngineCore.h"
@@ -9,7 +10,6 @@
 #include "KestrixCommands.h"
 #include "NvDataManagerModule.h"
 #include "ProgressWindow.h"
-#include "RegistryStore.h"
 #include "VDocTemplate.h"
 #include "VQtCommands.h"
 #include "VQtFrames.h"
@@ -31,17 +31,6 @@ namespace {
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string ClassesRootDefault(const char* path) {
-  using namespace nvreg;
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
-  char text[256] = {};
-  DWORD type = 0, size = sizeof text;
-  RegQueryValueEx(key, "", nullptr, &type, text, &size);
-  RegCloseKey(key);
-  return text;
 }
 
 class KestrixAppTest : public KestrixAppFixture {
@@ -68,7 +57,7 @@ TEST_F(KestrixAppTest, StartsWithTheModelMaximisedAndTheTreeDockedLeft) {
   EXPECT_EQ(app->GetTemplate(0)->GetDocString(VDocTemplate::filterExt), ".kmf");
   EXPECT_EQ(app->GetTemplate(0)->GetDocString(VDocTemplate::regFileTypeId), "Kestrix.Model");
   EXPECT_EQ(app->GetTemplate(4)->GetDocString(VDocTemplate::regFileTypeName), "Chart");
-  EXPECT_EQ(ClassesRootDefault(".kmf"), "Kestrix.Model");
+  EXPECT_EQ(nvtest::ReadClassesRoot(".kmf"), "Kestrix.Model");
 
   const std::uint64_t top = app->TopId();
   VIdDocument* model = app->FindDocument(1, top);
