@@ -70,4 +70,12 @@ TEST_F(KestrixProcessTest, ImportCalculateSaveAndReopenOnTheSampleData) {
   EXPECT_NE(Fact(facts, "series").find(": "), std::string::npos);  // "<symbol>: <name>"
 }
 
+TEST_F(KestrixProcessTest, AnExceptionInAnEventHandlerClosesTheModelFile) {
+  const auto facts = Probe("throw " + (folder / "fatal.kmf").string());
+  EXPECT_EQ(Fact(facts, "exit"), "0");
+  EXPECT_EQ(Fact(facts, "running"), "1");
+  EXPECT_EQ(Fact(facts, "store_open"), "0");
+  EXPECT_EQ(facts.count("message"), 1u);
+}
+
 }  // namespace

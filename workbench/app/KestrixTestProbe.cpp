@@ -4,10 +4,14 @@
 //   KestrixTestProbe layout <file>            a series, the tree docked at the bottom, a placement
 //   KestrixTestProbe import <file> <folder>   the sample MetaStock folder imported and calculated
 //   KestrixTestProbe check <file>
+//   KestrixTestProbe throw <file>             an event handler throws while <file> is open
 #include "KChannel.h"
+#include "KEngineCore.h"
+#include "KFolderStore.h"
 #include "KMainFrame.h"
 #include "KShellModel.h"
 #include "KestrixApp.h"
+#include "KestrixApplication.h"
 #include "KestrixCommands.h"
 #include "NvDataManagerModule.h"
 #include "OffscreenQt.h"
@@ -17,8 +21,11 @@
 #include "VQtFrames.h"
 #include "VQtShellWindows.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiSubWindow>
+
+#include <stdexcept>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +46,14 @@ struct Quiet : ScreenPrompts {
     return MessageAnswer::Ok;
   }
   void* OwnerWindow() override { return nullptr; }
+};
+
+// An object whose event handler fails, as a faulty view would.
+struct Faulty : QObject {
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw std::runtime_error("view failed");
+    return QObject::event(event);
+  }
 };
 
 [[noreturn]] void Leave(int code) {
@@ -63,8 +78,9 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   const std::string file = argv[2];
   int qtArgc = 1;
-  QApplication application(qtArgc, argv);
+  KestrixApplication application(qtArgc, argv);
   KestrixApp app;
+  application.SetWorkbench(&app);
   Quiet messages;
   FakePrompts prompts;
   ChooseAll selector;
@@ -93,6 +109,15 @@ int main(int argc, char** argv) {
     nvtest::SaveArtifact(*app.MainFrameWindow(), "kestrix_import.png");
     prompts.paths = {file};
     Leave(app.OnFileSaveAs() ? 0 : 4);
+  }
+  if (mode == "throw") {
+    prompts.paths = {file};
+    if (!app.OnFileSaveAs()) Leave(4);
+    Faulty faulty;
+    QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    std::printf("store_open=%d\nrunning=1\n", GetFolderStore()->IsOpen() ? 1 : 0);
+    Leave(0);
   }
   if (mode == "check") {
     if (!app.OpenDocumentFile(file.c_str())) Leave(5);
