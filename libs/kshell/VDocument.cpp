@@ -14,6 +14,11 @@ VDocument::~VDocument() {
   for (VView* view : views_) view->document_ = nullptr;
 }
 
+void VDocument::SetTitle(const std::string& title) {
+  title_ = title;
+  if (titleObserver_) titleObserver_(title_);
+}
+
 void VDocument::AddView(VView* view) {
   if (!view || view->document_ == this) return;
   if (view->document_) view->document_->RemoveView(view);

@@ -7,6 +7,7 @@
 #include "VCmdTarget.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ class KSHELL_API VDocument : public VCmdTarget {
   VDocument& operator=(const VDocument&) = delete;
 
   const std::string& GetTitle() const { return title_; }
-  virtual void SetTitle(const std::string& title) { title_ = title; }
+  // Overrides call this base, which tells the title observer.
+  virtual void SetTitle(const std::string& title);
+  // Called with each new title (the window layer shows it on the frame); one observer at a time.
+  void SetTitleObserver(std::function<void(const std::string&)> observer) { titleObserver_ = std::move(observer); }
   bool IsModified() const { return modified_; }
   void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
@@ -47,6 +51,7 @@ class KSHELL_API VDocument : public VCmdTarget {
 
  private:
   std::string title_;
+  std::function<void(const std::string&)> titleObserver_;
   bool modified_ = false;
   std::vector<VView*> views_;
 };

@@ -29,6 +29,12 @@ VIdDocument* VIdDocShell::AddDocument(int type, std::uint64_t id) {
   if (!document) return nullptr;
   document->type_ = type;
   document->SetID(id);
+  if (document->GetTitle().empty()) {
+    // Until the document names itself: its template's file type name, else its new-file name.
+    const VDocTemplate& docTemplate = *GetTemplate(type);
+    std::string title = docTemplate.GetDocString(VDocTemplate::regFileTypeName);
+    document->SetTitle(title.empty() ? docTemplate.GetDocString(VDocTemplate::fileNewName) : title);
+  }
   VIdDocument* added = document.get();
   documents_.push_back(std::move(document));
   if (Windows() && !Windows()->OpenFrame(*added)) {

@@ -96,6 +96,9 @@ TEST_F(IdDocShellTest, TemplatesWalkInRegistrationOrder) {
   EXPECT_EQ(shell.GetTemplate(0)->GetDocString(VDocTemplate::filterExt), ".fkm");
   EXPECT_EQ(shell.GetTemplate(1)->GetDocString(VDocTemplate::fileNewName), "Series");
   EXPECT_EQ(shell.GetTemplate(1)->GetDocString(VDocTemplate::regFileTypeName), "");
+  // A new document is named after its template until it names itself.
+  EXPECT_EQ(shell.AddDocument(0, 1)->GetTitle(), "Model");
+  EXPECT_EQ(shell.AddDocument(1, 1)->GetTitle(), "Series");
 }
 
 TEST_F(IdDocShellTest, CommandsGoViewThenDocumentThenShell) {

@@ -60,6 +60,9 @@ bool VQtShellWindows::OpenFrame(VIdDocument& document) {
   else
     frame->subWindow = static_cast<VMdiChildFrame*>(MakeSubWindow(document, client));
   frames_[&document] = std::move(frame);
+  document.SetTitleObserver([this, &document](const std::string& title) {
+    if (QWidget* shown = FrameOf(document)) shown->setWindowTitle(QString::fromStdString(title));
+  });
   ActivateFrame(document);
   return true;
 }
@@ -91,6 +94,7 @@ void VQtShellWindows::CloseFrame(VIdDocument& document) {
   if (found == frames_.end()) return;
   std::unique_ptr<Frame> frame = std::move(found->second);
   frames_.erase(found);
+  document.SetTitleObserver(nullptr);
   if (frame->subWindow) frame->subWindow->CloseQuietly();
   if (frame->dock) frame->dock->CloseQuietly();
   if (active_ == &document) {

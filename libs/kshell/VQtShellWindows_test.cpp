@@ -73,6 +73,9 @@ TEST_F(QtShellWindowsTest, FramesFollowDocumentsAndMenusFollowTheActiveOne) {
   EXPECT_EQ(shell.ActiveDocument(), model);
   EXPECT_EQ(MenuTitle(), "Menu 1");
 
+  EXPECT_EQ(frame->windowTitle(), "Series");
+  model->SetTitle("Structure");
+  EXPECT_EQ(frame->windowTitle(), "Structure");
   windows->MaximizeFrame(*model);
   EXPECT_TRUE(frame->isMaximized());
   EXPECT_TRUE(shell.RemoveDocument(1, 42));
@@ -98,6 +101,8 @@ TEST_F(QtShellWindowsTest, TreeDocksAtEverySideOrBecomesAnMdiChild) {
   EXPECT_EQ(windows->DockStateOf(*tree), VQtShellWindows::DockLeft);
   EXPECT_TRUE(qobject_cast<QDockWidget*>(windows->FrameOf(*tree)));
   EXPECT_EQ(shell.ActiveDocument(), tree);  // the docked tree can be the active document
+  tree->SetTitle("Structure of model");
+  EXPECT_EQ(windows->FrameOf(*tree)->windowTitle(), "Structure of model");
   EXPECT_EQ(MenuTitle(), "Menu 0");
   // The fake document's own view comes first, the frame's view after it.
   QPointer<QWidget> view = dynamic_cast<QWidget*>(tree->Views().back());

@@ -31,7 +31,16 @@ QMenu* KMainFrame::FindMenu(int menuId, const QString& title) const {
   return nullptr;
 }
 
-void KMainFrame::SetTitle(const QString& title) { setWindowTitle(title); }
+void KMainFrame::SetTitle(const QString& title) {
+  title_ = title;
+  setWindowTitle(title);
+}
+
+void KMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The MDI area names a maximised child in the title; the shell's name alone stays.
+  if (event->type() == QEvent::WindowTitleChange && !title_.isNull() && windowTitle() != title_) setWindowTitle(title_);
+}
 
 void KMainFrame::closeEvent(QCloseEvent* event) {
   if (closeQuery_ && !closeQuery_()) {

@@ -28,11 +28,12 @@ class KMainFrame : public QMainWindow, public VCmdTarget {
 
   // Asked before the window closes; the window stays open when it answers false.
   void SetCloseQuery(std::function<bool()> query) { closeQuery_ = std::move(query); }
-  // The title bar text (the shell names it).
+  // The title bar text (the shell names it); a maximised child adds nothing to it.
   void SetTitle(const QString& title);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -45,4 +46,5 @@ class KMainFrame : public QMainWindow, public VCmdTarget {
   QMdiArea* mdiArea_;
   std::map<int, QList<QMenu*>> menus_;
   std::function<bool()> closeQuery_;
+  QString title_;
 };
