@@ -67,6 +67,7 @@ QMenu* KMainFrame::FileMenu(bool forModel, bool withDocument) {
     file->addAction(c.Action(ID_FILE_SAVE, "&Save", QKeySequence::Save));
     file->addAction(c.Action(ID_FILE_SAVE_AS, "Save &As..."));
     file->addSeparator();
+    file->addAction(c.Action(ID_FILE_PRINT, "&Print...", QKeySequence::Print));
     if (forModel) {
       file->addAction(c.Action(ID_FILE_IMPORT, "&Import..."));
       QMenu* exportMenu = file->addMenu("&Export");
@@ -163,6 +164,15 @@ void KMainFrame::BuildMenus() {
   help->addSeparator();
   help->addAction(c.Action(ID_TIP_OF_THE_DAY, "&Tip of the Day..."));
   help->addAction(c.Action(ID_APP_ABOUT, "&About Kestrix..."));
+
+  // The second keys of the accelerator table.
+  const std::pair<int, QList<QKeySequence>> moreKeys[] = {
+      {ID_EDIT_UNDO, {QKeySequence::Undo, QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
+      {ID_EDIT_CUT, {QKeySequence::Cut, QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
+      {ID_EDIT_COPY, {QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+      {ID_EDIT_PASTE, {QKeySequence::Paste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+  };
+  for (const auto& [id, keys] : moreKeys) c.Find(id)->setShortcuts(keys);
 
   menus_[IDR_MAINFRAME] = {plainFile, view, help};
   menus_[IDR_MODELTREE] = {modelFile, edit, series, model, view, window, help};

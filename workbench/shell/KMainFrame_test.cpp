@@ -52,6 +52,8 @@ TEST_F(KMainFrameTest, MenuSetsPerDocumentType) {
   EXPECT_FALSE(seriesFile.contains("Import..."));
   EXPECT_EQ(commands.Find(ID_VIEW_CHART)->text(), "&Chart");
   EXPECT_TRUE(commands.Find(ID_VIEW_MODEL_TREE)->isCheckable());
+  EXPECT_TRUE(commands.Find(ID_EDIT_PASTE)->shortcuts().contains(QKeySequence(Qt::SHIFT | Qt::Key_Insert)));
+  EXPECT_EQ(commands.Find(ID_FILE_PRINT)->shortcut(), QKeySequence(QKeySequence::Print));
 }
 
 TEST_F(KMainFrameTest, ClosesOnlyWhenTheQueryAgrees) {
