@@ -10,7 +10,7 @@
 class KSHELL_API VQtIdleHook : public QObject {
   Q_OBJECT
  public:
-  // idle(count) is called with count 0, 1, ... while it returns true (MFC's idle protocol). Make
+  // idle(count) is called with count 0, 1, ... while it returns true: later counts do optional work. Make
   // the hook after the QApplication, on its thread.
   explicit VQtIdleHook(std::function<bool(long count)> idle, QObject* parent = nullptr);
   // One idle pass, as the event loop runs it.

@@ -1,5 +1,5 @@
 // The placement of a document frame as the layout record keeps it: show command, minimised and
-// maximised positions and the normal rectangle, as a Windows window placement has them.
+// maximised positions and the normal rectangle.
 #pragma once
 
 #include <cstdint>
