@@ -8,7 +8,9 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 
 KMainFrame::KMainFrame(VQtCommands& commands) : commands_(commands), mdiArea_(new QMdiArea(this)) {
   setObjectName("KMainFrame");
@@ -106,6 +108,23 @@ void KMainFrame::ShowRecentFiles(QMenu*) {
   }
 }
 
+void KMainFrame::ListWindows(QMenu* window) {
+  qDeleteAll(windowEntries_);
+  windowEntries_.clear();
+  const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
+  if (!children.isEmpty()) windowEntries_ << window->addSeparator();
+  int number = 0;
+  for (QMdiSubWindow* child : children) {
+    QAction* entry = window->addAction(QString("&%1 %2").arg(++number).arg(child->windowTitle()));
+    entry->setCheckable(true);
+    entry->setChecked(child == mdiArea_->currentSubWindow());
+    connect(entry, &QAction::triggered, mdiArea_, [this, child = QPointer<QMdiSubWindow>(child)] {
+      if (child) mdiArea_->setActiveSubWindow(child);
+    });
+    windowEntries_ << entry;
+  }
+}
+
 void KMainFrame::BuildMenus() {
   VQtCommands& c = commands_;
   // A command has one action in every menu that shows it, named where it first appears.
@@ -155,6 +174,7 @@ void KMainFrame::BuildMenus() {
   window->addSeparator();
   window->addAction(c.Action(ID_NEXT_PANE, "Ne&xt Pane", QKeySequence(Qt::Key_F6)));
   window->addAction(c.Action(ID_PREV_PANE, "Pre&vious Pane", QKeySequence(Qt::SHIFT | Qt::Key_F6)));
+  connect(window, &QMenu::aboutToShow, this, [this, window] { ListWindows(window); });
 
   QMenu* help = NewMenu("&Help");
   help->addAction(c.Action(ID_HELP, "&Help", QKeySequence::HelpContents));

@@ -41,10 +41,13 @@ class KMainFrame : public QMainWindow, public VCmdTarget {
   QMenu* NewMenu(const QString& title);
   void AddRecentFiles(QMenu* file);
   void ShowRecentFiles(QMenu* file);
+  // Lists the open child windows at the end of the Window menu; choosing one activates it.
+  void ListWindows(QMenu* window);
 
   VQtCommands& commands_;
   QMdiArea* mdiArea_;
   std::map<int, QList<QMenu*>> menus_;
   std::function<bool()> closeQuery_;
   QString title_;
+  QList<QAction*> windowEntries_;
 };

@@ -77,7 +77,16 @@ TEST_F(KMainFrameTest, WindowCommandsNeedChildren) {
   VCmdUI ui;
   EXPECT_TRUE(frame.OnUpdateCmdUI(ID_WINDOW_CASCADE, ui));
   EXPECT_FALSE(ui.enabled);
-  frame.MdiArea().addSubWindow(new QWidget)->show();
+  frame.MdiArea().addSubWindow(new QWidget)->setWindowTitle("Chart");
+  frame.MdiArea().subWindowList().front()->show();
+  // The Window menu lists the open windows.
+  QMenu* window = frame.FindMenu(IDR_MODEL, "Window");
+  emit window->aboutToShow();
+  emit window->aboutToShow();
+  EXPECT_EQ(window->actions().last()->text(), "&1 Chart");
+  int listed = 0;
+  for (QAction* action : window->actions()) listed += action->text() == "&1 Chart";
+  EXPECT_EQ(listed, 1);  // opening the menu again lists each window once
   frame.OnUpdateCmdUI(ID_WINDOW_TILE_HORZ, ui);
   EXPECT_TRUE(ui.enabled);
   EXPECT_TRUE(frame.OnCmdMsg(ID_WINDOW_CASCADE));
