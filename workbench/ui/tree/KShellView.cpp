@@ -27,7 +27,10 @@ KShellView::KShellView(QWidget* parent) : QTreeWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setContextMenuPolicy(Qt::DefaultContextMenu);
   setUniformRowHeights(true);
-  setWindowTitle(QStringLiteral("Structure of model"));
+  OnCommand(
+      tree_commands::kExpand, [this] { ExpandSelected(); }, [this](VCmdUI& ui) { ui.enabled = CanExpand(); });
+  OnCommand(
+      tree_commands::kCollapse, [this] { CollapseSelected(); }, [this](VCmdUI& ui) { ui.enabled = CanCollapse(); });
 }
 
 KShellView::~KShellView() = default;
@@ -40,11 +43,16 @@ void KShellView::SetCommandHooks(CommandHook run, CommandEnabledHook enabled) {
 void KShellView::OnInitialUpdate(bool expanded) {
   setBackgroundRole(QPalette::Base);
   Rebuild();
-  if (QTreeWidgetItem* root = topLevelItem(0)) root->setExpanded(expanded);
+  if (QTreeWidgetItem* root = topLevelItem(0)) {
+    root->setExpanded(expanded);
+    setCurrentItem(root);  // as a tree control selects its first item: the top model is the active id
+  }
 }
 
 bool KShellView::Rebuild() {
-  setWindowTitle(QStringLiteral("Structure of model"));
+  const QString title = QStringLiteral("Structure of model");  // string 2006
+  setWindowTitle(title);
+  if (VDocument* document = GetDocument()) document->SetTitle(title.toStdString());
   return items_.Rebuild(topId_);
 }
 

@@ -1,10 +1,12 @@
 // The model-structure tree of the tree document: a QTreeWidget that shows the top model, its series
 // and the chains of models that forecast them (ModelTreeItems), with Expand and Collapse, a context
-// menu per kind of item, and a double click that opens the model's chart tab.
+// menu per kind of item, and a double click that opens the model's chart tab. As a view of the tree
+// document it handles Expand (32893) and Collapse (32894).
 #pragma once
 
 #include "ModelTreeControl.h"
 #include "ModelTreeItems.h"
+#include "VDocument.h"
 
 #include <QTreeWidget>
 
@@ -13,7 +15,7 @@
 
 class QMenu;
 
-class KShellView : public QTreeWidget, private ModelTreeControl {
+class KShellView : public QTreeWidget, public VView, private ModelTreeControl {
   Q_OBJECT
  public:
   // Opens tab `tab` of the model document of `id` (the application's ShowModelView).
@@ -32,10 +34,13 @@ class KShellView : public QTreeWidget, private ModelTreeControl {
   void SetModelId(std::uint64_t id) { topId_ = id; }
   std::uint64_t ModelId() const { return topId_; }
 
-  // First showing: the tree is built and the root expanded or collapsed after the document's flag.
+  // First showing: the tree is built, the root expanded or collapsed after the document's flag and
+  // selected.
   void OnInitialUpdate(bool expanded);
   // Rebuilds the items from the live model tree; false when the rebuild failed (and was logged).
   bool Rebuild();
+  // The document asks for a refresh: a rebuild.
+  void OnUpdate() override { Rebuild(); }
 
   // The model id of the selected item, 0 without one: the tree document's active id.
   std::uint64_t ActiveId() const;

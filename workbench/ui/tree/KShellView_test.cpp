@@ -65,8 +65,7 @@ TEST_F(KShellViewTest, ShowsTheModelsItemsWithTheirIcons) {
   for (QTreeWidgetItem* item : {root, root->child(0), step, step->child(0)}) EXPECT_FALSE(item->icon(0).isNull());
   EXPECT_EQ(view_.Items().ModelId(root->child(1)), model_->GetModel(0)->GetModel(1)->GetId());
 
-  view_.ExpandSelected();  // nothing selected: nothing happens
-  view_.setCurrentItem(root);
+  EXPECT_EQ(view_.currentItem(), root);
   view_.ExpandSelected();  // already expanded: Expand is disabled
   EXPECT_FALSE(root->child(0)->isExpanded());
   view_.expandAll();
@@ -78,6 +77,8 @@ TEST_F(KShellViewTest, ExpandAndCollapseFollowTheirRules) {
   view_.OnInitialUpdate(false);
   QTreeWidgetItem* root = Root();
   EXPECT_FALSE(root->isExpanded());
+  EXPECT_EQ(view_.ActiveId(), model_->GetId());  // the root starts selected
+  view_.setCurrentItem(nullptr);
   EXPECT_FALSE(view_.CanExpand());  // nothing selected
   EXPECT_FALSE(view_.CanCollapse());
   EXPECT_EQ(view_.ActiveId(), 0u);
