@@ -12,6 +12,9 @@ const char* WorkbenchString(int id) {
       {kStringSelectedSymbols, "Selected symbols"},
       {kStringImportingSymbol, "Importing symbol \"%s\""},
       {kStringServerNotAvailable, "Server \"%s\" not available."},
+      {kStringDidYouKnow, "Did you know..."},
+      {kStringTipsNotFound, "Tips not found"},
+      {kStringTipsCorrupted, "Tips file corrupted"},
   };
   auto found = texts.find(id);
   return found == texts.end() ? "" : found->second;
