@@ -34,6 +34,7 @@ bool SaveArtifact(QWidget& widget, const std::string& file) {
   const std::filesystem::path folder(NV_ARTIFACT_DIR);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
+  QCoreApplication::sendPostedEvents();  // pending layouts, as a screen would show them
   return widget.grab().save(QString::fromStdString((folder / file).string()));
 }
 

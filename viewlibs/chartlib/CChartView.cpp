@@ -25,6 +25,8 @@ namespace {
 constexpr int kLineChart = 3;
 // Most point labels shown under the chart; more would overlap.
 constexpr int kMaxLabels = 10;
+// Room for one label such as "28 Sept. 2024", in pixels.
+constexpr int kLabelWidth = 110;
 
 // Pens and markers of the first five series.
 struct SeriesLook {
@@ -105,6 +107,11 @@ void CChartView::resizeEvent(QResizeEvent* event) {
   OnSize(width(), height());
 }
 
+void CChartView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ContentsRectChange) OnSize(width(), height());
+}
+
 void CChartView::OnSize(int cx, int cy) {
   if (!d_->window || d_->resizing || cx == 0 || cy == 0) return;
   d_->resizing = true;
@@ -143,7 +150,9 @@ bool CChartView::SetData(int count, int n, const QString* columnLabels, const QS
   QCategoryAxis& axisX = *d_->axisX;
   for (const QString& label : axisX.categoriesLabels()) axisX.remove(label);
   axisX.setRange(0, std::max(n - 1, 1));
-  const int every = std::max(1, (n + kMaxLabels - 1) / kMaxLabels);
+  // As many labels as fit side by side, at most kMaxLabels.
+  const int fit = std::clamp(d_->window->width() / kLabelWidth, 2, kMaxLabels);
+  const int every = std::max(1, (n + fit - 1) / fit);
   for (int r = 0; r < n; r += every) {
     const QString label = rowLabels[r].toHtmlEscaped();
     if (!axisX.categoriesLabels().contains(label)) axisX.append(label, r);

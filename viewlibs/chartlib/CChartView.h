@@ -63,7 +63,10 @@ class CHARTLIB_API CChartView : public QWidget {
   virtual bool OnUpdateCommand(int id, QAction& item) const;
 
  protected:
+  // The chart window fills the view's contents rectangle: a derived view keeps a margin for its
+  // own controls with setContentsMargins.
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   QChart* Chart() const;
 
  private:

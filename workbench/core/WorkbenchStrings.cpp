@@ -15,6 +15,10 @@ const char* WorkbenchString(int id) {
       {kStringDidYouKnow, "Did you know..."},
       {kStringTipsNotFound, "Tips not found"},
       {kStringTipsCorrupted, "Tips file corrupted"},
+      {kStringSeriesValue, "value"},
+      {kStringSeriesForecast, "forecast"},
+      {kStringSeriesHighLimit, "high limit"},
+      {kStringSeriesLowLimit, "low limit"},
   };
   auto found = texts.find(id);
   return found == texts.end() ? "" : found->second;

@@ -15,6 +15,10 @@ enum WorkbenchStringId {
   kStringDidYouKnow = 107,
   kStringTipsNotFound = 108,
   kStringTipsCorrupted = 109,
+  kStringSeriesValue = 401,
+  kStringSeriesForecast = 402,
+  kStringSeriesHighLimit = 404,
+  kStringSeriesLowLimit = 405,
 };
 
 // The text of id; "" for an unknown id.

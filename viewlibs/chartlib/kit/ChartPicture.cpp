@@ -17,7 +17,11 @@ void Put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 
 }  // namespace
 
-QImage ChartImage(QWidget& chart) { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage ChartImage(QWidget& chart) {
+  // A chart lays itself out on posted events: a picture taken right after new data would miss that.
+  QCoreApplication::sendPostedEvents();
+  return chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 void CopyChartPicture(QWidget& chart) { QApplication::clipboard()->setImage(ChartImage(chart)); }
 
