@@ -188,7 +188,7 @@ bool CChartView::SetData(int count, int n, const QString* columnLabels, const QS
           for (QLegendMarker* marker : chart.legend()->markers(line)) marker->setVisible(false);
       }
       if (r > 0) lines[r]->setColor(lines[0]->color());
-      lines[r]->setName(name);
+      if (lines[r]->name() != name) lines[r]->setName(name);
       QList<QPointF> points;
       if (r < runs.size()) {
         points.reserve(runs[r].second - runs[r].first);

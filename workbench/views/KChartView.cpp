@@ -21,11 +21,10 @@
 namespace {
 
 // The point's label in the user's language; empty for a missing date.
-QString DateLabel(double date) {
+QString DateLabel(const QLocale& locale, double date) {
   const auto fields = ole::ToDateTime(date);
   if (!fields) return {};
-  const QDate day(fields->year, fields->month, fields->day);
-  return QLocale().toString(day, "d MMM yyyy").left(40);
+  return locale.toString(QDate(fields->year, fields->month, fields->day), "d MMM yyyy").left(40);
 }
 
 }  // namespace
@@ -113,7 +112,10 @@ void KChartView::DrawWindow(int from, int to) {
   labels.reserve(n);
   rows.reserve(n);
   for (int i = 0; i < n; ++i) {
-    labels.push_back(DateLabel(window.dates[i]));
+    // A date's label does not change: each is formatted once for the life of the view.
+    auto label = labels_.find(window.dates[i]);
+    if (label == labels_.end()) label = labels_.emplace(window.dates[i], DateLabel(locale_, window.dates[i])).first;
+    labels.push_back(label->second);
     rows.push_back(window.values[i].data());
   }
   SetData(kChartSeriesCount, n, names, labels.data(), rows.data());

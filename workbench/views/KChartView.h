@@ -3,7 +3,10 @@
 #include "CChartView.h"
 #include "KHistoryTable.h"
 
+#include <QLocale>
+
 #include <cstdint>
+#include <unordered_map>
 
 class KEngineState;
 class QScrollBar;
@@ -68,4 +71,6 @@ class KChartView : public CChartView {
   KHistoryTable history_;
   QScrollBar* scroll_;
   QString documentTitle_;
+  const QLocale locale_;                        // the user's, when the view was made
+  std::unordered_map<double, QString> labels_;  // by date
 };
