@@ -107,8 +107,8 @@ void KTipDlg::OnNextTip() {
   next_->setEnabled(tips_.HasTips());
 }
 
-void ShowTipAtStartup(QWidget* parent) {
-  if (!TipOfTheDay::ShowAtStartup()) return;
+void RunTipOfTheDay(QWidget* parent, bool atStartup) {
+  if (atStartup && !TipOfTheDay::ShowAtStartup()) return;
   KTipDlg dialog(parent);
   dialog.exec();
 }

@@ -31,5 +31,6 @@ class KTipDlg : public QDialog {
   QPushButton* next_;
 };
 
-// Shows the dialog modally when the profile asks for it at start-up.
-void ShowTipAtStartup(QWidget* parent);
+// Shows the dialog modally over parent: always from the Help menu, at start-up only when the profile
+// asks for it (the program's tip hook).
+void RunTipOfTheDay(QWidget* parent, bool atStartup);

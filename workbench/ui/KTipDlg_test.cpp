@@ -92,12 +92,18 @@ TEST_F(TipDialogTest, CorruptedPlaceIsReportedAndTheDialogStillOpens) {
 
 TEST_F(TipDialogTest, StartUpShowsTheDialogOnlyWhenAsked) {
   WriteProfileInt("Tip", "StartUp", 1);
-  ShowTipAtStartup(nullptr);  // returns at once: no modal window to close
+  RunTipOfTheDay(nullptr, true);  // returns at once: no modal window to close
   WriteProfileInt("Tip", "StartUp", 0);
   std::filesystem::current_path(nvtest::TestFolder());  // "tips.txt" in the current folder
   QString shown;
   OnNextModal([&](QWidget& dialog) { shown = dialog.findChild<QLabel*>("tipText")->text(); });
-  ShowTipAtStartup(nullptr);
+  RunTipOfTheDay(nullptr, true);
+  EXPECT_FALSE(shown.isEmpty());
+  // The Help menu shows it whatever the setting.
+  WriteProfileInt("Tip", "StartUp", 1);
+  shown.clear();
+  OnNextModal([&](QWidget& dialog) { shown = dialog.findChild<QLabel*>("tipText")->text(); });
+  RunTipOfTheDay(nullptr, false);
   EXPECT_FALSE(shown.isEmpty());
 }
 
