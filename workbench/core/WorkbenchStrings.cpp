@@ -12,6 +12,13 @@ const char* WorkbenchString(int id) {
       {kStringSelectedSymbols, "Selected symbols"},
       {kStringImportingSymbol, "Importing symbol \"%s\""},
       {kStringServerNotAvailable, "Server \"%s\" not available."},
+      {kStringDidYouKnow, "Did you know..."},
+      {kStringTipsNotFound, "Tips not found"},
+      {kStringTipsCorrupted, "Tips file corrupted"},
+      {kStringSeriesValue, "value"},
+      {kStringSeriesForecast, "forecast"},
+      {kStringSeriesHighLimit, "high limit"},
+      {kStringSeriesLowLimit, "low limit"},
   };
   auto found = texts.find(id);
   return found == texts.end() ? "" : found->second;

@@ -12,6 +12,13 @@ enum WorkbenchStringId {
   kStringSelectedSymbols = 2021,
   kStringImportingSymbol = 2022,     // "Importing symbol \"%s\""
   kStringServerNotAvailable = 2024,  // "Server \"%s\" not available."
+  kStringDidYouKnow = 107,
+  kStringTipsNotFound = 108,
+  kStringTipsCorrupted = 109,
+  kStringSeriesValue = 401,
+  kStringSeriesForecast = 402,
+  kStringSeriesHighLimit = 404,
+  kStringSeriesLowLimit = 405,
 };
 
 // The text of id; "" for an unknown id.
