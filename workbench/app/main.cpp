@@ -1,7 +1,8 @@
 // Kestrix, the forecasting workbench.
+#include "KTipDlg.h"
 #include "KestrixApp.h"
 #include "KestrixApplication.h"
-#include "KTipDlg.h"
+#include "ModelViewTabs.h"
 
 int main(int argc, char** argv) {
   KestrixApplication application(argc, argv);
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     KestrixApp app;
     application.SetWorkbench(&app);
     app.SetTipOfTheDay(&RunTipOfTheDay);
+    RegisterModelViewTabs([&app](std::uint64_t id, int tab) { return app.ShowModelView(id, tab); });
     if (!app.InitInstance(KestrixApplication::arguments())) {
       application.SetWorkbench(nullptr);
       return 1;

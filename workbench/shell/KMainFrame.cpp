@@ -166,6 +166,9 @@ void KMainFrame::BuildMenus() {
   view->addAction(c.Action(ID_VIEW_CHART, "&Chart"));
   view->addAction(c.Action(ID_VIEW_TABLE, "T&able"));
   view->addAction(c.Action(ID_VIEW_DESCRIPTION, "&Description"));
+  view->addSeparator();
+  view->addAction(c.Action(ID_VIEW_CHART_TITLE, "Chart T&itle", {}, true));
+  view->addAction(c.Action(ID_VIEW_CHART_LEGEND, "Chart &Legend", {}, true));
 
   QMenu* window = NewMenu("&Window");
   window->addAction(c.Action(ID_WINDOW_CASCADE, "&Cascade"));

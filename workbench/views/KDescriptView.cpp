@@ -16,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -98,7 +96,6 @@ void KDescriptView::OnUpdate() {
     const QString path = QString::fromStdString(RootHTML() + "Icon/" + icon);
     if (QFile::exists(path)) icon_ = QIcon(path);
   }
-  ApplyToTab();
   emit TabChanged(label_, icon_);
 }
 
@@ -187,17 +184,4 @@ bool KDescriptView::OnCommand(int id) {
   if (id != kCommandExportHtml) return false;
   OnExportHtml();
   return true;
-}
-
-void KDescriptView::ApplyToTab() {
-  // A tab widget keeps its pages in a stacked widget of its own.
-  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
-      const int index = tabs->indexOf(this);
-      if (index >= 0) {
-        tabs->setTabText(index, label_);
-        tabs->setTabIcon(index, icon_);
-      }
-      return;
-    }
 }

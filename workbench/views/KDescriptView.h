@@ -13,9 +13,9 @@ class QTextBrowser;
 class QUrl;
 
 // A description tab of a model: one of its HTML pages, rebuilt on every update into the view's
-// private page file. The page's <title> becomes the document's title, its "ViewName" the tab's label
-// and its "ViewIcon" the tab's icon. A model link opens that model's view; other links are followed
-// only to pages below the HTML root. A page's form is shown as a native form whose Apply hands the
+// private page file. The page's <title> is the document's title, its "ViewName" the tab's label and
+// its "ViewIcon" the tab's icon (TitleChanged and TabChanged tell them). A model link opens that model's view; other
+// links are followed only to pages below the HTML root. A page's form is shown as a native form whose Apply hands the
 // values to the model and rebuilds the page.
 class KDescriptView : public QWidget {
   Q_OBJECT
@@ -55,8 +55,6 @@ class KDescriptView : public QWidget {
  private:
   void ShowPage(const std::string& page);
   void BuildForm(const std::string& page);
-  // Sets the label and icon on the tab of an enclosing tab widget that holds the view.
-  void ApplyToTab();
 
   KEngineState& state_;
   const std::uint64_t modelId_;

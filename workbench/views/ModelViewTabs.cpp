@@ -1,0 +1,82 @@
+#include "ModelViewTabs.h"
+
+#include "KChartView.h"
+#include "KDescriptView.h"
+#include "KDocument.h"
+#include "KEngineCore.h"
+#include "ModelTabViews.h"
+#include "VDocument.h"
+
+#include <QAction>
+#include <QTabWidget>
+
+namespace {
+
+// Hands the view's commands to the shell's command chain: the view's own handler and update rule.
+template <class View>
+void RouteCommands(VView& target, View& view, std::initializer_list<int> ids) {
+  auto* scratch = new QAction(&view);  // the update rules fill a menu entry
+  for (int id : ids)
+    target.OnCommand(
+        id, [&view, id] { view.OnCommand(id); },
+        [&view, scratch, id](VCmdUI& ui) {
+          scratch->setEnabled(true);
+          scratch->setChecked(false);
+          view.OnUpdateCommand(id, *scratch);
+          ui.enabled = scratch->isEnabled();
+          ui.checked = scratch->isChecked();
+        });
+}
+
+class KChartTab : public KChartView, public VView {
+ public:
+  KChartTab(KDocument& document, QWidget* parent)
+      : KChartView(*GetCurrentEngineState(), document.GetID(), parent), document_(document) {
+    RouteCommands(*this, *this,
+                  {kCommandCopy, kCommandPrint, kCommandShowTitle, kCommandShowLegend, kCommandZoomIn, kCommandZoomOut,
+                   kCommandExportBitmap});
+  }
+  void OnUpdate() override { KChartView::OnUpdate(); }
+  bool OnCommand(int id) override {
+    if (id == kCommandExportBitmap) SetDocumentTitle(QString::fromStdString(document_.GetTitle()));
+    return KChartView::OnCommand(id);
+  }
+
+ private:
+  KDocument& document_;
+};
+
+class KDescriptTab : public KDescriptView, public VView {
+ public:
+  KDescriptTab(KDocument& document, int pageIndex, QWidget* parent)
+      : KDescriptView(*GetCurrentEngineState(), document.GetID(), pageIndex, parent) {
+    VCmdTarget::OnCommand(kCommandExportHtml, [this] { KDescriptView::OnCommand(kCommandExportHtml); });
+    connect(this, &KDescriptView::TitleChanged, this,
+            [&document](const QString& title) { document.SetTitle(title.toStdString()); });
+    connect(this, &KDescriptView::TabChanged, this,
+            [this](const QString& label, const QIcon& icon) { SetModelTabLabel(this, label, icon); });
+  }
+  void OnUpdate() override { KDescriptView::OnUpdate(); }
+};
+
+}  // namespace
+
+void RegisterModelViewTabs(ShowModelViewFn showModelView) {
+  RegisterModelTabView(ModelTabKind::kChart, [](KDocument& document, QWidget* parent) -> QWidget* {
+    auto* view = new KChartTab(document, parent);
+    view->OnInitialUpdate();
+    return view;
+  });
+  RegisterModelTabView(ModelTabKind::kDescription, [showModelView](KDocument& document, QWidget* parent) -> QWidget* {
+    // The frame adds the tab next: its index is the page the view shows.
+    auto* tabs = qobject_cast<QTabWidget*>(parent);
+    auto* view = new KDescriptTab(document, tabs ? tabs->count() : 0, parent);
+    view->SetShowModelView([showModelView](std::uint64_t id, int tab) {
+      if (showModelView) showModelView(id, tab);
+    });
+    // The first page is built once the view sits in its tab, which it names.
+    QMetaObject::invokeMethod(
+        view, [view] { view->OnUpdate(); }, Qt::QueuedConnection);
+    return view;
+  });
+}
