@@ -12,6 +12,15 @@ const char* WorkbenchString(int id) {
       {kStringSelectedSymbols, "Selected symbols"},
       {kStringImportingSymbol, "Importing symbol \"%s\""},
       {kStringServerNotAvailable, "Server \"%s\" not available."},
+      {kStringGridFont, "Arial"},
+      {kStringTitleFont, "Times New Roman"},
+      {kStringDateHeader, "date"},
+      {kStringValueHeader, "value"},
+      {kStringForecastHeader, "forecast"},
+      {kStringVarianceHeader, "variance"},
+      {kStringSeriesNameTaken, "The series with such name already exists. Please choose another name."},
+      {kStringDateTaken, "This series already contains the point with such date. Please choose another date."},
+      {kStringWrongDate, "Wrong date "},
   };
   auto found = texts.find(id);
   return found == texts.end() ? "" : found->second;

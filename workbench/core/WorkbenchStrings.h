@@ -12,6 +12,16 @@ enum WorkbenchStringId {
   kStringSelectedSymbols = 2021,
   kStringImportingSymbol = 2022,     // "Importing symbol \"%s\""
   kStringServerNotAvailable = 2024,  // "Server \"%s\" not available."
+  // Table and history views.
+  kStringGridFont = 160,
+  kStringTitleFont = 162,
+  kStringDateHeader = 400,
+  kStringValueHeader = 401,
+  kStringForecastHeader = 402,
+  kStringVarianceHeader = 403,
+  kStringSeriesNameTaken = 2050,
+  kStringDateTaken = 2051,
+  kStringWrongDate = 2053,
 };
 
 // The text of id; "" for an unknown id.
