@@ -45,6 +45,7 @@ DateMove MoveObservation(KChannel& series, int index, double date) {
     return move;
   }
   const double value = series.GetValue(index);
+  series.ClearForecasts();  // a later date would land among them
   series.DeletePoint(index);
   series.InsertPoint(date, value, 0, 0);
   move.status = DateMove::Moved;

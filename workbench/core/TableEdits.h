@@ -27,7 +27,8 @@ struct DateMove {
   enum Status { Unchanged, Taken, Moved } status = Unchanged;
   int newIndex = -1;
 };
-// Moves observation index to date, with its value and limits 0; Taken when another point has it.
+// Moves observation index to date, with its value and limits 0, after clearing the series'
+// forecasts; Taken when another point has it.
 DateMove MoveObservation(KChannel& series, int index, double date);
 
 // Appends up to count observations after the last one, each dated NextDate(previous, unit, step)
