@@ -38,6 +38,15 @@ bool ReadStoredNumber(const QString& text, double& value) {
   return error == std::errc() && stop == end && !bytes.empty();
 }
 
+// A value cell's number without the grid's per-cell locale lookup, where the text reads the same
+// in the "C" locale and in the user's: plain digits with a sign, or a decimal point where the user's
+// decimal point is one. Other texts go through GetNumber.
+bool ReadPlainNumber(const QString& text, bool pointIsDecimal, double& value) {
+  for (QChar c : text)
+    if (!(c.isDigit() || c == '-' || c == '+' || (c == '.' && pointIsDecimal))) return false;
+  return ReadStoredNumber(text, value);
+}
+
 QString Text(int id) { return QString::fromUtf8(WorkbenchString(id)); }
 
 // Lines of pasted text: line ends with at least two characters since the last counted one.
@@ -192,6 +201,11 @@ void KTableView::FillTitle() {
 }
 
 void KTableView::FillHistory(int first, int last) {
+  WriteObservationCells(first, last);
+  NumberRows(first, last);
+}
+
+void KTableView::WriteObservationCells(int first, int last) {
   for (int row = first; row <= last; ++row) {
     const int i = row - kHeaderRow - 1;
     SetNumber(row, kDateCol, input_->GetDate(i));
@@ -201,7 +215,6 @@ void KTableView::FillHistory(int first, int last) {
     else
       SetText(row, kValueCol, QString());
   }
-  NumberRows(first, last);
 }
 
 void KTableView::FillForecast(int first, int last) {
@@ -337,6 +350,7 @@ bool KTableView::OnEndEditCell(int row, int col) {
 
 bool KTableView::ReadObservationRows(int last, std::vector<GridObservation>& rows, QString& problem) {
   const QLocale locale;
+  const bool pointIsDecimal = locale.decimalPoint() == ".";
   for (int row = kHeaderRow + 1; row <= last; ++row) {
     const QString dateText = GetText(row, kDateCol).trimmed();
     double date = 0;
@@ -348,10 +362,31 @@ bool KTableView::ReadObservationRows(int last, std::vector<GridObservation>& row
       }
       date = *read;
     }
-    const bool empty = GetText(row, kValueCol).trimmed().isEmpty();
-    rows.push_back({date, empty ? NoValue() : GetNumber(row, kValueCol)});
+    const QString valueText = GetText(row, kValueCol).trimmed();
+    double value = NoValue();
+    if (!valueText.isEmpty() && !ReadPlainNumber(valueText, pointIsDecimal, value)) value = GetNumber(row, kValueCol);
+    rows.push_back({date, value});
   }
   return true;
+}
+
+int KTableView::FindForecastBlock() const {
+  // Only the first forecast row has a top line below the header, so the search starts where the
+  // block began at the last layout and widens from there: row insertions and deletions move it by
+  // few rows.
+  auto topLine = [this](int row) {
+    int style, weight;
+    unsigned colour;
+    return GetBorder(row, kDateCol, kTop, style, weight, colour) && style != kNoLine;
+  };
+  const int start = kHeaderRow + observations_ + 1;
+  for (int distance = 0;; ++distance) {
+    const int below = start + distance, above = start - distance;
+    const bool belowInside = below <= GetMaxRow(), aboveInside = above > kHeaderRow;
+    if (!belowInside && !aboveInside) return GetMaxRow() + 1;
+    if (belowInside && topLine(below)) return below;
+    if (aboveInside && topLine(above)) return above;
+  }
 }
 
 bool KTableView::SyncFromGrid() {
@@ -361,17 +396,7 @@ bool KTableView::SyncFromGrid() {
     if (RenameSeries(*input_, *top, GetText(kTitleRow, 1).toStdString()) == RenameOutcome::Renamed)
       seriesName_ = GetText(kTitleRow, 1);
   }
-  // The forecast block starts at the first row whose date cell has a top line: a paste carries
-  // values only and cannot move it. Without one, every row is an observation.
-  int firstForecast = GetMaxRow() + 1;
-  for (int row = kHeaderRow + 1; row <= GetMaxRow(); ++row) {
-    int style, weight;
-    unsigned colour;
-    if (GetBorder(row, kDateCol, kTop, style, weight, colour) && style != kNoLine) {
-      firstForecast = row;
-      break;
-    }
-  }
+  const int firstForecast = FindForecastBlock();
   std::vector<GridObservation> rows;
   QString problem;
   if (!ReadObservationRows(firstForecast - 1, rows, problem)) {
@@ -385,17 +410,21 @@ bool KTableView::SyncFromGrid() {
   }
   const int forecasts = GetMaxRow() - firstForecast + 1;
   const bool lengthChanged = forecasts >= 1 && forecasts != model_->GetForeLen() && model_->SetForeLen(forecasts);
+  const bool rowsMoved = observations_ != firstForecast - kHeaderRow - 1 || forecasts_ != forecasts;
   observations_ = firstForecast - kHeaderRow - 1;
   forecasts_ = forecasts;
   LockUpdate(true);
   const bool undo = IsUndoEnabled();
   EnableUndo(false);
-  FillHistory(kHeaderRow + 1, kHeaderRow + observations_);  // dates as numbers, in the series' order
+  WriteObservationCells(kHeaderRow + 1, kHeaderRow + observations_);  // dates as numbers, in order
   if (result.status == TableSyncResult::Changed || lengthChanged) {
     output_->ClearForecasts();
     FillForecast(firstForecast, GetMaxRow());
-    NumberRows(kHeaderRow, GetMaxRow());
     MarkModified();
+  }
+  if (rowsMoved) {
+    NumberRows(kHeaderRow, GetMaxRow());
+    SetRowHeaderWidth(RowHeaderChars(observations_ + forecasts_));
   }
   EnableUndo(undo);
   LockUpdate(false);

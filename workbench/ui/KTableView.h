@@ -127,6 +127,10 @@ class KTableView : public VSpreadView {
   // stored the typed text.
   void SetNumberAfterEdit(int row, int col, double value);
   void MarkModified();
+  // The first row of the forecast block, found by its top line; past the last row when none.
+  int FindForecastBlock() const;
+  // The input's dates and values into the observation rows, without numbering them.
+  void WriteObservationCells(int first, int last);
 
   QString documentTitle_;
   std::function<void()> setModified_;
