@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -119,6 +120,10 @@ void KTableView::OnUpdate() {
       seriesName_ = QString::fromUtf8(name ? name : "");
       LayoutTable();
       FillTable();
+      // The grid's undo steps name cells by position: once rows change places they would put values
+      // on the wrong points, so the history ends here.
+      if (rowsReordered_) ClearUndoBuffer();
+      rowsReordered_ = false;
       if (pendingShift_ != 0) {
         int row, col;
         GetActiveCell(row, col);
@@ -339,7 +344,10 @@ bool KTableView::OnEndEditCell(int row, int col) {
     }
     SetNumberAfterEdit(row, col, *date);
     if (move.status == DateMove::Unchanged) return true;
-    if (move.newIndex != i) pendingShift_ = move.newIndex - i - 1;  // Enter has moved one row down
+    if (move.newIndex != i) {
+      pendingShift_ = move.newIndex - i - 1;  // Enter has moved one row down
+      rowsReordered_ = true;
+    }
   }
   output_->ClearForecasts();
   MarkModified();
@@ -404,6 +412,8 @@ bool KTableView::SyncFromGrid() {
     return false;
   }
   const TableSyncResult result = SyncObservations(*input_, rows);
+  const bool ordered =
+      std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.date < b.date; });
   if (result.status == TableSyncResult::RepeatedDate) {
     Warn(Text(kStringDateTaken));
     return false;
@@ -422,6 +432,7 @@ bool KTableView::SyncFromGrid() {
     FillForecast(firstForecast, GetMaxRow());
     MarkModified();
   }
+  if (!ordered) ClearUndoBuffer();  // rows were put in date order (see OnUpdate)
   if (rowsMoved) {
     NumberRows(kHeaderRow, GetMaxRow());
     SetRowHeaderWidth(RowHeaderChars(observations_ + forecasts_));

@@ -110,6 +110,7 @@ class KTableView : public VSpreadView {
   KEngineState* state_;
   std::uint64_t modelId_;
   int pendingShift_ = 0;
+  bool rowsReordered_ = false;  // a date edit moved a point to another row
   int observations_ = 0;
   int forecasts_ = 0;
   int columns_ = kValueCol;

@@ -118,6 +118,32 @@ TEST_F(KTableViewTest, EditCasesOnARealSeries) {
   EXPECT_STREQ(shell->GetInput(0)->GetName(), "Closing prices");
 }
 
+TEST_F(KTableViewTest, UndoAndRedoOfTypedEditsKeepTheSeriesInStep) {
+  KTableView& v = Open();
+  const PointList before = Points();
+  Type(H + 2, kValue, "12.5");
+  Type(H + 1, kDate, "12/31/2023");  // a new date in the same place
+  v.OnUpdate();
+  const PointList edited = Points();
+  v.OnCommand(KTableView::kEditUndo);
+  v.OnCommand(KTableView::kEditUndo);
+  EXPECT_EQ(Points(), before);
+  EXPECT_EQ(GridRows(), Points());
+  v.OnCommand(KTableView::kEditRedo);
+  v.OnCommand(KTableView::kEditRedo);
+  EXPECT_EQ(Points(), edited);
+  EXPECT_EQ(GridRows(), Points());
+
+  // Once a date edit has put rows in another order, undo has nothing left that could misplace values.
+  Type(H + 1, kDate, "1/10/2024");
+  v.OnUpdate();
+  const PointList moved = Points();
+  v.OnCommand(KTableView::kEditUndo);
+  EXPECT_EQ(Points(), moved);
+  EXPECT_EQ(GridRows(), Points());
+  EXPECT_TRUE(screen.warnings.empty());
+}
+
 TEST_F(KTableViewTest, ADateEditThatMovesThePointShiftsTheActiveCellAtTheNextRefresh) {
   KTableView& v = Open();
   modified = 0;
