@@ -150,6 +150,8 @@ TEST_F(KTableViewTest, ADateEditThatMovesThePointShiftsTheActiveCellAtTheNextRef
   Type(H + 1, kDate, "1/10/2024");  // the first point moves to the end
   EXPECT_DOUBLE_EQ(data->LastDate(), TestDay(2024, 1, 10));
   EXPECT_DOUBLE_EQ(data->GetValue(4), 10);
+  EXPECT_EQ(v.GetText(H + 1, kDate), QString::number(TestDay(2024, 1, 10)));  // stored as a date number
+  EXPECT_EQ(v.GetDisplayText(H + 1, kDate), "10 Jan 2024");
   EXPECT_GT(modified, 0);
   int row, col;
   v.GetActiveCell(row, col);
