@@ -236,6 +236,20 @@ TEST_F(KTableViewTest, APasteThatRepeatsADateIsRefusedAndLeavesEverything) {
   EXPECT_EQ(v.GetMaxRow(), H + 5 + 3);
 }
 
+TEST_F(KTableViewTest, AViewOfAMissingModelStaysEmptyAndItsCommandsDoNothing) {
+  auto* lost = new KTableView(nullptr, 12345);
+  view.reset(lost);
+  view->SetScreen(&screen);
+  view->OnInitialUpdate();
+  QGuiApplication::clipboard()->setText("1 Jan 2024\t1\n2 Jan 2024\t2\n3 Jan 2024\t3\n");
+  for (int id : {KTableView::kNewObservation, KTableView::kDeleteObservation, KTableView::kEditPaste,
+                 KTableView::kEditUndo, KTableView::kEditRedo})
+    EXPECT_TRUE(view->OnCommand(id));
+  EXPECT_EQ(view->GetMaxRow(), H);
+  EXPECT_EQ(view->ObservationCount(), 0);
+  EXPECT_EQ(data->NumObservations(), 5);
+}
+
 TEST_F(KTableViewTest, ExportsMatchTheirGoldenFiles) {
   data->SetPoint(2, NoValue(), NoValue(), NoValue());  // a gap in the data
   KTableView& v = Open();
