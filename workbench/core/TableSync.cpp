@@ -2,46 +2,47 @@
 
 #include "KChannel.h"
 
-#include <map>
+#include <algorithm>
 
 TableSyncResult SyncObservations(KChannel& input, const std::vector<GridObservation>& rows) {
   TableSyncResult result;
-  std::map<double, double> wanted;
-  for (const GridObservation& row : rows)
-    if (!wanted.emplace(row.date, row.value).second) {
-      result.status = TableSyncResult::RepeatedDate;
-      result.repeatedDate = row.date;
-      return result;
-    }
-
-  std::vector<double> dropped;
-  std::map<double, double> kept;  // dates the series holds, with their values
-  for (int i = 0; i < input.NumObservations(); ++i) {
-    const double date = input.GetDate(i);
-    if (wanted.count(date))
-      kept.emplace(date, input.GetValue(i));
-    else
-      dropped.push_back(date);
+  auto byDate = [](const GridObservation& a, const GridObservation& b) { return a.date < b.date; };
+  std::vector<GridObservation> wanted = rows;
+  if (!std::is_sorted(wanted.begin(), wanted.end(), byDate)) std::stable_sort(wanted.begin(), wanted.end(), byDate);
+  const auto repeated =
+      std::adjacent_find(wanted.begin(), wanted.end(),
+                         [](const GridObservation& a, const GridObservation& b) { return a.date == b.date; });
+  if (repeated != wanted.end()) {
+    result.status = TableSyncResult::RepeatedDate;
+    result.repeatedDate = repeated->date;
+    return result;
   }
-  bool changed = !dropped.empty() || kept.size() != wanted.size();
-  for (auto it = kept.begin(); !changed && it != kept.end(); ++it) changed = wanted.at(it->first) != it->second;
+
+  // The series' arrays are ordered by date like wanted: one merge finds what is untouched.
+  const int count = input.NumObservations();
+  const double* oldDates = input.GetDates();
+  const double* oldValues = input.GetValues();
+  const double* oldLower = input.GetLowerLimits();
+  const double* oldUpper = input.GetUpperLimits();
+  bool changed = static_cast<std::size_t>(count) != wanted.size();
+  for (int i = 0; !changed && i < count; ++i)
+    changed = oldDates[i] != wanted[static_cast<std::size_t>(i)].date ||
+              oldValues[i] != wanted[static_cast<std::size_t>(i)].value;
   if (!changed) return result;
 
-  input.ClearForecasts();
-  if (kept.empty())
-    input.ClearValues();
-  else
-    for (double date : dropped) input.DeletePointAt(date);
-  // One bulk write: untouched points keep their limits, new and changed ones take limits 0.
+  // Untouched points keep their limits, new and changed ones take limits 0; the series is then
+  // written again in one piece, which also drops the points no row names and the forecasts.
   std::vector<double> dates, values, lower, upper;
-  for (const auto& [date, value] : wanted) {
-    auto old = kept.find(date);
-    const bool untouched = old != kept.end() && old->second == value;
-    dates.push_back(date);
-    values.push_back(value);
-    lower.push_back(untouched ? input.GetLowerLimitAt(date) : 0);
-    upper.push_back(untouched ? input.GetUpperLimitAt(date) : 0);
+  int j = 0;
+  for (const GridObservation& row : wanted) {
+    while (j < count && oldDates[j] < row.date) ++j;
+    const bool untouched = j < count && oldDates[j] == row.date && oldValues[j] == row.value;
+    dates.push_back(row.date);
+    values.push_back(row.value);
+    lower.push_back(untouched && oldLower ? oldLower[j] : 0);
+    upper.push_back(untouched && oldUpper ? oldUpper[j] : 0);
   }
+  input.ClearValues();
   if (!dates.empty())
     input.SetObservations(dates.data(), values.data(), lower.data(), upper.data(), static_cast<int>(dates.size()));
   result.status = TableSyncResult::Changed;
