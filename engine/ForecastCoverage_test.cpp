@@ -39,9 +39,6 @@ TEST_F(ForecastCoverage, ShortAndSeasonalSeriesFallBackToTheLinearTrend) {
   AddSeries(*model, "Long120", 120, 0);
   model->Calculate();
   ASSERT_TRUE(model->IsFitted());
-  for (int i = 0; i < model->NumOutputs(); ++i)
-    printf("DBG %s %d %d\n", model->GetOutput(i)->GetName(), model->GetOutput(i)->NumForecasts(),
-           model->GetOutput(i)->NumObservations());
   for (const char* name : {"Short32", "Seasonal40", "Long120"}) {
     const KChannel* output = OutputNamed(*model, name);
     ASSERT_NE(output, nullptr) << name;

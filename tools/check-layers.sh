@@ -19,6 +19,8 @@ LAYERS = [
     ["tests", "bench", "tools"],  # test code: may include any layer
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
+# Folders that sit in another layer than their top folder: the engine's facade library is built on it.
+FOLDER_RANK = {"libs/kengine": RANK["engine"]}
 TEST_RANK = len(LAYERS) - 1
 # Headers that a layer's files must not include although the layers allow it: (folder, header).
 FORBIDDEN = [
@@ -43,6 +45,9 @@ def is_test(path):
 def rank(path):
     if is_test(path):
         return TEST_RANK
+    for folder, folder_rank in FOLDER_RANK.items():
+        if path.startswith(folder + "/"):
+            return folder_rank
     return RANK.get(path.split("/")[0])
 
 def module(path):

@@ -2,6 +2,7 @@
 // driver's profile: one string value per database (name and data both the database name) in the
 // section given at construction ("Databases"). Open brings the list back once per driver load;
 // Close writes it, drops the names of databases that left the server, and closes each database.
+// SaveList writes it at any time, so that a driver can keep it current while it runs.
 //
 // T: default-constructible, with int Close() (what Close runs on each database).
 #pragma once
@@ -23,12 +24,13 @@ class NvVPersistServer : public NvVDataServer<T> {
   virtual int DatabaseExists(const std::string& name) = 0;
 
   // Adds every listed database that still exists; names that do not (or cannot be added) are
-  // dropped from the list. Reads the list only while the server holds no database. Always 1.
+  // dropped from the list. Reads the list once per server, also when databases were added
+  // before: those stay as they are. Always 1.
   virtual int Open() {
-    if (this->NumDatabases() > 0) return 1;
+    if (listRead_) return 1;
     listRead_ = true;
     for (const std::string& name : ListedNames()) {
-      if (name.empty() || name == kDefaultValueName) continue;  // the key's unnamed value
+      if (name.empty() || name == kDefaultValueName || this->Find(name)) continue;  // "NoName": the unnamed value
       if (!DatabaseExists(name) || !this->AddDatabase(name))
         WriteProfileString(section_.c_str(), name.c_str(), nullptr);
     }
@@ -38,9 +40,8 @@ class NvVPersistServer : public NvVDataServer<T> {
   // Writes the list of the server's databases (dropping the others), then closes each database;
   // the databases stay in the server. Always 1.
   virtual int Close() {
-    for (const std::string& name : ListedNames())
-      if (!this->Find(name)) WriteProfileString(section_.c_str(), name.c_str(), nullptr);
-    SaveDatabases();
+    WriteList(true);
+    CloseDatabases();
     return 1;
   }
 
@@ -49,22 +50,34 @@ class NvVPersistServer : public NvVDataServer<T> {
   // drop) the databases are added to the list and closed.
   int CloseOnUnload() {
     if (listRead_) return Close();
-    SaveDatabases();
+    WriteList(false);
+    CloseDatabases();
     return 1;
   }
+
+  // Writes the list now, leaving the databases open: a name per database of the server and, once
+  // Open has read the list, none for databases that left the server.
+  void SaveList() { WriteList(listRead_); }
 
   const std::string& Section() const { return section_; }
 
  private:
-  // Writes each database's name into the list and closes the database, in name order.
-  void SaveDatabases() {
+  // Writes each database's name into the list, in name order; with dropStale, first deletes the
+  // names of databases the server does not hold.
+  void WriteList(bool dropStale) {
+    if (dropStale)
+      for (const std::string& name : ListedNames())
+        if (!this->Find(name)) WriteProfileString(section_.c_str(), name.c_str(), nullptr);
     for (int i = 0; i < this->NumDatabases(); ++i) {
-      const std::string name = *this->DatabaseName(i);
+      const std::string& name = *this->DatabaseName(i);
       NvRegistryKey key;
       key.SetAppPath((section_ + "\\").c_str());
       key.SetStringValue(name.c_str(), name.c_str(), false);
-      this->Find(name)->Close();
     }
+  }
+
+  void CloseDatabases() {
+    for (int i = 0; i < this->NumDatabases(); ++i) this->Find(*this->DatabaseName(i))->Close();
   }
 
   // The value names of the section, all read before anything changes it.

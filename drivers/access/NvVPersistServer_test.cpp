@@ -111,3 +111,30 @@ TEST_F(PersistServerTest, CloseOnUnloadKeepsAnUnreadList) {
 }
 
 }  // namespace
+
+namespace {
+
+// SaveList keeps the list current while the databases stay open; Open still reads the list when
+// databases were added before it, keeping those as they are.
+TEST_F(PersistServerTest, SaveListWritesWithoutClosingAndOpenReadsAfterEarlyAdds) {
+  List("/listed/");
+  List("/gone/");
+  Server server;
+  server.existing = {"/listed/", "/early/"};
+  server.AddDatabase("/early/");
+  server.SaveList();  // the list not read yet: nothing is dropped
+  const std::vector<std::string> listed = Listed();
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
+            (std::set<std::string>{"/early/", "/gone/", "/listed/"}));
+  EXPECT_EQ(server.Find("/early/")->closes, 0);
+
+  EXPECT_EQ(server.Open(), 1);
+  EXPECT_EQ(server.NumDatabases(), 2);
+  EXPECT_EQ(server.Find("/early/")->closes, 0);
+  server.RemoveDatabase("/early/");
+  server.SaveList();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/listed/"}));
+  EXPECT_EQ(server.Find("/listed/")->closes, 0);
+}
+
+}  // namespace

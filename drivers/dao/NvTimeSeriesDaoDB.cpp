@@ -67,6 +67,7 @@ void NvTimeSeriesDaoDB::OpenCommentsCursor() {
 
 int NvTimeSeriesDaoDB::Open() {
   if (db_->IsOpen()) return 1;
+  openError_.clear();
   int result = 1;
   bool existed = false;
   try {
@@ -85,7 +86,8 @@ int NvTimeSeriesDaoDB::Open() {
       }
       RebuildNames();
     }
-  } catch (const dao::DaoError&) {
+  } catch (const dao::DaoError& error) {
+    openError_ = error.what();
     result = 0;
   }
   if (!db_->IsOpen()) return 0;

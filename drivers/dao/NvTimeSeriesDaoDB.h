@@ -37,6 +37,8 @@ class NvTimeSeriesDaoDB {
   // and lists the series. 1 when open already. A file that is not the store's own is refused and
   // left untouched.
   int Open();
+  // Why the last Open failed (the layer's message), empty after one that succeeded.
+  const std::string& OpenError() const { return openError_; }
   // Closes the series, the comments cursor and the file; the series stay listed.
   int Close();
   bool IsOpen() const;
@@ -71,6 +73,7 @@ class NvTimeSeriesDaoDB {
   bool SeekSeriesRow(const std::string& name);
 
   std::string name_;
+  std::string openError_;
   std::map<std::string, NvTimeSeriesDaoTable, std::less<>> series_;
   std::vector<std::string> names_;
   std::unique_ptr<dao::Database> db_;

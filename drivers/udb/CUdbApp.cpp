@@ -3,15 +3,9 @@
 #include "DriverLog.h"
 #include "NvNameQueue.h"
 #include "Profile.h"
-#include "ProgramPath.h"
 #include "UdbSettings.h"
 
-#include <filesystem>
-
-std::string UdbLogFilePath() {
-  const std::string program = GetProgramFilePath();
-  return LogFolderFor(GetProgramFolder()) + std::filesystem::path(program).filename().string() + ".txt";
-}
+std::string UdbLogFilePath() { return ProgramLogFilePath(); }
 
 CUdbApp::CUdbApp() : server_(std::make_unique<PostgresDirectory>()) {
   // The queue must outlive the tables, which leave it as they close on unload.

@@ -31,6 +31,13 @@ bool KMInputModel::SetTimeUnit(int unit) {
   return true;
 }
 
+bool KMInputModel::SetConfidence(double confidence) {
+  if (!(confidence >= 0.5 && confidence <= 0.99)) return false;
+  m_confidence = confidence;
+  m_modified = true;
+  return true;
+}
+
 NV_REGISTER_MODEL_CLASS(KMInputModels)
 NV_REGISTER_MODEL_CLASS(KMInputModel)
 

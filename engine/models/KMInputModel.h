@@ -27,4 +27,6 @@ class KMInputModel : public KStatModel {
   // The settings are the series' own: stored as given, with no sub-models or points to drop.
   bool SetTimeStep(int step) override;
   bool SetTimeUnit(int unit) override;
+  // Its output is the user's data, which a new confidence level must not empty.
+  bool SetConfidence(double confidence) override;
 };

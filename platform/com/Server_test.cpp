@@ -2,6 +2,7 @@
 #include "ComTestServerFixture.h"
 #include "Guid.h"
 
+#include "ClassesRootValues.h"
 #include "RegistryStore.h"
 
 #include <gtest/gtest.h>
@@ -15,86 +16,61 @@ using namespace nvcom::test;
 
 namespace {
 
-// The text value name (default "") of ClassesRoot\path, or nothing.
-std::optional<std::string> Read(const std::string& path, const char* name = "") {
-  nvreg::HKEY key = nullptr;
-  if (nvreg::RegOpenKeyEx(nvreg::HKEY_CLASSES_ROOT, path.c_str(), 0, nvreg::KEY_READ, &key) != 0) return std::nullopt;
-  char data[1024];
-  nvreg::DWORD size = sizeof data, type = 0;
-  const bool found = nvreg::RegQueryValueEx(key, name, nullptr, &type, data, &size) == 0;
-  nvreg::RegCloseKey(key);
-  if (!found) return std::nullopt;
-  return std::string(data, size && !data[size - 1] ? size - 1 : size);
-}
-
-bool Exists(const std::string& path) {
-  nvreg::HKEY key = nullptr;
-  if (nvreg::RegOpenKeyEx(nvreg::HKEY_CLASSES_ROOT, path.c_str(), 0, nvreg::KEY_READ, &key) != 0) return false;
-  nvreg::RegCloseKey(key);
-  return true;
-}
-
-void Write(const std::string& path, const char* name, const std::string& text) {
-  nvreg::HKEY key = nullptr;
-  ASSERT_EQ(nvreg::RegCreateKeyEx(nvreg::HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, nvreg::KEY_ALL_ACCESS, nullptr,
-                                  &key, nullptr),
-            0);
-  ASSERT_EQ(nvreg::RegSetValueEx(key, name, 0, nvreg::REG_SZ, text.c_str(), static_cast<nvreg::DWORD>(text.size() + 1)),
-            0);
-  nvreg::RegCloseKey(key);
-}
+using nvtest::ExistsInClassesRoot;
+using nvtest::ReadClassesRoot;
+using nvtest::WriteClassesRoot;
 
 using ComRegistration = ComTestServerFixture;
 
 TEST_F(ComRegistration, ScriptWritesProgIdsClassAndTypeLibrary) {
   const std::string clsid = GuidToText(kSeriesClass);
-  EXPECT_EQ(Read("NvComTest.Series.1"), "TestSeries Class");
-  EXPECT_EQ(Read("NvComTest.Series.1\\CLSID"), clsid);
-  EXPECT_EQ(Read("NvComTest.Series"), "TestSeries Class");
-  EXPECT_EQ(Read("NvComTest.Series\\CLSID"), clsid);
-  EXPECT_EQ(Read("NvComTest.Series\\CurVer"), "NvComTest.Series.1");
+  EXPECT_EQ(ReadClassesRoot("NvComTest.Series.1"), "TestSeries Class");
+  EXPECT_EQ(ReadClassesRoot("NvComTest.Series.1\\CLSID"), clsid);
+  EXPECT_EQ(ReadClassesRoot("NvComTest.Series"), "TestSeries Class");
+  EXPECT_EQ(ReadClassesRoot("NvComTest.Series\\CLSID"), clsid);
+  EXPECT_EQ(ReadClassesRoot("NvComTest.Series\\CurVer"), "NvComTest.Series.1");
   const std::string key = "CLSID\\" + clsid;
-  EXPECT_EQ(Read(key), "TestSeries Class");
-  EXPECT_EQ(Read(key + "\\ProgID"), "NvComTest.Series.1");
-  EXPECT_EQ(Read(key + "\\VersionIndependentProgID"), "NvComTest.Series");
-  EXPECT_TRUE(Exists(key + "\\Programmable"));
-  EXPECT_EQ(Read(key + "\\InprocServer32"), server_);
-  EXPECT_EQ(Read(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
-  EXPECT_EQ(Read(key + "\\TypeLib"), GuidToText(kLibId));
-  EXPECT_EQ(Read("CLSID\\" + GuidToText(kEngineClass) + "\\ProgID"), "NvComTest.Engine.1");
+  EXPECT_EQ(ReadClassesRoot(key), "TestSeries Class");
+  EXPECT_EQ(ReadClassesRoot(key + "\\ProgID"), "NvComTest.Series.1");
+  EXPECT_EQ(ReadClassesRoot(key + "\\VersionIndependentProgID"), "NvComTest.Series");
+  EXPECT_TRUE(ExistsInClassesRoot(key + "\\Programmable"));
+  EXPECT_EQ(ReadClassesRoot(key + "\\InprocServer32"), server_);
+  EXPECT_EQ(ReadClassesRoot(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+  EXPECT_EQ(ReadClassesRoot(key + "\\TypeLib"), GuidToText(kLibId));
+  EXPECT_EQ(ReadClassesRoot("CLSID\\" + GuidToText(kEngineClass) + "\\ProgID"), "NvComTest.Engine.1");
   const std::string library = "TypeLib\\" + GuidToText(kLibId) + "\\1.0";
-  EXPECT_EQ(Read(library), "Test server of the COM layer");
-  EXPECT_EQ(Read(library + "\\0\\linux64"), server_);
+  EXPECT_EQ(ReadClassesRoot(library), "Test server of the COM layer");
+  EXPECT_EQ(ReadClassesRoot(library + "\\0\\linux64"), server_);
 }
 
 TEST_F(ComRegistration, RegisteringAgainRewritesTheClassKey) {
   const std::string key = "CLSID\\" + GuidToText(kSeriesClass);
-  Write(key + "\\LocalServer32", "", "/stale/server");  // left over from an old version
+  WriteClassesRoot(key + "\\LocalServer32", "", "/stale/server");  // left over from an old version
   ASSERT_EQ(RunRegSvr(""), 0);
-  EXPECT_FALSE(Exists(key + "\\LocalServer32"));
-  EXPECT_EQ(Read(key + "\\InprocServer32"), server_);
+  EXPECT_FALSE(ExistsInClassesRoot(key + "\\LocalServer32"));
+  EXPECT_EQ(ReadClassesRoot(key + "\\InprocServer32"), server_);
 }
 
 TEST_F(ComRegistration, UnregistrationKeepsWhatOthersWrote) {
   // A document type of another program shares the version-independent ProgID (as the workbench
   // shares "Kestrix.Model"), and another class lives under CLSID.
-  Write("NvComTest.Series\\shell\\open\\command", "", "/usr/bin/viewer %1");
-  Write("NvComTest.Series", "FriendlyTypeName", "Series document");
-  Write("NvComTest.Engine", "", "Engine document");  // another writer changed the description
-  Write("CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32", "", "/other.so");
+  WriteClassesRoot("NvComTest.Series\\shell\\open\\command", "", "/usr/bin/viewer %1");
+  WriteClassesRoot("NvComTest.Series", "FriendlyTypeName", "Series document");
+  WriteClassesRoot("NvComTest.Engine", "", "Engine document");  // another writer changed the description
+  WriteClassesRoot("CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32", "", "/other.so");
   ASSERT_EQ(RunRegSvr("-u"), 0);
-  EXPECT_FALSE(Exists("NvComTest.Series.1"));
-  EXPECT_FALSE(Exists("NvComTest.Series\\CLSID"));
-  EXPECT_FALSE(Exists("NvComTest.Series\\CurVer"));
-  EXPECT_EQ(Read("NvComTest.Series\\shell\\open\\command"), "/usr/bin/viewer %1");
-  EXPECT_EQ(Read("NvComTest.Series", "FriendlyTypeName"), "Series document");
-  EXPECT_FALSE(Read("NvComTest.Series"));  // the script's description went
-  EXPECT_EQ(Read("NvComTest.Engine"), "Engine document");
-  EXPECT_FALSE(Exists("CLSID\\" + GuidToText(kSeriesClass)));
-  EXPECT_FALSE(Exists("CLSID\\" + GuidToText(kEngineClass)));
-  EXPECT_TRUE(Exists("CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32"));
-  EXPECT_TRUE(Exists("TypeLib"));
-  EXPECT_FALSE(Exists("TypeLib\\" + GuidToText(kLibId)));
+  EXPECT_FALSE(ExistsInClassesRoot("NvComTest.Series.1"));
+  EXPECT_FALSE(ExistsInClassesRoot("NvComTest.Series\\CLSID"));
+  EXPECT_FALSE(ExistsInClassesRoot("NvComTest.Series\\CurVer"));
+  EXPECT_EQ(ReadClassesRoot("NvComTest.Series\\shell\\open\\command"), "/usr/bin/viewer %1");
+  EXPECT_EQ(ReadClassesRoot("NvComTest.Series", "FriendlyTypeName"), "Series document");
+  EXPECT_FALSE(ReadClassesRoot("NvComTest.Series"));  // the script's description went
+  EXPECT_EQ(ReadClassesRoot("NvComTest.Engine"), "Engine document");
+  EXPECT_FALSE(ExistsInClassesRoot("CLSID\\" + GuidToText(kSeriesClass)));
+  EXPECT_FALSE(ExistsInClassesRoot("CLSID\\" + GuidToText(kEngineClass)));
+  EXPECT_TRUE(ExistsInClassesRoot("CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32"));
+  EXPECT_TRUE(ExistsInClassesRoot("TypeLib"));
+  EXPECT_FALSE(ExistsInClassesRoot("TypeLib\\" + GuidToText(kLibId)));
   // Unregistering twice is no error; creation now fails cleanly.
   EXPECT_EQ(RunRegSvr("-u"), 0);
   ComPtr<IUnknown> object;

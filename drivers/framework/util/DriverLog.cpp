@@ -2,6 +2,7 @@
 
 #include "FileUtil.h"
 #include "ModulePath.h"
+#include "ProgramPath.h"
 #include "StringUtil.h"
 
 #include <unistd.h>
@@ -54,6 +55,10 @@ bool OpenAt(const std::string& path) {
 
 }  // namespace
 
+std::string ProgramLogFilePath() {
+  return LogFolderFor(GetProgramFolder()) + fs::path(GetProgramFilePath()).filename().string() + ".txt";
+}
+
 std::string LogFolderFor(const std::string& moduleFolder) {
   // Decided without creating anything: the folder is made only when the log is opened.
   const std::string beside = moduleFolder + "Log/";
@@ -79,6 +84,13 @@ int OpenLogFile(const char* name) {
   if (!name) return 0;
   if (g_log.file) return 1;
   return OpenAt(LogFolderFor(GetModuleFolder()) + name) || OpenAt(StateFolder() + name) ? 1 : 0;
+}
+
+int OpenStoredLog() {
+  if (g_log.file) return 1;
+  if (!g_log.path[0]) CopyBounded(g_log.path, GetLogFilePath(), sizeof g_log.path);
+  const std::string path = g_log.path;
+  return OpenAt(path) || OpenAt(StateFolder() + fs::path(path).filename().string()) ? 1 : 0;
 }
 
 void LimitLogSize(long long maxBytes) {

@@ -10,6 +10,10 @@
 // writable or can be created, else the XDG state fallback. Always ends in '/'.
 std::string LogFolderFor(const std::string& moduleFolder);
 
+// The log of a driver that writes beside the calling program: the log folder of the program's
+// folder + the program's file name + ".txt".
+std::string ProgramLogFilePath();
+
 // Log folder of the current module + the module's file title + ".txt", in a static buffer.
 const char* GetLogFilePath();
 
@@ -20,6 +24,10 @@ void SetLogFilePath(const char* path);
 // that fails). 1 when the log is open (also when it already was), 0 for a null name or when it
 // cannot be opened.
 int OpenLogFile(const char* name);
+
+// Opens the log at the stored path (GetLogFilePath when none was set) for appending, creating its
+// folder when missing (the state folder when that fails). 1 when the log is open.
+int OpenStoredLog();
 
 // Empties the log when the file at the stored path (GetLogFilePath when none) is longer than
 // maxBytes: deletes it and opens it again empty; it then stays open. A file that cannot be measured

@@ -92,3 +92,14 @@ TEST_F(DriverLogTest, OpenLogFileAppendsAndCreatesTheFolder) {
   EXPECT_EQ(ReadAll(path), "first\nsecond\n");
   fs::remove(path);
 }
+
+TEST_F(DriverLogTest, OpenStoredLogOpensTheSetPathAndCreatesItsFolder) {
+  const std::string path = dir_ + "/elsewhere/program.txt";
+  SetLogFilePath(path.c_str());
+  ASSERT_EQ(OpenStoredLog(), 1);
+  EXPECT_EQ(OpenStoredLog(), 1);
+  EXPECT_EQ(WriteLogLine("line"), 1);
+  EXPECT_EQ(CloseLogFile(), 1);
+  EXPECT_EQ(ReadAll(path), "line\n");
+  SetLogFilePath("");
+}

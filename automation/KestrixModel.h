@@ -1,0 +1,57 @@
+// The two creatable classes: the application object KestrixEngine and the model KestrixModel, which
+// owns its own engine and the pool of its series.
+#pragma once
+
+#include "KestrixSeries.h"
+#include "KestrixTables.h"
+#include "SeriesView.h"
+
+#include "ServerObject.h"
+
+namespace kestrix {
+
+class KestrixEngine : public DispatchImpl<IKestrixEngine, &EngineTable>, public SupportErrorInfo<IKestrixEngine> {
+ public:
+  using Interfaces = InterfaceList<IKestrixEngine, IDispatch, ISupportErrorInfo>;
+
+  HRESULT get_Application(IDispatch** application) override { return HandOut<IKestrixEngine>(this, application); }
+  // The path of the calling program's file.
+  HRESULT get_FullName(BSTR* appFullName) override;
+  HRESULT get_Name(BSTR* appName) override;
+  HRESULT get_Parent(IDispatch** parent) override { return HandOut<IKestrixEngine>(this, parent); }
+  HRESULT put_Visible(LONG) override { return S_OK; }
+  HRESULT get_Visible(LONG* visibleFlag) override;
+  HRESULT Quit() override { return S_OK; }
+  HRESULT get_MissingValue(double* value) override;
+  HRESULT get_MissingDate(DATE* date) override;
+};
+
+class KestrixModel : public DispatchImpl<IKestrixModel, &ModelTable>, public SupportErrorInfo<IKestrixModel> {
+ public:
+  using Interfaces = InterfaceList<IKestrixModel, IDispatch, ISupportErrorInfo>;
+  static constexpr bool kAggregatable = true;
+
+  // Makes the engine and the pool; E_HANDLE when the pool cannot be made.
+  HRESULT FinalConstruct();
+  // Deletes the engine (children still held by clients see it gone) and releases the pool.
+  void FinalRelease();
+
+  HRESULT get_Name(BSTR* name) override;
+  HRESULT put_Name(BSTR name) override;
+  HRESULT Fit() override;
+  HRESULT get_NeedFit(LONG* needFit) override;
+  HRESULT Load(BSTR fileName) override;
+  HRESULT Save(BSTR fileName) override;
+  HRESULT get_HasChanges(LONG* hasChanges) override;
+  HRESULT get_Series(IDispatch** series) override;
+  // The decision table of all series; an empty text when the engine has none.
+  HRESULT get_Report(BSTR* report) override;
+
+ private:
+  KCEngine& Engine() const { return *model_->engine; }
+
+  ModelLinkPtr model_;
+  ComPtr<ComObject<KestrixSeriesPool>> pool_;
+};
+
+}  // namespace kestrix

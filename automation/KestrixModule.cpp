@@ -1,0 +1,23 @@
+// The module of KestrixCOM.so: its object map (the engine and the model only), the type library and
+// the four exports.
+#include "KestrixModel.h"
+
+#include "ServerModule.h"
+
+namespace kestrix {
+
+namespace {
+
+// The engine starts before the first object is made.
+[[maybe_unused]] const bool kEngineStarted = (InitKestrixEngine(), true);
+
+std::vector<ClassEntry> Classes() {
+  return {ClassOf<KestrixEngine>(CLSID_KestrixEngine, "Kestrix.Engine.1", "Kestrix.Engine", "KestrixEngine Class"),
+          ClassOf<KestrixModel>(CLSID_KestrixModel, "Kestrix.Model.1", "Kestrix.Model", "KestrixModel Class")};
+}
+
+}  // namespace
+
+}  // namespace kestrix
+
+NV_COM_SERVER_MODULE(kestrix::Classes(), &kestrix::KestrixLibrary())

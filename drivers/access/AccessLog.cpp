@@ -1,0 +1,10 @@
+#include "AccessLog.h"
+
+#include "DriverLog.h"
+#include "ModuleFile.h"
+
+void WriteAccessLog(const std::string& line) {
+  const std::string text = "MS Access: " + line;
+  if (WriteLogLine(text.c_str())) return;
+  if (OpenLogFile((nvreg::CurrentModuleTitle() + ".txt").c_str())) WriteLogLine(text.c_str());
+}

@@ -1,0 +1,166 @@
+// The explorer on Access.so through its real Qt widgets and the shared Qt prompt provider: File >
+// New names a new .mdb, a table is pasted into it, and a new explorer process lists the file with
+// its table and data. Leaves a screenshot of the restarted explorer in the build tree.
+#include "CommandIds.h"
+#include "ContainerView.h"
+#include "DataView.h"
+#include "DatabasesView.h"
+#include "MainFrame.h"
+#include "PelorinApplication.h"
+#include "TabView.h"
+#include "TablesView.h"
+
+#include "NvDtMgr.h"
+#include "NvTestSupport.h"
+#include "OffscreenQt.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kServer = "MS Access";
+constexpr const char* kNewFileVariable = "NV_ACCESS_EXPLORER_NEW_FILE";
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr int kRecords = 5;
+
+class AccessExplorerTest : public nvtest::OffscreenTest {
+ protected:
+  // Runs answer on the next modal dialog of type T as soon as it shows.
+  template <typename T>
+  static void WhenShown(std::function<void(T*)> answer) {
+    QTimer::singleShot(10, [answer] {
+      auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) {
+        WhenShown(answer);
+        return;
+      }
+      answer(dialog);
+    });
+  }
+
+  static QStringList TreeItems(CMainFrame& frame) {
+    QStringList names;
+    CDatabasesTree* tree = frame.Container()->Databases()->Tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) names << tree->topLevelItem(i)->text(0);
+    return names;
+  }
+
+  // A source file with one table of quotes, made through the data manager.
+  static void MakeSource(const std::string& file) {
+    ASSERT_EQ(OpenServer(kServer), 1);
+    ASSERT_EQ(CreateDatabase(kServer, file.c_str()), 1);
+    ASSERT_EQ(CreateTable(kServer, file.c_str(), "IBM"), 1);
+    std::vector<double> block;
+    for (int c = 0; c < 6; ++c)
+      for (int r = 0; r < kRecords; ++r) block.push_back(c == 0 ? 36526 + r : 100.0 * c + r);
+    ASSERT_EQ(SetData(kServer, file.c_str(), "IBM", "Date,Open,High,Low,Close,Volume", kInf, kInf, block.data(),
+                      int(block.size())),
+              1);
+  }
+};
+
+TEST_F(AccessExplorerTest, FileNewNamesAFileThatTakesAPastedTableAndARestartListsIt) {
+  nvtest::TestRegistry registry;
+  const std::filesystem::path folder = nvtest::TestFolder();
+  const std::string source = (folder / "source.mdb").string();
+  const std::string created = (folder / "pasted.mdb").string();
+
+  PelorinApplication pelorin("DataDrv");
+  ASSERT_TRUE(pelorin.InitInstance(0));
+  CMainFrame& frame = *pelorin.MainFrame();
+  MakeSource(source);
+  CPelorinApp& app = pelorin.App();
+  app.ServerClicked(kServer);
+  app.ConnectServer(true);  // the tree learns of the source
+  ASSERT_TRUE(app.SelectDatabase(source.c_str()));
+  ASSERT_TRUE(app.SelectTable("IBM"));
+  frame.Container()->Tables()->setFocus();
+  frame.UpdateCommands();
+  ASSERT_TRUE(frame.Command(ID_EDIT_COPY)->isEnabled());
+  frame.Command(ID_EDIT_COPY)->trigger();
+
+  // File > New: the chooser takes a name that does not exist; the driver adds the extension.
+  QString question;
+  bool wantsNewNames = false;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    wantsNewNames = dialog->fileMode() == QFileDialog::AnyFile;
+    dialog->setDirectory(QString::fromStdString(folder.string()));
+    auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(typed, nullptr);
+    typed->setText("pasted");
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      question = box->text();
+      box->button(QMessageBox::Yes)->click();
+    });
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  frame.UpdateCommands();
+  ASSERT_TRUE(frame.Command(ID_DATABASE_NEW)->isEnabled());
+  frame.Command(ID_DATABASE_NEW)->trigger();
+  EXPECT_TRUE(wantsNewNames);
+  EXPECT_EQ(question.toStdString(), "Do you wish to create new data storage \"" + created + "\"?");
+  ASSERT_TRUE(std::filesystem::exists(created));
+  ASSERT_EQ(app.GetSelectedDatabase(), created);
+
+  frame.UpdateCommands();
+  ASSERT_TRUE(frame.Command(ID_EDIT_PASTE)->isEnabled());
+  frame.Command(ID_EDIT_PASTE)->trigger();
+  ASSERT_EQ(NumTables(kServer, created.c_str()), 1);
+  pelorin.ExitInstance();
+
+  // A new process: only the files and the registry store carry over.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv(kNewFileVariable, created.c_str(), 1);
+    execl("/proc/self/exe", "AccessExplorer",
+          "--gtest_filter=AccessExplorerTest.RestartedExplorerListsTheNewFileWithItsData", nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restarted explorer failed";
+}
+
+// The second half of the test above, in a process of its own.
+TEST_F(AccessExplorerTest, RestartedExplorerListsTheNewFileWithItsData) {
+  const char* created = std::getenv(kNewFileVariable);
+  if (!created) GTEST_SKIP() << "run by FileNewNamesAFileThatTakesAPastedTableAndARestartListsIt";
+  PelorinApplication pelorin("DataDrv");
+  ASSERT_TRUE(pelorin.InitInstance(0));
+  CMainFrame& frame = *pelorin.MainFrame();
+  frame.resize(1100, 700);
+  CPelorinApp& app = pelorin.App();
+  app.ServerClicked(kServer);
+  EXPECT_TRUE(TreeItems(frame).contains(QString::fromUtf8(created)));
+  ASSERT_TRUE(app.SelectDatabase(created));
+  ASSERT_TRUE(app.SelectTable("IBM"));
+  CTabView* tabs = frame.Container()->Tabs();
+  tabs->setCurrentWidget(tabs->Page(CTabView::Data));
+  QTest::qWait(50);
+  EXPECT_EQ(tabs->DataPage()->Model()->rowCount(), kRecords);
+  std::vector<double> close(kRecords, -1);
+  ASSERT_EQ(GetColumn(kServer, created, "IBM", "Close", kInf, kInf, close.data(), kRecords), 1);
+  EXPECT_EQ(close, (std::vector<double>{400, 401, 402, 403, 404}));
+  EXPECT_TRUE(nvtest::SaveArtifact(frame, "access-explorer-restarted.png"));
+  pelorin.ExitInstance();
+}
+
+}  // namespace
