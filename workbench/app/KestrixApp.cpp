@@ -1,0 +1,363 @@
+#include "KestrixApp.h"
+
+#include "FileTypeRegistration.h"
+#include "KDocument.h"
+#include "KEngineCore.h"
+#include "KEngineState.h"
+#include "KFolder.h"
+#include "KFolderStore.h"
+#include "KLogo.h"
+#include "KMainFrame.h"
+#include "KModelView.h"
+#include "KShellModel.h"
+#include "KestrixCommands.h"
+#include "KestrixScreen.h"
+#include "KestrixStrings.h"
+#include "ModuleLoading.h"
+#include "NvDataManagerModule.h"
+#include "Profile.h"
+#include "ProgramPath.h"
+#include "ProgressWindow.h"
+#include "QtPromptProvider.h"
+#include "QtStringSelector.h"
+#include "RecordLinks.h"
+#include "VDocTemplate.h"
+#include "VQtCommands.h"
+#include "VQtIdleHook.h"
+#include "VQtShellPrompts.h"
+#include "VQtShellWindows.h"
+#include "VSpreadView.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <vector>
+
+namespace {
+
+// Menu set and dockability of each document type.
+struct TemplateSpec {
+  const char* docString;
+  int menuId;
+};
+const TemplateSpec kTemplates[] = {
+    {kModelDocString, 135},           {"\n\nSeries\n\n\n\nModel", 134},
+    {"\n\nSeries\n\n\n\nTable", 129}, {"\n\nSeries\n\n\n\nHistory", 131},
+    {"\n\nSeries\n\n\n\nChart", 132}, {"\n\nSeries\n\n\n\nDescription", 133},
+};
+
+// Restores the cursor however the command ends.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+KestrixApp::KestrixApp(std::string programFolder)
+    : programFolder_(programFolder.empty() ? GetProgramFolder() : std::move(programFolder)),
+      dataManager_(std::make_unique<NvDataManagerModule>()),
+      commands_(std::make_unique<VQtCommands>(*this)),
+      mainFrame_(std::make_unique<KMainFrame>(*commands_)),
+      windows_(std::make_unique<VQtShellWindows>(*this, *mainFrame_, mainFrame_->MdiArea())),
+      screen_(std::make_unique<KestrixScreen>()),
+      qtShellPrompts_(std::make_unique<VQtShellPrompts>(mainFrame_.get(), kAppName)),
+      qtSelector_(std::make_unique<QtStringSelector>(mainFrame_.get())),
+      messages_(screen_.get()),
+      selector_(qtSelector_.get()),
+      namePrompt_(AskTextLine) {
+  if (!programFolder_.empty() && programFolder_.back() != '/') programFolder_ += '/';
+  SetScreen(windows_.get(), qtShellPrompts_.get());
+  windows_->SetMainFrameTarget(mainFrame_.get());
+  windows_->SetDefaultMenus(mainFrame_->Menus(IDR_MAINFRAME));
+  mainFrame_->SetCloseQuery([this] { return CloseShell(); });
+  RegisterCommands();
+  SetTheWorkbench(this);
+}
+
+KestrixApp::~KestrixApp() {
+  SetTheWorkbench(nullptr);
+  progress_.reset();
+  idleHook_.reset();
+  CloseAllDocuments();
+  EndTopModel();
+  promptProvider_.reset();
+  dataManager_.reset();
+}
+
+bool KestrixApp::InitInstance(const QStringList& arguments) {
+  bool showSplash = true;
+  QString fileToOpen;
+  for (const QString& argument : arguments.mid(1)) {
+    const QString flag = argument.toLower();
+    if (flag == "/embedding" || flag == "-embedding" || flag == "/automation" || flag == "-automation")
+      showSplash = false;
+    else
+      fileToOpen = argument;  // paths here may start with a slash
+  }
+  InitKGridDLL();
+  SetRegistryKey("Norvale\\Kestrix\\Shell\\Version 1.0");
+  SetProfileName("Standard MFC settings");
+  LoadStdProfileSettings(4);
+  RegisterTemplates();
+  mainFrame_->SetTitle(kAppName);
+  if (showSplash) {
+    splashShown_ = KestrixLogo(0) != 0;
+    KestrixLogoText(kInitializingEnvironment);
+  }
+  modulesLoaded_ = LoadModules();
+  RegisterModelFileType(".kmf", "Kestrix.Model", "Kestrix Statistical Model", GetProgramFilePath());
+
+  const bool started =
+      fileToOpen.isEmpty() ? (OnNew(), IsShellInitialized()) : OpenDocumentFile(fileToOpen.toLocal8Bit().constData());
+  if (!started) {
+    KestrixEndLogo();
+    return false;
+  }
+  mainFrame_->showMaximized();
+  KestrixEndLogo();
+  idleHook_ = std::make_unique<VQtIdleHook>([this](long count) { return OnIdle(count); });
+  if (showSplash) ShowTipOfTheDay(true);
+  return true;
+}
+
+int KestrixApp::ExitInstance() {
+  if (dataManager_->IsOpen()) {
+    std::vector<std::string> servers;
+    const int count = dataManager_->NumServers();
+    const int size = std::max(dataManager_->MaxServerName(), 0) + 1;
+    for (int i = 0; i < count; ++i) {
+      std::string name(size, '\0');
+      if (dataManager_->GetServerName(i, name.data(), size) > 0) servers.push_back(name.c_str());
+    }
+    for (const std::string& server : servers) dataManager_->CloseServer(server.c_str());
+  }
+  return 0;
+}
+
+bool KestrixApp::OnIdle(long count) {
+  const bool more = VIdDocShell::OnIdle(count);
+  if (count == 0) commands_->Update();
+  if (const char* status = GetLastErrorText(); status && progress_) SetProgressMessage(status);
+  if (count > 0)
+    if (auto* document = dynamic_cast<KDocument*>(ActiveDocument()); document && document->IsDirty()) {
+      document->SetDirty(false);
+      document->UpdateAllViews();
+    }
+  return more;
+}
+
+void KestrixApp::ProcessWndProcException() {
+  WriteLog(kFatalGuiError);
+  if (KFolderStore* store = GetFolderStore()) store->Close();
+  Message("An unexpected error occurred. The model file was closed; save the model under a new name.",
+          MessageIcon::Stop);
+}
+
+// ---- shell hooks ----
+
+bool KestrixApp::InitShell() {
+  if (!VIdDocShell::InitShell()) return false;
+  if (!topModel_) {
+    engineState_ = std::make_unique<KEngineState>();
+    engineScope_ = std::make_unique<KEngineScope>(*engineState_);
+    topModel_ = std::make_unique<KShellModel>();
+  }
+  SetShellName(topModel_->GetName());
+  topModel_->SetModified(false);
+  dockState_ = 0;
+  return true;
+}
+
+bool KestrixApp::CloseShell() {
+  if (!VIdDocShell::CloseShell()) return false;
+  EndTopModel();
+  return true;
+}
+
+void KestrixApp::EndTopModel() {
+  if (!engineState_) return;
+  topModel_.reset();
+  ClearObjects();
+  engineScope_.reset();
+  engineState_.reset();
+}
+
+void KestrixApp::SetShellName(const char* name) {
+  VIdDocShell::SetShellName(name);
+  QString title = kAppName;
+  if (name && *name) title += QString(" - ") + QString::fromUtf8(name);
+  mainFrame_->SetTitle(title);
+}
+
+bool KestrixApp::IsShellModified() { return IsShellInitialized() && topModel_ && topModel_->IsModified(); }
+
+bool KestrixApp::LoadShell(const char* path) {
+  // A shell that cannot start loads nothing, and says so.
+  if (!InitShell()) return false;
+  WaitCursor wait;
+  ShowProgress(true);
+  SetProgress(50, 100);
+  SetProgressMessage(kLoadingModel);
+  if (!topModel_->LoadFile(path)) {
+    ShowProgress(false);
+    // Nothing of the file stays: the shell starts over with a new model and no file.
+    StartEmptyShell();
+    Message(kCannotLoadModel, MessageIcon::Exclamation);
+    return false;
+  }
+  topModel_->SetModified(false);
+  SetShellName(topModel_->GetName());
+  KFolder record;
+  GetFolderStore()->Load(kLayoutRecordId, &record);
+  if (!RestoreLayout(*record.GetFolder("Layout"))) ShowModelTree(true);
+  AddToRecentFileList(path);
+  ShowProgress(false);
+  return true;
+}
+
+void KestrixApp::StartEmptyShell() {
+  CloseAllDocuments();
+  EndTopModel();
+  VIdDocShell::CloseShell();
+  InitShell();
+  ShowModelTree(true);
+}
+
+bool KestrixApp::SaveShell(const char* path) {
+  WaitCursor wait;
+  ShowProgress(true);
+  SetProgress(50, 100);
+  SetProgressMessage(kSavingModel);
+  KFolderStore* store = GetFolderStore();
+  KFolder record("18446744073709551615");
+  SaveLayout(*record.GetFolder("Layout"));
+  // The layout goes into the same save as the model: kept for the commit when a file is open,
+  // else committed right after the model created the file.
+  const bool staged = store->IsOpen() && store->Save(kLayoutRecordId, &record);
+  bool saved = topModel_->SaveFile(path);
+  if (saved && !staged)
+    saved = store->Save(kLayoutRecordId, &record) && store->BeginSave(nullptr) && store->CommitSave();
+  if (!saved) {
+    ShowProgress(false);
+    Message(kCannotSaveModel, MessageIcon::Exclamation);
+    return false;
+  }
+  topModel_->SetModified(false);
+  AddToRecentFileList(path);
+  ShowProgress(false);
+  return true;
+}
+
+// ---- the workbench ----
+
+QWidget* KestrixApp::MainWindow() { return mainFrame_.get(); }
+
+std::uint64_t KestrixApp::TopId() const { return topModel_ ? topModel_->GetId() : 0; }
+
+std::uint64_t KestrixApp::ActiveId() {
+  auto* document = dynamic_cast<KDocument*>(ActiveDocument());
+  return document ? document->ActiveModelId() : 0;
+}
+
+bool KestrixApp::ShowModelView(std::uint64_t id, int tab) {
+  VIdDocument* document = ShowDocument(1, id);
+  if (!document) {
+    // Room for the new one: at most 10 model documents stay open.
+    RemoveOldDocumentsOfType(1, 9);
+    document = AddDocument(1, id);
+  }
+  if (!document) return false;
+  if (auto* model = dynamic_cast<KDocument*>(document)) model->ActivateTab(tab);
+  return true;
+}
+
+KDocument* KestrixApp::TreeDocument() const {
+  return topModel_ ? dynamic_cast<KDocument*>(FindDocument(0, TopId())) : nullptr;
+}
+
+bool KestrixApp::ShowModelTree(bool show) {
+  if (show && topModel_) {
+    if (VIdDocument* model = AddDocument(1, TopId())) windows_->MaximizeFrame(*model);
+    if (TreeDocument()) return true;
+    VIdDocument* tree = AddDocument(0, TopId());
+    if (!tree) return false;
+    windows_->SetDockState(*tree, dockState_);
+    return true;
+  }
+  if (KDocument* tree = TreeDocument()) {
+    dockState_ = windows_->DockStateOf(*tree);
+    RemoveDocument(0, TopId());
+  }
+  return true;
+}
+
+int KestrixApp::ModelDockState() const {
+  KDocument* tree = TreeDocument();
+  return tree ? windows_->DockStateOf(*tree) : dockState_;
+}
+
+void KestrixApp::ShowProgress(bool on) {
+  if (on && !progress_) {
+    progress_ = std::make_unique<CProgressWindow>();
+    progress_->BeginModal(kAppName, true, true);
+  } else if (!on && progress_) {
+    if (progress_->IsCreated()) progress_->DestroyWindow();
+    progress_.reset();
+  }
+}
+
+int KestrixApp::SetProgress(int position, int range) {
+  if (!progress_) return position;
+  progress_->SetRange(0, range, 1);
+  progress_->SetPos(position);
+  progress_->PumpMessages(true);
+  return progress_->IsCancelled() ? -1 : position;
+}
+
+void KestrixApp::SetProgressMessage(const char* text) {
+  if (progress_ && progress_->IsCreated()) progress_->SetText("%s", text ? text : "");
+}
+
+// ---- set-up ----
+
+void KestrixApp::RegisterTemplates() {
+  for (int type = 0; type < static_cast<int>(std::size(kTemplates)); ++type) {
+    AddDocTemplate(
+        std::make_unique<VDocTemplate>(kTemplates[type].docString, [] { return std::make_unique<KDocument>(); }));
+    VTemplateWindows windows;
+    windows.createClient = [](VIdDocument& document) -> QWidget* {
+      auto* view = new KModelView;
+      document.AddView(view);
+      return view;
+    };
+    windows.dockable = type == 0;
+    windows.menus = mainFrame_->Menus(kTemplates[type].menuId);
+    windows_->SetTemplateWindows(type, std::move(windows));
+  }
+}
+
+bool KestrixApp::LoadModules() {
+  return ::LoadModules(*dataManager_, programFolder_, *GetSolverManager(), [this] {
+    promptProvider_ = std::make_unique<QtPromptProvider>(dataManager_->PromptProviderSetter());
+  });
+}
+
+std::string KestrixApp::GetProfileText(const char* section, const char* entry) {
+  return GetProfileString(section, entry);
+}
+
+void KestrixApp::WriteProfileText(const char* section, const char* entry, const char* value) {
+  WriteProfileString(section, entry, value);
+}
+
+void KestrixApp::SetMessages(ScreenPrompts* messages) { messages_ = messages ? messages : screen_.get(); }
+
+void KestrixApp::SetShellPrompts(VShellPrompts* prompts) {
+  SetScreen(windows_.get(), prompts ? prompts : qtShellPrompts_.get());
+}
+
+MessageAnswer KestrixApp::Message(const std::string& text, MessageIcon icon, MessageButtons buttons) {
+  return messages_->ShowMessage(text, icon, buttons);
+}

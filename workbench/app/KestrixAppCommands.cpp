@@ -1,0 +1,241 @@
+// The application's commands with their enable rules.
+#include "KChannel.h"
+#include "KDocument.h"
+#include "KEngineCore.h"
+#include "KMInputModel.h"
+#include "KMainFrame.h"
+#include "KShellModel.h"
+#include "KStatModel.h"
+#include "KestrixApp.h"
+#include "KestrixCommands.h"
+#include "KestrixScreen.h"
+#include "KestrixStrings.h"
+#include "NvDataManagerModule.h"
+#include "SymbolImport.h"
+#include "VQtShellWindows.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+namespace {
+
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The user series behind a series of the top model: the series it mirrors, else itself.
+KChannel* SourceSeries(KChannel* series) {
+  KChannel* source = series ? series->GetReference() : nullptr;
+  return source ? source : series;
+}
+
+// Position of the input model with that id in the top model's input container; -1 when none.
+int InputModelPosition(KShellModel& top, std::uint64_t id) {
+  KBaseModel* inputs = top.GetModel(0);
+  if (!inputs || !id) return -1;
+  for (int i = 0; i < inputs->NumModels(); ++i)
+    if (KBaseModel* model = inputs->GetModel(i); model && model->GetId() == id) return i;
+  return -1;
+}
+
+}  // namespace
+
+void KestrixApp::RegisterCommands() {
+  const auto always = [](VCmdUI&) {};
+  const auto initialized = [this](VCmdUI& ui) { ui.enabled = IsShellInitialized() && topModel_; };
+  const auto activeId = [this](VCmdUI& ui) { ui.enabled = IsShellInitialized() && ActiveId() != 0; };
+  const auto statModel = [this](VCmdUI& ui) {
+    ui.enabled = IsShellInitialized() && dynamic_cast<KStatModel*>(FindModel(ActiveId())) != nullptr;
+  };
+
+  OnCommand(
+      ID_FILE_NEW, [this] { OnNew(); }, always);
+  OnCommand(
+      ID_FILE_PRINT_SETUP, [this] { PrintSetup(); }, always);
+  for (int id : {ID_HELP_INDEX, ID_HELP_FINDER, ID_HELP_USING, ID_HELP})
+    OnCommand(
+        id, [this] { OpenHelp(); }, always);
+  OnCommand(
+      ID_MODEL_NEW_SERIES, [this] { OnNewSeries(); }, initialized);
+  OnCommand(
+      ID_MODEL_DELETE_SERIES, [this] { OnDeleteSeries(); }, [this](VCmdUI& ui) { ui.enabled = CanDeleteSeries(); });
+  OnCommand(
+      ID_SERIES_NAME, [this] { OnSeriesName(); }, activeId);
+  OnCommand(
+      ID_MODEL_NAME, [this] { OnModelName(); }, initialized);
+  OnCommand(
+      ID_VIEW_MODEL_TREE, [this] { ShowModelTree(!TreeDocument()); },
+      [this](VCmdUI& ui) {
+        ui.enabled = IsShellInitialized() && topModel_;
+        ui.checked = TreeDocument() != nullptr;
+      });
+  const int viewTabs[][2] = {{ID_VIEW_SUMMARY, 0}, {ID_VIEW_CHART, 1}, {ID_VIEW_TABLE, 2}, {ID_VIEW_DESCRIPTION, 3}};
+  for (const auto& [id, tab] : viewTabs)
+    OnCommand(
+        id, [this, tab = tab] { ShowModelView(ActiveId(), tab); }, statModel);
+  OnCommand(
+      ID_VIEW_MAIN_MODEL, [this] { ShowModelView(TopId(), 0); }, initialized);
+  OnCommand(
+      ID_MODEL_TUNE, [this] { ShowModelView(TopId(), 2); }, activeId);
+  OnCommand(
+      ID_MODEL_CALCULATE, [this] { OnCalculate(); }, initialized);
+  OnCommand(
+      ID_MODEL_UPDATE, [this] { OnUpdate(); },
+      [this](VCmdUI& ui) { ui.enabled = IsShellInitialized() && topModel_ && topModel_->IsFitted(); });
+  OnCommand(
+      ID_FILE_IMPORT_CSV, [] {}, [](VCmdUI& ui) { ui.enabled = false; });
+  OnCommand(
+      ID_FILE_IMPORT, [this] { OnImport(); }, initialized);
+  OnCommand(
+      ID_APP_ABOUT, [this] { ShowAbout(); }, always);
+  OnCommand(
+      ID_TIP_OF_THE_DAY, [this] { ShowTipOfTheDay(false); }, always);
+}
+
+void KestrixApp::OnNew() {
+  if (!OnFileNew()) return;
+  topModel_->SetModified(false);
+  ShowModelTree(true);
+}
+
+void KestrixApp::RefreshTopDocuments() {
+  UpdateDocument(0, TopId());
+  UpdateDocument(1, TopId());
+}
+
+void KestrixApp::ExpandTree() {
+  if (KDocument* tree = TreeDocument()) tree->ExpandRoot();
+}
+
+void KestrixApp::CloseVanishedDocuments() {
+  for (VIdDocument* document : Documents())
+    if (document->GetID() != TopId() && !FindModel(document->GetID()))
+      RemoveDocument(document->GetType(), document->GetID());
+}
+
+void KestrixApp::OnNewSeries() {
+  if (!topModel_) return;
+  KChannel* series = SourceSeries(topModel_->AddSeries());
+  if (KBaseModel* model = series ? series->GetForecastsModel() : nullptr) AddDocument(1, model->GetId());
+  RefreshTopDocuments();
+  ExpandTree();
+}
+
+bool KestrixApp::CanDeleteSeries() {
+  // Only an input model of the top model has a series to delete, and one series always stays.
+  return IsShellInitialized() && topModel_ && topModel_->NumInputs() >= 2 &&
+         InputModelPosition(*topModel_, ActiveId()) >= 0;
+}
+
+void KestrixApp::OnDeleteSeries() {
+  if (!CanDeleteSeries()) return;
+  const std::uint64_t id = ActiveId();
+  KBaseModel* model = FindModel(id);
+  KChannel* series = model ? model->GetInput(0) : nullptr;
+  if (!series) return;
+  const std::string name = series->GetName() ? series->GetName() : "";
+  const std::string question = std::string(kDeleteSeriesQuestion) + "\"" + name + "\"?";
+  if (Message(question, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) return;
+  const int position = InputModelPosition(*topModel_, id);
+  if (position < 0 || !topModel_->RemoveInput(position)) return;
+  CloseVanishedDocuments();
+  RefreshTopDocuments();
+}
+
+void KestrixApp::OnSeriesName() {
+  if (!topModel_) return;
+  KBaseModel* model = FindModel(ActiveId());
+  KChannel* series = model ? model->GetInput(0) : nullptr;
+  if (!series) return;
+  std::string name = series->GetName() ? series->GetName() : "";
+  const std::string old = name;
+  if (!namePrompt_(kSeriesNameCaption, kSeriesNamePrompt, name) || name == old) return;
+  // A name that another input series has already is refused without a word.
+  for (int i = 0; i < topModel_->NumInputs(); ++i)
+    if (KChannel* input = topModel_->GetInput(i); input && input->GetName() && name == input->GetName()) return;
+  if (!series->SetName(name.c_str())) return;
+  UpdateAllDocumentsWithID(model->GetId());
+}
+
+void KestrixApp::OnModelName() {
+  if (!topModel_) return;
+  std::string name = topModel_->GetName() ? topModel_->GetName() : "";
+  if (!namePrompt_(kModelNameCaption, kModelNamePrompt, name)) return;
+  topModel_->SetName(name.c_str());
+  SetShellName(topModel_->GetName());
+}
+
+void KestrixApp::OnCalculate() {
+  if (!topModel_) return;
+  WaitCursor wait;
+  ShowProgress(true);
+  SetProgress(50, 100);
+  SetProgressMessage(kSearchingBestModel);
+  topModel_->SetFitted(false);
+  topModel_->Calculate();
+  if (!topModel_->IsFitted()) {
+    ShowProgress(false);
+    Message(kCannotFindBestModel, MessageIcon::Stop);
+  }
+  CloseVanishedDocuments();
+  UpdateAllDocuments();
+  ShowProgress(false);
+}
+
+void KestrixApp::OnUpdate() {
+  if (!topModel_) return;
+  WaitCursor wait;
+  ShowProgress(true);
+  SetProgressMessage(kUpdatingForecasts);
+  bool updated = false;
+  try {
+    updated = topModel_->Update();
+    UpdateAllDocuments();
+  } catch (...) {
+    updated = false;
+  }
+  ShowProgress(false);
+  if (!updated) Message(kCannotFindBestModel, MessageIcon::Stop);
+}
+
+void KestrixApp::OnImport() {
+  if (!topModel_ || !selector_) return;
+  ImportScreen screen{*messages_, *screen_, *selector_};
+  if (!ImportFromDataServers(*dataManager_, *topModel_, screen)) return;
+  RefreshTopDocuments();
+  ExpandTree();
+}
+
+void KestrixApp::ShowTipOfTheDay(bool atStartup) {
+  if (tipHook_) tipHook_(mainFrame_.get(), atStartup);
+}
+
+void KestrixApp::OpenHelp() {
+  for (const char* name : {"Kestrix.html", "Kestrix.chm", "Kestrix.pdf"}) {
+    const std::string path = programFolder_ + name;
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) continue;
+    if (openHelp_)
+      openHelp_(path);
+    else
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    return;
+  }
+}
+
+void KestrixApp::ShowAbout() {
+  QMessageBox::about(
+      mainFrame_.get(), "About Kestrix",
+      "Kestrix\nStatistical forecasting workbench\n\nVersion 1.0\nLicensed under the GPL, version 3 or later.");
+}
+
+void KestrixApp::PrintSetup() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, mainFrame_.get());
+  dialog.exec();
+}

@@ -1,0 +1,303 @@
+// The application in process: start-up, commands and their rules, the layout record.
+#include "ClassesRootValues.h"
+#include "KChannel.h"
+#include "KDocument.h"
+#include "KEngineCore.h"
+#include "KFolderStore.h"
+#include "KMainFrame.h"
+#include "KShellModel.h"
+#include "KestrixAppFixture.h"
+#include "KestrixCommands.h"
+#include "NvDataManagerModule.h"
+#include "ProgressWindow.h"
+#include "VDocTemplate.h"
+#include "VQtCommands.h"
+#include "VQtFrames.h"
+#include "VQtShellWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class KestrixAppTest : public KestrixAppFixture {
+ protected:
+  // The id of the input model of the top model's input series i.
+  std::uint64_t InputModelId(int i) {
+    KChannel* series = app->TopModel()->GetInput(i)->GetReference();
+    return series->GetForecastsModel()->GetId();
+  }
+  int ModelDocuments() {
+    int count = 0;
+    for (VIdDocument* document : app->Documents()) count += document->GetType() == 1;
+    return count;
+  }
+};
+
+TEST_F(KestrixAppTest, StartsWithTheModelMaximisedAndTheTreeDockedLeft) {
+  Start();
+  EXPECT_FALSE(app->SplashShown());
+  EXPECT_TRUE(tips.empty());
+  EXPECT_TRUE(app->ModulesLoaded());
+  EXPECT_GE(app->DataManager().NumModules(), 1);
+  EXPECT_EQ(app->TemplateCount(), 6);
+  EXPECT_EQ(app->GetTemplate(0)->GetDocString(VDocTemplate::filterExt), ".kmf");
+  EXPECT_EQ(app->GetTemplate(0)->GetDocString(VDocTemplate::regFileTypeId), "Kestrix.Model");
+  EXPECT_EQ(app->GetTemplate(4)->GetDocString(VDocTemplate::regFileTypeName), "Chart");
+  EXPECT_EQ(nvtest::ReadClassesRoot(".kmf"), "Kestrix.Model");
+
+  const std::uint64_t top = app->TopId();
+  VIdDocument* model = app->FindDocument(1, top);
+  VIdDocument* tree = app->FindDocument(0, top);
+  ASSERT_TRUE(model && tree);
+  EXPECT_TRUE(app->Windows().SubWindowOf(*model)->isMaximized());
+  EXPECT_EQ(app->ModelDockState(), 0);
+  EXPECT_EQ(app->MainFrameWindow()->windowTitle(), "Kestrix - Model");
+  EXPECT_TRUE(app->MainFrameWindow()->isVisible());
+  EXPECT_FALSE(app->IsShellModified());
+  EXPECT_EQ(app->ActiveId(), top);  // the tree opened last and is active
+
+  // The tree's menu item shows the tree and hides it.
+  app->Commands().Update();
+  EXPECT_TRUE(app->Commands().Find(ID_VIEW_MODEL_TREE)->isChecked());
+  ASSERT_TRUE(Run(ID_VIEW_MODEL_TREE));
+  EXPECT_FALSE(app->FindDocument(0, top));
+  Run(ID_VIEW_MODEL_TREE);
+  EXPECT_TRUE(app->FindDocument(0, top));
+  nvtest::SaveArtifact(*app->MainFrameWindow(), "kestrix_start.png");
+}
+
+TEST_F(KestrixAppTest, SplashAndTipWithoutAutomation) {
+  Start({"Kestrix"});
+  EXPECT_TRUE(app->SplashShown());
+  EXPECT_EQ(tips, std::vector<bool>{true});
+  Run(ID_TIP_OF_THE_DAY);
+  EXPECT_EQ(tips, (std::vector<bool>{true, false}));
+}
+
+TEST_F(KestrixAppTest, StartsWithoutADataManagerAndStillNamesThings) {
+  const fs::path program = nvtest::TestFolder() / "bare";
+  fs::create_directories(program);
+  Start({"Kestrix", "/Embedding"}, program.string());
+  EXPECT_FALSE(app->ModulesLoaded());
+  EXPECT_FALSE(app->DataManager().IsOpen());
+  names = {"Prices"};
+  ASSERT_TRUE(Run(ID_MODEL_NAME));
+  EXPECT_STREQ(app->TopModel()->GetName(), "Prices");
+  EXPECT_EQ(app->MainFrameWindow()->windowTitle(), "Kestrix - Prices");
+  EXPECT_EQ(captions, std::vector<std::string>{"Model name"});
+  ASSERT_TRUE(Run(ID_MODEL_NEW_SERIES));
+  EXPECT_EQ(app->TopModel()->NumInputs(), 1);
+  EXPECT_TRUE(app->IsShellModified());
+
+  // Help opens the help file beside the program, when there is one.
+  std::vector<std::string> opened;
+  app->SetHelpOpener([&](const std::string& file) {
+    opened.push_back(file);
+    return true;
+  });
+  Run(ID_HELP);
+  EXPECT_TRUE(opened.empty());
+  std::ofstream(program / "Kestrix.html") << "<html></html>";
+  Run(ID_HELP_INDEX);
+  EXPECT_EQ(opened, std::vector<std::string>{(program / "Kestrix.html").string()});
+}
+
+TEST_F(KestrixAppTest, DeleteSeriesOnlyOnAnInputModelOfSeveral) {
+  Start();
+  EXPECT_FALSE(Enabled(ID_MODEL_DELETE_SERIES));
+  ASSERT_TRUE(Run(ID_MODEL_NEW_SERIES));
+  const std::uint64_t first = InputModelId(0);
+  EXPECT_EQ(app->ActiveId(), first);              // the new series' model document opened
+  EXPECT_FALSE(Enabled(ID_MODEL_DELETE_SERIES));  // a single input series stays
+  Run(ID_MODEL_NEW_SERIES);
+  const std::uint64_t second = InputModelId(1);
+  EXPECT_TRUE(Enabled(ID_MODEL_DELETE_SERIES));
+  app->ShowDocument(1, app->TopId());
+  EXPECT_FALSE(Enabled(ID_MODEL_DELETE_SERIES));  // the top model is no input model
+  Run(ID_MODEL_DELETE_SERIES);
+  EXPECT_TRUE(messages.texts.empty());
+
+  app->ShowDocument(1, second);
+  messages.answers = {MessageAnswer::No};
+  Run(ID_MODEL_DELETE_SERIES);
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"Delete the series \"Series 2\"?"});
+  EXPECT_EQ(app->TopModel()->NumInputs(), 2);
+  messages.answers = {MessageAnswer::Yes};
+  Run(ID_MODEL_DELETE_SERIES);
+  EXPECT_EQ(app->TopModel()->NumInputs(), 1);
+  EXPECT_FALSE(app->FindDocument(1, second));
+  EXPECT_TRUE(app->FindDocument(1, first));
+}
+
+TEST_F(KestrixAppTest, RenamingASeriesToAnotherInputsNameDoesNothing) {
+  Start();
+  Run(ID_MODEL_NEW_SERIES);
+  Run(ID_MODEL_NEW_SERIES);
+  EXPECT_TRUE(Enabled(ID_SERIES_NAME));
+  names = {"Series 1"};
+  Run(ID_SERIES_NAME);
+  EXPECT_STREQ(app->TopModel()->GetInput(1)->GetName(), "Series 2");
+  EXPECT_TRUE(messages.texts.empty());
+  names = {"Gold"};
+  Run(ID_SERIES_NAME);
+  EXPECT_STREQ(app->TopModel()->GetInput(1)->GetName(), "Gold");
+  EXPECT_EQ(captions, (std::vector<std::string>{"Series name", "Series name"}));
+  // Without an active document there is no series to name.
+  for (int type = 0; type < 6; ++type) app->RemoveAllDocumentsOfType(type);
+  EXPECT_FALSE(Enabled(ID_SERIES_NAME));
+  EXPECT_FALSE(Enabled(ID_VIEW_CHART));
+}
+
+TEST_F(KestrixAppTest, LayoutSurvivesSaveAndReopen) {
+  Start();
+  Run(ID_MODEL_NEW_SERIES);
+  const std::uint64_t series = InputModelId(0);
+  const std::uint64_t top = app->TopId();
+  // MDI children are maximised together; the series' frame keeps a normal place of its own.
+  auto* seriesFrame = qobject_cast<VMdiChildFrame*>(app->Windows().SubWindowOf(*app->FindDocument(1, series)));
+  ASSERT_TRUE(seriesFrame && seriesFrame->isMaximized());
+  seriesFrame->SetNormalGeometry(QRect(20, 30, 320, 240));
+  ASSERT_EQ(seriesFrame->NormalGeometry(), QRect(20, 30, 320, 240));
+  app->Windows().SetDockState(*app->FindDocument(0, top), 2);
+  app->ShowDocument(1, series);
+  const fs::path path = nvtest::TestFolder() / "layout.kmf";
+  shellPrompts.paths = {path.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  EXPECT_EQ(app->GetPathName(), path.string());
+  EXPECT_FALSE(app->IsShellModified());
+  ASSERT_TRUE(app->CloseShell());
+  EXPECT_TRUE(app->Documents().empty());
+  EXPECT_FALSE(app->TopModel());
+
+  ASSERT_TRUE(app->OpenDocumentFile(path.string().c_str()));
+  EXPECT_EQ(app->TopId(), top);
+  ASSERT_TRUE(app->FindDocument(0, top));
+  ASSERT_TRUE(app->FindDocument(1, top));
+  ASSERT_TRUE(app->FindDocument(1, series));
+  EXPECT_EQ(app->ActiveDocument(), app->FindDocument(1, series));  // the active one reopens last
+  EXPECT_EQ(app->ModelDockState(), 2);
+  auto* frame = qobject_cast<VMdiChildFrame*>(app->Windows().SubWindowOf(*app->FindDocument(1, series)));
+  EXPECT_EQ(frame->NormalGeometry(), QRect(20, 30, 320, 240));
+  EXPECT_TRUE(frame->isMaximized());
+  EXPECT_EQ(app->RecentFiles().Files().front(), path.string());
+}
+
+TEST_F(KestrixAppTest, AFileWithoutLayoutOpensWithTheModelMaximisedAndTheTreeLeft) {
+  Start();
+  const fs::path path = nvtest::TestFolder() / "engine.kmf";
+  ASSERT_TRUE(app->CloseShell());
+  std::uint64_t top = 0;
+  {
+    KShellModel model;  // written by the engine alone: no layout record
+    model.AddSeries();
+    ASSERT_TRUE(model.SaveFile(path.string().c_str()));
+    top = model.GetId();
+  }
+  ClearObjects();
+  ASSERT_TRUE(app->OpenDocumentFile(path.string().c_str()));
+  ASSERT_EQ(app->TopId(), top);
+  ASSERT_TRUE(app->FindDocument(1, top));
+  EXPECT_TRUE(app->Windows().SubWindowOf(*app->FindDocument(1, top))->isMaximized());
+  EXPECT_TRUE(app->FindDocument(0, top));
+  EXPECT_EQ(app->ModelDockState(), 0);
+  EXPECT_EQ(app->Documents().size(), 2u);
+}
+
+TEST_F(KestrixAppTest, AFileThatFailsToLoadIsNeverWritten) {
+  Start();
+  const fs::path path = nvtest::TestFolder() / "broken.kmf";
+  std::ofstream(path, std::ios::binary) << "not a model file at all";
+  const std::string before = FileBytes(path);
+  EXPECT_FALSE(app->OpenDocumentFile(path.string().c_str()));
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"Cannot load model"});
+  EXPECT_TRUE(app->GetPathName().empty());
+  EXPECT_TRUE(app->IsShellInitialized());
+  EXPECT_TRUE(app->FindDocument(1, app->TopId()));
+  EXPECT_FALSE(app->ProgressWindow());
+
+  Run(ID_MODEL_NEW_SERIES);
+  EXPECT_FALSE(Run(ID_FILE_SAVE) && !app->GetPathName().empty());  // asks for a name; none given
+  const fs::path other = nvtest::TestFolder() / "other.kmf";
+  shellPrompts.paths = {other.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  EXPECT_EQ(app->GetPathName(), other.string());
+  EXPECT_EQ(FileBytes(path), before);
+}
+
+TEST_F(KestrixAppTest, AtMostTenModelDocumentsStayOpen) {
+  Start();
+  for (int i = 0; i < 12; ++i) app->TopModel()->AddSeries();
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_TRUE(app->ShowModelView(InputModelId(i), 1));
+    EXPECT_LE(ModelDocuments(), 10);
+  }
+  EXPECT_TRUE(app->FindDocument(1, InputModelId(11)));
+  EXPECT_FALSE(app->FindDocument(1, InputModelId(0)));
+  // An open one is shown, not reopened.
+  const auto before = app->Documents();
+  EXPECT_TRUE(app->ShowModelView(InputModelId(5), 0));
+  EXPECT_EQ(app->Documents(), before);
+  EXPECT_EQ(app->ActiveId(), InputModelId(5));
+}
+
+TEST_F(KestrixAppTest, IdleRefreshesDirtyDocumentsAndShowsTheStatusText) {
+  Start();
+  auto* document = dynamic_cast<KDocument*>(app->ActiveDocument());
+  ASSERT_TRUE(document);
+  document->SetDirty();
+  app->OnIdle(0);
+  EXPECT_TRUE(document->IsDirty());
+  app->OnIdle(1);
+  EXPECT_FALSE(document->IsDirty());
+
+  app->ShowProgress(true);
+  ASSERT_TRUE(app->ProgressWindow());
+  SetLastErrorText("Fitting %s %n");  // shown as it stands, never as a format
+  app->OnIdle(0);
+  SetLastErrorText(nullptr);
+  EXPECT_EQ(app->SetProgress(30, 100), 30);
+  app->ProgressWindow()->OnCancel();
+  EXPECT_EQ(app->SetProgress(40, 100), -1);
+  app->ShowProgress(false);
+  EXPECT_FALSE(app->ProgressWindow());
+  app->SetProgressMessage("nothing shown");  // without a window: nothing happens
+}
+
+TEST_F(KestrixAppTest, ExceptionInAnEventClosesTheModelFile) {
+  Start();
+  const fs::path path = nvtest::TestFolder() / "fatal.kmf";
+  shellPrompts.paths = {path.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+  ASSERT_TRUE(GetFolderStore()->IsOpen());
+  app->ProcessWndProcException();
+  EXPECT_FALSE(GetFolderStore()->IsOpen());
+  ASSERT_EQ(messages.texts.size(), 1u);
+}
+
+TEST_F(KestrixAppTest, MainWindowClosesOnlyWhenTheShellDoes) {
+  Start();
+  Run(ID_MODEL_NEW_SERIES);
+  shellPrompts.saveAnswers = {VSaveAnswer::Cancel};
+  EXPECT_FALSE(app->MainFrameWindow()->close());
+  EXPECT_TRUE(app->MainFrameWindow()->isVisible());
+  EXPECT_TRUE(app->IsShellInitialized());
+  shellPrompts.saveAnswers = {VSaveAnswer::No};
+  EXPECT_TRUE(app->MainFrameWindow()->close());
+  EXPECT_FALSE(app->IsShellInitialized());
+}
+
+}  // namespace

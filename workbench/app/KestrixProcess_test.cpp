@@ -1,0 +1,81 @@
+// The workbench across process exits: a probe process writes a model file and ends without
+// closing anything; another one reopens it.
+#include "NvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the probe; its "key=value" lines, and "exit" with its exit code.
+std::multimap<std::string, std::string> Probe(const std::string& arguments) {
+  const std::string command = (nvtest::ProgramFolder() / "KestrixTestProbe").string() + " " + arguments;
+  std::multimap<std::string, std::string> facts;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return facts;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text(line);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    const auto equals = text.find('=');
+    if (equals != std::string::npos) facts.emplace(text.substr(0, equals), text.substr(equals + 1));
+  }
+  const int status = pclose(pipe);
+  facts.emplace("exit", std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+  return facts;
+}
+
+std::string Fact(const std::multimap<std::string, std::string>& facts, const std::string& key) {
+  auto found = facts.find(key);
+  return found == facts.end() ? "<none>" : found->second;
+}
+
+class KestrixProcessTest : public ::testing::Test {
+ protected:
+  nvtest::TestRegistry registry;  // inherited by the probes
+  fs::path folder = nvtest::TestFolder();
+};
+
+TEST_F(KestrixProcessTest, LayoutSurvivesANewProcess) {
+  const std::string file = (folder / "layout.kmf").string();
+  ASSERT_EQ(Fact(Probe("layout " + file), "exit"), "0");
+  const auto facts = Probe("check " + file);
+  EXPECT_EQ(Fact(facts, "exit"), "0");
+  EXPECT_EQ(Fact(facts, "inputs"), "1");
+  EXPECT_EQ(Fact(facts, "dock"), "3");
+  EXPECT_EQ(Fact(facts, "maximized"), "1");
+  EXPECT_EQ(Fact(facts, "place"), "15,25,333,222");
+  EXPECT_EQ(Fact(facts, "active"), "1");
+  EXPECT_EQ(Fact(facts, "documents"), "3");
+}
+
+TEST_F(KestrixProcessTest, ImportCalculateSaveAndReopenOnTheSampleData) {
+  const fs::path sample = folder / "sample";
+  fs::copy(SAMPLE_FOLDER, sample);
+  const std::string file = (folder / "forecast.kmf").string();
+  const auto written = Probe("import " + file + " " + sample.string());
+  ASSERT_EQ(Fact(written, "exit"), "0");
+  EXPECT_EQ(written.count("message"), 0u) << Fact(written, "message");
+  const auto facts = Probe("check " + file);
+  EXPECT_EQ(Fact(facts, "exit"), "0");
+  EXPECT_EQ(Fact(facts, "inputs"), "4");
+  EXPECT_EQ(Fact(facts, "fitted"), "1");
+  EXPECT_EQ(facts.count("series"), 4u);
+  EXPECT_NE(Fact(facts, "series").find(": "), std::string::npos);  // "<symbol>: <name>"
+}
+
+TEST_F(KestrixProcessTest, AnExceptionInAnEventHandlerClosesTheModelFile) {
+  const auto facts = Probe("throw " + (folder / "fatal.kmf").string());
+  EXPECT_EQ(Fact(facts, "exit"), "0");
+  EXPECT_EQ(Fact(facts, "running"), "1");
+  EXPECT_EQ(Fact(facts, "store_open"), "0");
+  EXPECT_EQ(facts.count("message"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// A workbench process for the tests that span a process exit. Each mode works on one model file
+// and leaves without closing anything, as a program that ends abruptly does; "check" reopens a
+// file and prints what it finds, one "key=value" a line.
+//   KestrixTestProbe layout <file>            a series, the tree docked at the bottom, a placement
+//   KestrixTestProbe import <file> <folder>   the sample MetaStock folder imported and calculated
+//   KestrixTestProbe check <file>
+//   KestrixTestProbe throw <file>             an event handler throws while <file> is open
+#include "KChannel.h"
+#include "KEngineCore.h"
+#include "KFolderStore.h"
+#include "KMainFrame.h"
+#include "KShellModel.h"
+#include "KestrixApp.h"
+#include "KestrixApplication.h"
+#include "KestrixCommands.h"
+#include "NvDataManagerModule.h"
+#include "OffscreenQt.h"
+#include "ScriptedPrompts.h"
+#include "ShellTestFakes.h"
+#include "StringSelection.h"
+#include "VQtFrames.h"
+#include "VQtShellWindows.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+
+#include <stdexcept>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct ChooseAll : StringSelector {
+  bool SelectStrings(StringSelection& selection) override {
+    selection.chosen = selection.available;
+    return true;
+  }
+};
+
+struct Quiet : ScreenPrompts {
+  MessageAnswer ShowMessage(const std::string& text, MessageIcon, MessageButtons) override {
+    std::printf("message=%s\n", text.c_str());
+    return MessageAnswer::Ok;
+  }
+  void* OwnerWindow() override { return nullptr; }
+};
+
+// An object whose event handler fails, as a faulty view would.
+struct Faulty : QObject {
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw std::runtime_error("view failed");
+    return QObject::event(event);
+  }
+};
+
+[[noreturn]] void Leave(int code) {
+  std::fflush(stdout);
+  std::_Exit(code);
+}
+
+VMdiChildFrame* FrameOf(KestrixApp& app, int type, std::uint64_t id) {
+  VIdDocument* document = app.FindDocument(type, id);
+  return document ? qobject_cast<VMdiChildFrame*>(app.Windows().SubWindowOf(*document)) : nullptr;
+}
+
+std::uint64_t FirstInputModel(KestrixApp& app) {
+  KChannel* series = app.TopModel()->NumInputs() ? app.TopModel()->GetInput(0)->GetReference() : nullptr;
+  return series && series->GetForecastsModel() ? series->GetForecastsModel()->GetId() : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const std::string mode = argv[1];
+  const std::string file = argv[2];
+  int qtArgc = 1;
+  KestrixApplication application(qtArgc, argv);
+  KestrixApp app;
+  application.SetWorkbench(&app);
+  Quiet messages;
+  FakePrompts prompts;
+  ChooseAll selector;
+  app.SetMessages(&messages);
+  app.SetShellPrompts(&prompts);
+  app.SetStringSelector(&selector);
+  if (!app.InitInstance({"Kestrix", "/Automation"})) return 3;
+
+  if (mode == "layout") {
+    app.RouteCommand(ID_MODEL_NEW_SERIES);
+    const std::uint64_t series = FirstInputModel(app);
+    app.Windows().SetDockState(*app.FindDocument(0, app.TopId()), 3);
+    FrameOf(app, 1, series)->SetNormalGeometry(QRect(15, 25, 333, 222));
+    app.ShowDocument(1, series);
+    prompts.paths = {file};
+    Leave(app.OnFileSaveAs() ? 0 : 4);
+  }
+  if (mode == "import" && argc > 3) {
+    const std::string folder = std::string(argv[3]) + "/";
+    nvtest::ScriptedPrompts dataPrompts;  // after the application's: the data manager asks the script
+    app.DataManager().OpenDatabase("MetaStock", folder.c_str());
+    dataPrompts.answers = {"MetaStock", folder};
+    app.RouteCommand(ID_FILE_IMPORT);
+    app.RouteCommand(ID_MODEL_CALCULATE);
+    app.ShowModelView(FirstInputModel(app), 0);
+    nvtest::SaveArtifact(*app.MainFrameWindow(), "kestrix_import.png");
+    prompts.paths = {file};
+    Leave(app.OnFileSaveAs() ? 0 : 4);
+  }
+  if (mode == "throw") {
+    prompts.paths = {file};
+    if (!app.OnFileSaveAs()) Leave(4);
+    Faulty faulty;
+    QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    std::printf("store_open=%d\nrunning=1\n", GetFolderStore()->IsOpen() ? 1 : 0);
+    Leave(0);
+  }
+  if (mode == "check") {
+    if (!app.OpenDocumentFile(file.c_str())) Leave(5);
+    KShellModel* top = app.TopModel();
+    std::printf("inputs=%d\nfitted=%d\ndock=%d\n", top->NumInputs(), top->IsFitted() ? 1 : 0, app.ModelDockState());
+    for (int i = 0; i < top->NumInputs(); ++i) std::printf("series=%s\n", top->GetInput(i)->GetName());
+    const std::uint64_t series = FirstInputModel(app);
+    if (VMdiChildFrame* frame = FrameOf(app, 1, series)) {
+      const QRect r = frame->NormalGeometry();
+      std::printf("maximized=%d\nplace=%d,%d,%d,%d\n", frame->isMaximized() ? 1 : 0, r.x(), r.y(), r.width(),
+                  r.height());
+    }
+    std::printf("active=%d\ndocuments=%zu\n", app.ActiveId() == series ? 1 : 0, app.Documents().size());
+    Leave(0);
+  }
+  return 2;
+}

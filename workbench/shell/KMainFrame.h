@@ -1,0 +1,53 @@
+// The workbench's main window: an MDI area for the document frames, the menu sets of the document
+// types built from the shell's command actions, and a close that asks the shell first.
+#pragma once
+
+#include "VCmdTarget.h"
+
+#include <QList>
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+
+class QMdiArea;
+class QMenu;
+class VQtCommands;
+
+class KMainFrame : public QMainWindow, public VCmdTarget {
+  Q_OBJECT
+ public:
+  explicit KMainFrame(VQtCommands& commands);
+  ~KMainFrame() override;
+
+  QMdiArea& MdiArea() const { return *mdiArea_; }
+  // The menus shown for a menu resource id (KestrixMenu); empty for an unknown id.
+  QList<QMenu*> Menus(int menuId) const;
+  // The menu of that title (without '&') in the set of menuId, null when none.
+  QMenu* FindMenu(int menuId, const QString& title) const;
+
+  // Asked before the window closes; the window stays open when it answers false.
+  void SetCloseQuery(std::function<bool()> query) { closeQuery_ = std::move(query); }
+  // The title bar text (the shell names it); a maximised child adds nothing to it.
+  void SetTitle(const QString& title);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  QMenu* FileMenu(bool forModel, bool withDocument);
+  QMenu* NewMenu(const QString& title);
+  void AddRecentFiles(QMenu* file);
+  void ShowRecentFiles(QMenu* file);
+  // Lists the open child windows at the end of the Window menu; choosing one activates it.
+  void ListWindows(QMenu* window);
+
+  VQtCommands& commands_;
+  QMdiArea* mdiArea_;
+  std::map<int, QList<QMenu*>> menus_;
+  std::function<bool()> closeQuery_;
+  QString title_;
+  QList<QAction*> windowEntries_;
+};

@@ -1,0 +1,9 @@
+#include "KWorkbench.h"
+
+namespace {
+KWorkbench* theWorkbench = nullptr;
+}  // namespace
+
+KWorkbench* TheWorkbench() { return theWorkbench; }
+
+void SetTheWorkbench(KWorkbench* workbench) { theWorkbench = workbench; }
