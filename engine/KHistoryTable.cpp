@@ -7,6 +7,7 @@
 void KHistoryTable::Clear() {
   m_rows.clear();
   m_dates.clear();
+  m_ordered.clear();
 }
 
 bool KHistoryTable::Rebuild(const KChannel* input, const KChannel* output) {
@@ -27,13 +28,18 @@ bool KHistoryTable::Rebuild(const KChannel* input, const KChannel* output) {
     }
   }
   m_addedRows = static_cast<int>(m_rows.size()) - m_inputRows;
-  for (const auto& entry : m_rows) m_dates.push_back(entry.first);
+  m_dates.reserve(m_rows.size());
+  m_ordered.reserve(m_rows.size());
+  for (const auto& entry : m_rows) {
+    m_dates.push_back(entry.first);
+    m_ordered.push_back(entry.second);
+  }
   return true;
 }
 
 const KHistoryTable::Row* KHistoryTable::RowAt(int i) const {
   if (i < 0 || i >= NumRows()) return nullptr;
-  return &m_rows.at(m_dates[static_cast<std::size_t>(i)]);
+  return &m_ordered[static_cast<std::size_t>(i)];
 }
 
 double KHistoryTable::GetDate(int i) const { return RowAt(i) ? m_dates[static_cast<std::size_t>(i)] : NoValue(); }

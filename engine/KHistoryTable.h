@@ -36,6 +36,7 @@ class KHistoryTable {
 
   std::map<double, Row> m_rows;
   std::vector<double> m_dates;
+  std::vector<Row> m_ordered;  // m_rows in date order, for lookups by row number
   int m_inputRows = 0;
   int m_addedRows = 0;
 };

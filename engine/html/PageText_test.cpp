@@ -78,4 +78,26 @@ TEST(PageText, MissingOrEmptyTemplateGivesFileNotFound) {
   EXPECT_TRUE(ReadPageTemplate("base_not_defined.html", page));
 }
 
+// Every shipped template names its tab's label and icon before anything the model substitutes (the
+// lookup takes the first occurrence), and the icon lies in the folder Icon beside the templates.
+TEST(PageTemplates, NameTheirTabLabelAndIconFirst) {
+  int templates = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(NV_TEMPLATE_DIR)) {
+    if (entry.path().extension() != ".html") continue;
+    ++templates;
+    std::ifstream file(entry.path());
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string name = entry.path().filename().string();
+    std::string label, icon;
+    ASSERT_TRUE(GetAttributeText(page, "ViewName", label)) << name;
+    ASSERT_TRUE(GetAttributeText(page, "ViewIcon", icon)) << name;
+    EXPECT_FALSE(label.empty()) << name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(NV_TEMPLATE_DIR) / "Icon" / icon)) << name;
+    const size_t first = std::min(page.find('%'), page.find("<!--"));
+    EXPECT_LT(page.find("ViewIcon"), first) << name;
+    EXPECT_LT(page.find("ViewName"), first) << name;
+  }
+  EXPECT_GT(templates, 10);
+}
+
 }  // namespace

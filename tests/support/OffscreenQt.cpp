@@ -1,6 +1,9 @@
 #include "OffscreenQt.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QWidget>
 
 #include <cstdlib>
@@ -31,6 +34,7 @@ bool SaveArtifact(QWidget& widget, const std::string& file) {
   const std::filesystem::path folder(NV_ARTIFACT_DIR);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
+  QCoreApplication::sendPostedEvents();  // pending layouts, as a screen would show them
   return widget.grab().save(QString::fromStdString((folder / file).string()));
 }
 
@@ -38,6 +42,25 @@ std::filesystem::path ArtifactFolder(const std::string& name) {
   const std::filesystem::path folder = std::filesystem::path(NV_ARTIFACT_DIR) / name;
   std::filesystem::create_directories(folder);
   return folder;
+}
+
+}  // namespace nvtest
+
+namespace nvtest {
+
+double PdfInkShare(const std::filesystem::path& pdf) {
+  std::filesystem::path prefix = pdf;
+  prefix.replace_extension();
+  const QString png = QString::fromStdString(prefix.string()) + ".png";
+  QFile::remove(png);
+  const int rc = QProcess::execute("pdftoppm", {"-png", "-r", "30", "-singlefile", QString::fromStdString(pdf.string()),
+                                                QString::fromStdString(prefix.string())});
+  const QImage image(png);
+  if (rc != 0 || image.isNull()) return -1;
+  qint64 inked = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) inked += image.pixel(x, y) != qRgb(255, 255, 255);
+  return static_cast<double>(inked) / (static_cast<double>(image.width()) * image.height());
 }
 
 }  // namespace nvtest

@@ -21,6 +21,10 @@ bool SaveArtifact(QWidget& widget, const std::string& file);
 // The folder <build>/test-artifacts/name, made when missing, for other files a person may look at.
 std::filesystem::path ArtifactFolder(const std::string& name);
 
+// The share (0..1) of the first page of a PDF file that is not white, as pdftoppm renders it into
+// a PNG beside the file; -1 when it cannot be rendered.
+double PdfInkShare(const std::filesystem::path& pdf);
+
 // A test suite whose tests run with the offscreen QApplication.
 class OffscreenTest : public ::testing::Test {
  protected:

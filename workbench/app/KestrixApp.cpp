@@ -8,11 +8,15 @@
 #include "KFolderStore.h"
 #include "KLogo.h"
 #include "KMainFrame.h"
+#include "KModelDoc.h"
 #include "KModelView.h"
+#include "KShellDoc.h"
 #include "KShellModel.h"
+#include "KTableDoc.h"
 #include "KestrixCommands.h"
 #include "KestrixScreen.h"
 #include "KestrixStrings.h"
+#include "MainFrameBars.h"
 #include "ModuleLoading.h"
 #include "NvDataManagerModule.h"
 #include "Profile.h"
@@ -21,6 +25,7 @@
 #include "QtPromptProvider.h"
 #include "QtStringSelector.h"
 #include "RecordLinks.h"
+#include "SpreadStandInView.h"
 #include "VDocTemplate.h"
 #include "VQtCommands.h"
 #include "VQtIdleHook.h"
@@ -70,6 +75,7 @@ KestrixApp::KestrixApp(std::string programFolder)
   if (!programFolder_.empty() && programFolder_.back() != '/') programFolder_ += '/';
   SetScreen(windows_.get(), qtShellPrompts_.get());
   windows_->SetMainFrameTarget(mainFrame_.get());
+  AddMainFrameBars(*mainFrame_, *commands_);
   windows_->SetDefaultMenus(mainFrame_->Menus(IDR_MAINFRAME));
   mainFrame_->SetCloseQuery([this] { return CloseShell(); });
   RegisterCommands();
@@ -323,15 +329,29 @@ void KestrixApp::SetProgressMessage(const char* text) {
 // ---- set-up ----
 
 void KestrixApp::RegisterTemplates() {
+  const VDocTemplate::DocumentFactory documents[] = {
+      [] { return std::make_unique<KShellDoc>(); }, [] { return std::make_unique<KModelDoc>(); },
+      [] { return std::make_unique<KTableDoc>(); }, [] { return std::make_unique<KTableDoc>(); },
+      [] { return std::make_unique<KDocument>(); }, [] { return std::make_unique<KDocument>(); }};
+  const auto modelView = [](VIdDocument& document) -> QWidget* {
+    auto* view = new KModelView;
+    document.AddView(view);
+    return view;
+  };
+  const std::function<QWidget*(VIdDocument&)> clients[] = {
+      [this](VIdDocument& document) -> QWidget* {
+        return CreateShellDocView(document, *this,
+                                  [this](std::uint64_t id, int tab) { return ShowModelView(id, tab); });
+      },
+      CreateModelFrameClient,
+      CreateSpreadStandInClient,
+      CreateSpreadStandInClient,
+      modelView,
+      modelView};
   for (int type = 0; type < static_cast<int>(std::size(kTemplates)); ++type) {
-    AddDocTemplate(
-        std::make_unique<VDocTemplate>(kTemplates[type].docString, [] { return std::make_unique<KDocument>(); }));
+    AddDocTemplate(std::make_unique<VDocTemplate>(kTemplates[type].docString, documents[type]));
     VTemplateWindows windows;
-    windows.createClient = [](VIdDocument& document) -> QWidget* {
-      auto* view = new KModelView;
-      document.AddView(view);
-      return view;
-    };
+    windows.createClient = clients[type];
     windows.dockable = type == 0;
     windows.menus = mainFrame_->Menus(kTemplates[type].menuId);
     windows_->SetTemplateWindows(type, std::move(windows));

@@ -1,6 +1,7 @@
 // Kestrix, the forecasting workbench.
 #include "KestrixApp.h"
 #include "KestrixApplication.h"
+#include "KTipDlg.h"
 
 int main(int argc, char** argv) {
   KestrixApplication application(argc, argv);
@@ -9,7 +10,7 @@ int main(int argc, char** argv) {
   {
     KestrixApp app;
     application.SetWorkbench(&app);
-    // The tip of the day's dialog registers here: app.SetTipOfTheDay(...).
+    app.SetTipOfTheDay(&RunTipOfTheDay);
     if (!app.InitInstance(KestrixApplication::arguments())) {
       application.SetWorkbench(nullptr);
       return 1;

@@ -1,10 +1,31 @@
-// Feeds arbitrary records to the layout reader: every plan it makes holds only checked values.
+// Feeds arbitrary records to the layout reader and each form's layout to the document layout readers:
+// every plan and value they make is checked, and reading changes nothing.
 #include "KFolder.h"
 #include "KRecordFormat.h"
 #include "LayoutRecord.h"
+#include "ShellDocLayout.h"
+#include "TableDocLayout.h"
+#include "ViewPlacementLayout.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// The documents' own readers on a form's layout, for a document of four views.
+void CheckFormLayout(const KFolder& formLayout) {
+  if (const auto placements = ReadViewPlacements(formLayout, 4)) {
+    if (placements->size() > 4) std::abort();
+    for (const auto& placement : *placements)
+      if (placement) PlaceInArea(placement->normalPosition, 1024, 768);
+  }
+  const TableViewLayout table = ReadTableViewLayout(formLayout);
+  if (table.titleHeight && (*table.titleHeight < 1 || *table.titleHeight > 500)) std::abort();
+  if (table.activeCell && (table.activeCell->row < 0 || table.activeCell->column < 0)) std::abort();
+  ReadShellViewLayout(formLayout);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   KFolder root;
@@ -14,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string before = SerializeRecord(root);
   const auto plan = ReadLayoutPlan(*layout->folder);
   if (plan) {
-    for (const LayoutForm& form : plan->forms)
+    for (const LayoutForm& form : plan->forms) {
       if (form.type < 0 || form.type > kLayoutMaxDocType || form.id == 0) std::abort();
+      if (form.formLayout) CheckFormLayout(*form.formLayout);
+    }
     if (plan->dockState && (*plan->dockState < 0 || *plan->dockState > kLayoutMaxDockState)) std::abort();
   }
   if (SerializeRecord(root) != before) std::abort();  // reading changes nothing

@@ -12,12 +12,17 @@ enum WorkbenchStringId {
   kStringSelectedSymbols = 2021,
   kStringImportingSymbol = 2022,     // "Importing symbol \"%s\""
   kStringServerNotAvailable = 2024,  // "Server \"%s\" not available."
+  kStringDidYouKnow = 107,
+  kStringTipsNotFound = 108,
+  kStringTipsCorrupted = 109,
+  kStringSeriesValue = 401,
+  kStringSeriesForecast = 402,
+  kStringSeriesHighLimit = 404,
+  kStringSeriesLowLimit = 405,
   // Table and history views.
   kStringGridFont = 160,
   kStringTitleFont = 162,
   kStringDateHeader = 400,
-  kStringValueHeader = 401,
-  kStringForecastHeader = 402,
   kStringVarianceHeader = 403,
   kStringSeriesNameTaken = 2050,
   kStringDateTaken = 2051,

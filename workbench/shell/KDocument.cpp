@@ -1,20 +1,11 @@
 #include "KDocument.h"
 
 #include "FramePlacement.h"
-#include "KFile.h"
 #include "KFolder.h"
 
 #include <QWidget>
 
-#include <charconv>
-#include <string>
-
-namespace {
-std::string Number(int n) {
-  char text[16];
-  return std::string(text, std::to_chars(text, text + sizeof text, n).ptr);
-}
-}  // namespace
+#include <vector>
 
 KDocument::KDocument() = default;
 
@@ -22,30 +13,25 @@ KDocument::~KDocument() = default;
 
 bool KDocument::WriteLayout(KFolder* folder) {
   if (!folder) return false;
-  KFolder* views = folder->GetFolder("Views");
-  int count = 0;
+  std::vector<WindowPlacement> placements;
   for (VView* view : Views()) {
-    FramePlacement placement;
+    WindowPlacement placement;
     if (auto* widget = dynamic_cast<QWidget*>(view)) GetFramePlacement(*widget, placement);
-    WritePlacement(*views->GetFolder(Number(++count).c_str()), placement);
+    placements.push_back(placement);
   }
-  folder->GetFile("ViewsCount")->WriteInt(count);
+  WriteViewPlacements(*folder, placements);
   return true;
 }
 
 bool KDocument::ReadLayout(KFolder* folder) {
   if (!folder) return false;
-  KFolderSlot* countSlot = folder->Find("ViewsCount");
-  KFolderSlot* viewsSlot = folder->Find("Views");
-  if (!countSlot || !countSlot->file || !viewsSlot || !viewsSlot->folder) return false;
-  countSlot->file->Seek(0);
-  const int count = countSlot->file->ReadInt();
+  // Only the document's own views are placed, whatever count the layout claims; a damaged placement
+  // leaves its frame as it is.
   const std::vector<VView*> views = Views();
-  for (int i = 0; i < count && i < static_cast<int>(views.size()); ++i) {
-    KFolderSlot* placementSlot = viewsSlot->folder->Find(Number(i + 1).c_str());
-    if (!placementSlot || !placementSlot->folder) continue;  // an absent placement leaves the frame as it is
-    if (auto* widget = dynamic_cast<QWidget*>(views[i]))
-      SetFramePlacement(*widget, ReadPlacement(*placementSlot->folder));
-  }
+  const auto placements = ReadViewPlacements(*folder, static_cast<int>(views.size()));
+  if (!placements) return false;
+  for (std::size_t i = 0; i < placements->size(); ++i)
+    if (auto* widget = dynamic_cast<QWidget*>(views[i]); widget && (*placements)[i])
+      SetFramePlacement(*widget, *(*placements)[i]);
   return true;
 }

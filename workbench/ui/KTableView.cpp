@@ -162,7 +162,7 @@ void KTableView::FormatHeader() {
   if (columns_ > 1) SetBorder(kHeaderRow, 1, kHeaderRow, columns_ - 1, kRight, kDot, kHairline, kDarkRed);
   SetAlignment(kHeaderRow, 1, kHeaderRow, columns_, kAlignCentre, kAlignCentre, true, 0);
   SetProtection(kHeaderRow, 1, kHeaderRow, columns_, true);
-  const int headers[] = {kStringDateHeader, kStringValueHeader, kStringForecastHeader, kStringVarianceHeader};
+  const int headers[] = {kStringDateHeader, kStringSeriesValue, kStringSeriesForecast, kStringVarianceHeader};
   for (int col = 1; col <= columns_ && col <= 4; ++col) SetText(kHeaderRow, col, Text(headers[col - 1]));
 }
 
@@ -556,7 +556,7 @@ std::string KTableView::WriteText(int width, int precision, const std::string& s
   if (!Lookup()) return std::string();
   const QLocale locale;
   return ::ExportText(
-      {{WorkbenchString(kStringDateHeader), WorkbenchString(kStringValueHeader)}, width, precision, separator},
+      {{WorkbenchString(kStringDateHeader), WorkbenchString(kStringSeriesValue)}, width, precision, separator},
       TableExportRows(*input_, output_), [&](double date) { return ExportDateText(date, locale).toStdString(); });
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ChartRuns.h"
 #include "NvTimeSeriesMemTable.h"
 #include "ViewTable.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 // The points a chart shows: one label per point and one series per charted column; a missing value
@@ -55,9 +55,6 @@ private:
     unsigned window_ = 50;
     unsigned position_ = 0;
 };
-
-// The runs [begin, end) of finite values, which a chart draws as joined lines.
-std::vector<std::pair<int, int>> ContinuousRuns(const std::vector<double>& values);
 
 // A point's label: "d MMM", with " HH:mm" for intraday tables; one blank for a missing date.
 std::string ChartLabel(double date, bool intraday);

@@ -160,18 +160,6 @@ TEST_F(ChartTest, MissingValuesAreGapsAndIntradayLabelsHaveTimes)
     EXPECT_THAT(points.labels, ElementsAre("1 Jan 12:00", "2 Jan 12:00", "3 Jan 12:00", "4 Jan 12:00"));
     EXPECT_THAT(ContinuousRuns(points.series[0]), ElementsAre(Pair(0, 1), Pair(2, 4)));
     EXPECT_EQ(ChartLabel(kInf, false), " ");
-
-    struct Case {
-        std::vector<double> values;
-        std::vector<std::pair<int, int>> runs;
-    } cases[] = {
-        {{}, {}},
-        {{kInf, kInf}, {}},
-        {{1, 2, 3}, {{0, 3}}},
-        {{kInf, 1, kInf, kInf, 2, 3, kInf}, {{1, 2}, {4, 6}}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ContinuousRuns(c.values), c.runs);
 }
 
 }  // namespace

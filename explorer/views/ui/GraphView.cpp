@@ -1,5 +1,9 @@
 #include "GraphView.h"
 
+#include "ChartLook.h"
+#include "ChartPicture.h"
+
+#include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -7,6 +11,8 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -17,50 +23,6 @@ namespace {
 
 // Most labels shown under the chart; the others would overlap.
 constexpr int kMaxLabels = 10;
-
-// The chart's colours.
-const QColor kTitleColour(0x80, 0x00, 0x00);
-const QColor kTextColour(0x0A, 0x64, 0x64);  // axis labels and legend
-const QColor kGridColour(0xC0, 0xC0, 0xC0);
-const QColor kBackgroundTop(0xFF, 0xFF, 0xC0);
-const QColor kBackgroundBottom(0x80, 0xC0, 0xFF);
-// Markers are 4 points wide, in pixels of a 96 dpi screen.
-constexpr int kMarkerSize = 5;
-
-enum class MarkerShape { Ball, UpTriangle, DownTriangle };
-
-// A marker image of the shape, filled and outlined, drawn large so that it scales down sharply.
-QImage Marker(MarkerShape shape, const QColor& fill, const QColor& outline)
-{
-    const int size = kMarkerSize * 4;
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(outline, size / 8.0));
-    const QRectF box = QRectF(image.rect()).adjusted(size / 8.0, size / 8.0, -size / 8.0, -size / 8.0);
-    if (shape == MarkerShape::Ball) {
-        QRadialGradient shine(box.center() - QPointF(box.width() / 5, box.height() / 5), box.width() / 1.6);
-        shine.setColorAt(0, fill.lighter(170));
-        shine.setColorAt(1, fill);
-        p.setBrush(shine);
-        p.drawEllipse(box);
-    } else {
-        const bool up = shape == MarkerShape::UpTriangle;
-        const QPolygonF triangle({QPointF(box.center().x(), up ? box.top() : box.bottom()),
-                                  up ? box.bottomRight() : box.topRight(), up ? box.bottomLeft() : box.topLeft()});
-        p.setBrush(fill);
-        p.drawPolygon(triangle);
-    }
-    return image;
-}
-
-void SetMarker(QLineSeries* line, const QImage& marker)
-{
-    line->setPointsVisible(true);
-    line->setMarkerSize(kMarkerSize);
-    line->setLightMarker(marker);
-}
 
 }  // namespace
 
@@ -74,22 +36,12 @@ CGraphView::CGraphView(QWidget* parent)
     view_->setObjectName("chart");
     view_->setRenderHint(QPainter::Antialiasing);
     scroll_->setObjectName("scroll");
-    QFont title("Times New Roman", 11);
-    title.setBold(true);
-    chart_->setTitleFont(title);
-    chart_->setTitleBrush(kTitleColour);
-    QLinearGradient background(0, 0, 0, 1);
-    background.setCoordinateMode(QGradient::ObjectBoundingMode);
-    background.setColorAt(0, kBackgroundTop);
-    background.setColorAt(1, kBackgroundBottom);
-    chart_->setBackgroundBrush(background);
-    chart_->legend()->setFont(QFont("Arial", 8));
-    chart_->legend()->setLabelColor(kTextColour);
-    chart_->legend()->setAlignment(Qt::AlignBottom);
+    ApplyChartLook(*chart_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(view_, 1);
+    AddChartCommands();
     layout->addWidget(scroll_);
     scroll_->hide();
     // Clicks on the arrows move by one point, clicks on the track by a window; dragging the box
@@ -126,7 +78,7 @@ void CGraphView::Refresh(const ViewTable& table)
 void CGraphView::Fill()
 {
     data_.Fill(table_);
-    chart_->setTitle(QString::fromStdString(data_.Title()));
+    ShowTitle();
     UpdateScrollBar();
     ShowPoints();
     if (data_.StockLayout())
@@ -166,12 +118,8 @@ void CGraphView::ShowPoints()
         if (!axisX->categoriesLabels().contains(QString::fromStdString(points.labels[i])))
             axisX->append(QString::fromStdString(points.labels[i]), i);
     auto* axisY = new QValueAxis;
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX), static_cast<QAbstractAxis*>(axisY)}) {
-        axis->setLabelsFont(QFont("Arial", 9));
-        axis->setLabelsColor(kTextColour);
-        axis->setLinePenColor(kTextColour);
-        axis->setGridLineColor(kGridColour);
-    }
+    ApplyAxisLook(*axisX);
+    ApplyAxisLook(*axisY);
     chart_->addAxis(axisX, Qt::AlignBottom);
     chart_->addAxis(axisY, Qt::AlignLeft);
 
@@ -214,7 +162,7 @@ void CGraphView::SetLineLayout()
         QPen pen = line->pen();
         pen.setWidth(1);
         line->setPen(pen);
-        SetMarker(line, Marker(MarkerShape::Ball, line->color(), line->color().darker(130)));
+        SetMarker(*line, MarkerImage(kMarkerBall, line->color(), line->color().darker(130)));
     }
 }
 
@@ -224,17 +172,17 @@ void CGraphView::SetStockLayout()
         return;
     // Open green and Close red with balls; High and Low yellow with dark yellow triangles, High's
     // pointing down onto the price and Low's up.
-    const QColor open(0x0A, 0x80, 0x0A), close(0xC0, 0x00, 0x00), range(0xFF, 0xFF, 0x00),
-        rangeMarker(0xC0, 0xC0, 0x00);
+    const QColor open = ToQColor(0x0A800A), close = ToQColor(0x0000C0), range = ToQColor(0x00FFFF),
+                 rangeMarker = ToQColor(0x00C0C0);
     struct Look {
         QColor line;
         QImage marker;
     };
     const Look looks[] = {
-        {open, Marker(MarkerShape::Ball, open, open)},
-        {range, Marker(MarkerShape::DownTriangle, rangeMarker, rangeMarker)},
-        {range, Marker(MarkerShape::UpTriangle, rangeMarker, rangeMarker)},
-        {close, Marker(MarkerShape::Ball, close, close)},
+        {open, MarkerImage(kMarkerBall, open, open)},
+        {range, MarkerImage(kMarkerDownTriangle, rangeMarker, rangeMarker)},
+        {range, MarkerImage(kMarkerUpTriangle, rangeMarker, rangeMarker)},
+        {close, MarkerImage(kMarkerBall, close, close)},
     };
     SetLineLayout();  // for the columns after the four prices
     for (QAbstractSeries* s : chart_->series()) {
@@ -243,7 +191,7 @@ void CGraphView::SetStockLayout()
             continue;
         auto* line = static_cast<QLineSeries*>(s);
         line->setPen(QPen(looks[column].line, 1));
-        SetMarker(line, looks[column].marker);
+        SetMarker(*line, looks[column].marker);
     }
 }
 
@@ -277,7 +225,7 @@ void CGraphView::Scroll(int delta)
 
 bool CGraphView::SaveAsPicture(const QString& path)
 {
-    return view_->grab().toImage().convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+    return SaveChartBmp(*view_, path);
 }
 
 void CGraphView::SaveAsPictureDlg()
@@ -286,4 +234,75 @@ void CGraphView::SaveAsPictureDlg()
         this, tr("Save As"), QString::fromStdString(data_.Title()) + ".bmp", tr("Bitmap images (*.bmp)"));
     if (!path.isEmpty())
         SaveAsPicture(path);
+}
+
+void CGraphView::ShowTitle()
+{
+    // Qt Charts reads a title as rich text; a table name is shown as it is written.
+    chart_->setTitle(titleShown_ ? QString::fromStdString(data_.Title()).toHtmlEscaped() : QString());
+}
+
+bool CGraphView::PrintChart(QPrinter& printer)
+{
+    return PrintChartPicture(*view_, printer);
+}
+
+void CGraphView::OnFilePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintChart(printer);
+}
+
+void CGraphView::OnEditCopy()
+{
+    CopyChartPicture(*view_);
+}
+
+void CGraphView::OnShowChartTitle()
+{
+    titleShown_ = !titleShown_;
+    ShowTitle();
+    emit TitleToggled(titleShown_);
+}
+
+void CGraphView::OnShowChartLegend()
+{
+    chart_->legend()->setVisible(!chart_->legend()->isVisible());
+}
+
+bool CGraphView::TitleShown() const
+{
+    return titleShown_;
+}
+
+bool CGraphView::LegendShown() const
+{
+    return chart_->legend()->isVisible();
+}
+
+void CGraphView::AddChartCommands()
+{
+    // The chart's own commands, on its context menu; the toggles carry check marks.
+    auto add = [this](const QString& text, const QString& name, auto slot) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, slot);
+        view_->addAction(action);
+        return action;
+    };
+    add(tr("&Print..."), "print", &CGraphView::OnFilePrint);
+    add(tr("&Copy"), "copy", &CGraphView::OnEditCopy);
+    QAction* title = add(tr("Chart &Title"), "showTitle", &CGraphView::OnShowChartTitle);
+    QAction* legend = add(tr("Chart &Legend"), "showLegend", &CGraphView::OnShowChartLegend);
+    for (QAction* toggle : {title, legend})
+        toggle->setCheckable(true);
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Check marks follow what is shown.
+    title->setChecked(true);
+    connect(this, &CGraphView::TitleToggled, title, &QAction::setChecked);
+    legend->setChecked(LegendShown());
+    connect(chart_->legend(), &QGraphicsObject::visibleChanged, this,
+            [this, legend] { legend->setChecked(LegendShown()); });
 }

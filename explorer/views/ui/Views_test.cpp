@@ -10,15 +10,18 @@
 #include "ViewsTestFixture.h"
 
 #include <QAbstractAxis>
+#include <QAction>
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -167,7 +170,29 @@ TEST_F(ViewsGuiTest, FourPagesShowTheSelectedTable)
     std::memcpy(&size, header.constData() + 2, 4);
     std::memcpy(&offset, header.constData() + 10, 4);
     EXPECT_EQ(size, static_cast<uint32_t>(file.size()));
-    EXPECT_GE(offset, 14u + 40u);
+    EXPECT_EQ(offset, 14u + 40u);  // 24 bits, no palette
+    EXPECT_FALSE(QImage(QString::fromStdString(bmp.string())).isNull());
+
+    // Print, copy and the two toggles from the chart's context menu; check marks follow.
+    auto action = [&](const char* name) { return chart->findChild<QAction*>(name); };
+    for (const char* toggle : {"showTitle", "showLegend"}) {
+        ASSERT_NE(action(toggle), nullptr);
+        EXPECT_TRUE(action(toggle)->isChecked());
+        action(toggle)->trigger();
+        EXPECT_FALSE(action(toggle)->isChecked()) << toggle;
+        action(toggle)->trigger();
+        EXPECT_TRUE(action(toggle)->isChecked()) << toggle;
+    }
+    EXPECT_EQ(chart->Chart()->title(), "Prices");
+    QApplication::clipboard()->clear();
+    action("copy")->trigger();
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    const std::filesystem::path pdf = Artifacts() / "explorer_chart_print.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(chart->PrintChart(printer));
+    EXPECT_GT(nvtest::PdfInkShare(pdf), 0.05);
 
     // Info lists the sections with the link; Notes shows the note.
     EXPECT_EQ(info->Sheet()->item(1, 0)->text(), "General Info");

@@ -1,0 +1,266 @@
+#include "CChartView.h"
+
+#include "AxisScale.h"
+#include "ChartLook.h"
+#include "ChartPicture.h"
+#include "ChartRuns.h"
+
+#include <QAction>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The chart control's code of a two-dimensional line chart, the only kind the view draws.
+constexpr int kLineChart = 3;
+// Most point labels shown under the chart; more would overlap.
+constexpr int kMaxLabels = 10;
+// Room for one label such as "28 Sept. 2024", in pixels.
+constexpr int kLabelWidth = 110;
+
+// Pens and markers of the first five series.
+struct SeriesLook {
+  ColorRef line;
+  int width;
+  int marker;
+  ColorRef markerFill;
+  ColorRef markerOutline;
+};
+constexpr SeriesLook kSeriesLooks[] = {
+    {0x800000, 2, kMarkerBall, 0x800000, 0x800000},       {0x0000FF, 2, kMarkerBall, 0x0000FF, 0x0000FF},
+    {0xC0C040, 2, kMarkerBall, 0xC0C040, 0xC0C040},       {0x00FFFF, 1, kMarkerDownTriangle, 0x00C0C0, 0x00C0C0},
+    {0x00FFFF, 1, kMarkerUpTriangle, 0x00C0C0, 0x00C0C0},
+};
+
+}  // namespace
+
+struct CChartView::Private {
+  std::unique_ptr<QChart> pending;  // the chart until its window exists
+  QChart* chart = nullptr;
+  QChartView* window = nullptr;
+  QCategoryAxis* axisX = nullptr;
+  QValueAxis* axisY = nullptr;
+  std::vector<std::vector<QLineSeries*>> lines;  // per series, one line per run of values
+  std::vector<QImage> markers;                   // per styled series, once InitChart ran
+  QString title;
+  bool titleShown = true;
+  bool resizing = false;
+  int chartType = kLineChart;
+
+  void StyleLine(QLineSeries& line, size_t series) const {
+    if (series >= markers.size()) return;
+    const SeriesLook& look = kSeriesLooks[series];
+    line.setPen(QPen(ToQColor(look.line), look.width));
+    SetMarker(line, markers[series]);
+  }
+};
+
+CChartView::CChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Private>()) {
+  d_->pending = std::make_unique<QChart>();
+  d_->chart = d_->pending.get();
+  d_->axisX = new QCategoryAxis;
+  d_->axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  d_->axisY = new QValueAxis;
+  d_->chart->addAxis(d_->axisX, Qt::AlignBottom);
+  d_->chart->addAxis(d_->axisY, Qt::AlignLeft);
+}
+
+CChartView::~CChartView() = default;
+
+void CChartView::OnInitialUpdate() {
+  if (d_->window) return;
+  d_->window = new QChartView(d_->pending.release(), this);
+  d_->window->setObjectName("FirstImpressionChart");
+  d_->window->setRenderHint(QPainter::Antialiasing);
+  d_->window->setGeometry(rect());
+  d_->window->show();
+}
+
+void CChartView::InitChart() {
+  QChart& chart = *d_->chart;
+  ApplyChartLook(chart);
+  ApplyAxisLook(*d_->axisX);
+  ApplyAxisLook(*d_->axisY);
+  d_->markers.clear();
+  for (const SeriesLook& look : kSeriesLooks)
+    d_->markers.push_back(MarkerImage(look.marker, ToQColor(look.markerFill), ToQColor(look.markerOutline)));
+  for (size_t c = 0; c < d_->lines.size(); ++c)
+    for (QLineSeries* line : d_->lines[c]) d_->StyleLine(*line, c);
+}
+
+void CChartView::AdjustSize() {}
+
+QChartView* CChartView::GetChartWindow() const { return d_->window; }
+
+void CChartView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  OnSize(width(), height());
+}
+
+void CChartView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ContentsRectChange) OnSize(width(), height());
+}
+
+void CChartView::OnSize(int cx, int cy) {
+  if (!d_->window || d_->resizing || cx == 0 || cy == 0) return;
+  d_->resizing = true;
+  d_->window->setGeometry(0, 0, cx, cy);
+  d_->resizing = false;
+}
+
+QChart* CChartView::Chart() const { return d_->chart; }
+
+void CChartView::SetTitleText(const char* text) {
+  // Qt Charts reads a title as rich text; a name is shown as it is written.
+  d_->title = QString::fromUtf8(text ? text : "").toHtmlEscaped();
+  if (d_->titleShown) d_->chart->setTitle(d_->title);
+}
+
+void CChartView::SetChartType(int) { d_->chartType = kLineChart; }
+
+int CChartView::ChartType() const { return d_->chartType; }
+
+bool CChartView::SetData(int count, int n, const QString* columnLabels, const QString* rowLabels,
+                         const double* const* values) {
+  if (count <= 0 || n <= 0 || !d_->window) return false;
+  std::vector<std::vector<double>> series(count, std::vector<double>(n));
+  std::vector<double> all;
+  all.reserve(static_cast<size_t>(count) * n);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < count; ++c) {
+      series[c][r] = values[r][c];
+      all.push_back(values[r][c]);
+    }
+  if (const auto scale = ValueAxisScale(all)) {
+    d_->axisY->setRange(scale->min, scale->max);
+    if (scale->divisions > 0) d_->axisY->setTickCount(scale->divisions + 1);
+  }
+
+  QCategoryAxis& axisX = *d_->axisX;
+  for (const QString& label : axisX.categoriesLabels()) axisX.remove(label);
+  axisX.setRange(0, std::max(n - 1, 1));
+  // As many labels as fit side by side, at most kMaxLabels.
+  const int fit = std::clamp(d_->window->width() / kLabelWidth, 2, kMaxLabels);
+  const int every = std::max(1, (n + fit - 1) / fit);
+  for (int r = 0; r < n; r += every) {
+    const QString label = rowLabels[r].toHtmlEscaped();
+    if (!axisX.categoriesLabels().contains(label)) axisX.append(label, r);
+  }
+
+  QChart& chart = *d_->chart;
+  for (size_t c = count; c < d_->lines.size(); ++c)
+    for (QLineSeries* line : d_->lines[c]) {
+      chart.removeSeries(line);
+      delete line;
+    }
+  d_->lines.resize(count);
+  for (int c = 0; c < count; ++c) {
+    const auto runs = ContinuousRuns(series[c]);
+    std::vector<QLineSeries*>& lines = d_->lines[c];
+    const size_t needed = std::max<size_t>(runs.size(), 1);
+    while (lines.size() > needed) {
+      chart.removeSeries(lines.back());
+      delete lines.back();
+      lines.pop_back();
+    }
+    const QString name = columnLabels[c].toHtmlEscaped();
+    for (size_t r = 0; r < needed; ++r) {
+      if (r == lines.size()) {
+        auto* line = new QLineSeries;
+        lines.push_back(line);
+        chart.addSeries(line);
+        line->attachAxis(d_->axisX);
+        line->attachAxis(d_->axisY);
+        d_->StyleLine(*line, c);
+        // One legend entry per series: the first run's.
+        if (r > 0)
+          for (QLegendMarker* marker : chart.legend()->markers(line)) marker->setVisible(false);
+      }
+      if (r > 0) lines[r]->setColor(lines[0]->color());
+      if (lines[r]->name() != name) lines[r]->setName(name);
+      QList<QPointF> points;
+      if (r < runs.size()) {
+        points.reserve(runs[r].second - runs[r].first);
+        for (int i = runs[r].first; i < runs[r].second; ++i) points.append(QPointF(i, series[c][i]));
+      }
+      lines[r]->replace(points);
+    }
+  }
+  return true;
+}
+
+void CChartView::OnFilePrint() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintChart(printer);
+}
+
+bool CChartView::PrintChart(QPrinter& printer) { return d_->window && PrintChartPicture(*d_->window, printer); }
+
+void CChartView::OnEditCopy() {
+  if (d_->window) CopyChartPicture(*d_->window);
+}
+
+void CChartView::OnShowChartTitle() {
+  d_->titleShown = !d_->titleShown;
+  d_->chart->setTitle(d_->titleShown ? d_->title : QString());
+}
+
+void CChartView::OnUpdateShowChartTitle(QAction& item) const {
+  item.setCheckable(true);
+  item.setChecked(d_->titleShown);
+}
+
+void CChartView::OnShowChartLegend() { d_->chart->legend()->setVisible(!d_->chart->legend()->isVisible()); }
+
+void CChartView::OnUpdateShowChartLegend(QAction& item) const {
+  item.setCheckable(true);
+  item.setChecked(d_->chart->legend()->isVisible());
+}
+
+bool CChartView::OnCommand(int id) {
+  switch (id) {
+    case kCommandCopy:
+      OnEditCopy();
+      return true;
+    case kCommandPrint:
+      OnFilePrint();
+      return true;
+    case kCommandShowTitle:
+      OnShowChartTitle();
+      return true;
+    case kCommandShowLegend:
+      OnShowChartLegend();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CChartView::OnUpdateCommand(int id, QAction& item) const {
+  switch (id) {
+    case kCommandCopy:
+    case kCommandPrint:
+      item.setEnabled(d_->window != nullptr);
+      return true;
+    case kCommandShowTitle:
+      OnUpdateShowChartTitle(item);
+      return true;
+    case kCommandShowLegend:
+      OnUpdateShowChartLegend(item);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,14 @@
+#include "KModelDoc.h"
+
+#include "KModelFrame.h"
+
+void KModelDoc::ActivateTab(int n) {
+  if (frame_) frame_->ActivateTab(n);
+}
+
+QWidget* CreateModelFrameClient(VIdDocument& document) {
+  auto* model = dynamic_cast<KModelDoc*>(&document);
+  auto* frame = new KModelFrame(*static_cast<KDocument*>(&document));
+  if (model) model->SetFrame(frame);
+  return frame;
+}

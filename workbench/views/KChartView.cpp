@@ -1,0 +1,182 @@
+#include "KChartView.h"
+
+#include "ChartPicture.h"
+#include "ChartWindow.h"
+#include "KChannel.h"
+#include "KEngineCore.h"
+#include "KEngineState.h"
+#include "KStatModel.h"
+#include "OleDate.h"
+#include "WorkbenchStrings.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLocale>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// The point's label in the user's language; empty for a missing date.
+QString DateLabel(const QLocale& locale, double date) {
+  const auto fields = ole::ToDateTime(date);
+  if (!fields) return {};
+  return locale.toString(QDate(fields->year, fields->month, fields->day), "d MMM yyyy").left(40);
+}
+
+}  // namespace
+
+KChartView::KChartView(KEngineState& state, std::uint64_t modelId, QWidget* parent)
+    : CChartView(parent), state_(state), modelId_(modelId), scroll_(new QScrollBar(Qt::Horizontal, this)) {
+  setObjectName("chartView");
+  scroll_->setObjectName("scroll");
+  scroll_->hide();
+  // Clicks on the arrows move by one point, clicks on the track by the visible count; dragging the
+  // box and the other codes change nothing.
+  scroll_->setTracking(false);
+  connect(scroll_, &QScrollBar::actionTriggered, this, [this](int action) {
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepAdd:
+        Scroll(1);
+        break;
+      case QAbstractSlider::SliderSingleStepSub:
+        Scroll(-1);
+        break;
+      case QAbstractSlider::SliderPageStepAdd:
+        Scroll(visible_);
+        break;
+      case QAbstractSlider::SliderPageStepSub:
+        Scroll(-visible_);
+        break;
+      default:
+        break;
+    }
+    scroll_->setSliderPosition(position_);
+  });
+}
+
+void KChartView::OnInitialUpdate() {
+  CChartView::OnInitialUpdate();
+  SetChartType(4);
+  Refresh();
+  InitChart();
+}
+
+void KChartView::OnUpdate() {
+  if (GetChartWindow()) Refresh();
+}
+
+void KChartView::Refresh() {
+  KEngineScope scope(state_);
+  auto* model = dynamic_cast<KStatModel*>(FindModel(modelId_));
+  if (!model || !model->GetInput(0) || !model->GetOutput(0)) return;
+  history_.Rebuild(model->GetInput(0), model->GetOutput(0));
+  historyCount_ = history_.InputRows();
+  forecastCount_ = model->GetForeLen();
+  total_ = historyCount_ + forecastCount_;
+  visible_ = std::min(visible_, total_);
+  SetTitleText(model->GetInput(0)->GetName());
+  position_ = total_;
+  PlaceScrollBar();
+  DrawWindow(position_ - visible_, position_);
+}
+
+void KChartView::PlaceScrollBar() {
+  const bool shown = visible_ < total_;
+  scroll_->setVisible(shown);
+  scroll_->setRange(visible_, total_);
+  scroll_->setPageStep(std::max(visible_, 1));
+  scroll_->setValue(position_);
+  // The chart leaves the bar its room at the bottom.
+  setContentsMargins(0, 0, 0, shown ? scroll_->sizeHint().height() : 0);
+  scroll_->setGeometry(0, contentsRect().bottom() + 1, width(), height() - contentsRect().bottom() - 1);
+}
+
+void KChartView::resizeEvent(QResizeEvent* event) {
+  CChartView::resizeEvent(event);
+  scroll_->setGeometry(0, contentsRect().bottom() + 1, width(), height() - contentsRect().bottom() - 1);
+}
+
+void KChartView::DrawWindow(int from, int to) {
+  const ChartWindow window = MakeChartWindow(history_, historyCount_, from, to);
+  const int n = static_cast<int>(window.dates.size());
+  const QString names[kChartSeriesCount] = {WorkbenchString(kStringSeriesValue), WorkbenchString(kStringSeriesForecast),
+                                            WorkbenchString(kStringSeriesForecast),
+                                            WorkbenchString(kStringSeriesHighLimit),
+                                            WorkbenchString(kStringSeriesLowLimit)};
+  std::vector<QString> labels;
+  std::vector<const double*> rows;
+  labels.reserve(n);
+  rows.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    // A date's label does not change: each is formatted once for the life of the view.
+    auto label = labels_.find(window.dates[i]);
+    if (label == labels_.end()) label = labels_.emplace(window.dates[i], DateLabel(locale_, window.dates[i])).first;
+    labels.push_back(label->second);
+    rows.push_back(window.values[i].data());
+  }
+  SetData(kChartSeriesCount, n, names, labels.data(), rows.data());
+}
+
+void KChartView::OnZoomIn() {
+  if (!CanZoomIn()) return;
+  visible_ = std::max(visible_ / 2, 2);
+  Refresh();
+}
+
+void KChartView::OnZoomOut() {
+  if (!CanZoomOut()) return;
+  visible_ = std::min(visible_ * 2, total_);
+  Refresh();
+}
+
+void KChartView::Scroll(int delta) {
+  const int moved = std::clamp(position_ + delta, visible_, total_);
+  if (moved == position_) return;
+  position_ = moved;
+  scroll_->setValue(position_);
+  DrawWindow(position_ - visible_, position_);
+}
+
+bool KChartView::ExportBitmap(const QString& path) { return GetChartWindow() && SaveChartBmp(*GetChartWindow(), path); }
+
+void KChartView::OnExportBitmap() {
+  const QString path =
+      QFileDialog::getSaveFileName(this, tr("Save As"), documentTitle_ + ".bmp", tr("Bitmap images (*.bmp)"));
+  if (!path.isEmpty()) ExportBitmap(path);
+}
+
+bool KChartView::OnCommand(int id) {
+  switch (id) {
+    case kCommandZoomIn:
+      OnZoomIn();
+      return true;
+    case kCommandZoomOut:
+      OnZoomOut();
+      return true;
+    case kCommandExportBitmap:
+      OnExportBitmap();
+      return true;
+    default:
+      return CChartView::OnCommand(id);
+  }
+}
+
+bool KChartView::OnUpdateCommand(int id, QAction& item) const {
+  switch (id) {
+    case kCommandZoomIn:
+      item.setEnabled(CanZoomIn());
+      return true;
+    case kCommandZoomOut:
+      item.setEnabled(CanZoomOut());
+      return true;
+    case kCommandExportBitmap:
+      item.setEnabled(GetChartWindow() != nullptr);
+      return true;
+    default:
+      return CChartView::OnUpdateCommand(id, item);
+  }
+}

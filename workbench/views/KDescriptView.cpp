@@ -1,0 +1,203 @@
+#include "KDescriptView.h"
+
+#include "KBaseModel.h"
+#include "KEngineCore.h"
+#include "KEngineState.h"
+#include "KStringCGI.h"
+#include "KUtil.h"
+#include "PageForm.h"
+#include "PageText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr size_t kMaxTitle = 2000;
+
+// The HTML root as a canonical folder path ending in '/'; empty when it does not exist.
+QString CanonicalRoot() {
+  const QString root = QFileInfo(QString::fromStdString(RootHTML())).canonicalFilePath();
+  return root.isEmpty() ? root : root + '/';
+}
+
+// True for a local file below the HTML root (after resolving links and "..").
+bool BelowHtmlRoot(const QUrl& url) {
+  if (!url.isLocalFile()) return false;
+  const QString root = CanonicalRoot();
+  const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
+  return !root.isEmpty() && !path.isEmpty() && path.startsWith(root);
+}
+
+// A text browser that loads images and style sheets from below the HTML root only.
+class PageBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+  QVariant loadResource(int type, const QUrl& name) override {
+    const QUrl url = document()->baseUrl().resolved(name);
+    return BelowHtmlRoot(url) ? QTextBrowser::loadResource(type, url) : QVariant();
+  }
+};
+
+}  // namespace
+
+KDescriptView::KDescriptView(KEngineState& state, std::uint64_t modelId, int pageIndex, QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      modelId_(modelId),
+      pageIndex_(pageIndex),
+      file_(modelId, pageIndex),
+      browser_(new PageBrowser(this)),
+      form_(new QWidget(this)) {
+  setObjectName("descriptView");
+  browser_->setObjectName("page");
+  browser_->setOpenLinks(false);
+  form_->setObjectName("form");
+  form_->hide();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(browser_, 1);
+  layout->addWidget(form_);
+  connect(browser_, &QTextBrowser::anchorClicked, this, &KDescriptView::FollowLink);
+}
+
+KDescriptView::~KDescriptView() = default;
+
+void KDescriptView::OnUpdate() {
+  std::string page;
+  {
+    KEngineScope scope(state_);
+    KBaseModel* model = FindModel(modelId_);
+    if (!model) return;
+    model->PageText(page, pageIndex_);
+  }
+  if (page.empty()) return;  // no text: the previous page stays
+  file_.Write(page);
+  ShowPage(page);
+
+  std::string title;
+  if (GetTagText(page, "title", title)) {
+    title_ = QString::fromStdString(title.substr(0, kMaxTitle));
+    emit TitleChanged(title_);
+  }
+  std::string label, icon;
+  if (GetAttributeText(page, "ViewName", label)) label_ = QString::fromStdString(label);
+  // The icon is looked up in the root's folder "Icon" only: a name that walks elsewhere is ignored.
+  if (icon_.isNull() && GetAttributeText(page, "ViewIcon", icon) && !icon.empty() &&
+      icon.find_first_of("/\\") == std::string::npos && icon.find("..") == std::string::npos) {
+    const QString path = QString::fromStdString(RootHTML() + "Icon/" + icon);
+    if (QFile::exists(path)) icon_ = QIcon(path);
+  }
+  ApplyToTab();
+  emit TabChanged(label_, icon_);
+}
+
+void KDescriptView::ShowPage(const std::string& page) {
+  // The page's base is the HTML root, where its pictures and style sheets lie.
+  browser_->document()->setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(RootHTML())));
+  browser_->setHtml(QString::fromStdString(WithoutFirstForm(page)));
+  BuildForm(page);
+  browser_->viewport()->update();
+}
+
+void KDescriptView::BuildForm(const std::string& page) {
+  delete form_->layout();
+  qDeleteAll(form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  const std::vector<PageFormField> fields = FirstPageForm(page);
+  form_->setVisible(!fields.empty());
+  if (fields.empty()) return;
+  auto* layout = new QFormLayout(form_);
+  QString apply = tr("Apply");
+  for (const PageFormField& field : fields) {
+    const QString name = QString::fromStdString(field.name);
+    if (field.type == "submit") {
+      if (!field.value.empty()) apply = QString::fromStdString(field.value);
+    } else if (field.type == "hidden") {
+      auto* hidden = new QLineEdit(QString::fromStdString(field.value), form_);
+      hidden->setProperty("fieldName", name);
+      hidden->hide();
+    } else if (!field.name.empty()) {
+      auto* edit = new QLineEdit(QString::fromStdString(field.value), form_);
+      edit->setObjectName(name);
+      edit->setProperty("fieldName", name);
+      layout->addRow(QString::fromStdString(field.label.empty() ? field.name : field.label), edit);
+      connect(edit, &QLineEdit::returnPressed, this, &KDescriptView::SubmitForm);
+    }
+  }
+  auto* button = new QPushButton(apply, form_);
+  button->setObjectName("apply");
+  layout->addRow(button);
+  connect(button, &QPushButton::clicked, this, &KDescriptView::SubmitForm);
+}
+
+void KDescriptView::SubmitForm() {
+  KStringCGI values;
+  for (QLineEdit* edit : form_->findChildren<QLineEdit*>()) {
+    const QString name = edit->property("fieldName").toString();
+    if (!name.isEmpty()) values.Set(values.Count(), name.toStdString(), edit->text().toStdString());
+  }
+  {
+    KEngineScope scope(state_);
+    KBaseModel* model = FindModel(modelId_);
+    if (!model) return;
+    model->AcceptSettings(values.Build().c_str());
+  }
+  OnUpdate();
+}
+
+void KDescriptView::FollowLink(const QUrl& url) {
+  const std::string text = url.toString().toStdString();
+  if (const std::uint64_t id = ParseLinkModelId(text)) {
+    if (showModelView_) showModelView_(id, ParseLinkViewId(text));
+    return;
+  }
+  const QUrl target = browser_->document()->baseUrl().resolved(url);
+  if (!BelowHtmlRoot(target)) return;  // the view shows model pages only
+  QFile file(target.toLocalFile());
+  if (!file.open(QIODevice::ReadOnly)) return;
+  browser_->document()->setBaseUrl(target);
+  browser_->setHtml(QString::fromUtf8(file.readAll()));
+  form_->hide();
+}
+
+bool KDescriptView::ExportHtml(const QString& path) const {
+  const QString from = QString::fromStdString(file_.Path());
+  if (from.isEmpty() || !QFile::exists(from)) return false;
+  if (QFile::exists(path) && !QFile::remove(path)) return false;
+  return QFile::copy(from, path);
+}
+
+void KDescriptView::OnExportHtml() {
+  const QString path =
+      QFileDialog::getSaveFileName(this, tr("Save As"), title_ + ".html", tr("HTML document (*.html)"));
+  if (!path.isEmpty()) ExportHtml(path);
+}
+
+bool KDescriptView::OnCommand(int id) {
+  if (id != kCommandExportHtml) return false;
+  OnExportHtml();
+  return true;
+}
+
+void KDescriptView::ApplyToTab() {
+  // A tab widget keeps its pages in a stacked widget of its own.
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      const int index = tabs->indexOf(this);
+      if (index >= 0) {
+        tabs->setTabText(index, label_);
+        tabs->setTabIcon(index, icon_);
+      }
+      return;
+    }
+}

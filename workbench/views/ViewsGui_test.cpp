@@ -1,0 +1,248 @@
+// The chart and description tabs under the offscreen platform, on the shipped page templates and a
+// calculated model. Leaves screenshots in the build's test artifacts.
+#include "BmpFile.h"
+#include "ChartPicture.h"
+#include "KChartView.h"
+#include "KDescriptView.h"
+#include "OffscreenQt.h"
+#include "PageText.h"
+#include "ViewsTestModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+class WorkbenchViewsTest : public nvtest::OffscreenTest {};
+
+// Finite points of the chart's lines with that pen colour (one series' runs).
+std::vector<QPointF> PointsOf(KChartView& view, const QColor& colour) {
+  std::vector<QPointF> points;
+  for (QAbstractSeries* s : view.GetChartWindow()->chart()->series()) {
+    auto* line = static_cast<QLineSeries*>(s);
+    if (line->pen().color() == colour)
+      for (const QPointF& p : line->points()) points.push_back(p);
+  }
+  std::sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+  return points;
+}
+
+uint32_t PixelOffset(const std::filesystem::path& bmp) {
+  QFile file(QString::fromStdString(bmp.string()));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray header = file.read(14);
+  uint32_t offset = 0;
+  if (header.size() == 14 && header.startsWith("BM")) std::memcpy(&offset, header.constData() + 10, 4);
+  return offset;
+}
+
+TEST_F(WorkbenchViewsTest, ChartShowsHistoryAndForecastZoomsScrollsAndSaves) {
+  ViewsTestModel model("<b>x</b>");
+  ASSERT_NE(model.stat, nullptr);
+  KChartView view(model.state, model.stat->GetId());
+  view.resize(800, 480);
+  view.show();
+  view.OnInitialUpdate();
+  QApplication::processEvents();
+
+  EXPECT_EQ(view.HistoryCount(), 100);
+  EXPECT_EQ(view.ForecastCount(), 12);
+  EXPECT_EQ(view.Total(), 112);
+  EXPECT_EQ(view.Visible(), 20);
+  EXPECT_TRUE(view.ScrollBar()->isVisible());
+  // A series name is shown as it is written, not as markup.
+  EXPECT_EQ(view.GetChartWindow()->chart()->title(), QString("<b>x</b>").toHtmlEscaped());
+
+  // The last 20 points: 8 observed, then the forecast from the last observed value on.
+  const std::vector<QPointF> observed = PointsOf(view, QColor(0, 0, 0x80));
+  const std::vector<QPointF> forecast = PointsOf(view, QColor(0xFF, 0, 0));
+  ASSERT_EQ(observed.size(), 8u);
+  ASSERT_EQ(forecast.size(), 13u);
+  EXPECT_EQ(forecast.front().x(), 7);
+  EXPECT_EQ(forecast.front().y(), observed.back().y());
+  nvtest::SaveArtifact(view, "workbench_chart.png");
+
+  // Zoom in: 10, 5, 2, then no further; zoom out doubles back up to the total.
+  QAction zoomIn("in"), zoomOut("out");
+  for (int expected : {10, 5, 2}) {
+    view.OnCommand(KChartView::kCommandZoomIn);
+    EXPECT_EQ(view.Visible(), expected);
+  }
+  view.OnUpdateCommand(KChartView::kCommandZoomIn, zoomIn);
+  EXPECT_FALSE(zoomIn.isEnabled());
+  view.OnZoomIn();
+  EXPECT_EQ(view.Visible(), 2);
+  for (int expected : {4, 8, 16, 32, 64, 112}) {
+    view.OnCommand(KChartView::kCommandZoomOut);
+    EXPECT_EQ(view.Visible(), expected);
+  }
+  view.OnUpdateCommand(KChartView::kCommandZoomOut, zoomOut);
+  EXPECT_FALSE(zoomOut.isEnabled());
+  EXPECT_FALSE(view.ScrollBar()->isVisible());
+
+  // A page left from the end moves the window 20 points back.
+  KChartView fresh(model.state, model.stat->GetId());
+  fresh.resize(800, 480);
+  fresh.show();
+  fresh.OnInitialUpdate();
+  ASSERT_EQ(fresh.Position(), 112);
+  fresh.ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(fresh.Position(), 92);
+  EXPECT_EQ(fresh.ScrollBar()->value(), 92);
+  EXPECT_EQ(PointsOf(fresh, QColor(0, 0, 0x80)).size(), 20u);  // all history now
+  fresh.ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(fresh.Position(), 93);
+
+  // The bitmap: a 24-bit DIB under the 14-byte header, read back by QImage.
+  const std::filesystem::path folder = nvtest::ArtifactFolder("workbench_views");
+  const std::filesystem::path bmp = folder / "chart.bmp";
+  ASSERT_TRUE(fresh.ExportBitmap(QString::fromStdString(bmp.string())));
+  EXPECT_EQ(PixelOffset(bmp), 14u + 40u);
+  const QImage saved(QString::fromStdString(bmp.string()));
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), fresh.GetChartWindow()->size());
+  // The same writer for a 256-colour picture: the palette lies before the pixels.
+  const std::filesystem::path indexed = folder / "chart256.bmp";
+  const QImage colours = saved.convertToFormat(QImage::Format_Indexed8);
+  ASSERT_TRUE(WriteBmpFile(indexed.string(), DibFromImage(colours)));
+  EXPECT_EQ(PixelOffset(indexed), 14u + 40u + 1024u);
+  const QImage back(QString::fromStdString(indexed.string()));
+  ASSERT_FALSE(back.isNull());
+  EXPECT_EQ(back.pixelColor(10, 10), colours.pixelColor(10, 10));
+}
+
+TEST_F(WorkbenchViewsTest, ChartWithoutStatisticalModelStaysAsItWas) {
+  ViewsTestModel model;
+  KChartView view(model.state, model.shell->GetId());  // the top model is no statistical model
+  view.resize(400, 300);
+  view.show();
+  view.OnInitialUpdate();
+  EXPECT_EQ(view.Total(), 0);
+  EXPECT_TRUE(view.GetChartWindow()->chart()->series().isEmpty());
+  KChartView gone(model.state, 12345);
+  gone.OnInitialUpdate();
+  gone.OnUpdate();
+  EXPECT_EQ(gone.Total(), 0);
+}
+
+// The first model link of a page.
+std::string FirstModelLink(const std::string& page) {
+  std::smatch match;
+  const std::regex link("href=\"([^\"]*KestrixCGI\\.exe[^\"]*)\"");
+  return std::regex_search(page, match, link) ? match[1].str() : std::string();
+}
+
+TEST_F(WorkbenchViewsTest, DescriptionPagesTabsLinksAndForm) {
+  ViewsTestModel model("<b>x</b>");
+  ASSERT_NE(model.stat, nullptr);
+  QTabWidget tabs;
+  tabs.resize(800, 560);
+  auto* welcome = new KDescriptView(model.state, model.shell->GetId(), 0);
+  auto* settings = new KDescriptView(model.state, model.shell->GetId(), 2);
+  auto* description = new KDescriptView(model.state, model.stat->GetId(), 3);
+  tabs.addTab(welcome, "");
+  tabs.addTab(settings, "");
+  tabs.addTab(description, "");
+  tabs.show();
+  std::vector<std::pair<std::uint64_t, int>> shown;
+  for (KDescriptView* view : {welcome, settings, description}) {
+    view->SetShowModelView([&](std::uint64_t id, int tab) { shown.emplace_back(id, tab); });
+    view->OnUpdate();
+  }
+
+  // Title, tab label and icon from the page.
+  EXPECT_EQ(welcome->DocumentTitle(), "Views");
+  EXPECT_EQ(tabs.tabText(0), "Overview");
+  EXPECT_EQ(tabs.tabText(1), "Settings");
+  EXPECT_EQ(tabs.tabText(2), "Description");
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(tabs.tabIcon(i).isNull()) << i;
+  // A series name shows as it is written.
+  EXPECT_TRUE(description->Browser()->toPlainText().contains("<b>x</b>") ||
+              welcome->Browser()->toPlainText().contains("<b>x</b>"));
+  nvtest::SaveArtifact(tabs, "workbench_description.png");
+
+  // A model link opens that model's tab; other links are not followed.
+  const std::string page = [&] {
+    KEngineScope scope(model.state);
+    std::string text;
+    model.shell->PageText(text, 0);
+    return text;
+  }();
+  const std::string link = FirstModelLink(page);
+  ASSERT_FALSE(link.empty());
+  emit welcome->Browser()->anchorClicked(QUrl(QString::fromStdString(link)));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, ParseLinkModelId(link));
+  EXPECT_EQ(shown[0].second, ParseLinkViewId(link));
+  const QString before = welcome->Browser()->toPlainText();
+  for (const char* other : {"file:///etc/passwd", "http://example.com/", "../../etc/hosts"})
+    welcome->FollowLink(QUrl(other));
+  EXPECT_EQ(welcome->Browser()->toPlainText(), before);
+  EXPECT_EQ(shown.size(), 1u);
+
+  // The settings form: Apply hands the length to the model and rebuilds the page.
+  ASSERT_FALSE(settings->Form()->isHidden());
+  auto* length = settings->Form()->findChild<QLineEdit*>("ForecastLength");
+  ASSERT_NE(length, nullptr);
+  EXPECT_EQ(length->text(), "12");
+  length->setText("5");
+  settings->Form()->findChild<QPushButton*>("apply")->click();
+  {
+    KEngineScope scope(model.state);
+    EXPECT_EQ(model.stat->GetForeLen(), 5);
+  }
+  EXPECT_EQ(settings->Form()->findChild<QLineEdit*>("ForecastLength")->text(), "5");
+  nvtest::SaveArtifact(*settings, "workbench_settings.png");
+
+  // Export copies the page file, replacing a file there.
+  const std::filesystem::path exported = nvtest::TestFolder() / "page.html";
+  std::ofstream(exported) << "old";
+  ASSERT_TRUE(welcome->ExportHtml(QString::fromStdString(exported.string())));
+  EXPECT_GT(std::filesystem::file_size(exported), 10u);
+}
+
+TEST_F(WorkbenchViewsTest, PageFileIsPrivateAndAPageThatCannotBeBuiltLeavesThePrevious) {
+  ViewsTestModel model;
+  ASSERT_NE(model.stat, nullptr);
+  std::string file, folder;
+  {
+    KDescriptView view(model.state, model.stat->GetId(), 0);
+    view.OnUpdate();
+    file = view.PageFile();
+    folder = std::filesystem::path(file).parent_path().string();
+    struct stat info;
+    ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    const QString shown = view.Browser()->toPlainText();
+    EXPECT_FALSE(shown.isEmpty());
+    const std::uint64_t id = model.stat->GetId();
+    {
+      KEngineScope scope(model.state);
+      ASSERT_TRUE(model.shell->RemoveModel(0) || DeleteModel(id));
+    }
+    view.OnUpdate();
+    EXPECT_EQ(view.Browser()->toPlainText(), shown);
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+}  // namespace
