@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs a built tree into a fresh prefix and starts the installed explorer on the sample data
-# (offscreen). Passes when the layout is complete and the explorer started, ran and ended cleanly.
+# Installs a built tree into a fresh prefix and starts the installed explorer and workbench on the
+# sample data (offscreen). Passes when the layout is complete, every installed program and library
+# finds its libraries, and both programs started, ran and ended cleanly.
 # Usage: tools/check-install.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -10,12 +11,18 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail=0
-for path in bin/Pelorin bin/libNvDtMgr.so bin/libNvDialog.so bin/metastock_add_folder \
+for path in bin/Pelorin bin/Kestrix bin/libNvDtMgr.so bin/libNvDialog.so bin/metastock_add_folder \
             bin/DataDrv/SqlSrv.so bin/DataDrv/MetaStockDrv.so bin/ModelDrv bin/HTML \
             share/tessel/sample/metastock; do
   [ -e "$prefix/$path" ] || { echo "check-install: $path is missing"; fail=1; }
 done
 [ -n "$(ls "$prefix/bin/HTML")" ] || { echo "check-install: bin/HTML is empty"; fail=1; }
+# Every installed program and library finds the libraries it needs inside the tree or the system.
+for file in "$prefix"/bin/* "$prefix"/bin/DataDrv/* "$prefix"/bin/ModelDrv/*; do
+  [ -f "$file" ] && head -c 4 "$file" | grep -q ELF || continue
+  missing=$(ldd "$file" | grep 'not found' || true)
+  [ -z "$missing" ] || { echo "check-install: ${file#$prefix/} lacks:"; echo "$missing"; fail=1; }
+done
 [ "$fail" = 0 ] || exit 1
 
 # The user's own settings and a working copy of the sample folder.
@@ -25,17 +32,23 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 cp -r "$prefix/share/tessel/sample/metastock" "$work/metastock"
 "$prefix/bin/metastock_add_folder" "$work/metastock/" >/dev/null
 
-# Started, the explorer runs until it is told to end; SIGTERM ends it as File > Exit does. A failed
-# start (its message box, a crash) ends with another status.
-(cd "$work" && exec timeout -s KILL 30 "$prefix/bin/Pelorin") >"$work/pelorin.log" 2>&1 &
-pid=$!
-sleep 5
-kill -TERM "$pid" 2>/dev/null || true
-status=0
-wait "$pid" || status=$?
-if [ "$status" != 0 ]; then
-  echo "check-install: the installed explorer ended with status $status:"
-  cat "$work/pelorin.log"
-  exit 1
-fi
-echo "check-install: the installed explorer runs on the sample data"
+# Started, a program runs until it is told to end. The explorer ends on SIGTERM as File > Exit does
+# (status 0); the workbench has no handler, so SIGTERM's own status 143 also counts for it. A failed
+# start (a message box, a crash) ends before the signal or with another status.
+runs_on_the_sample() {  # <program> <allowed status>...
+  local program=$1 log="$work/$1.log" pid status=0
+  shift
+  (cd "$work" && exec timeout -s KILL 30 "$prefix/bin/$program") >"$log" 2>&1 &
+  pid=$!
+  sleep 5
+  kill -0 "$pid" 2>/dev/null || { echo "check-install: the installed $program ended early:"; cat "$log"; return 1; }
+  kill -TERM "$pid"
+  wait "$pid" || status=$?
+  for allowed in "$@"; do [ "$status" = "$allowed" ] && return 0; done
+  echo "check-install: the installed $program ended with status $status:"
+  cat "$log"
+  return 1
+}
+runs_on_the_sample Pelorin 0
+runs_on_the_sample Kestrix 0 143
+echo "check-install: the installed explorer and workbench run on the sample data"
