@@ -25,7 +25,7 @@
 #include "QtPromptProvider.h"
 #include "QtStringSelector.h"
 #include "RecordLinks.h"
-#include "SpreadStandInView.h"
+#include "TableViewClients.h"
 #include "VDocTemplate.h"
 #include "VQtCommands.h"
 #include "VQtIdleHook.h"
@@ -329,6 +329,7 @@ void KestrixApp::SetProgressMessage(const char* text) {
 // ---- set-up ----
 
 void KestrixApp::RegisterTemplates() {
+  RegisterTableTabViews();
   const VDocTemplate::DocumentFactory documents[] = {
       [] { return std::make_unique<KShellDoc>(); }, [] { return std::make_unique<KModelDoc>(); },
       [] { return std::make_unique<KTableDoc>(); }, [] { return std::make_unique<KTableDoc>(); },
@@ -344,8 +345,8 @@ void KestrixApp::RegisterTemplates() {
                                   [this](std::uint64_t id, int tab) { return ShowModelView(id, tab); });
       },
       CreateModelFrameClient,
-      CreateSpreadStandInClient,
-      CreateSpreadStandInClient,
+      CreateTableViewClient,
+      CreateHistoryViewClient,
       modelView,
       modelView};
   for (int type = 0; type < static_cast<int>(std::size(kTemplates)); ++type) {

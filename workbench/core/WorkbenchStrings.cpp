@@ -19,6 +19,13 @@ const char* WorkbenchString(int id) {
       {kStringSeriesForecast, "forecast"},
       {kStringSeriesHighLimit, "high limit"},
       {kStringSeriesLowLimit, "low limit"},
+      {kStringGridFont, "Arial"},
+      {kStringTitleFont, "Times New Roman"},
+      {kStringDateHeader, "date"},
+      {kStringVarianceHeader, "variance"},
+      {kStringSeriesNameTaken, "The series with such name already exists. Please choose another name."},
+      {kStringDateTaken, "This series already contains the point with such date. Please choose another date."},
+      {kStringWrongDate, "Wrong date "},
   };
   auto found = texts.find(id);
   return found == texts.end() ? "" : found->second;

@@ -19,6 +19,14 @@ enum WorkbenchStringId {
   kStringSeriesForecast = 402,
   kStringSeriesHighLimit = 404,
   kStringSeriesLowLimit = 405,
+  // Table and history views.
+  kStringGridFont = 160,
+  kStringTitleFont = 162,
+  kStringDateHeader = 400,
+  kStringVarianceHeader = 403,
+  kStringSeriesNameTaken = 2050,
+  kStringDateTaken = 2051,
+  kStringWrongDate = 2053,
 };
 
 // The text of id; "" for an unknown id.

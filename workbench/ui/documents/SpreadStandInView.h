@@ -1,6 +1,5 @@
-// The grid view of the table and history documents until their own views come: a plain spreadsheet
-// view that the document reaches as a view, so that its layout (active cell, widths, frozen title,
-// headers) already applies.
+// A plain spreadsheet view that a document reaches as a view, as the table and history views are:
+// the table documents' tests lay out their grids on it.
 #pragma once
 
 #include "VDocument.h"
@@ -11,7 +10,3 @@ class SpreadStandInView : public VSpreadView, public VView {
   // Made with its grid, empty.
   explicit SpreadStandInView(QWidget* parent = nullptr);
 };
-
-class VIdDocument;
-// The frame client of a table or history document: a stand-in grid attached to it.
-QWidget* CreateSpreadStandInClient(VIdDocument& document);

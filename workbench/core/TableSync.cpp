@@ -1,0 +1,57 @@
+#include "TableSync.h"
+
+#include "KChannel.h"
+
+#include <algorithm>
+
+TableSyncResult SyncObservations(KChannel& input, const std::vector<GridObservation>& rows) {
+  TableSyncResult result;
+  auto byDate = [](const GridObservation& a, const GridObservation& b) { return a.date < b.date; };
+  std::vector<GridObservation> wanted = rows;
+  if (!std::is_sorted(wanted.begin(), wanted.end(), byDate)) std::stable_sort(wanted.begin(), wanted.end(), byDate);
+  const auto repeated =
+      std::adjacent_find(wanted.begin(), wanted.end(),
+                         [](const GridObservation& a, const GridObservation& b) { return a.date == b.date; });
+  if (repeated != wanted.end()) {
+    result.status = TableSyncResult::RepeatedDate;
+    result.repeatedDate = repeated->date;
+    return result;
+  }
+
+  // The series' arrays are ordered by date like wanted: one merge finds what is untouched.
+  const int count = input.NumObservations();
+  const double* oldDates = input.GetDates();
+  const double* oldValues = input.GetValues();
+  const double* oldLower = input.GetLowerLimits();
+  const double* oldUpper = input.GetUpperLimits();
+  bool changed = static_cast<std::size_t>(count) != wanted.size();
+  for (int i = 0; !changed && i < count; ++i)
+    changed = oldDates[i] != wanted[static_cast<std::size_t>(i)].date ||
+              oldValues[i] != wanted[static_cast<std::size_t>(i)].value;
+  if (!changed) return result;
+
+  // Untouched points keep their limits, new and changed ones take limits 0; the series is then
+  // written again in one piece, which also drops the points no row names and the forecasts.
+  std::vector<double> dates, values, lower, upper;
+  int j = 0;
+  for (const GridObservation& row : wanted) {
+    while (j < count && oldDates[j] < row.date) ++j;
+    const bool untouched = j < count && oldDates[j] == row.date && oldValues[j] == row.value;
+    dates.push_back(row.date);
+    values.push_back(row.value);
+    lower.push_back(untouched && oldLower ? oldLower[j] : 0);
+    upper.push_back(untouched && oldUpper ? oldUpper[j] : 0);
+  }
+  input.ClearValues();
+  if (!dates.empty())
+    input.SetObservations(dates.data(), values.data(), lower.data(), upper.data(), static_cast<int>(dates.size()));
+  result.status = TableSyncResult::Changed;
+  return result;
+}
+
+std::vector<GridObservation> SeriesObservations(const KChannel& input) {
+  std::vector<GridObservation> rows;
+  rows.reserve(static_cast<std::size_t>(input.NumObservations()));
+  for (int i = 0; i < input.NumObservations(); ++i) rows.push_back({input.GetDate(i), input.GetValue(i)});
+  return rows;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// A table or history view as the view of a workbench document: the shell's command chain reaches
+// the view's commands, the document's updates refresh it, and its edits mark the document dirty
+// (refreshed at the next idle time) and modified.
+
+#include "KDocument.h"
+#include "VDocument.h"
+
+#include <QString>
+#include <QWidget>
+
+template <class View>
+class KDocumentTableView : public View, public VView {
+ public:
+  // The view of document's model (the document's id); the caller attaches it to the document.
+  KDocumentTableView(KDocument& document, QWidget* parent) : View(nullptr, document.GetID(), parent) {
+    View::SetDocumentTitle(QString::fromStdString(document.GetTitle()));
+    View::SetModifiedHandler([this] {
+      if (auto* owner = dynamic_cast<KDocument*>(GetDocument())) {
+        owner->SetDirty();
+        owner->SetModifiedFlag();
+      }
+    });
+  }
+
+  void OnUpdate() override { View::OnUpdate(); }
+  bool OnCmdMsg(int id) override { return View::OnUpdateCommand(id).known && View::OnCommand(id); }
+  bool OnUpdateCmdUI(int id, VCmdUI& ui) override {
+    const typename View::CommandState state = View::OnUpdateCommand(id);
+    if (!state.known) return false;
+    ui.enabled = state.enabled;
+    ui.checked = state.checked;
+    return true;
+  }
+};

@@ -1,0 +1,588 @@
+#include "KTableView.h"
+
+#include "EngineValues.h"
+#include "KChannel.h"
+#include "KEngineCore.h"
+#include "KEngineState.h"
+#include "KStatModel.h"
+#include "SeriesExport.h"
+#include "TableDates.h"
+#include "TableEdits.h"
+#include "TableViewScreen.h"
+#include "WorkbenchStrings.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPointer>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr unsigned Rgb(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }
+constexpr unsigned kDarkRed = Rgb(128, 0, 0);
+
+// The grid's border, line and alignment codes.
+constexpr int kLeft = 7, kTop = 8, kBottom = 9, kRight = 10;
+constexpr int kContinuous = 1, kDot = -4118, kNoLine = -4142;
+constexpr int kHairline = 1, kThin = 2, kThick = 4;
+constexpr int kAlignCentre = -4108, kAlignRight = -4152;
+
+// A date cell written by SetNumber holds the OLE date as C-locale text.
+bool ReadStoredNumber(const QString& text, double& value) {
+  const std::string bytes = text.toStdString();
+  const char* end = bytes.data() + bytes.size();
+  const auto [stop, error] = std::from_chars(bytes.data(), end, value);
+  return error == std::errc() && stop == end && !bytes.empty();
+}
+
+// A value cell's number without the grid's per-cell locale lookup, where the text reads the same
+// in the "C" locale and in the user's: plain digits with a sign, or a decimal point where the user's
+// decimal point is one. Other texts go through GetNumber.
+bool ReadPlainNumber(const QString& text, bool pointIsDecimal, double& value) {
+  for (QChar c : text)
+    if (!(c.isDigit() || c == '-' || c == '+' || (c == '.' && pointIsDecimal))) return false;
+  return ReadStoredNumber(text, value);
+}
+
+QString Text(int id) { return QString::fromUtf8(WorkbenchString(id)); }
+
+// Lines of pasted text: line ends with at least two characters since the last counted one.
+int PastedLines(const QString& text) {
+  int lines = 0, since = 0;
+  for (QChar c : text) {
+    if (c == '\n') {
+      if (since >= 2) {
+        ++lines;
+        since = 0;
+      }
+    } else {
+      ++since;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+KTableView::KTableView(KEngineState* state, std::uint64_t modelId, QWidget* parent)
+    : VSpreadView(parent), state_(state), modelId_(modelId), screen_(&QtTableViewScreen()) {}
+
+KTableView::~KTableView() = default;
+
+void KTableView::SetScreen(TableViewScreen* screen) { screen_ = screen ? screen : &QtTableViewScreen(); }
+
+std::unique_ptr<KEngineScope> KTableView::EnterEngine() const {
+  return state_ ? std::make_unique<KEngineScope>(*state_) : nullptr;
+}
+
+bool KTableView::Lookup() {
+  model_ = dynamic_cast<KStatModel*>(FindModel(modelId_));
+  input_ = model_ ? model_->GetInput(0) : nullptr;
+  output_ = model_ ? model_->GetOutput(0) : nullptr;
+  return model_ && input_ && output_;
+}
+
+void KTableView::Warn(const QString& text) { screen_->Warn(this, text); }
+
+void KTableView::MarkModified() {
+  if (setModified_) setModified_();
+}
+
+// ---- set-up and refresh ----
+
+void KTableView::OnInitialUpdate() {
+  VSpreadView::OnInitialUpdate();
+  InitTable();
+  ShowColHeader(false);
+  ShowRowHeader(true);
+  SetMaxRow(kHeaderRow);
+  SetMaxCol(columns_);
+  SetColWidth(1, columns_, 18);
+  SetRowHeight(kTitleRow, 30);
+  FixTitle(true);
+  OnUpdate();
+  ClearUndoBuffer();
+  SetReadOnly(false);
+}
+
+void KTableView::OnUpdate() {
+  LockUpdate(true);
+  const bool undo = IsUndoEnabled();
+  EnableUndo(false);
+  {
+    auto scope = EnterEngine();
+    if (Lookup()) {
+      const char* name = input_->GetName();
+      seriesName_ = QString::fromUtf8(name ? name : "");
+      LayoutTable();
+      FillTable();
+      // The grid's undo steps name cells by position: once rows change places they would put values
+      // on the wrong points, so the history ends here.
+      if (rowsReordered_) ClearUndoBuffer();
+      rowsReordered_ = false;
+      if (pendingShift_ != 0) {
+        int row, col;
+        GetActiveCell(row, col);
+        const int target = row + pendingShift_;
+        if (target > kHeaderRow && target <= kHeaderRow + observations_) SetActiveCell(target, col);
+        pendingShift_ = 0;
+      }
+    }
+  }
+  EnableUndo(undo);
+  LockUpdate(false);
+}
+
+void KTableView::LayoutTable() {
+  if (!model_ || !input_ || !output_) return;
+  observations_ = input_->NumObservations();
+  forecasts_ = model_->GetForeLen();
+  SetMaxRow(kHeaderRow + observations_ + forecasts_);
+  SetMaxCol(columns_);
+  for (int col = 1; col <= columns_; ++col) SetColHeaderText(col, QString());
+  FormatHeader();
+  FormatHistoryRows(kHeaderRow + 1, kHeaderRow + observations_);
+  FormatForecastRows(kHeaderRow + observations_ + 1, GetMaxRow(), 3);
+}
+
+void KTableView::FormatHeader() {
+  const QString gridFont = Text(kStringGridFont);
+  MergeCells(kTitleRow, 1, kTitleRow, columns_);
+  SetFont(kTitleRow, 1, Text(kStringTitleFont), 14, kDarkRed, true, false, false, false);
+  SetAlignment(kTitleRow, 1, kAlignCentre, kAlignCentre, true, 0);
+  SetProtection(kTitleRow, 1, kTitleRow, columns_, titleProtected_);
+
+  SetBkColor(kHeaderRow, 1, kHeaderRow, columns_, kDarkRed);
+  SetFont(kHeaderRow, 1, kHeaderRow, columns_, gridFont, 10, Rgb(255, 255, 128), true, false, false, false);
+  SetBorder(kHeaderRow, 1, kHeaderRow, columns_, kTop, kContinuous, kThin, kDarkRed);
+  if (columns_ > 1) SetBorder(kHeaderRow, 1, kHeaderRow, columns_ - 1, kRight, kDot, kHairline, kDarkRed);
+  SetAlignment(kHeaderRow, 1, kHeaderRow, columns_, kAlignCentre, kAlignCentre, true, 0);
+  SetProtection(kHeaderRow, 1, kHeaderRow, columns_, true);
+  const int headers[] = {kStringDateHeader, kStringSeriesValue, kStringSeriesForecast, kStringVarianceHeader};
+  for (int col = 1; col <= columns_ && col <= 4; ++col) SetText(kHeaderRow, col, Text(headers[col - 1]));
+}
+
+void KTableView::StyleRows(int first, int last, unsigned interior, unsigned textColour, bool isProtected) {
+  if (first > last) return;
+  SetBkColor(first, 1, last, columns_, interior);
+  SetFont(first, 1, last, columns_, Text(kStringGridFont), 10, textColour, true, false, false, false);
+  SetBorder(first, 1, last, columns_, kTop, kNoLine, kHairline, kDarkRed);
+  SetBorder(first, 1, last, columns_, kBottom, kNoLine, kHairline, kDarkRed);
+  SetBorder(first, kDateCol, last, kDateCol, kLeft, kContinuous, kThick, kDarkRed);
+  SetBorder(first, columns_, last, columns_, kRight, kContinuous, kThick, kDarkRed);
+  if (columns_ > 1) SetBorder(first, 1, last, columns_ - 1, kRight, kDot, kHairline, kDarkRed);
+  SetNumberFormat(first, kDateCol, last, kDateCol, kTableDateFormat);
+  SetNumberFormat(first, kDateCol + 1, last, columns_, "0.00");
+  SetAlignment(first, 1, last, columns_, kAlignCentre, kAlignRight, false, 0);
+  SetProtection(first, 1, last, columns_, isProtected);
+}
+
+void KTableView::FormatHistoryRows(int first, int last) {
+  StyleRows(first, last, Rgb(255, 255, 226), Rgb(0, 0, 128), rowsProtected_);
+}
+
+void KTableView::FormatForecastRows(int first, int last, int flags) {
+  StyleRows(first, last, Rgb(255, 255, 128), Rgb(255, 0, 0), true);
+  if (first > last) return;
+  if (flags & 1) SetBorder(first, 1, first, columns_, kTop, kDot, kHairline, kDarkRed);
+  if (flags & 2) SetBorder(last, 1, last, columns_, kBottom, kContinuous, kThick, kDarkRed);
+}
+
+void KTableView::FillTable() {
+  if (!model_ || !input_ || !output_) return;
+  SetRowHeaderWidth(RowHeaderChars(observations_ + forecasts_));
+  FillTitle();
+  FillHistory(kHeaderRow + 1, kHeaderRow + observations_);
+  FillForecast(kHeaderRow + observations_ + 1, kHeaderRow + observations_ + forecasts_);
+}
+
+void KTableView::FillTitle() {
+  SetText(kTitleRow, 1, seriesName_);
+  NumberRows(kTitleRow, kHeaderRow);
+}
+
+void KTableView::FillHistory(int first, int last) {
+  WriteObservationCells(first, last);
+  NumberRows(first, last);
+}
+
+void KTableView::WriteObservationCells(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    const int i = row - kHeaderRow - 1;
+    SetNumber(row, kDateCol, input_->GetDate(i));
+    const double value = input_->GetValue(i);
+    if (std::isfinite(value))
+      SetNumber(row, kValueCol, value);
+    else
+      SetText(row, kValueCol, QString());
+  }
+}
+
+void KTableView::FillForecast(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    const int i = row - observations_ - kHeaderRow - 1;
+    const double date = output_->GetForecastDate(i);
+    const double value = output_->GetForecastValue(i);
+    if (std::isfinite(date))
+      SetNumber(row, kDateCol, date);
+    else
+      SetText(row, kDateCol, QString());
+    if (std::isfinite(value))
+      SetNumber(row, kValueCol, value);
+    else
+      SetText(row, kValueCol, QString());
+  }
+  NumberRows(first, last);
+}
+
+void KTableView::NumberRows(int first, int last) {
+  if (first <= kHeaderRow) {
+    SetRowHeaderText(kHeaderRow, QStringLiteral("\u2116"));
+    first = kHeaderRow + 1;
+  }
+  for (int row = first; row <= last; ++row) SetRowHeaderText(row, QString::number(row - kHeaderRow));
+}
+
+bool KTableView::IsTitleFixed() const { return GetFixedRows() > 0; }
+
+void KTableView::FixTitle(bool fix) {
+  SetFixedRows(fix ? kHeaderRow : 0);
+  if (!fix) SetActiveCell(kTitleRow, 1);
+}
+
+// ---- observations ----
+
+void KTableView::InsertObservations(int row, int count) {
+  if (row != kHeaderRow + observations_ || count < 1 || !Lookup()) return;
+  const int added = AppendObservations(*input_, count, model_->GetTimeUnit(), model_->GetTimeStep());
+  if (added == 0) return;
+  // The new rows go below the last observation, so that undoing the insertion takes exactly them.
+  InsertRows(row + 1, added);
+  observations_ += added;
+  FormatHistoryRows(row + 1, row + added);
+  FillHistory(row, row + added);
+  NumberRows(row + added + 1, GetMaxRow());
+  SetRowHeaderWidth(RowHeaderChars(observations_ + forecasts_));
+  MarkModified();
+}
+
+void KTableView::DeleteObservations(int row, int count) {
+  if (count < 1 || row <= kHeaderRow || row + count - 1 > kHeaderRow + observations_ || !Lookup()) return;
+  for (int i = row + count - 1; i >= row; --i) input_->DeletePoint(i - kHeaderRow - 1);
+  DeleteRows(row, count);
+  observations_ -= count;
+  FormatHistoryRows(row, kHeaderRow + observations_);
+  NumberRows(row, GetMaxRow());
+  output_->ClearForecasts();
+  MarkModified();
+}
+
+// ---- edits ----
+
+bool KTableView::OnStartEditCell(int, int) { return true; }
+
+bool KTableView::OnSelectionChange() {
+  int top, left, bottom, right;
+  GetSelection(top, left, bottom, right);
+  if (top >= 0 && (top != bottom || left != right) && IsEditCell()) EndEditCell();
+  return true;
+}
+
+void KTableView::SetNumberAfterEdit(int row, int col, double value) {
+  int editRow = -1, editCol = -1;
+  if (!IsEditCell() || (GetActiveCell(editRow, editCol), editRow != row || editCol != col)) {
+    SetNumber(row, col, value);
+    return;
+  }
+  // The grid stores the editor's text after this callback; the number replaces it right after.
+  const QString typed = GetText(row, col);
+  QPointer<KTableView> self(this);
+  QMetaObject::invokeMethod(
+      this,
+      [self, row, col, value, typed] {
+        if (self && !self->IsEditCell() && self->GetText(row, col) == typed) self->SetNumber(row, col, value);
+      },
+      Qt::QueuedConnection);
+}
+
+void KTableView::NormalizeValueCell(int row, int col) {
+  if (ValueTextNeedsNormalizing(GetText(row, col).toStdString())) SetNumberAfterEdit(row, col, GetNumber(row, col));
+}
+
+bool KTableView::OnEndEditCell(int row, int col) {
+  auto scope = EnterEngine();
+  if (!Lookup()) return true;
+  const QString text = GetText(row, col);
+  const bool inBlock = row > kHeaderRow && row <= kHeaderRow + observations_;
+  const int i = row - kHeaderRow - 1;
+  if (row == kTitleRow && col == 1) {
+    KBaseModel* top = TopModel(model_);
+    if (!top) return false;
+    const RenameOutcome outcome = RenameSeries(*input_, *top, text.toStdString());
+    if (outcome == RenameOutcome::Taken) {
+      Warn(Text(kStringSeriesNameTaken));
+      return false;
+    }
+    if (outcome == RenameOutcome::Renamed) seriesName_ = text;
+  } else if (inBlock && col == kValueCol) {
+    input_->SetPoint(i, GetNumber(row, col), 0, 0);
+    NormalizeValueCell(row, col);
+  } else if (inBlock && col == kDateCol) {
+    const auto date = ReadTableDate(text, QLocale());
+    if (!date) {
+      Warn(Text(kStringWrongDate));
+      return false;
+    }
+    const DateMove move = MoveObservation(*input_, i, *date);
+    if (move.status == DateMove::Taken) {
+      Warn(Text(kStringDateTaken));
+      return false;
+    }
+    SetNumberAfterEdit(row, col, *date);
+    if (move.status == DateMove::Unchanged) return true;
+    if (move.newIndex != i) {
+      pendingShift_ = move.newIndex - i - 1;  // Enter has moved one row down
+      rowsReordered_ = true;
+    }
+  }
+  output_->ClearForecasts();
+  MarkModified();
+  return true;
+}
+
+// ---- reconciliation ----
+
+bool KTableView::ReadObservationRows(int last, std::vector<GridObservation>& rows, QString& problem) {
+  const QLocale locale;
+  const bool pointIsDecimal = locale.decimalPoint() == ".";
+  for (int row = kHeaderRow + 1; row <= last; ++row) {
+    const QString dateText = GetText(row, kDateCol).trimmed();
+    double date = 0;
+    if (!ReadStoredNumber(dateText, date)) {
+      const auto read = ReadTableDate(dateText, locale);
+      if (!read) {
+        problem = Text(kStringWrongDate) + dateText;
+        return false;
+      }
+      date = *read;
+    }
+    const QString valueText = GetText(row, kValueCol).trimmed();
+    double value = NoValue();
+    if (!valueText.isEmpty() && !ReadPlainNumber(valueText, pointIsDecimal, value)) value = GetNumber(row, kValueCol);
+    rows.push_back({date, value});
+  }
+  return true;
+}
+
+int KTableView::FindForecastBlock() const {
+  // Only the first forecast row has a top line below the header, so the search starts where the
+  // block began at the last layout and widens from there: row insertions and deletions move it by
+  // few rows.
+  auto topLine = [this](int row) {
+    int style, weight;
+    unsigned colour;
+    return GetBorder(row, kDateCol, kTop, style, weight, colour) && style != kNoLine;
+  };
+  const int start = kHeaderRow + observations_ + 1;
+  for (int distance = 0;; ++distance) {
+    const int below = start + distance, above = start - distance;
+    const bool belowInside = below <= GetMaxRow(), aboveInside = above > kHeaderRow;
+    if (!belowInside && !aboveInside) return GetMaxRow() + 1;
+    if (belowInside && topLine(below)) return below;
+    if (aboveInside && topLine(above)) return above;
+  }
+}
+
+bool KTableView::SyncFromGrid() {
+  auto scope = EnterEngine();
+  if (!Lookup()) return true;
+  if (KBaseModel* top = TopModel(model_)) {
+    if (RenameSeries(*input_, *top, GetText(kTitleRow, 1).toStdString()) == RenameOutcome::Renamed)
+      seriesName_ = GetText(kTitleRow, 1);
+  }
+  const int firstForecast = FindForecastBlock();
+  std::vector<GridObservation> rows;
+  QString problem;
+  if (!ReadObservationRows(firstForecast - 1, rows, problem)) {
+    Warn(problem);
+    return false;
+  }
+  const TableSyncResult result = SyncObservations(*input_, rows);
+  const bool ordered =
+      std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.date < b.date; });
+  if (result.status == TableSyncResult::RepeatedDate) {
+    Warn(Text(kStringDateTaken));
+    return false;
+  }
+  const int forecasts = GetMaxRow() - firstForecast + 1;
+  const bool lengthChanged = forecasts >= 1 && forecasts != model_->GetForeLen() && model_->SetForeLen(forecasts);
+  const bool rowsMoved = observations_ != firstForecast - kHeaderRow - 1 || forecasts_ != forecasts;
+  observations_ = firstForecast - kHeaderRow - 1;
+  forecasts_ = forecasts;
+  LockUpdate(true);
+  const bool undo = IsUndoEnabled();
+  EnableUndo(false);
+  WriteObservationCells(kHeaderRow + 1, kHeaderRow + observations_);  // dates as numbers, in order
+  if (result.status == TableSyncResult::Changed || lengthChanged) {
+    output_->ClearForecasts();
+    FillForecast(firstForecast, GetMaxRow());
+    MarkModified();
+  }
+  if (!ordered) ClearUndoBuffer();  // rows were put in date order (see OnUpdate)
+  if (rowsMoved) {
+    NumberRows(kHeaderRow, GetMaxRow());
+    SetRowHeaderWidth(RowHeaderChars(observations_ + forecasts_));
+  }
+  EnableUndo(undo);
+  LockUpdate(false);
+  return true;
+}
+
+// ---- commands ----
+
+bool KTableView::OnCommand(int id) {
+  switch (id) {
+    case kEditPaste:
+      OnEditPaste();
+      return true;
+    case kEditUndo:
+      OnEditUndo();
+      return true;
+    case kEditRedo:
+      OnEditRedo();
+      return true;
+    case kNewObservation:
+      OnNewObservation();
+      return true;
+    case kDeleteObservation:
+      if (OnUpdateCommand(id).enabled) OnDeleteObservation();
+      return true;
+    case kScrollHead:
+      OnScrollHead();
+      return true;
+    case kExportCsv:
+      OnExportCsv();
+      return true;
+    case kExportText:
+      OnExportText();
+      return true;
+    default:
+      return VSpreadView::OnCommand(id);
+  }
+}
+
+VSpreadView::CommandState KTableView::OnUpdateCommand(int id) const {
+  switch (id) {
+    case kDeleteObservation: {
+      int row, col;
+      GetActiveCell(row, col);
+      const bool enabled = observations_ > 2 && row > kHeaderRow && row <= kHeaderRow + observations_;
+      return {true, enabled, false};
+    }
+    case kScrollHead:
+      return {true, true, IsTitleFixed()};
+    case kEditPaste:
+    case kEditUndo:
+    case kEditRedo:
+    case kNewObservation:
+    case kExportCsv:
+    case kExportText:
+      return {true, true, false};
+    default:
+      return VSpreadView::OnUpdateCommand(id);
+  }
+}
+
+void KTableView::OnEditPaste() {
+  int row, col;
+  GetActiveCell(row, col);
+  if (row > kHeaderRow + observations_) return;
+  const QString text = QGuiApplication::clipboard()->text();
+  if (text.isEmpty()) return;
+  const int lines = PastedLines(text);
+  if (lines <= 1 && IsEditCell()) {
+    Paste();
+    return;
+  }
+  if (IsEditCell() && !EndEditCell()) return;
+  auto scope = EnterEngine();
+  BeginCommandBlock();
+  const int room = kHeaderRow + observations_ - row + 1;
+  if (room < lines) InsertObservations(kHeaderRow + observations_, lines - room);
+  Paste();
+  EndCommandBlock();
+  if (!SyncFromGrid()) {
+    Undo();  // the whole paste, rows appended for it included
+    OnUpdate();
+  }
+}
+
+void KTableView::OnEditUndo() {
+  Undo();
+  if (!IsEditCell() && !SyncFromGrid()) OnUpdate();
+}
+
+void KTableView::OnEditRedo() {
+  Redo();
+  if (!IsEditCell() && !SyncFromGrid()) OnUpdate();
+}
+
+void KTableView::OnNewObservation() {
+  auto scope = EnterEngine();
+  LockUpdate(true);
+  InsertObservations(kHeaderRow + observations_, 1);
+  SetActiveCell(kHeaderRow + observations_, kValueCol);
+  LockUpdate(false);
+}
+
+void KTableView::OnDeleteObservation() {
+  int row, col;
+  GetActiveCell(row, col);
+  auto scope = EnterEngine();
+  LockUpdate(true);
+  DeleteObservations(row, 1);
+  LockUpdate(false);
+}
+
+void KTableView::OnScrollHead() { FixTitle(!IsTitleFixed()); }
+
+// ---- exports ----
+
+std::string KTableView::WriteText(int width, int precision, const std::string& separator) {
+  if (!Lookup()) return std::string();
+  const QLocale locale;
+  return ::ExportText(
+      {{WorkbenchString(kStringDateHeader), WorkbenchString(kStringSeriesValue)}, width, precision, separator},
+      TableExportRows(*input_, output_), [&](double date) { return ExportDateText(date, locale).toStdString(); });
+}
+
+bool KTableView::Export(const QString& path, int width, int precision, const std::string& separator) {
+  auto scope = EnterEngine();
+  std::string error;
+  if (WriteExportFile(path.toStdString(), WriteText(width, precision, separator), error)) return true;
+  Warn(QStringLiteral("Cannot write \"%1\": %2").arg(path, QString::fromStdString(error)));
+  return false;
+}
+
+bool KTableView::ExportCsv(const QString& path) {
+  return Export(path, 0, 10, CsvSeparator(QLocale().decimalPoint().toStdString()));
+}
+
+bool KTableView::ExportText(const QString& path) { return Export(path, 10, 10, "  "); }
+
+bool KTableView::ExportWithDialog(const QString& extension, const QString& filter, int width,
+                                  const std::string& separator) {
+  const QString path = screen_->SaveFileName(this, documentTitle_ + extension, filter);
+  if (path.isEmpty()) return false;
+  return Export(path, width, 10, separator);
+}
+
+void KTableView::OnExportCsv() {
+  ExportWithDialog(".csv", "Comma separated values (*.csv)", 0, CsvSeparator(QLocale().decimalPoint().toStdString()));
+}
+
+void KTableView::OnExportText() { ExportWithDialog(".txt", "Text files (*.txt)", 10, "  "); }

@@ -1,0 +1,139 @@
+#pragma once
+
+// KTableView: the editable grid of a statistical model's input series 0 — a title row with the
+// series name, a header row, the observations oldest first and below them the forecasts of the
+// model's output series 0. Edits go straight into the series; pastes, undo and redo are
+// reconciled with it afterwards (SyncFromGrid). The view looks its model up by id in its engine
+// state at every refresh and command, and holds no model between them.
+
+#include "VSpreadView.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TableSync.h"
+
+class KChannel;
+class KEngineScope;
+class KEngineState;
+class KStatModel;
+class TableViewScreen;
+
+class KTableView : public VSpreadView {
+  Q_OBJECT
+
+ public:
+  static constexpr int kEditPaste = 57637;
+  static constexpr int kEditUndo = 57643;
+  static constexpr int kEditRedo = 57644;
+  static constexpr int kNewObservation = 32806;
+  static constexpr int kDeleteObservation = 32807;
+  static constexpr int kScrollHead = 32803;
+  static constexpr int kExportCsv = 32951;
+  static constexpr int kExportText = 32955;
+
+  // state: the engine state of the model file (null: the current one); modelId: a statistical model.
+  KTableView(KEngineState* state, std::uint64_t modelId, QWidget* parent = nullptr);
+  ~KTableView() override;
+
+  // The document's title (default export file name) and its dirty flag, which has the next idle
+  // refresh rebuild the grid.
+  void SetDocumentTitle(const QString& title) { documentTitle_ = title; }
+  void SetModifiedHandler(std::function<void()> handler) { setModified_ = std::move(handler); }
+  // Warnings and file dialogs go through screen (not owned); the default shows Qt dialogs.
+  void SetScreen(TableViewScreen* screen);
+  std::uint64_t ModelId() const { return modelId_; }
+
+  void OnInitialUpdate() override;
+  // Rebuilds the grid from the series, with updates locked and undo off; applies a pending row shift.
+  void OnUpdate();
+
+  bool OnCommand(int id) override;
+  CommandState OnUpdateCommand(int id) const override;
+  void OnEditPaste();
+  void OnEditUndo();
+  void OnEditRedo();
+  void OnNewObservation();
+  void OnDeleteObservation();
+  void OnScrollHead();
+  void OnExportCsv();
+  void OnExportText();
+  // The exports into path; false (after a warning) when the file cannot be written.
+  bool ExportCsv(const QString& path);
+  bool ExportText(const QString& path);
+
+  int ObservationCount() const { return observations_; }
+  int ForecastCount() const { return forecasts_; }
+  static constexpr int kTitleRow = 1;
+  static constexpr int kHeaderRow = 2;
+  static constexpr int kDateCol = 1;
+  static constexpr int kValueCol = 2;
+
+  virtual void InsertObservations(int row, int count);
+  virtual void DeleteObservations(int row, int count);
+  virtual void LayoutTable();
+  virtual void FormatHeader();
+  virtual void FormatHistoryRows(int first, int last);
+  // flags: 1 a dotted top line on the first row, 2 a thick bottom line on the last row.
+  virtual void FormatForecastRows(int first, int last, int flags);
+  virtual void FillTable();
+  virtual void FillTitle();
+  virtual void FillHistory(int first, int last);
+  virtual void FillForecast(int first, int last);
+  virtual void NumberRows(int first, int last);
+  virtual bool IsTitleFixed() const;
+  virtual void FixTitle(bool fix);
+  // Makes the input series follow the grid. A paste that gives two rows one date, or a date that
+  // does not read, is refused with a warning (false); the caller takes the grid back.
+  virtual bool SyncFromGrid();
+  virtual void NormalizeValueCell(int row, int col);
+  // The export text (see SeriesExport.h).
+  virtual std::string WriteText(int width, int precision, const std::string& separator);
+
+ protected:
+  bool OnStartEditCell(int row, int col) override;
+  bool OnEndEditCell(int row, int col) override;
+  bool OnSelectionChange() override;
+
+  // Makes the engine state current for the caller's scope (null when the view has none).
+  std::unique_ptr<KEngineScope> EnterEngine() const;
+  // Looks model, input and output up again; false when one is missing.
+  bool Lookup();
+  int ColumnCount() const { return columns_; }
+  void StyleRows(int first, int last, unsigned interior, unsigned textColour, bool isProtected);
+  void Warn(const QString& text);
+  bool Export(const QString& path, int width, int precision, const std::string& separator);
+
+  KEngineState* state_;
+  std::uint64_t modelId_;
+  int pendingShift_ = 0;
+  bool rowsReordered_ = false;  // a date edit moved a point to another row
+  int observations_ = 0;
+  int forecasts_ = 0;
+  int columns_ = kValueCol;
+  bool titleProtected_ = false;
+  bool rowsProtected_ = false;
+  QString seriesName_;
+  KStatModel* model_ = nullptr;
+  KChannel* output_ = nullptr;
+  KChannel* input_ = nullptr;
+
+ private:
+  bool ExportWithDialog(const QString& extension, const QString& filter, int width, const std::string& separator);
+  bool ReadObservationRows(int last, std::vector<GridObservation>& rows, QString& problem);
+  // Writes value into the cell; into a cell whose editor is being committed, once the grid has
+  // stored the typed text.
+  void SetNumberAfterEdit(int row, int col, double value);
+  void MarkModified();
+  // The first row of the forecast block, found by its top line; past the last row when none.
+  int FindForecastBlock() const;
+  // The input's dates and values into the observation rows, without numbering them.
+  void WriteObservationCells(int first, int last);
+
+  QString documentTitle_;
+  std::function<void()> setModified_;
+  TableViewScreen* screen_;
+};
