@@ -30,20 +30,17 @@ void RouteCommands(VView& target, View& view, std::initializer_list<int> ids) {
 
 class KChartTab : public KChartView, public VView {
  public:
-  KChartTab(KDocument& document, QWidget* parent)
-      : KChartView(*GetCurrentEngineState(), document.GetID(), parent), document_(document) {
+  KChartTab(KDocument& document, QWidget* parent) : KChartView(*GetCurrentEngineState(), document.GetID(), parent) {
     RouteCommands(*this, *this,
                   {kCommandCopy, kCommandPrint, kCommandShowTitle, kCommandShowLegend, kCommandZoomIn, kCommandZoomOut,
                    kCommandExportBitmap});
   }
   void OnUpdate() override { KChartView::OnUpdate(); }
   bool OnCommand(int id) override {
-    if (id == kCommandExportBitmap) SetDocumentTitle(QString::fromStdString(document_.GetTitle()));
+    if (id == kCommandExportBitmap)
+      if (VDocument* document = GetDocument()) SetDocumentTitle(QString::fromStdString(document->GetTitle()));
     return KChartView::OnCommand(id);
   }
-
- private:
-  KDocument& document_;
 };
 
 class KDescriptTab : public KDescriptView, public VView {
@@ -51,8 +48,10 @@ class KDescriptTab : public KDescriptView, public VView {
   KDescriptTab(KDocument& document, int pageIndex, QWidget* parent)
       : KDescriptView(*GetCurrentEngineState(), document.GetID(), pageIndex, parent) {
     VCmdTarget::OnCommand(kCommandExportHtml, [this] { KDescriptView::OnCommand(kCommandExportHtml); });
-    connect(this, &KDescriptView::TitleChanged, this,
-            [&document](const QString& title) { document.SetTitle(title.toStdString()); });
+    // A closed frame's document goes before its views do: the title goes to the document, if any.
+    connect(this, &KDescriptView::TitleChanged, this, [this](const QString& title) {
+      if (VDocument* document = GetDocument()) document->SetTitle(title.toStdString());
+    });
     connect(this, &KDescriptView::TabChanged, this,
             [this](const QString& label, const QIcon& icon) { SetModelTabLabel(this, label, icon); });
   }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTextBrowser>
 
@@ -104,6 +105,20 @@ TEST_F(ModelViewTabsTest, TopModelShowsItsThreePages) {
     EXPECT_FALSE(tabs.tabIcon(i).isNull()) << i;
   }
   nvtest::SaveArtifact(*frame, "workbench_model_frame_top.png");
+}
+
+TEST_F(ModelViewTabsTest, ClosingTheFrameBeforeItsPagesAreBuiltIsSafe) {
+  ViewsTestModel model;
+  KEngineScope scope(model.state);
+  VIdDocument* document = shell_.shell.AddDocument(1, model.stat->GetId());
+  ASSERT_NE(document, nullptr);
+  // The user closes the frame at once: the document goes, the tabs' first page builds are still due.
+  QMdiSubWindow* frame = shell_.Windows().SubWindowOf(*document);
+  ASSERT_NE(frame, nullptr);
+  frame->close();
+  EXPECT_FALSE(shell_.shell.FindDocument(1, model.stat->GetId()));
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
