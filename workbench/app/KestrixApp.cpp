@@ -37,6 +37,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -206,7 +208,9 @@ bool KestrixApp::LoadShell(const char* path) {
   ShowProgress(true);
   SetProgress(50, 100);
   SetProgressMessage(kLoadingModel);
-  if (!topModel_->LoadFile(path)) {
+  // Only an existing file is loaded: the store would create a missing one.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || !topModel_->LoadFile(path)) {
     ShowProgress(false);
     // Nothing of the file stays: the shell starts over with a new model and no file.
     StartEmptyShell();

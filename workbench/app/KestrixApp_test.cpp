@@ -238,6 +238,19 @@ TEST_F(KestrixAppTest, AFileThatFailsToLoadIsNeverWritten) {
   EXPECT_EQ(FileBytes(path), before);
 }
 
+TEST_F(KestrixAppTest, OpeningAMissingFileCreatesNothing) {
+  Start();
+  const fs::path folder = nvtest::TestFolder();
+  for (const fs::path& path : {folder / "gone.kmf", folder / "no folder" / "gone.kmf"}) {
+    messages.texts.clear();
+    EXPECT_FALSE(app->OpenDocumentFile(path.string().c_str())) << path;
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Cannot load model"}) << path;
+    EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_TRUE(app->GetPathName().empty());
+    EXPECT_TRUE(app->FindDocument(1, app->TopId()));
+  }
+}
+
 TEST_F(KestrixAppTest, AtMostTenModelDocumentsStayOpen) {
   Start();
   for (int i = 0; i < 12; ++i) app->TopModel()->AddSeries();
