@@ -22,7 +22,7 @@ constexpr char kHeaderRow[] = "<tr bgcolor=\"#CCCCCC\">%s</tr>";
 constexpr char kHeaderCell[] = "<td><div align=\"center\"><b>%s</b></div></td>";
 constexpr char kNameCell[] = "<td><b><font color=\"#000066\">&nbsp;%s</font></b></td>";
 constexpr char kCellTable[] =
-    "<table width=\"100%\" border=\"0\" cellspacing=\"0\">      <tr>         <td>           <div "
+    "<table width=\"100%%\" border=\"0\" cellspacing=\"0\">      <tr>         <td>           <div "
     "align=\"right\"><b><font color=\"#0000CC\">%s</font></b></div>         </td>         <td>           <b><font "
     "color=\"#FF0000\" size=\"-2\">%s</font></b><br>           <b><font color=\"#000000\" "
     "size=\"-2\">%s</font></b>         </td>      </tr>    </table>";

@@ -55,6 +55,7 @@ TEST_F(ShellPagesTest, EveryViewRendersEscapedWithNoPlaceholderLeft) {
   model->MatrixPage(matrix);
   EXPECT_NE(matrix.find("<b>Forecast</b>"), std::string::npos);
   EXPECT_NE(matrix.find("&nbsp;&lt;script&gt;"), std::string::npos);
+  EXPECT_NE(matrix.find("<table width=\"100%\" border=\"0\""), std::string::npos);  // a literal percent sign
 
   std::string other;
   EXPECT_FALSE(model->PageText(other, 3));
