@@ -143,11 +143,14 @@ VCmdTarget* VQtShellWindows::ActiveView() {
   if (!active_) return nullptr;
   Frame* frame = FindFrame(*active_);
   if (!frame) return nullptr;
-  // The view holding the focus inside the active frame, else the document's first view.
+  // The view holding the focus inside the active frame, else the document's first view on screen
+  // (a frame of tabs shows only its current one), else its first view.
   for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
     if (auto* view = dynamic_cast<VView*>(widget); view && view->GetDocument() == active_) return view;
     if (widget == frame->client) break;
   }
+  for (VView* view : active_->Views())
+    if (auto* widget = dynamic_cast<QWidget*>(view); widget && widget->isVisible()) return view;
   return active_->Views().empty() ? nullptr : active_->Views().front();
 }
 

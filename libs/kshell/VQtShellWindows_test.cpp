@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,31 @@ TEST_F(QtShellWindowsTest, ActionsRouteThroughTheShellAndFollowItsRules) {
   QApplication::processEvents();
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(commands.Find(701), nullptr);
+}
+
+TEST_F(QtShellWindowsTest, CommandsGoToTheViewOnShowWhenNoViewHasTheFocus) {
+  // A frame of tabs, one view each; the focus stays on the tab bar, as after a click on a tab.
+  QTabWidget* tabs = nullptr;
+  std::vector<LabelView*> views;
+  windows->SetTemplateWindows(1, {[&](VIdDocument& d) {
+                                    tabs = new QTabWidget;
+                                    for (const char* label : {"one", "two", "three"}) {
+                                      views.push_back(new LabelView(d));
+                                      tabs->addTab(views.back(), label);
+                                    }
+                                    return tabs;
+                                  },
+                                  false,
+                                  {menus[1]}});
+  ASSERT_TRUE(shell.AddDocument(1, 5));
+  ASSERT_TRUE(tabs);
+  QApplication::setActiveWindow(&mainWindow);
+  for (int tab : {2, 1, 0}) {
+    tabs->setCurrentIndex(tab);
+    tabs->tabBar()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(windows->ActiveView(), views[tab]) << tab;
+  }
 }
 
 TEST_F(QtShellWindowsTest, IdleHookRunsWhenTheQueueEmpties) {
