@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -46,6 +47,16 @@ bool ReadPlainNumber(const QString& text, bool pointIsDecimal, double& value) {
   for (QChar c : text)
     if (!(c.isDigit() || c == '-' || c == '+' || (c == '.' && pointIsDecimal))) return false;
   return ReadStoredNumber(text, value);
+}
+
+// The date of a date cell's editor. The editor opens on the cell's date number (in the user's
+// locale); left as it opened, it keeps the point's date. Other texts are read as typed dates.
+std::optional<double> ReadEditedDate(const QString& text, double pointDate) {
+  const QLocale locale;
+  bool isNumber = false;
+  const double number = locale.toDouble(text.trimmed(), &isNumber);
+  if (isNumber && std::fabs(number - pointDate) < 1e-6) return pointDate;
+  return ReadTableDate(text, locale);
 }
 
 QString Text(int id) { return QString::fromUtf8(WorkbenchString(id)); }
@@ -332,7 +343,7 @@ bool KTableView::OnEndEditCell(int row, int col) {
     input_->SetPoint(i, GetNumber(row, col), 0, 0);
     NormalizeValueCell(row, col);
   } else if (inBlock && col == kDateCol) {
-    const auto date = ReadTableDate(text, QLocale());
+    const auto date = ReadEditedDate(text, input_->GetDate(i));
     if (!date) {
       Warn(Text(kStringWrongDate));
       return false;

@@ -118,6 +118,24 @@ TEST_F(KTableViewTest, EditCasesOnARealSeries) {
   EXPECT_STREQ(shell->GetInput(0)->GetName(), "Closing prices");
 }
 
+TEST_F(KTableViewTest, ADateCellLeftAsTheEditorOpenedItIsUnchanged) {
+  data->InsertPoint(day0 + 30.3, 7, 0, 0);  // a point with a time of day
+  KTableView& v = Open();
+  const PointList before = Points();
+  const int forecasts = data->NumForecasts();
+  for (int row : {H + 1, H + v.ObservationCount()}) {
+    v.SetActiveCell(row, kDate);
+    ASSERT_TRUE(v.StartEditCell());
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(v.IsEditCell()) << row;
+    EXPECT_EQ(v.GetNumber(row, kDate), before[row - H - 1].first) << row;
+  }
+  EXPECT_TRUE(screen.warnings.empty());
+  EXPECT_EQ(Points(), before);
+  EXPECT_EQ(data->NumForecasts(), forecasts);
+}
+
 TEST_F(KTableViewTest, UndoAndRedoOfTypedEditsKeepTheSeriesInStep) {
   KTableView& v = Open();
   const PointList before = Points();
