@@ -181,6 +181,7 @@ bool KestrixApp::InitShell() {
 bool KestrixApp::CloseShell() {
   if (!VIdDocShell::CloseShell()) return false;
   EndTopModel();
+  SetShellName(nullptr);  // the title names no model any more
   return true;
 }
 

@@ -313,4 +313,17 @@ TEST_F(KestrixAppTest, MainWindowClosesOnlyWhenTheShellDoes) {
   EXPECT_FALSE(app->IsShellInitialized());
 }
 
+TEST_F(KestrixAppTest, AClosedModelLeavesNoNameInTheTitle) {
+  Start();
+  names = {"Prices"};
+  Run(ID_MODEL_NAME);
+  ASSERT_EQ(app->MainFrameWindow()->windowTitle(), "Kestrix - Prices");
+  shellPrompts.saveAnswers = {VSaveAnswer::No};
+  ASSERT_TRUE(Run(ID_FILE_CLOSE));
+  EXPECT_FALSE(app->IsShellInitialized());
+  EXPECT_EQ(app->MainFrameWindow()->windowTitle(), "Kestrix");
+  for (int id : {int(ID_FILE_SAVE), int(ID_MODEL_CALCULATE), int(ID_MODEL_NEW_SERIES), int(ID_FILE_IMPORT)})
+    EXPECT_FALSE(Enabled(id)) << id;
+}
+
 }  // namespace
