@@ -22,8 +22,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -200,7 +203,7 @@ void PrintToPdfWhenAsked(const std::filesystem::path& pdf)
     });
 }
 
-TEST_F(ExplorerCommandsTest, TheActiveChartPagePrintsAndCopiesItsChartFromTheWindowsKeys)
+TEST_F(ExplorerCommandsTest, TheActiveChartPagePrintsAndCopiesItsChartThroughTheMainWindow)
 {
     PelorinApplication pelorin(nvtest::kTestDriverFolder);
     Start(pelorin);
@@ -225,21 +228,25 @@ TEST_F(ExplorerCommandsTest, TheActiveChartPagePrintsAndCopiesItsChartFromTheWin
         QCoreApplication::processEvents();
     };
 
-    // Print follows the page that is active; Copy is there wherever something is to be copied;
-    // no page undoes.
+    // Print follows the page that is active; no page undoes.
     struct Pane {
         const char* name;
         std::function<void()> activate;
         QWidget* page;
         bool print;
-        bool copy;
     };
     const Pane panes[] = {
-        {"tables", [&] { tables->setFocus(); }, nullptr, false, true},
-        {"chart", [&] { pick(CTabView::Chart); }, tabs->GraphPage(), true, true},
-        {"data", [&] { pick(CTabView::Data); }, tabs->DataPage(), false, true},
-        {"notes", [&] { pick(CTabView::Notes); }, tabs->Page(CTabView::Notes), false, true},
-        {"databases", [&] { frame.Container()->Databases()->Tree()->setFocus(); }, nullptr, false, true},
+        {"tables", [&] { tables->setFocus(); }, nullptr, false},
+        {"chart", [&] { pick(CTabView::Chart); }, tabs->GraphPage(), true},
+        {"chart clicked",
+         [&] {
+             tables->setFocus();
+             QTest::mouseClick(tabs->GraphPage()->findChild<QGraphicsView*>("chart")->viewport(), Qt::LeftButton);
+         },
+         tabs->GraphPage(), true},
+        {"data", [&] { pick(CTabView::Data); }, tabs->DataPage(), false},
+        {"notes", [&] { pick(CTabView::Notes); }, tabs->Page(CTabView::Notes), false},
+        {"databases", [&] { frame.Container()->Databases()->Tree()->setFocus(); }, nullptr, false},
     };
     for (const Pane& pane : panes) {
         pane.activate();
@@ -248,9 +255,17 @@ TEST_F(ExplorerCommandsTest, TheActiveChartPagePrintsAndCopiesItsChartFromTheWin
             EXPECT_TRUE(pane.page->isAncestorOf(QApplication::focusWidget())) << pane.name << " takes the focus";
         }
         EXPECT_EQ(frame.Command(ID_FILE_PRINT)->isEnabled(), pane.print) << pane.name;
-        EXPECT_EQ(frame.Command(ID_EDIT_COPY)->isEnabled(), pane.copy) << pane.name;
         EXPECT_FALSE(frame.Command(ID_EDIT_UNDO)->isEnabled()) << pane.name;
     }
+
+    // The chart copies its picture also when no table is selected to be copied.
+    frame.Container()->Tables()->clearSelection();
+    tables->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.Command(ID_EDIT_COPY)->isEnabled());
+    pick(CTabView::Chart);
+    EXPECT_TRUE(frame.Command(ID_EDIT_COPY)->isEnabled());
+    ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
 
     // Ctrl+C on the tables list copies the table names; on the chart page its picture.
     tables->setFocus();
@@ -261,8 +276,16 @@ TEST_F(ExplorerCommandsTest, TheActiveChartPagePrintsAndCopiesItsChartFromTheWin
     const QImage picture = QApplication::clipboard()->image();
     EXPECT_EQ(picture.size(), tabs->GraphPage()->findChild<QWidget*>("chart")->size());
     EXPECT_EQ(QApplication::clipboard()->text(), "");
+    QApplication::clipboard()->clear();
     press(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_FALSE(QApplication::clipboard()->image().isNull()) << "Ctrl+Insert copies as Ctrl+C does";
+    QApplication::clipboard()->clear();
+    QMenu* edit = frame.menuBar()->actions().at(1)->menu();
+    QTimer::singleShot(50, [edit, &frame] {  // the entry, clicked in the open menu
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(frame.Command(ID_EDIT_COPY)).center());
+    });
+    edit->exec(frame.mapToGlobal(QPoint(40, 20)));
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull()) << "Edit > Copy copies the picture";
     tables->setFocus();
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "Alpha\n") << "the list copies its tables again";
