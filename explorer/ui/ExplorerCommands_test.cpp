@@ -6,6 +6,7 @@
 #include "DataView.h"
 #include "DatabasesView.h"
 #include "ExplorerWindowTest.h"
+#include "GraphView.h"
 #include "MainFrame.h"
 #include "PelorinApplication.h"
 #include "ResourceIcons.h"
@@ -21,9 +22,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +38,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -54,13 +63,18 @@ protected:
         CloseModulePath(nvtest::kTestDriverFolder);
     }
 
-    // A table of the test database with records on the given days.
+    // A table of the test database with records on the given days, closing at a price that
+    // alternates between two levels.
     void MakeTable(const char* table, std::initializer_list<double> days)
     {
         ASSERT_EQ(CreateTable(kServer, database_.c_str(), table), 1);
         ASSERT_EQ(CreateColumn(kServer, database_.c_str(), table, "Close"), 1);
-        for (double day : days)
+        double close = 10;
+        for (double day : days) {
             ASSERT_EQ(CreateRecord(kServer, database_.c_str(), table, day), 1);
+            close = 30 - close;
+            ASSERT_EQ(SetRecord(kServer, database_.c_str(), table, day, &close, 1), 1);
+        }
     }
     int Records(const char* table)
     {
@@ -173,6 +187,120 @@ TEST_F(ExplorerCommandsTest, KeysOfTheAcceleratorTableReachTheirCommands)
         ASSERT_NE(indicator, nullptr) << name;
         EXPECT_EQ(indicator->text(), "");
     }
+    pelorin.ExitInstance();
+}
+
+// Answers the print dialog, when the next command opens one, by printing into the PDF file.
+void PrintToPdfWhenAsked(const std::filesystem::path& pdf)
+{
+    std::filesystem::remove(pdf);
+    QTimer::singleShot(50, [pdf] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+            dialog->done(QDialog::Accepted);
+        }
+    });
+}
+
+TEST_F(ExplorerCommandsTest, TheActiveChartPagePrintsAndCopiesItsChartThroughTheMainWindow)
+{
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
+    Start(pelorin);
+    MakeTable("Alpha", {36526, 36527, 36528, 36529, 36530, 36531});
+    pelorin.App().RefreshTables(true);
+    ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
+    CMainFrame& frame = *pelorin.MainFrame();
+    frame.resize(1000, 700);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CTabView* tabs = frame.Container()->Tabs();
+    QWidget* tables = frame.Container()->Tables();
+    auto pick = [&](int page) {  // a click on the page's tab, as the user picks it
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
+        QCoreApplication::processEvents();
+    };
+    auto press = [&frame](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        frame.activateWindow();  // back from the progress window of the last copy of tables
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    };
+
+    // Print follows the page that is active; no page undoes.
+    struct Pane {
+        const char* name;
+        std::function<void()> activate;
+        QWidget* page;
+        bool print;
+    };
+    const Pane panes[] = {
+        {"tables", [&] { tables->setFocus(); }, nullptr, false},
+        {"chart", [&] { pick(CTabView::Chart); }, tabs->GraphPage(), true},
+        {"chart clicked",
+         [&] {
+             tables->setFocus();
+             QTest::mouseClick(tabs->GraphPage()->findChild<QGraphicsView*>("chart")->viewport(), Qt::LeftButton);
+         },
+         tabs->GraphPage(), true},
+        {"data", [&] { pick(CTabView::Data); }, tabs->DataPage(), false},
+        {"notes", [&] { pick(CTabView::Notes); }, tabs->Page(CTabView::Notes), false},
+        {"databases", [&] { frame.Container()->Databases()->Tree()->setFocus(); }, nullptr, false},
+    };
+    for (const Pane& pane : panes) {
+        pane.activate();
+        QCoreApplication::processEvents();
+        if (pane.page) {
+            EXPECT_TRUE(pane.page->isAncestorOf(QApplication::focusWidget())) << pane.name << " takes the focus";
+        }
+        EXPECT_EQ(frame.Command(ID_FILE_PRINT)->isEnabled(), pane.print) << pane.name;
+        EXPECT_FALSE(frame.Command(ID_EDIT_UNDO)->isEnabled()) << pane.name;
+    }
+
+    // The chart copies its picture also when no table is selected to be copied.
+    frame.Container()->Tables()->clearSelection();
+    tables->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.Command(ID_EDIT_COPY)->isEnabled());
+    pick(CTabView::Chart);
+    EXPECT_TRUE(frame.Command(ID_EDIT_COPY)->isEnabled());
+    ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
+
+    // Ctrl+C on the tables list copies the table names; on the chart page its picture.
+    tables->setFocus();
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Alpha\n");
+    pick(CTabView::Chart);
+    press(Qt::Key_C, Qt::ControlModifier);
+    const QImage picture = QApplication::clipboard()->image();
+    EXPECT_EQ(picture.size(), tabs->GraphPage()->findChild<QWidget*>("chart")->size());
+    EXPECT_EQ(QApplication::clipboard()->text(), "");
+    QApplication::clipboard()->clear();
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull()) << "Ctrl+Insert copies as Ctrl+C does";
+    QApplication::clipboard()->clear();
+    QMenu* edit = frame.menuBar()->actions().at(1)->menu();
+    QTimer::singleShot(50, [edit, &frame] {  // the entry, clicked in the open menu
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(frame.Command(ID_EDIT_COPY)).center());
+    });
+    edit->exec(frame.mapToGlobal(QPoint(40, 20)));
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull()) << "Edit > Copy copies the picture";
+    tables->setFocus();
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Alpha\n") << "the list copies its tables again";
+
+    // Ctrl+P prints the chart; elsewhere it does nothing.
+    const auto folder = nvtest::ArtifactFolder("explorer_commands");
+    pick(CTabView::Chart);
+    PrintToPdfWhenAsked(folder / "chart_ctrl_p.pdf");
+    press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_GT(nvtest::PdfInkShare(folder / "chart_ctrl_p.pdf"), 0.05);
+    pick(CTabView::Data);
+    PrintToPdfWhenAsked(folder / "data_ctrl_p.pdf");
+    press(Qt::Key_P, Qt::ControlModifier);
+    QTest::qWait(100);
+    EXPECT_FALSE(std::filesystem::exists(folder / "data_ctrl_p.pdf"));
     pelorin.ExitInstance();
 }
 

@@ -71,12 +71,14 @@ CMainFrame::CMainFrame(CPelorinApp& app) : app_(app)
     connect(container_->Tables()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CMainFrame::ScheduleCommandUpdate);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleCommandUpdate);
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::ScheduleCommandUpdate);
     LoadBarState();
     app_.AttachPanes(this);
 }
 
 CMainFrame::~CMainFrame()
 {
+    disconnect(qApp, nullptr, this, nullptr);  // the focus leaves the panes while they go
     app_.AttachPanes(nullptr);
 }
 
@@ -106,6 +108,7 @@ void CMainFrame::BuildCommands()
     AddCommand(ID_DATABASE_DELETE, tr("&Delete"), QKeySequence("Ctrl+D"),
                tr("Completely delete current database from data storage\nDelete database"));
     AddCommand(ID_APP_EXIT, tr("E&xit"), {}, tr("Quit the application\nExit"));
+    AddCommand(ID_FILE_PRINT, tr("&Print..."), QKeySequence::Print, tr("Print the active document\nPrint"));
     AddCommand(ID_EDIT_UNDO, tr("&Undo"), QKeySequence("Ctrl+Z"), tr("Undo the last action\nUndo"));
     AddCommand(ID_EDIT_CUT, tr("Cu&t"), QKeySequence("Ctrl+X"), tr("Cut the selection\nCut"));
     AddCommand(ID_EDIT_COPY, tr("&Copy"), QKeySequence("Ctrl+C"), tr("Copy the selection\nCopy"));
@@ -136,6 +139,7 @@ void CMainFrame::BuildCommands()
     commands_[ID_EDIT_PASTE]->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Insert")});
     commands_[ID_EDIT_CUT]->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Delete")});
     commands_[ID_EDIT_UNDO]->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+    addAction(commands_[ID_FILE_PRINT]);  // a key of the window's, in no menu
     const std::pair<int, const char*> icons[] = {
         {ID_DATABASE_NEW, "database-new"},
         {ID_DATABASE_OPEN, "database-open-file"},
@@ -191,16 +195,23 @@ void CMainFrame::BuildCommands()
     on(ID_HELP_CONTENTS, [this] { HelpContents(); });
     on(ID_APP_ABOUT, [this] { About(); });
 
-    // Copy, Cut and Paste act on the data page's grid while it has the focus, else on the tables.
+    // Copy, Cut and Paste act on the data page's grid while it has the focus, else on the tables;
+    // print and copy act on the chart while the chart page has it.
     transfer_ = std::make_unique<QtTransferHost>(app_, this);
     CDataView* data = container_->Tabs()->DataPage();
     CGraphView* graph = container_->Tabs()->GraphPage();
+    on(ID_FILE_PRINT, [this, graph] {
+        if (ChartPageFocused())
+            graph->OnFilePrint();
+    });
     on(ID_EDIT_CUT, [this, data] {
         if (DataPageFocused())
             data->Cut();
     });
-    on(ID_EDIT_COPY, [this, data] {
-        if (DataPageFocused())
+    on(ID_EDIT_COPY, [this, data, graph] {
+        if (ChartPageFocused())
+            graph->OnEditCopy();
+        else if (DataPageFocused())
             data->Copy();
         else
             CopyTables(*transfer_, app_.Tables().CollectSelectedNames().c_str());
@@ -301,13 +312,7 @@ void CMainFrame::FocusPane(int step)
             (panes[i] == QApplication::focusWidget() || panes[i]->isAncestorOf(QApplication::focusWidget())))
             current = i;
     QWidget* target = panes[(current < 0 ? 0 : current + step + panes.size()) % panes.size()];
-    if (target->focusPolicy() == Qt::NoFocus)  // a page passes the focus to its first child that takes it
-        for (QWidget* child : target->findChildren<QWidget*>())
-            if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
-                target = child;
-                break;
-            }
-    target->setFocus(Qt::ShortcutFocusReason);
+    CTabView::FocusTarget(target)->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool CMainFrame::PagesShowSelectedTable()
@@ -326,6 +331,12 @@ bool CMainFrame::DataPageFocused() const
 {
     const QWidget* focus = QApplication::focusWidget();
     return focus && container_->Tabs()->DataPage()->isAncestorOf(focus);
+}
+
+bool CMainFrame::ChartPageFocused() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && container_->Tabs()->GraphPage()->isAncestorOf(focus);
 }
 
 void CMainFrame::BuildMenus()
@@ -434,6 +445,7 @@ void CMainFrame::UpdateCommands()
     CDataView* data = container_->Tabs()->DataPage();
     const CGraphView* graph = container_->Tabs()->GraphPage();
     const bool onData = DataPageFocused();
+    const bool onChart = ChartPageFocused();
     const bool canPasteTables = CanPasteTables(*transfer_);
     const bool pages = PagesShowSelectedTable();
     const std::pair<int, bool> states[] = {
@@ -454,7 +466,8 @@ void CMainFrame::UpdateCommands()
         {ID_HELP_CONTENTS, true},
         {ID_APP_ABOUT, true},
         {ID_EDIT_CUT, onData && data->CanPaste()},
-        {ID_EDIT_COPY, onData ? data->CanCopy() : tables.SelectedCount() > 0},
+        {ID_FILE_PRINT, onChart},
+        {ID_EDIT_COPY, onChart || (onData ? data->CanCopy() : tables.SelectedCount() > 0)},
         {ID_EDIT_PASTE, onData ? data->CanPaste() : canPasteTables},
         {ID_EDIT_PASTE_LINK, canPasteTables},
         {ID_INSERT_COLUMN, pages && data->Sheet().CanCreateColumns()},

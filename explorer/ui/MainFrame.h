@@ -58,6 +58,8 @@ private:
     void LoadBarState();
     // True while the data page holds the focus: the Edit commands then act on its grid.
     bool DataPageFocused() const;
+    // True while the chart page holds the focus: print and copy then act on its chart.
+    bool ChartPageFocused() const;
     // True while the tab pages are shown and show the one selected table.
     bool PagesShowSelectedTable();
 

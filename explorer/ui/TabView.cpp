@@ -56,6 +56,22 @@ CTabView::CTabView(QWidget* parent) : QTabWidget(parent)
     };
     for (int i = 0; i < PageCount; ++i)
         addTab(pages[i], ExplorerIcon(icons[i]), tr(captions[i]));
+    connect(this, &QTabWidget::tabBarClicked, this, [this](int i) {
+        if (!Page(i))
+            return;
+        setCurrentIndex(i);
+        FocusTarget(Page(i))->setFocus(Qt::MouseFocusReason);
+    });
+}
+
+QWidget* CTabView::FocusTarget(QWidget* pane)
+{
+    if (pane->focusPolicy() != Qt::NoFocus)
+        return pane;
+    for (QWidget* child : pane->findChildren<QWidget*>())
+        if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus))
+            return child;
+    return pane;
 }
 
 CTabPage* CTabView::Page(int i) const

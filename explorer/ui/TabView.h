@@ -22,7 +22,8 @@ private:
     int refreshes_ = 0;
 };
 
-// The pages Chart, Data, Info and Notes below the tables list.
+// The pages Chart, Data, Info and Notes below the tables list. A page the user picks becomes the
+// active page: it takes the focus, so that the window's commands act on it.
 class CTabView : public QTabWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,9 @@ public:
     void SetTableSource(std::function<ViewTable()> source) { source_ = std::move(source); }
     CGraphView* GraphPage() const { return graph_; }
     CDataView* DataPage() const { return data_; }
+    // The widget that takes the focus for the pane: its first visible child that takes it, or the
+    // pane itself when it takes the focus or no child does.
+    static QWidget* FocusTarget(QWidget* pane);
 
 private:
     std::function<ViewTable()> source_;

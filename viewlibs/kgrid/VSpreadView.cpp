@@ -384,6 +384,20 @@ void VSpreadView::SetNumber(int top, int left, int bottom, int right, double val
   grid_->viewport()->update();
 }
 
+void VSpreadView::VisitTexts(int col, int first, int last,
+                             const std::function<bool(int, std::string_view)>& visit) const {
+  const int editRow = grid_->IsEditing() && grid_->EditCol() == col ? grid_->EditRow() : -1;
+  for (int row = std::max(first, 0); row <= std::min(last, store_->RowCount()); ++row) {
+    const bool going =
+        row == editRow ? visit(row, grid_->Editor()->text().toStdString()) : visit(row, store_->Text(row, col));
+    if (!going) return;
+  }
+}
+
+void VSpreadView::SetNumbers(int col, int first, const double* values, int count) {
+  if (store_->SetNumbers(col, first, values, count) > 0) grid_->viewport()->update();
+}
+
 QString VSpreadView::GetDisplayText(int row, int col) const { return kgrid::DisplayText(*store_, row, col, QLocale()); }
 
 // Callbacks.

@@ -17,7 +17,9 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 class QPrinter;
 namespace kgrid {
@@ -137,6 +139,13 @@ class KGRID_API VSpreadView : public QWidget {
   void SetNumber(int top, int left, int bottom, int right, double value);
   // The text the cell shows: its number format through the user's locale.
   QString GetDisplayText(int row, int col) const;
+  // Many cells of a column at once, without a QString or a repaint for each. VisitTexts calls
+  // visit(row, text) for rows first..last inside the grid, top down, until it returns false; text
+  // is the cell's as GetText gives it, in UTF-8, valid during the call. SetNumbers does
+  // SetNumber(first + i, col, values[i]) for i below count, leaving cells that already hold
+  // that number as they are.
+  void VisitTexts(int col, int first, int last, const std::function<bool(int, std::string_view)>& visit) const;
+  void SetNumbers(int col, int first, const double* values, int count);
 
   // Styles; the range forms apply one attribute to every cell of the range.
   bool GetProtection(int row, int col) const;

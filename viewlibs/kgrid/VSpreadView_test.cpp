@@ -238,6 +238,35 @@ TEST_F(SpreadViewTest, SettersReachProtectedCellsAndAreNotUndoable) {
   EXPECT_FALSE(view_->Undo());
 }
 
+TEST_F(SpreadViewTest, ColumnsReadAndWrittenAtOnce) {
+  view_->SetNumber(1, 2, 12.5);
+  view_->SetText(2, 2, "Zürich");
+  Type(3, 2, "typed");
+  view_->SetActiveCell(4, 2);
+  ASSERT_TRUE(view_->StartEditCell());
+  view_->Editor()->setText("open");
+  std::vector<std::pair<int, std::string>> seen;
+  view_->VisitTexts(2, -1, 5, [&](int row, std::string_view text) {
+    seen.emplace_back(row, std::string(text));
+    return row < 4;
+  });
+  const std::vector<std::pair<int, std::string>> expected = {
+      {0, ""}, {1, "12.5"}, {2, "Zürich"}, {3, "typed"}, {4, "open"}};
+  EXPECT_EQ(seen, expected);
+  view_->Editor()->setText("");
+  ASSERT_TRUE(view_->EndEditCell());
+
+  view_->SetProtection(1, 3, 3, 3, true);
+  view_->SetReadOnly(true);
+  const double values[] = {1, 2.25, 40000};
+  view_->SetNumbers(3, 1, values, 3);
+  const char* texts[] = {"1", "2.25", "40000"};
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_EQ(view_->GetText(row, 3), texts[row - 1]);
+    EXPECT_EQ(view_->GetNumber(row, 3), values[row - 1]);
+  }
+}
+
 TEST_F(SpreadViewTest, FrozenRowsStayAfterScrolling) {
   view_->SetFixedRows(2);
   view_->SetText(1, 1, "frozen title");

@@ -55,6 +55,22 @@ TEST_F(KestrixProcessTest, LayoutSurvivesANewProcess) {
   EXPECT_EQ(Fact(facts, "documents"), "3");
 }
 
+// Every setting differs from what a new table view has, but the frozen title, which a new view has
+// too and which the layout keeps all the same.
+TEST_F(KestrixProcessTest, ATableLayoutReopensOnTheRealView) {
+  const std::string file = (folder / "table.kmf").string();
+  ASSERT_EQ(Fact(Probe("table " + file), "exit"), "0");
+  const auto facts = Probe("check " + file);
+  EXPECT_EQ(Fact(facts, "exit"), "0");
+  EXPECT_EQ(Fact(facts, "table_title"), "Series 1");
+  EXPECT_EQ(Fact(facts, "table_rows"), "2");
+  EXPECT_EQ(Fact(facts, "table_cell"), "4,2");
+  EXPECT_EQ(Fact(facts, "table_widths"), "25,12");
+  EXPECT_EQ(Fact(facts, "table_title_height"), "44");
+  EXPECT_EQ(Fact(facts, "table_frozen"), "1");
+  EXPECT_EQ(Fact(facts, "table_headers"), "0,0");
+}
+
 TEST_F(KestrixProcessTest, ImportCalculateSaveAndReopenOnTheSampleData) {
   const fs::path sample = folder / "sample";
   fs::copy(SAMPLE_FOLDER, sample);

@@ -2,6 +2,7 @@
 // and leaves without closing anything, as a program that ends abruptly does; "check" reopens a
 // file and prints what it finds, one "key=value" a line.
 //   KestrixTestProbe layout <file>            a series, the tree docked at the bottom, a placement
+//   KestrixTestProbe table <file>             a series' table document with its grid laid out
 //   KestrixTestProbe import <file> <folder>   the sample MetaStock folder imported and calculated
 //   KestrixTestProbe check <file>
 //   KestrixTestProbe throw <file>             an event handler throws while <file> is open
@@ -10,6 +11,7 @@
 #include "KFolderStore.h"
 #include "KMainFrame.h"
 #include "KShellModel.h"
+#include "KTableView.h"
 #include "KestrixApp.h"
 #include "KestrixApplication.h"
 #include "KestrixCommands.h"
@@ -71,6 +73,13 @@ std::uint64_t FirstInputModel(KestrixApp& app) {
   return series && series->GetForecastsModel() ? series->GetForecastsModel()->GetId() : 0;
 }
 
+KTableView* TableViewOf(VIdDocument* document) {
+  if (document)
+    for (VView* view : document->Views())
+      if (auto* table = dynamic_cast<KTableView*>(view)) return table;
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +106,19 @@ int main(int argc, char** argv) {
     app.ShowDocument(1, series);
     prompts.paths = {file};
     Leave(app.OnFileSaveAs() ? 0 : 4);
+  }
+  if (mode == "table") {
+    app.RouteCommand(ID_MODEL_NEW_SERIES);
+    KTableView* table = TableViewOf(app.AddDocument(2, FirstInputModel(app)));
+    if (!table) Leave(6);
+    table->SetActiveCell(KTableView::kHeaderRow + 2, KTableView::kValueCol);
+    table->SetColWidth(KTableView::kDateCol, 25);
+    table->SetColWidth(KTableView::kValueCol, 12);
+    table->SetRowHeight(KTableView::kTitleRow, 44);
+    table->ShowColHeader(false);
+    table->ShowRowHeader(false);
+    prompts.paths = {file};
+    Leave(table->IsTitleFixed() && app.OnFileSaveAs() ? 0 : 4);
   }
   if (mode == "import" && argc > 3) {
     const std::string folder = std::string(argv[3]) + "/";
@@ -131,6 +153,18 @@ int main(int argc, char** argv) {
                   r.height());
     }
     std::printf("active=%d\ndocuments=%zu\n", app.ActiveId() == series ? 1 : 0, app.Documents().size());
+    if (KTableView* table = TableViewOf(app.FindDocument(2, series))) {
+      int row = -1, column = -1;
+      table->GetActiveCell(row, column);
+      std::printf("table_title=%s\ntable_rows=%d\ntable_cell=%d,%d\n",
+                  table->GetText(KTableView::kTitleRow, 1).toUtf8().constData(), table->ObservationCount(), row,
+                  column);
+      std::printf("table_widths=%d,%d\ntable_title_height=%d\ntable_frozen=%d\ntable_headers=%d,%d\n",
+                  table->GetColWidth(KTableView::kDateCol), table->GetColWidth(KTableView::kValueCol),
+                  table->GetRowHeight(KTableView::kTitleRow), table->IsTitleFixed() ? 1 : 0,
+                  table->IsColHeader() ? 1 : 0, table->IsRowHeader() ? 1 : 0);
+      nvtest::SaveArtifact(*table->window(), "kestrix_table_reopened.png");
+    }
     Leave(0);
   }
   return 2;

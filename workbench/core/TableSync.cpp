@@ -30,21 +30,29 @@ TableSyncResult SyncObservations(KChannel& input, const std::vector<GridObservat
               oldValues[i] != wanted[static_cast<std::size_t>(i)].value;
   if (!changed) return result;
 
-  // Untouched points keep their limits, new and changed ones take limits 0; the series is then
-  // written again in one piece, which also drops the points no row names and the forecasts.
-  std::vector<double> dates, values, lower, upper;
+  // Untouched points keep their limits, new and changed ones take limits 0. Rows on the series'
+  // own dates are written into its columns; other rows replace the series, which also drops the
+  // points no row names. Either way the forecasts go.
+  const std::size_t size = wanted.size();
+  std::vector<double> dates(size), values(size), lower(size), upper(size);
   int j = 0;
-  for (const GridObservation& row : wanted) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const GridObservation& row = wanted[i];
     while (j < count && oldDates[j] < row.date) ++j;
     const bool untouched = j < count && oldDates[j] == row.date && oldValues[j] == row.value;
-    dates.push_back(row.date);
-    values.push_back(row.value);
-    lower.push_back(untouched && oldLower ? oldLower[j] : 0);
-    upper.push_back(untouched && oldUpper ? oldUpper[j] : 0);
+    dates[i] = row.date;
+    values[i] = row.value;
+    lower[i] = untouched && oldLower ? oldLower[j] : 0;
+    upper[i] = untouched && oldUpper ? oldUpper[j] : 0;
   }
-  input.ClearValues();
-  if (!dates.empty())
-    input.SetObservations(dates.data(), values.data(), lower.data(), upper.data(), static_cast<int>(dates.size()));
+  if (static_cast<std::size_t>(count) == size && std::equal(dates.begin(), dates.end(), oldDates)) {
+    input.ClearForecasts();
+    input.SetObservations(input.GetDates(), values.data(), lower.data(), upper.data(), count);
+  } else {
+    input.ClearValues();
+    if (size > 0)
+      input.SetObservations(dates.data(), values.data(), lower.data(), upper.data(), static_cast<int>(size));
+  }
   result.status = TableSyncResult::Changed;
   return result;
 }

@@ -71,6 +71,10 @@ TEST_F(TableSyncTest, AMirrorChangesItsSource) {
   KChannel* mirror = NewMirror(&input);
   EXPECT_EQ(SyncObservations(*mirror, {{d0, 1}, {d0 + 1, 2}}).status, TableSyncResult::Changed);
   EXPECT_EQ(PairsOf(input), (Pairs{{d0, 1}, {d0 + 1, 2}}));
+  input.AddForecast(d0 + 5, 40, 35, 45);
+  EXPECT_EQ(SyncObservations(*mirror, {{d0, 1}, {d0 + 1, 3}}).status, TableSyncResult::Changed);
+  EXPECT_EQ(PairsOf(input), (Pairs{{d0, 1}, {d0 + 1, 3}}));
+  EXPECT_EQ(input.NumForecasts(), 0);
   delete mirror;
 }
 

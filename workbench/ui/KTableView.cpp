@@ -32,20 +32,32 @@ constexpr int kContinuous = 1, kDot = -4118, kNoLine = -4142;
 constexpr int kHairline = 1, kThin = 2, kThick = 4;
 constexpr int kAlignCentre = -4108, kAlignRight = -4152;
 
+// A cell's text without the blanks around it, as QString::trimmed takes them; spare holds the
+// result when the text is not plain ASCII.
+std::string_view Trimmed(std::string_view text, std::string& spare) {
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    spare = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toStdString();
+    return spare;
+  }
+  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // A date cell written by SetNumber holds the OLE date as C-locale text.
-bool ReadStoredNumber(const QString& text, double& value) {
-  const std::string bytes = text.toStdString();
-  const char* end = bytes.data() + bytes.size();
-  const auto [stop, error] = std::from_chars(bytes.data(), end, value);
-  return error == std::errc() && stop == end && !bytes.empty();
+bool ReadStoredNumber(std::string_view text, double& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end && !text.empty();
 }
 
 // A value cell's number without the grid's per-cell locale lookup, where the text reads the same
 // in the "C" locale and in the user's: plain digits with a sign, or a decimal point where the user's
 // decimal point is one. Other texts go through GetNumber.
-bool ReadPlainNumber(const QString& text, bool pointIsDecimal, double& value) {
-  for (QChar c : text)
-    if (!(c.isDigit() || c == '-' || c == '+' || (c == '.' && pointIsDecimal))) return false;
+bool ReadPlainNumber(std::string_view text, bool pointIsDecimal, double& value) {
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || (c == '.' && pointIsDecimal))) return false;
   return ReadStoredNumber(text, value);
 }
 
@@ -222,15 +234,15 @@ void KTableView::FillHistory(int first, int last) {
 }
 
 void KTableView::WriteObservationCells(int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    const int i = row - kHeaderRow - 1;
-    SetNumber(row, kDateCol, input_->GetDate(i));
-    const double value = input_->GetValue(i);
-    if (std::isfinite(value))
-      SetNumber(row, kValueCol, value);
-    else
-      SetText(row, kValueCol, QString());
-  }
+  first = std::max(first, kHeaderRow + 1);
+  last = std::min(last, kHeaderRow + input_->NumObservations());
+  if (first > last) return;
+  const int from = first - kHeaderRow - 1, count = last - first + 1;
+  const double* values = input_->GetValues() + from;
+  SetNumbers(kDateCol, first, input_->GetDates() + from, count);
+  SetNumbers(kValueCol, first, values, count);
+  for (int i = 0; i < count; ++i)
+    if (!std::isfinite(values[i])) SetText(first + i, kValueCol, QString());
 }
 
 void KTableView::FillForecast(int first, int last) {
@@ -370,22 +382,28 @@ bool KTableView::OnEndEditCell(int row, int col) {
 bool KTableView::ReadObservationRows(int last, std::vector<GridObservation>& rows, QString& problem) {
   const QLocale locale;
   const bool pointIsDecimal = locale.decimalPoint() == ".";
-  for (int row = kHeaderRow + 1; row <= last; ++row) {
-    const QString dateText = GetText(row, kDateCol).trimmed();
-    double date = 0;
-    if (!ReadStoredNumber(dateText, date)) {
-      const auto read = ReadTableDate(dateText, locale);
-      if (!read) {
-        problem = Text(kStringWrongDate) + dateText;
-        return false;
-      }
-      date = *read;
-    }
-    const QString valueText = GetText(row, kValueCol).trimmed();
-    double value = NoValue();
-    if (!valueText.isEmpty() && !ReadPlainNumber(valueText, pointIsDecimal, value)) value = GetNumber(row, kValueCol);
-    rows.push_back({date, value});
-  }
+  const int first = kHeaderRow + 1;
+  rows.assign(static_cast<std::size_t>(std::max(last - first + 1, 0)), {0, NoValue()});
+  std::string spare;
+  bool readable = true;
+  VisitTexts(kDateCol, first, last, [&](int row, std::string_view stored) {
+    const std::string_view text = Trimmed(stored, spare);
+    double& date = rows[static_cast<std::size_t>(row - first)].date;
+    if (ReadStoredNumber(text, date)) return true;
+    const QString dateText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const auto read = ReadTableDate(dateText, locale);
+    if (!read) problem = Text(kStringWrongDate) + dateText;
+    date = read.value_or(0);
+    readable = read.has_value();
+    return readable;
+  });
+  if (!readable) return false;
+  VisitTexts(kValueCol, first, last, [&](int row, std::string_view stored) {
+    const std::string_view text = Trimmed(stored, spare);
+    double& value = rows[static_cast<std::size_t>(row - first)].value;
+    if (!text.empty() && !ReadPlainNumber(text, pointIsDecimal, value)) value = GetNumber(row, kValueCol);
+    return true;
+  });
   return true;
 }
 

@@ -11,7 +11,8 @@ class QScrollBar;
 
 // The "Chart" page: a line chart of the table's price columns over a window of its points, with a
 // horizontal scroll bar, zooming, export of the picture as a BMP file, and print, copy and the
-// title and legend toggles on the chart's context menu.
+// title and legend toggles on the chart's context menu. The main window sends print and copy here
+// while the page is the active one.
 class CGraphView : public QWidget {
     Q_OBJECT
 public:

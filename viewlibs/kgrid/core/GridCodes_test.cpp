@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace kgrid {
 namespace {
@@ -171,6 +177,69 @@ TEST(CellNumbers, WrittenWithThirteenDigitsInTheCLocale) {
       {1e-7, "1e-07"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(NumberText(value), text);
+}
+
+// The fast path must give exactly what "%.13g" gives, across magnitudes, digit counts, the switch
+// to the exponent form, and the numbers it leaves to the slow path.
+TEST(CellNumbers, FastTextEqualsThirteenDigitFormatting) {
+  auto reference = [](double value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 13);
+    return std::string(buffer, end);
+  };
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1e-4,
+                                9.99999999999e-5,
+                                1e-5,
+                                0.00012345,
+                                1e12,
+                                9.999999999999e12,
+                                9.9999999999999e12,
+                                1e13,
+                                1.234567890123e13,
+                                123456789012.5,
+                                1234567890123.5,
+                                0.1 + 0.2,
+                                45000.75,
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  for (int i = -2000; i <= 2000; ++i) {
+    values.push_back(i * 0.25);
+    values.push_back(i / 100.0);
+    values.push_back(i * 0.1);
+    values.push_back(40000 + i / 7.0);
+  }
+  for (int power = -320; power <= 308; ++power) {
+    values.push_back(std::pow(10.0, power));
+    values.push_back(-3.5 * std::pow(10.0, power));
+  }
+  std::mt19937_64 random(29);
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+    values.push_back(std::round(value * 1e6) / 1e6);
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(bits >> (bits % 64))));
+    // Decimals of 1 to 14 digits at any exponent: the texts the fast path takes and its border.
+    const std::string decimal = std::to_string(bits % 100000000000000 >> (bits % 47)) + "e" +
+                                std::to_string(static_cast<int>(random() % 640) - 330);
+    std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+    values.push_back(value);
+    // Prices and dates: up to 14 digits with up to 9 places.
+    const std::string price = std::to_string(bits % 100000000000000 >> (bits % 29)) + "e-" + std::to_string(bits % 10);
+    std::from_chars(price.data(), price.data() + price.size(), value);
+    values.push_back(value);
+  }
+  for (double value : values) {
+    NumberBuffer buffer;
+    ASSERT_EQ(NumberChars(value, buffer), reference(value)) << reference(value);
+  }
 }
 
 TEST(CellNumbers, ReadLikeAtofInTheCLocale) {

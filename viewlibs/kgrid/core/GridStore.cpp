@@ -245,6 +245,21 @@ void GridStore::SetNumber(const Range& range, double value) {
     for (int col = r.left; col <= r.right; ++col) SetValue(row, col, text, ValueType::Number);
 }
 
+int GridStore::SetNumbers(int col, int first, const double* values, int count) {
+  if (col < 0 || col > ColCount()) return 0;
+  const int from = std::max(first, 0), to = std::min(first + count - 1, RowCount());
+  int written = 0;
+  for (int row = from; row <= to; ++row) {
+    NumberBuffer buffer;
+    const std::string_view text = NumberChars(values[row - first], buffer);
+    Cell& cell = At(row, col);
+    if (cell.type == ValueType::Number && cell.value == text) continue;
+    SetValue(row, col, text, ValueType::Number);
+    ++written;
+  }
+  return written;
+}
+
 bool GridStore::Edit(int row, int col, std::string_view text) {
   if (readOnly_ || !Exists(row, col) || Protected(row, col)) return false;
   const Cell& cell = At(row, col);

@@ -101,6 +101,9 @@ class GridStore {
   ValueType Type(int row, int col) const;
   void SetText(const Range& range, std::string_view text);
   void SetNumber(const Range& range, double value);
+  // SetNumber of values[i] into (first + i, col) for the rows inside the grid; cells already
+  // holding that number are left alone. The rows written (none when col lies outside).
+  int SetNumbers(int col, int first, const double* values, int count);
   // The user's edit of one cell: refused on a read-only grid or a protected cell.
   bool Edit(int row, int col, std::string_view text);
   // The user's paste of tab-separated lines with its top-left at (row, col), as one undo step.

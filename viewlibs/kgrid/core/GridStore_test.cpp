@@ -3,6 +3,8 @@
 
 #include "GridStore.h"
 
+#include "CellNumber.h"
+
 #include <gtest/gtest.h>
 
 namespace kgrid {
@@ -31,6 +33,26 @@ TEST(GridStore, SetNumberStoresCLocaleTextAsNumber) {
   EXPECT_EQ(g.Text(9, 9), "");  // outside: empty, nothing written
   g.SetNumber({9, 9, 9, 9}, 1);
   EXPECT_EQ(g.RowCount(), 3);
+}
+
+TEST(GridStore, SetNumbersWritesAColumnAndLeavesEqualCells) {
+  GridStore g = Grid(4, 2);
+  g.SetNumber({1, 2, 1, 2}, 40000);
+  g.Edit(2, 2, "40001");  // the same text, typed
+  g.SetText({3, 2, 3, 2}, "x");
+  g.ClearUndo();
+  const double values[] = {40000, 40001, 2.5, 9, 11};
+  EXPECT_EQ(g.SetNumbers(2, 1, values, 5), 3);  // row 1 holds 40000 already; row 5 lies outside
+  for (int row = 1; row <= 4; ++row) {
+    EXPECT_EQ(g.Text(row, 2), NumberText(values[row - 1])) << row;
+    EXPECT_EQ(g.Type(row, 2), ValueType::Number) << row;
+  }
+  EXPECT_EQ(g.SetNumbers(2, 1, values, 4), 0);
+  EXPECT_EQ(g.SetNumbers(2, -1, values, 2), 1);  // row -1 left out, row 0 is the header cell
+  EXPECT_EQ(g.Text(0, 2), "40001");
+  EXPECT_EQ(g.SetNumbers(3, 1, values, 4), 0);  // a column outside
+  EXPECT_EQ(g.RowCount(), 4);
+  EXPECT_FALSE(g.CanUndo());
 }
 
 TEST(GridStore, SettersReachProtectedCellsAndAreNotUndoable) {
