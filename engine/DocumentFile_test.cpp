@@ -78,6 +78,20 @@ TEST_F(DocumentFile, CloseWithoutSavingLeavesTheFileAsItWas) {
   EXPECT_TRUE(model->IsFitted());
 }
 
+TEST_F(DocumentFile, LoadingAPathThatIsNoFileCreatesNothing) {
+  ClearObjects();
+  const fs::path folder = fs::path(Path()).parent_path();
+  fs::create_directory(folder / "a folder.kmf");
+  for (const fs::path& path : {folder / "gone.kmf", folder / "no folder" / "gone.kmf", folder / "a folder.kmf"}) {
+    auto* model = new KShellModel();
+    EXPECT_FALSE(model->LoadFile(path.string().c_str())) << path;
+    EXPECT_EQ(fs::exists(path), path.filename() == "a folder.kmf") << path;
+    EXPECT_FALSE(Store()->IsOpen()) << path;
+    delete model;
+    ClearObjects();
+  }
+}
+
 TEST_F(DocumentFile, AFailedSaveKeepsEveryEditForTheNextOne) {
   SaveCalculatedModel();
   KShellModel* model = Open(Path());

@@ -1,6 +1,7 @@
 #include "KShellModel.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -64,11 +65,13 @@ void MirrorOutputs(KBaseModel* from, KBaseModel* to) {
   for (int i = 0; i < from->NumOutputs(); ++i) to->InsertInput(MirrorOf(from->GetOutput(i)), i);
 }
 
-// Opens path unless it names the open file; false when neither is usable.
+// Opens path unless it names the open file; false when neither is usable. Only an existing file is
+// opened: the store would create a missing one.
 bool OpenFile(const char* path) {
   KFolderStore* store = GetFolderStore();
   if (!path || store->IsOpenAt(path)) return store->IsOpen();
-  return store->Open(path);
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error) && store->Open(path);
 }
 
 // A save that did not commit may have cleared flags of records that never reached the file.

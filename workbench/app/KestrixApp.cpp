@@ -37,7 +37,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -209,9 +208,7 @@ bool KestrixApp::LoadShell(const char* path) {
   ShowProgress(true);
   SetProgress(50, 100);
   SetProgressMessage(kLoadingModel);
-  // Only an existing file is loaded: the store would create a missing one.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error) || !topModel_->LoadFile(path)) {
+  if (!topModel_->LoadFile(path)) {
     ShowProgress(false);
     // Nothing of the file stays: the shell starts over with a new model and no file.
     StartEmptyShell();

@@ -155,8 +155,9 @@ void KestrixApp::OnSeriesName() {
   if (!series) return;
   std::string name = series->GetName() ? series->GetName() : "";
   const std::string old = name;
-  if (!namePrompt_(kSeriesNameCaption, kSeriesNamePrompt, name) || name == old) return;
-  // A name that another input series has already is refused without a word.
+  if (!namePrompt_(kSeriesNameCaption, kSeriesNamePrompt, name) || name == old || name.empty()) return;
+  // A name that another input series has already is refused without a word, as is an empty one (it
+  // would come back from the file as no name at all).
   for (int i = 0; i < topModel_->NumInputs(); ++i)
     if (KChannel* input = topModel_->GetInput(i); input && input->GetName() && name == input->GetName()) return;
   if (!series->SetName(name.c_str())) return;

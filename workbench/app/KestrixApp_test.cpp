@@ -143,19 +143,21 @@ TEST_F(KestrixAppTest, DeleteSeriesOnlyOnAnInputModelOfSeveral) {
   EXPECT_TRUE(app->FindDocument(1, first));
 }
 
-TEST_F(KestrixAppTest, RenamingASeriesToAnotherInputsNameDoesNothing) {
+TEST_F(KestrixAppTest, RenamingASeriesToAnotherInputsNameOrToNothingDoesNothing) {
   Start();
   Run(ID_MODEL_NEW_SERIES);
   Run(ID_MODEL_NEW_SERIES);
   EXPECT_TRUE(Enabled(ID_SERIES_NAME));
-  names = {"Series 1"};
-  Run(ID_SERIES_NAME);
-  EXPECT_STREQ(app->TopModel()->GetInput(1)->GetName(), "Series 2");
+  for (const char* refused : {"Series 1", ""}) {
+    names = {refused};
+    Run(ID_SERIES_NAME);
+    EXPECT_STREQ(app->TopModel()->GetInput(1)->GetName(), "Series 2") << refused;
+  }
   EXPECT_TRUE(messages.texts.empty());
   names = {"Gold"};
   Run(ID_SERIES_NAME);
   EXPECT_STREQ(app->TopModel()->GetInput(1)->GetName(), "Gold");
-  EXPECT_EQ(captions, (std::vector<std::string>{"Series name", "Series name"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{"Series name", "Series name", "Series name"}));
   // Without an active document there is no series to name.
   for (int type = 0; type < 6; ++type) app->RemoveAllDocumentsOfType(type);
   EXPECT_FALSE(Enabled(ID_SERIES_NAME));
