@@ -25,7 +25,12 @@ class KDocumentTableView : public View, public VView {
   }
 
   void OnUpdate() override { View::OnUpdate(); }
-  bool OnCmdMsg(int id) override { return View::OnUpdateCommand(id).known && View::OnCommand(id); }
+  bool OnCmdMsg(int id) override {
+    if (!View::OnUpdateCommand(id).known) return false;
+    // Exports offer the document's title as it is now: the model may have been renamed since.
+    if (VDocument* document = GetDocument()) View::SetDocumentTitle(QString::fromStdString(document->GetTitle()));
+    return View::OnCommand(id);
+  }
   bool OnUpdateCmdUI(int id, VCmdUI& ui) override {
     const typename View::CommandState state = View::OnUpdateCommand(id);
     if (!state.known) return false;

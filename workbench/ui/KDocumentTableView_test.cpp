@@ -39,6 +39,10 @@ TEST_F(KDocumentTableViewTest, TheDocumentRoutesCommandsAndRefreshesItsView) {
   EXPECT_TRUE(document.IsDirty());
   EXPECT_TRUE(document.IsModified());
 
+  document.SetTitle("Prices renamed");  // the export offers the title of now
+  ASSERT_TRUE(target.OnCmdMsg(KTableView::kExportCsv));
+  EXPECT_EQ(screen.offeredName, "Prices renamed.csv");
+
   data->SetPoint(0, 99, 0, 0);  // another view changed the series
   document.UpdateAllViews();
   EXPECT_EQ(tableView->GetDisplayText(KTableView::kHeaderRow + 1, KTableView::kValueCol), "99.00");
