@@ -172,8 +172,13 @@ bool KFolderStore::Open(const char* path) { return OpenFile(path, true); }
 bool KFolderStore::OpenFile(const char* path, bool verify) {
   Close();
   if (!path || (verify && !IsSoundFile(path))) return false;
+  // The open file is only read (saves write a new one), so a file that has content opens read-only
+  // and a model the user may not write still opens.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  const bool hasContent = !error && size > 0;
   try {
-    db_ = OpenDatabase(path, DB_CREATE);
+    db_ = OpenDatabase(path, hasContent ? DB_RDONLY : DB_CREATE);
   } catch (...) {
     return false;
   }

@@ -27,9 +27,9 @@ class KFolderStore {
   KFolderStore(const KFolderStore&) = delete;
   KFolderStore& operator=(const KFolderStore&) = delete;
 
-  // Closes an open file, then opens or creates path (hash, page size 1024, 32 KB cache, mode 0664).
-  // An existing file is verified first. False when it is damaged or the open fails; the store is then
-  // closed.
+  // Closes an open file, then opens or creates path (hash, page size 1024, 32 KB cache, mode 0664); a
+  // file with content is only read, so it opens read-only. An existing file is verified first. False
+  // when it is damaged or the open fails; the store is then closed.
   bool Open(const char* path);
   // Ends a running save session without committing, drops every unsaved change and closes the file.
   void Close();

@@ -10,6 +10,9 @@
 
 #include <db_cxx.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -369,6 +372,39 @@ TEST_F(KFolderStoreTest, OnlyAFileUnchangedSinceItsSaveSkipsTheFullCheck) {
   fs::copy_file(path_, folder_ / "copy.kmf");
   EXPECT_FALSE(IsUnchangedSinceSave((folder_ / "copy.kmf").string()));
   previousState.empty() ? unsetenv("XDG_STATE_HOME") : setenv("XDG_STATE_HOME", previousState.c_str(), 1);
+}
+
+// Opens the file at path as a user who may read but not write it: 0 when it opens with its records,
+// 1 when not, 2 when no such user can reach the file. Root writes anywhere, so a root run asks as the
+// user nobody, in a child process.
+int OpenWithoutWritePermission(const std::string& path) {
+  ::chmod(path.c_str(), 0444);
+  const auto open = [&] {
+    KFolderStore store;
+    return store.Open(path.c_str()) && store.Exists(200) ? 0 : 1;
+  };
+  if (::geteuid() != 0) return open();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool asNobody = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::access(path.c_str(), R_OK) == 0;
+    ::_exit(asNobody ? open() : 2);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(KFolderStoreTest, AFileTheUserMayOnlyReadOpens) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveSmallTree(store);
+  Commit(store);
+  store.Close();
+  const std::string saved = FileBytes(path_);
+  const int opened = OpenWithoutWritePermission(path_);
+  if (opened == 2) GTEST_SKIP() << "no user without write permission reaches " << path_;
+  EXPECT_EQ(opened, 0);
+  EXPECT_TRUE(FileBytes(path_) == saved);
 }
 
 TEST(RecordLinks, NamesEveryLinkedIdOnce) {
