@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -131,9 +132,17 @@ std::uint64_t KeyToId(const Dbt& key) {
   return TextToId(text);
 }
 
+// The target's name with a suffix of this process and save. The name is cut to leave room for the
+// suffix and for the prefix of the file Berkeley DB creates first ("__db."), so a target whose name is
+// as long as the file system allows still gets a new file beside it.
 std::string NewFileBeside(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  return target + ".saving." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  constexpr std::size_t kCreationPrefix = 5;
+  const std::string suffix = ".saving." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  const std::filesystem::path path(target);
+  std::string name = path.filename().string();
+  name.resize(std::min(name.size(), std::size_t{NAME_MAX} - kCreationPrefix - suffix.size()));
+  return (path.parent_path() / (name + suffix)).string();
 }
 
 }  // namespace

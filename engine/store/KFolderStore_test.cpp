@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +255,19 @@ TEST_F(KFolderStoreTest, SaveUnderANewPathCarriesRecordsNotRewritten) {
   }
   store.Close();
   EXPECT_TRUE(FileBytes(path_) == oldBytes);
+}
+
+TEST_F(KFolderStoreTest, SaveUnderTheLongestNameTheFileSystemAllows) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveSmallTree(store);
+  const std::string longest = (folder_ / (std::string(NAME_MAX - 4, 'm') + ".kmf")).string();
+  ASSERT_TRUE(store.BeginSave(longest.c_str()));
+  ASSERT_TRUE(store.CommitSave());
+  EXPECT_TRUE(store.IsOpenAt(longest.c_str()));
+  EXPECT_EQ(store.CountRecords(), 6u);
+  store.Close();
+  EXPECT_EQ(FilesInFolder(), 2u);  // the open file and the saved one: no new file is left behind
 }
 
 TEST_F(KFolderStoreTest, WithoutAHeaderASessionKeepsEveryRecord) {
