@@ -78,14 +78,17 @@ TEST_F(DocumentFile, CloseWithoutSavingLeavesTheFileAsItWas) {
   EXPECT_TRUE(model->IsFitted());
 }
 
-TEST_F(DocumentFile, LoadingAPathThatIsNoFileCreatesNothing) {
+TEST_F(DocumentFile, LoadingAPathThatIsNoModelFileWritesNothing) {
   ClearObjects();
   const fs::path folder = fs::path(Path()).parent_path();
   fs::create_directory(folder / "a folder.kmf");
-  for (const fs::path& path : {folder / "gone.kmf", folder / "no folder" / "gone.kmf", folder / "a folder.kmf"}) {
+  std::ofstream(folder / "empty.kmf");  // as a program that is about to write it leaves it
+  for (const fs::path& path :
+       {folder / "gone.kmf", folder / "no folder" / "gone.kmf", folder / "a folder.kmf", folder / "empty.kmf"}) {
     auto* model = new KShellModel();
     EXPECT_FALSE(model->LoadFile(path.string().c_str())) << path;
-    EXPECT_EQ(fs::exists(path), path.filename() == "a folder.kmf") << path;
+    EXPECT_EQ(fs::exists(path), path.stem() != "gone") << path;
+    if (fs::is_regular_file(path)) EXPECT_EQ(fs::file_size(path), 0u) << path;
     EXPECT_FALSE(Store()->IsOpen()) << path;
     delete model;
     ClearObjects();

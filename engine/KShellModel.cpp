@@ -65,13 +65,15 @@ void MirrorOutputs(KBaseModel* from, KBaseModel* to) {
   for (int i = 0; i < from->NumOutputs(); ++i) to->InsertInput(MirrorOf(from->GetOutput(i)), i);
 }
 
-// Opens path unless it names the open file; false when neither is usable. Only an existing file is
-// opened: the store would create a missing one.
+// Opens path unless it names the open file; false when neither is usable. Only an existing file with
+// content is opened: the store would write a new model file into a missing or empty one.
 bool OpenFile(const char* path) {
   KFolderStore* store = GetFolderStore();
   if (!path || store->IsOpenAt(path)) return store->IsOpen();
   std::error_code error;
-  return std::filesystem::is_regular_file(path, error) && store->Open(path);
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  const auto size = std::filesystem::file_size(path, error);
+  return !error && size > 0 && store->Open(path);
 }
 
 // A save that did not commit may have cleared flags of records that never reached the file.
