@@ -14,9 +14,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <set>
 
 namespace {
+
+constexpr char kWrongNumber[] = "Wrong number!";
 
 // The current local date and time as an OLE date.
 double Now()
@@ -57,13 +60,21 @@ std::vector<std::string> SplitCells(const std::string& line)
     return cells;
 }
 
-// A typed value: empty text is the missing value; other text is read as the C library reads numbers,
-// so text that is no number gives 0.
-double ReadValue(const std::string& text)
+// A typed value: empty text is the missing value; otherwise the whole text (blanks around it aside)
+// must read as a finite number. Anything else ("12,5", "n/a", "nan", "1e999") gives no value, so
+// that a typing slip never stores 0, a cut-off number or a missing value over what the cell held.
+std::optional<double> ReadValue(const std::string& text)
 {
-    if (text.find_first_not_of(" \t") == std::string::npos)
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
         return NoDate();
-    return std::strtod(text.c_str(), nullptr);
+    const size_t end = text.find_last_not_of(" \t") + 1;
+    const std::string number = text.substr(begin, end - begin);
+    char* stop = nullptr;
+    const double value = std::strtod(number.c_str(), &stop);
+    if (stop != number.c_str() + number.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 // Shortest text that reads back as the same double.
@@ -244,9 +255,14 @@ bool DataSheet::EndEdit(int row, int column, const std::string& text)
         return true;
     }
 
-    const double value = ReadValue(text);
     if (column - 1 >= static_cast<int>(values.size()))
         return false;
+    const auto typed = ReadValue(text);
+    if (!typed) {
+        prompts_.Notify(kWrongNumber, SheetIcon::Exclamation);
+        return false;
+    }
+    const double value = *typed;
     values[column - 1] = value;
     if (SetRecord(s, d, t, date, values.data(), static_cast<int>(values.size())) <= 0)
         return false;
@@ -415,7 +431,12 @@ bool DataSheet::Paste(int row, int column, const std::string& text)
         for (size_t j = 0; j < cells.size(); ++j) {
             const int c = column + static_cast<int>(j);
             if (c > 0) {
-                rows[row + i][c - 1] = ReadValue(cells[j]);
+                const auto value = ReadValue(cells[j]);
+                if (!value) {
+                    prompts_.Notify(kWrongNumber, SheetIcon::Exclamation);
+                    return false;
+                }
+                rows[row + i][c - 1] = *value;
                 continue;
             }
             const auto date = ParseSheetDate(cells[j]);

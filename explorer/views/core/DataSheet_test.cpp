@@ -84,12 +84,28 @@ TEST_F(DataSheetTest, ValueEditsAreStored)
     struct Case {
         const char* text;
         double stored;
-    } cases[] = {{"12.5", 12.5}, {"abc", 0.0}, {"", kInf}, {"-3e2", -300.0}};
+    } cases[] = {{"12.5", 12.5}, {"", kInf}, {" -3e2 ", -300.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ASSERT_TRUE(sheet_.EndEdit(0, 2, c.text));
         EXPECT_THAT(Record(t, kJan1, 2), ElementsAre(1.0, c.stored));
         EXPECT_EQ(sheet_.Value(0, 2), c.stored);
+    }
+}
+
+// Text that is not wholly a finite number is refused and the cell keeps its stored value.
+TEST_F(DataSheetTest, ValueEditsThatAreNoNumberAreRefused)
+{
+    const ViewTable t = Table("T");
+    MakeTable(t, {"Open", "Close"}, {kJan1}, {{1, 2}});
+    sheet_.Refresh(t, false);
+    for (const char* text : {"abc", "12,5", "12.5x", "nan", "inf", "1e999"}) {
+        SCOPED_TRACE(text);
+        prompts_.notices.clear();
+        EXPECT_FALSE(sheet_.EndEdit(0, 2, text));
+        EXPECT_THAT(Notices(), ElementsAre("Wrong number!"));
+        EXPECT_THAT(Record(t, kJan1, 2), ElementsAre(1.0, 2.0));
+        EXPECT_EQ(sheet_.Value(0, 2), 2.0);
     }
 }
 
@@ -248,8 +264,9 @@ TEST_F(DataSheetTest, PasteOfBadTextStoresNothing)
     EXPECT_FALSE(sheet_.Paste(0, 1, "1\t2\n"));  // wider than the table
     EXPECT_FALSE(sheet_.Paste(1, 1, "1\n2\n"));  // a new row without a date
     EXPECT_FALSE(sheet_.Paste(0, 0, "later\t1\n"));
-    EXPECT_THAT(Notices(),
-                ElementsAre("The pasted text has more columns than the table.", "Wrong date!", "Wrong date!"));
+    EXPECT_FALSE(sheet_.Paste(0, 1, "5\nn/a\n"));  // no number
+    EXPECT_THAT(Notices(), ElementsAre("The pasted text has more columns than the table.", "Wrong date!", "Wrong date!",
+                                       "Wrong number!"));
     EXPECT_THAT(Dates(t), ElementsAre(kJan1, kJan1 + 1));
     EXPECT_THAT(Record(t, kJan1, 1), ElementsAre(1.0));
 }
