@@ -12,10 +12,12 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NvDtMgr.h"
 #include "NvTestSupport.h"
+#include "NvTimeSeriesDaoDB.h"
 #include "Profile.h"
 #include "ScriptedPrompts.h"
 
@@ -250,6 +252,37 @@ TEST_F(AccessDriverTest, ARealAccessFileIsRefusedUntouched) {
   EXPECT_EQ(ReadAll(jet), page);
   const std::string log = ReadAll(nvtest::ProgramFolder() / "DataDrv" / "Log" / "Access.txt");
   EXPECT_NE(log.find("'" + jet + "' is a Microsoft Access (Jet) database"), std::string::npos) << log;
+}
+
+// A file written by another program of the store may hold names longer than the driver's limits.
+// Such a name is given back as no name rather than cut, where it would name another table (here
+// the 34-byte one) or column, or none.
+TEST_F(AccessDriverTest, NamesBeyondTheLimitsOfAFileWrittenElsewhereAreNotCut) {
+  const std::string file = File("elsewhere.mdb");
+  const std::string shortName(34, 'A'), longName = shortName + "X", wideName = "\u00dc" + std::string(33, 'B');
+  const std::string wideColumn = "\u00c4" + std::string(62, 'C');
+  {
+    NvTimeSeriesDaoDB db;
+    db.SetName(file);
+    ASSERT_EQ(db.Open(), 1);
+    for (const std::string& name : {shortName, longName, wideName}) ASSERT_EQ(db.CreateSeries(name), 1);
+    ASSERT_EQ(db.Find(shortName)->AddColumn("Close"), 1);
+    ASSERT_EQ(db.Find(shortName)->AddColumn(wideColumn.c_str()), 1);
+  }
+  ASSERT_EQ(OpenDatabase(kServer, file.c_str()), 1);
+  ASSERT_EQ(NumTables(kServer, file.c_str()), 3);
+  std::vector<std::pair<int, std::string>> listed;
+  char name[80];
+  for (int i = 0; i < 3; ++i) {
+    const int result = GetTableName(kServer, file.c_str(), i, name, MaxTableName(kServer, file.c_str()));
+    listed.emplace_back(result, name);
+  }
+  EXPECT_EQ(listed, (std::vector<std::pair<int, std::string>>{{1, shortName}, {0, ""}, {0, ""}}));
+  ASSERT_EQ(NumColumns(kServer, file.c_str(), shortName.c_str()), 2);
+  EXPECT_EQ(GetColumnName(kServer, file.c_str(), shortName.c_str(), 0, name, 64), 1);
+  EXPECT_STREQ(name, "Close");
+  EXPECT_EQ(GetColumnName(kServer, file.c_str(), shortName.c_str(), 1, name, 64), 0);
+  EXPECT_STREQ(name, "");
 }
 
 // The file chooser takes new names, starts at the file chosen last, and refuses a path that does
