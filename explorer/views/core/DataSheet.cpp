@@ -206,6 +206,16 @@ std::string DataSheet::CellText(int row, int column) const
     return std::string(text, CellText(row, column, text));
 }
 
+std::string DataSheet::EditText(int row, int column) const
+{
+    if (IsEmpty())
+        return {};
+    if (column == 0)
+        return ole::ToIsoText(Date(row));
+    const double value = Value(row, column);
+    return std::isfinite(value) ? ExactNumber(value) : std::string();
+}
+
 int DataSheet::NumColumnsStored() const
 {
     return std::max(NumColumns(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str()), 0);
@@ -221,6 +231,9 @@ bool DataSheet::EndEdit(int row, int column, const std::string& text)
         bool& flag;
         ~Leave() { flag = false; }
     } leave{inEdit_};
+    // An editor closed on the text it opened with changes nothing: no rounding, no moved record.
+    if (text == EditText(row, column))
+        return true;
 
     const char* s = shown_.server.c_str();
     const char* d = shown_.database.c_str();
@@ -378,11 +391,7 @@ std::string DataSheet::CopyText(int top, int left, int bottom, int right) const
         for (int column = left; column <= right; ++column) {
             if (column > left)
                 text += '\t';
-            // Full precision, so that a copy pastes back without loss.
-            if (column == 0)
-                text += ole::ToIsoText(Date(row));
-            else if (std::isfinite(Value(row, column)))
-                text += ExactNumber(Value(row, column));
+            text += EditText(row, column);
         }
         text += '\n';
     }

@@ -109,6 +109,25 @@ TEST_F(DataSheetTest, ValueEditsThatAreNoNumberAreRefused)
     }
 }
 
+// An editor opens on EditText; closed on it unchanged, no cell is rounded and no record moves,
+// whatever the shown text leaves out (decimals beyond four, seconds, parts of a second).
+TEST_F(DataSheetTest, EditsLeftAsTheEditorOpenedChangeNothing)
+{
+    const ViewTable t = Table("T");
+    const double seconds = kJan1 + (6 * 3600 + 30) / 86400.0, fraction = kJan1 + 1.4 / 86400;
+    MakeTable(t, {"Close"}, {fraction, seconds, kJan1 + 2}, {{0.00001}, {123.456789}, {kInf}});
+    sheet_.Refresh(t, false);
+    ASSERT_EQ(sheet_.CellText(1, 1), "123.4568");
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column)
+            EXPECT_TRUE(sheet_.EndEdit(row, column, sheet_.EditText(row, column))) << row << "," << column;
+    EXPECT_THAT(Dates(t), ElementsAre(fraction, seconds, kJan1 + 2));
+    EXPECT_THAT(Record(t, fraction, 1), ElementsAre(0.00001));
+    EXPECT_THAT(Record(t, seconds, 1), ElementsAre(123.456789));
+    EXPECT_THAT(Record(t, kJan1 + 2, 1), ElementsAre(kInf));
+    EXPECT_THAT(Notices(), IsEmpty());
+}
+
 TEST_F(DataSheetTest, DateEditsMoveTheRecordOrAreRefused)
 {
     const ViewTable t = Table("T");
