@@ -342,6 +342,8 @@ int NvCopyTable(const char* ss, const char* sd, const char* st, const char* s, c
     if (OpenTable(ss, sd, st) != 1 || OpenTable(s, d, t) != 1) return 0;
 
     const std::vector<std::string> columns = ColumnNames(ss, sd, st);
+    // A source column the driver cannot name cannot be copied: the copy fails rather than leave it out.
+    if (static_cast<int>(columns.size()) != NumColumns(ss, sd, st)) return 0;
     const std::vector<std::string> present = ColumnNames(s, d, t);
     for (const std::string& c : columns) {
       const bool exists = std::any_of(present.begin(), present.end(),

@@ -283,6 +283,11 @@ TEST_F(AccessDriverTest, NamesBeyondTheLimitsOfAFileWrittenElsewhereAreNotCut) {
   EXPECT_STREQ(name, "Close");
   EXPECT_EQ(GetColumnName(kServer, file.c_str(), shortName.c_str(), 1, name, 64), 0);
   EXPECT_STREQ(name, "");
+  // A copy cannot take the column it cannot name, so it fails instead of leaving it out.
+  const std::string copy = File("copy.mdb");
+  ASSERT_EQ(CreateDatabase(kServer, copy.c_str()), 1);
+  ASSERT_EQ(CreateTable(kServer, copy.c_str(), "T"), 1);
+  EXPECT_EQ(NvCopyTable(kServer, file.c_str(), shortName.c_str(), kServer, copy.c_str(), "T"), 0);
 }
 
 // The file chooser takes new names, starts at the file chosen last, and refuses a path that does
