@@ -61,18 +61,21 @@ std::vector<std::string> SplitCells(const std::string& line)
 }
 
 // A typed value: empty text is the missing value; otherwise the whole text (blanks around it aside)
-// must read as a finite number. Anything else ("12,5", "n/a", "nan", "1e999") gives no value, so
-// that a typing slip never stores 0, a cut-off number or a missing value over what the cell held.
+// must read as a finite number with a decimal point, whatever the locale. Anything else ("12,5",
+// "n/a", "nan", "1e999") gives no value, so that a typing slip never stores 0, a cut-off number or
+// a missing value over what the cell held.
 std::optional<double> ReadValue(const std::string& text)
 {
     const size_t begin = text.find_first_not_of(" \t");
     if (begin == std::string::npos)
         return NoDate();
-    const size_t end = text.find_last_not_of(" \t") + 1;
-    const std::string number = text.substr(begin, end - begin);
-    char* stop = nullptr;
-    const double value = std::strtod(number.c_str(), &stop);
-    if (stop != number.c_str() + number.size() || !std::isfinite(value))
+    const char* first = text.data() + begin;
+    const char* last = text.data() + text.find_last_not_of(" \t") + 1;
+    if (*first == '+' && last - first > 1 && first[1] != '-')
+        ++first;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || stop != last || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

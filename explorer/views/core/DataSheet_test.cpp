@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <clocale>
 #include <cmath>
 
 using ::testing::ElementsAre;
@@ -84,13 +85,17 @@ TEST_F(DataSheetTest, ValueEditsAreStored)
     struct Case {
         const char* text;
         double stored;
-    } cases[] = {{"12.5", 12.5}, {"", kInf}, {" -3e2 ", -300.0}};
+    } cases[] = {{"12.5", 12.5}, {"", kInf}, {" -3e2 ", -300.0}, {"+.5", 0.5}};
+    // The decimal point holds also where the locale writes a comma (as Qt sets it from the environment).
+    const std::string locale = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ASSERT_TRUE(sheet_.EndEdit(0, 2, c.text));
         EXPECT_THAT(Record(t, kJan1, 2), ElementsAre(1.0, c.stored));
         EXPECT_EQ(sheet_.Value(0, 2), c.stored);
     }
+    std::setlocale(LC_NUMERIC, locale.c_str());
 }
 
 // Text that is not wholly a finite number is refused and the cell keeps its stored value.
@@ -99,7 +104,7 @@ TEST_F(DataSheetTest, ValueEditsThatAreNoNumberAreRefused)
     const ViewTable t = Table("T");
     MakeTable(t, {"Open", "Close"}, {kJan1}, {{1, 2}});
     sheet_.Refresh(t, false);
-    for (const char* text : {"abc", "12,5", "12.5x", "nan", "inf", "1e999"}) {
+    for (const char* text : {"abc", "12,5", "12.5x", "nan", "inf", "1e999", "+-1", "0x10"}) {
         SCOPED_TRACE(text);
         prompts_.notices.clear();
         EXPECT_FALSE(sheet_.EndEdit(0, 2, text));
