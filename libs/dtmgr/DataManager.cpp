@@ -375,6 +375,10 @@ int NvLinkTable(const char* s, const char* d, const char* t, const char* ss, con
     const char* names[] = {"LinkServer", "LinkDatabase", "LinkTable"};
     int ok = 1;
     for (int i = 0; i < 3; ++i) ok &= SetCommentText(s, d, t, names[i], values[i], 0) > 0;
+    // A link the table could not store whole (a name too long for its comments) would mix the new
+    // source with parts of an old one, and an update would copy the wrong table: none is kept.
+    if (!ok && !unlink)
+      for (const char* name : names) SetCommentText(s, d, t, name, nullptr, 0);
     return ok;
   });
 }

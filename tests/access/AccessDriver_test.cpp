@@ -290,6 +290,29 @@ TEST_F(AccessDriverTest, NamesBeyondTheLimitsOfAFileWrittenElsewhereAreNotCut) {
   EXPECT_EQ(NvCopyTable(kServer, file.c_str(), shortName.c_str(), kServer, copy.c_str(), "T"), 0);
 }
 
+// A link whose source database path does not fit a comment of the table is not kept in part: the
+// table keeps no link rather than the new server and table beside its old database.
+TEST_F(AccessDriverTest, ALinkThatCannotBeStoredWholeLeavesNoLink) {
+  const std::string target = File("target.mdb"), near = File("near.mdb");
+  // A path of 256 bytes: a database name, but longer than a comment holds.
+  const fs::path deep = folder_ / std::string(256 - folder_.string().size() - 2 - 7, 'd');
+  fs::create_directories(deep);
+  const std::string far = (deep / "far.mdb").string();
+  ASSERT_EQ(far.size(), 256u);
+  for (const std::string& db : {target, near, far}) {
+    ASSERT_EQ(CreateDatabase(kServer, db.c_str()), 1);
+    WriteSeries(db, db == target ? "Copy" : "Quotes", 3);
+  }
+  ASSERT_EQ(NvLinkTable(kServer, target.c_str(), "Copy", kServer, near.c_str(), "Quotes"), 1);
+  EXPECT_EQ(NvLinkTable(kServer, target.c_str(), "Copy", kServer, far.c_str(), "Quotes"), 0);
+  char text[300];
+  for (const char* comment : {"LinkServer", "LinkDatabase", "LinkTable"}) {
+    GetCommentText(kServer, target.c_str(), "Copy", comment, text, sizeof text);
+    EXPECT_STREQ(text, "") << comment;
+  }
+  EXPECT_EQ(NvUpdateTable(kServer, target.c_str(), "Copy"), 0);
+}
+
 // The file chooser takes new names, starts at the file chosen last, and refuses a path that does
 // not fit a database name rather than cutting it.
 TEST_F(AccessDriverTest, TheFileChooserNamesNewFilesAndRefusesLongPaths) {
