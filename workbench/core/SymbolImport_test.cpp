@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -241,6 +242,23 @@ TEST_F(SymbolImportTest, MidPricesFromACopyOfTheSampleFolder) {
     }
     EXPECT_EQ(series->GetDate(0), first);
   }
+  dataManager_.CloseServer("MetaStock");
+}
+
+// Other programs name tables beyond the driver's maximum (a MetaStock long name holds 45
+// characters, the driver's maximum counts the terminator): such a table is listed and read whole.
+TEST_F(SymbolImportTest, NamesLongerThanTheDriversMaximumAreReadWhole) {
+  const fs::path root = nvtest::TestFolder();
+  ASSERT_EQ(std::system(("python3 " MAKE_FIXTURE " " + root.string() + " long").c_str()), 0);
+  const std::string name(45, 'L');
+  const std::string database = (root / "LONGNAME").string() + "/";
+  ASSERT_EQ(dataManager_.OpenDatabase("MetaStock", database.c_str()), 1);
+  prompts_.answers = {"MetaStock", database};
+  screen_.choose = ChooseAll;
+
+  ASSERT_TRUE(Import());
+  EXPECT_EQ(screen_.asked.available, name + ": LNG");
+  EXPECT_EQ(Values(name + ": LNG"), (std::vector<double>{10.5, 11.5}));
   dataManager_.CloseServer("MetaStock");
 }
 
