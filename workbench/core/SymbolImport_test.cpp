@@ -262,6 +262,30 @@ TEST_F(SymbolImportTest, NamesLongerThanTheDriversMaximumAreReadWhole) {
   dataManager_.CloseServer("MetaStock");
 }
 
+// A table that another program left with dates outside the calendar: those records stay out of
+// the series, and the model saved right after the import opens again.
+TEST_F(SymbolImportTest, RecordsWithoutAValidDateAreLeftOut) {
+  ASSERT_EQ(dataManager_.CreateTable(kServer, kSeeded, "FARDATES"), 1);
+  std::vector<double> block = {40000, -1e9, 40001, 1e9, 40002, 365000,  // dates
+                               1,     2,    3,     4,   5,     6};      // Close
+  ASSERT_EQ(dataManager_.SetData(kServer, kSeeded, "FARDATES", "Date,Close", -1e12, 1e12, block.data(),
+                                 static_cast<int>(block.size())),
+            1);
+  dataManager_.CloseTable(kServer, kSeeded, "FARDATES");
+  prompts_.answers = {kServer, kSeeded};
+  screen_.choose = [](const std::string&) { return std::string("FARDATES"); };
+
+  ASSERT_TRUE(Import());
+  EXPECT_EQ(Values("FARDATES"), (std::vector<double>{1, 3, 5}));
+  EXPECT_EQ(Series("FARDATES")->GetDate(2), 40002);
+
+  ASSERT_TRUE(top_->SaveFile(Path().c_str()));
+  ClearObjects();
+  top_ = new KShellModel();
+  ASSERT_TRUE(top_->LoadFile(Path().c_str()));
+  EXPECT_EQ(Values("FARDATES"), (std::vector<double>{1, 3, 5}));
+}
+
 TEST_F(SymbolImportTest, CancellingKeepsWhatWasReadAndStillUpdatesTheLinks) {
   MakeTable("T1", "Close", {{1}});
   MakeTable("T2", "Close", {{2}});
