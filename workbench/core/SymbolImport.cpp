@@ -207,7 +207,10 @@ void ReadPicks(const std::vector<std::string>& picks, NvTableList& tables, PickT
   }
 }
 
-// Recalculates the input, time-step and output containers, in that order.
+// Recalculates the input, time-step and output containers, in that order, then mirrors the output
+// container's forecasts in the top model again: a series that found no model has left the
+// containers, and the top model must not keep an output mirroring what went with it (a model file
+// holding such a mirror does not open again).
 void UpdateModelLinks(KShellModel& topModel, ImportProgress& progress) {
   progress.Text(kUpdatingLinks);
   const int last = topModel.NumModels() - 1;
@@ -220,6 +223,7 @@ void UpdateModelLinks(KShellModel& topModel, ImportProgress& progress) {
       container->Calculate();
     }
   }
+  topModel.AfterCalculation();
   progress.Step(step, 4);
 }
 

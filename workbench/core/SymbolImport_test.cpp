@@ -286,6 +286,34 @@ TEST_F(SymbolImportTest, RecordsWithoutAValidDateAreLeftOut) {
   EXPECT_EQ(Values("FARDATES"), (std::vector<double>{1, 3, 5}));
 }
 
+// Noon quotes around 30 December 1899 (the dates' zero, where the day fraction counts forward
+// from a negative day) find no time step: the model saved right after the import still opens,
+// whether such a series comes first or last.
+TEST_F(SymbolImportTest, ASeriesWithoutATimeStepLeavesAModelThatOpensAgain) {
+  std::vector<double> block = {-3.5, -2.5, -1.5, 0.5, 1.5, 2.5,  // dates
+                               1,    2,    3,    4,   5,   6};   // Close
+  for (const char* table : {"NOON", "NOON2"}) {
+    ASSERT_EQ(dataManager_.CreateTable(kServer, kSeeded, table), 1);
+    ASSERT_EQ(dataManager_.SetData(kServer, kSeeded, table, "Date,Close", -1e12, 1e12, block.data(),
+                                   static_cast<int>(block.size())),
+              1);
+    dataManager_.CloseTable(kServer, kSeeded, table);
+  }
+  prompts_.answers = {kServer, kSeeded};
+  screen_.choose = [](const std::string&) { return std::string("NOON\nQuotes: QTS\nNOON2"); };
+
+  ASSERT_TRUE(Import());
+  EXPECT_EQ(Values("NOON2"), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+
+  ASSERT_TRUE(top_->SaveFile(Path().c_str()));
+  ClearObjects();
+  top_ = new KShellModel();
+  ASSERT_TRUE(top_->LoadFile(Path().c_str()));
+  EXPECT_EQ(Values("NOON"), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Values("NOON2"), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Values("Quotes: QTS"), (std::vector<double>{250.25, 251.25, 252.25, 253.25, 254.25}));
+}
+
 TEST_F(SymbolImportTest, CancellingKeepsWhatWasReadAndStillUpdatesTheLinks) {
   MakeTable("T1", "Close", {{1}});
   MakeTable("T2", "Close", {{2}});
