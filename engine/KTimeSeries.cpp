@@ -66,7 +66,15 @@ bool KTimeSeries::InsertRow(double date, const double* values) {
 bool KTimeSeries::AddDates(const double* dates, int count) {
   if (!dates) return false;
   for (auto& column : columns_) column.reserve(column.size() + std::max(0, count));
-  for (int k = 0; k < count; ++k) InsertRow(dates[k], nullptr);
+  // A leading run of finite dates, strictly ascending past the last row, is appended without a search.
+  auto& existing = columns_[0];
+  int run = 0;
+  for (double last = existing.empty() ? -HUGE_VAL : existing.back();
+       run < count && std::isfinite(dates[run]) && dates[run] > last; last = dates[run++]) {
+  }
+  existing.insert(existing.end(), dates, dates + run);
+  for (int j = 0; j < NumValueColumns(); ++j) columns_[1 + j].resize(existing.size(), 0.0);
+  for (int k = run; k < count; ++k) InsertRow(dates[k], nullptr);
   return true;
 }
 

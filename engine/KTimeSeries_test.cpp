@@ -37,6 +37,29 @@ TEST(KTimeSeries, RowsStayInDateOrderWithoutDuplicates) {
   EXPECT_FALSE(t.AddDates(nullptr, 1));
 }
 
+// Adding dates in one call gives what inserting them one by one gives, whatever their order.
+TEST(KTimeSeries, AddDatesEqualsInsertingEachDate) {
+  const double inf = HUGE_VAL, nan = std::nan("");
+  const std::vector<double> existing[] = {{}, {5, 8}};
+  const std::vector<double> added[] = {
+      {1, 2, 3}, {9, 10, 10, 11}, {6, 7, 12}, {9, nan, 3, 12}, {9, inf, 10}, {-inf, 1, 2}, {12, 11, 13}, {8, 9, 10}, {},
+  };
+  for (const auto& before : existing) {
+    for (const auto& dates : added) {
+      KTimeSeries bulk(2), single(2);
+      for (double d : before) {
+        bulk.InsertRow(d, nullptr);
+        single.InsertRow(d, nullptr);
+      }
+      bulk.AddDates(dates.data(), static_cast<int>(dates.size()));
+      for (double d : dates) single.InsertRow(d, nullptr);
+      ASSERT_EQ(DatesOf(bulk), DatesOf(single));
+      for (int row = 0; row < bulk.NumRows(); ++row)
+        for (int column = 0; column < 2; ++column) EXPECT_EQ(bulk.ValueAt(row, column), 0.0);
+    }
+  }
+}
+
 TEST(KTimeSeries, ColumnsCopyCountAndDeleteByDate) {
   KTimeSeries t(1);
   const double dates[] = {1, 2, 3, 4, 5};

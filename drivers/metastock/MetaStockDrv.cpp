@@ -11,6 +11,7 @@
 #include "ModuleFile.h"
 #include "MsDataFile.h"
 #include "MsFiles.h"
+#include "MsIndexFormat.h"
 #include "NvExportMacros.h"
 #include "NvMetaStockServer.h"
 #include "NvPrompts.h"
@@ -186,7 +187,8 @@ struct MetaStockExports {
     return 1;
   }
 
-  static int MaxTableName(const char*, const char*) { return 45; }
+  // A long name may fill its whole EMASTER field: a buffer of this size holds it with its terminator.
+  static int MaxTableName(const char*, const char*) { return int(kLongNameLength) + 1; }
   static int NumTables(const char*, const char* database) {
     NvMetaStockDatabase* db = FindDatabase(database);
     return db ? db->NumTables() : -1;

@@ -154,6 +154,11 @@ std::optional<QuoteBody> ReadQuoteBody(std::string_view body, std::string* reaso
     if (fields.empty()) continue;
     if (header) {
       header = false;
+      // A page that merely mentions "Date," somewhere (an error page sent with status 200) must not
+      // lend its first line to the cache as column names.
+      std::string_view first = Trim(fields[0]);
+      if (first.substr(0, 3) == "\xEF\xBB\xBF") first.remove_prefix(3);  // a byte-order mark
+      if (Lower(first) != "date") return refuse("the first line is no header starting with \"Date\"");
       for (std::size_t i = 1; i < fields.size(); ++i) {
         const std::string_view name = Trim(fields[i]);
         if (name.empty()) return refuse("the header has an empty column name");

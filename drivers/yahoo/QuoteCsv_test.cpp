@@ -67,17 +67,25 @@ TEST(QuoteBody, ReadsLinesAndKeepsOnlySoundOnes) {
   EXPECT_EQ(body->rows[1].values, (std::vector<double>{kMissing, 2, kMissing, kMissing, 900}));
   EXPECT_EQ(body->rows[2].values, (std::vector<double>{1, kMissing, kMissing, kMissing, kMissing}));
   EXPECT_EQ(body->rows[3].values, (std::vector<double>{1, 2, 3, 4, 5}));
+  // A byte-order mark before the header is no part of it.
+  const auto marked = ReadQuoteBody(
+      "\xEF\xBB\xBF"
+      "Date,Close\n2000-01-03,1\n",
+      &reason);
+  ASSERT_TRUE(marked) << reason;
+  EXPECT_EQ(marked->columns, std::vector<std::string>{"Close"});
 }
 
 TEST(QuoteBody, RefusesBodiesThatAreNoQuoteTable) {
   for (const char* text :
        {"", "<html>No data available</html>", "Date,Open\nNo Prices in this date range\n", "<html>Not found</html>",
         "Date\n2000-01-03\n", "Date,Open,,Close\n", "Date,Open,Open\n", "Date,\"Adj, Close\"\n", "Date,Open,date\n",
-        "Date,Open,OPEN\n", "junk\nDate,Open\n2000-01-03,1\n"}) {
+        "Date,Open,OPEN\n", "junk\nDate,Open\n2000-01-03,1\n", "<html><p>Date, nothing</p></html>\n",
+        "Updated,Date,Close\n2000-01-03,1,2\n"}) {
     SCOPED_TRACE(text);
     std::string reason;
     const auto body = ReadQuoteBody(text, &reason);
-    EXPECT_FALSE(body);  // "junk" first: the first line is the header, and it names no column
+    EXPECT_FALSE(body);  // the first line is the header, and it must start with "Date"
     EXPECT_FALSE(reason.empty());
   }
 }

@@ -342,6 +342,8 @@ int NvCopyTable(const char* ss, const char* sd, const char* st, const char* s, c
     if (OpenTable(ss, sd, st) != 1 || OpenTable(s, d, t) != 1) return 0;
 
     const std::vector<std::string> columns = ColumnNames(ss, sd, st);
+    // A source column the driver cannot name cannot be copied: the copy fails rather than leave it out.
+    if (static_cast<int>(columns.size()) != NumColumns(ss, sd, st)) return 0;
     const std::vector<std::string> present = ColumnNames(s, d, t);
     for (const std::string& c : columns) {
       const bool exists = std::any_of(present.begin(), present.end(),
@@ -373,6 +375,10 @@ int NvLinkTable(const char* s, const char* d, const char* t, const char* ss, con
     const char* names[] = {"LinkServer", "LinkDatabase", "LinkTable"};
     int ok = 1;
     for (int i = 0; i < 3; ++i) ok &= SetCommentText(s, d, t, names[i], values[i], 0) > 0;
+    // A link the table could not store whole (a name too long for its comments) would mix the new
+    // source with parts of an old one, and an update would copy the wrong table: none is kept.
+    if (!ok && !unlink)
+      for (const char* name : names) SetCommentText(s, d, t, name, nullptr, 0);
     return ok;
   });
 }

@@ -12,10 +12,12 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NvDtMgr.h"
 #include "NvTestSupport.h"
+#include "NvTimeSeriesDaoDB.h"
 #include "Profile.h"
 #include "ScriptedPrompts.h"
 
@@ -250,6 +252,65 @@ TEST_F(AccessDriverTest, ARealAccessFileIsRefusedUntouched) {
   EXPECT_EQ(ReadAll(jet), page);
   const std::string log = ReadAll(nvtest::ProgramFolder() / "DataDrv" / "Log" / "Access.txt");
   EXPECT_NE(log.find("'" + jet + "' is a Microsoft Access (Jet) database"), std::string::npos) << log;
+}
+
+// A file written by another program of the store may hold names longer than the driver's limits.
+// Such a name is given back as no name rather than cut, where it would name another table (here
+// the 34-byte one) or column, or none.
+TEST_F(AccessDriverTest, NamesBeyondTheLimitsOfAFileWrittenElsewhereAreNotCut) {
+  const std::string file = File("elsewhere.mdb");
+  const std::string shortName(34, 'A'), longName = shortName + "X", wideName = "\u00dc" + std::string(33, 'B');
+  const std::string wideColumn = "\u00c4" + std::string(62, 'C');
+  {
+    NvTimeSeriesDaoDB db;
+    db.SetName(file);
+    ASSERT_EQ(db.Open(), 1);
+    for (const std::string& name : {shortName, longName, wideName}) ASSERT_EQ(db.CreateSeries(name), 1);
+    ASSERT_EQ(db.Find(shortName)->AddColumn("Close"), 1);
+    ASSERT_EQ(db.Find(shortName)->AddColumn(wideColumn.c_str()), 1);
+  }
+  ASSERT_EQ(OpenDatabase(kServer, file.c_str()), 1);
+  ASSERT_EQ(NumTables(kServer, file.c_str()), 3);
+  std::vector<std::pair<int, std::string>> listed;
+  char name[80];
+  for (int i = 0; i < 3; ++i) {
+    const int result = GetTableName(kServer, file.c_str(), i, name, MaxTableName(kServer, file.c_str()));
+    listed.emplace_back(result, name);
+  }
+  EXPECT_EQ(listed, (std::vector<std::pair<int, std::string>>{{1, shortName}, {0, ""}, {0, ""}}));
+  ASSERT_EQ(NumColumns(kServer, file.c_str(), shortName.c_str()), 2);
+  EXPECT_EQ(GetColumnName(kServer, file.c_str(), shortName.c_str(), 0, name, 64), 1);
+  EXPECT_STREQ(name, "Close");
+  EXPECT_EQ(GetColumnName(kServer, file.c_str(), shortName.c_str(), 1, name, 64), 0);
+  EXPECT_STREQ(name, "");
+  // A copy cannot take the column it cannot name, so it fails instead of leaving it out.
+  const std::string copy = File("copy.mdb");
+  ASSERT_EQ(CreateDatabase(kServer, copy.c_str()), 1);
+  ASSERT_EQ(CreateTable(kServer, copy.c_str(), "T"), 1);
+  EXPECT_EQ(NvCopyTable(kServer, file.c_str(), shortName.c_str(), kServer, copy.c_str(), "T"), 0);
+}
+
+// A link whose source database path does not fit a comment of the table is not kept in part: the
+// table keeps no link rather than the new server and table beside its old database.
+TEST_F(AccessDriverTest, ALinkThatCannotBeStoredWholeLeavesNoLink) {
+  const std::string target = File("target.mdb"), near = File("near.mdb");
+  // A path of 256 bytes: a database name, but longer than a comment holds.
+  const fs::path deep = folder_ / std::string(256 - folder_.string().size() - 2 - 7, 'd');
+  fs::create_directories(deep);
+  const std::string far = (deep / "far.mdb").string();
+  ASSERT_EQ(far.size(), 256u);
+  for (const std::string& db : {target, near, far}) {
+    ASSERT_EQ(CreateDatabase(kServer, db.c_str()), 1);
+    WriteSeries(db, db == target ? "Copy" : "Quotes", 3);
+  }
+  ASSERT_EQ(NvLinkTable(kServer, target.c_str(), "Copy", kServer, near.c_str(), "Quotes"), 1);
+  EXPECT_EQ(NvLinkTable(kServer, target.c_str(), "Copy", kServer, far.c_str(), "Quotes"), 0);
+  char text[300];
+  for (const char* comment : {"LinkServer", "LinkDatabase", "LinkTable"}) {
+    GetCommentText(kServer, target.c_str(), "Copy", comment, text, sizeof text);
+    EXPECT_STREQ(text, "") << comment;
+  }
+  EXPECT_EQ(NvUpdateTable(kServer, target.c_str(), "Copy"), 0);
 }
 
 // The file chooser takes new names, starts at the file chosen last, and refuses a path that does

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include "NvTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +197,30 @@ TEST_F(MetaStockDriverTest, CreateWriteReopen) {
   EXPECT_EQ(CloseDatabase(kServer, db.c_str()), 1);
   Reload();
   EXPECT_TRUE(Databases().empty());
+}
+
+// Another program's security name may fill the 45 bytes of its EMASTER field: the driver's name
+// buffers take it whole, rather than cutting it to a name no table has.
+TEST_F(MetaStockDriverTest, NamesThatFillTheLongNameFieldAreGivenBackWhole) {
+  const std::string db = Folder("long");
+  const std::string written(44, 'N'), name = written + "X";
+  ASSERT_EQ(CreateDatabase(kServer, db.c_str()), 1);
+  ASSERT_EQ(CreateTable(kServer, db.c_str(), written.c_str()), 1);
+  CloseServer(kServer);
+  CloseModule(nullptr);
+  {
+    std::fstream emaster(db + "emaster", std::ios::in | std::ios::out | std::ios::binary);
+    emaster.seekp(192 + 139 + 44);  // the first record's long name, after the name written
+    emaster.put('X');
+    ASSERT_TRUE(emaster.good());
+  }
+  UnloadAndLoad();
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  const int size = MaxTableName(kServer, db.c_str());
+  std::vector<char> listed(std::size_t(std::max(size, 1)), '#');
+  ASSERT_EQ(GetTableName(kServer, db.c_str(), 0, listed.data(), size), 1);
+  EXPECT_EQ(std::string(listed.data()), name);
+  EXPECT_EQ(OpenTable(kServer, db.c_str(), listed.data()), 1);
 }
 
 TEST_F(MetaStockDriverTest, FolderWithoutEmasterKeepsItsIndexCurrent) {

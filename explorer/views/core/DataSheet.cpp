@@ -14,9 +14,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <set>
 
 namespace {
+
+constexpr char kWrongNumber[] = "Wrong number!";
 
 // The current local date and time as an OLE date.
 double Now()
@@ -57,13 +60,24 @@ std::vector<std::string> SplitCells(const std::string& line)
     return cells;
 }
 
-// A typed value: empty text is the missing value; other text is read as the C library reads numbers,
-// so text that is no number gives 0.
-double ReadValue(const std::string& text)
+// A typed value: empty text is the missing value; otherwise the whole text (blanks around it aside)
+// must read as a finite number with a decimal point, whatever the locale. Anything else ("12,5",
+// "n/a", "nan", "1e999") gives no value, so that a typing slip never stores 0, a cut-off number or
+// a missing value over what the cell held.
+std::optional<double> ReadValue(const std::string& text)
 {
-    if (text.find_first_not_of(" \t") == std::string::npos)
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
         return NoDate();
-    return std::strtod(text.c_str(), nullptr);
+    const char* first = text.data() + begin;
+    const char* last = text.data() + text.find_last_not_of(" \t") + 1;
+    if (*first == '+' && last - first > 1 && first[1] != '-')
+        ++first;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || stop != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 // Shortest text that reads back as the same double.
@@ -195,6 +209,16 @@ std::string DataSheet::CellText(int row, int column) const
     return std::string(text, CellText(row, column, text));
 }
 
+std::string DataSheet::EditText(int row, int column) const
+{
+    if (IsEmpty())
+        return {};
+    if (column == 0)
+        return ole::ToIsoText(Date(row));
+    const double value = Value(row, column);
+    return std::isfinite(value) ? ExactNumber(value) : std::string();
+}
+
 int DataSheet::NumColumnsStored() const
 {
     return std::max(NumColumns(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str()), 0);
@@ -210,6 +234,9 @@ bool DataSheet::EndEdit(int row, int column, const std::string& text)
         bool& flag;
         ~Leave() { flag = false; }
     } leave{inEdit_};
+    // An editor closed on the text it opened with changes nothing: no rounding, no moved record.
+    if (text == EditText(row, column))
+        return true;
 
     const char* s = shown_.server.c_str();
     const char* d = shown_.database.c_str();
@@ -244,9 +271,14 @@ bool DataSheet::EndEdit(int row, int column, const std::string& text)
         return true;
     }
 
-    const double value = ReadValue(text);
     if (column - 1 >= static_cast<int>(values.size()))
         return false;
+    const auto typed = ReadValue(text);
+    if (!typed) {
+        prompts_.Notify(kWrongNumber, SheetIcon::Exclamation);
+        return false;
+    }
+    const double value = *typed;
     values[column - 1] = value;
     if (SetRecord(s, d, t, date, values.data(), static_cast<int>(values.size())) <= 0)
         return false;
@@ -362,11 +394,7 @@ std::string DataSheet::CopyText(int top, int left, int bottom, int right) const
         for (int column = left; column <= right; ++column) {
             if (column > left)
                 text += '\t';
-            // Full precision, so that a copy pastes back without loss.
-            if (column == 0)
-                text += ole::ToIsoText(Date(row));
-            else if (std::isfinite(Value(row, column)))
-                text += ExactNumber(Value(row, column));
+            text += EditText(row, column);
         }
         text += '\n';
     }
@@ -415,7 +443,12 @@ bool DataSheet::Paste(int row, int column, const std::string& text)
         for (size_t j = 0; j < cells.size(); ++j) {
             const int c = column + static_cast<int>(j);
             if (c > 0) {
-                rows[row + i][c - 1] = ReadValue(cells[j]);
+                const auto value = ReadValue(cells[j]);
+                if (!value) {
+                    prompts_.Notify(kWrongNumber, SheetIcon::Exclamation);
+                    return false;
+                }
+                rows[row + i][c - 1] = *value;
                 continue;
             }
             const auto date = ParseSheetDate(cells[j]);

@@ -41,10 +41,14 @@ public:
     // The same into out, which holds kCellTextSize characters (not terminated); returns the length.
     static constexpr int kCellTextSize = 400;  // the widest double in fixed notation (kSheetValueSize)
     int CellText(int row, int column, char* out) const;
+    // The cell's text for an editor, in full precision (the date in ISO form, the value's shortest
+    // exact text); empty for a missing value.
+    std::string EditText(int row, int column) const;
     // The cell made active by the last fill or command: the last record after a fill.
     int ActiveRow() const { return activeRow_; }
 
-    // Stores a typed cell; false when the edit is cancelled (the sheet keeps the stored state).
+    // Stores a typed cell; false when the edit is cancelled (the sheet keeps the stored state). Text
+    // equal to EditText stores nothing.
     bool EndEdit(int row, int column, const std::string& text);
 
     // Commands and their enabled states.

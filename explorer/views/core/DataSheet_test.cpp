@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <clocale>
 #include <cmath>
 
 using ::testing::ElementsAre;
@@ -84,13 +85,52 @@ TEST_F(DataSheetTest, ValueEditsAreStored)
     struct Case {
         const char* text;
         double stored;
-    } cases[] = {{"12.5", 12.5}, {"abc", 0.0}, {"", kInf}, {"-3e2", -300.0}};
+    } cases[] = {{"12.5", 12.5}, {"", kInf}, {" -3e2 ", -300.0}, {"+.5", 0.5}};
+    // The decimal point holds also where the locale writes a comma (as Qt sets it from the environment).
+    const std::string locale = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ASSERT_TRUE(sheet_.EndEdit(0, 2, c.text));
         EXPECT_THAT(Record(t, kJan1, 2), ElementsAre(1.0, c.stored));
         EXPECT_EQ(sheet_.Value(0, 2), c.stored);
     }
+    std::setlocale(LC_NUMERIC, locale.c_str());
+}
+
+// Text that is not wholly a finite number is refused and the cell keeps its stored value.
+TEST_F(DataSheetTest, ValueEditsThatAreNoNumberAreRefused)
+{
+    const ViewTable t = Table("T");
+    MakeTable(t, {"Open", "Close"}, {kJan1}, {{1, 2}});
+    sheet_.Refresh(t, false);
+    for (const char* text : {"abc", "12,5", "12.5x", "nan", "inf", "1e999", "+-1", "0x10"}) {
+        SCOPED_TRACE(text);
+        prompts_.notices.clear();
+        EXPECT_FALSE(sheet_.EndEdit(0, 2, text));
+        EXPECT_THAT(Notices(), ElementsAre("Wrong number!"));
+        EXPECT_THAT(Record(t, kJan1, 2), ElementsAre(1.0, 2.0));
+        EXPECT_EQ(sheet_.Value(0, 2), 2.0);
+    }
+}
+
+// An editor opens on EditText; closed on it unchanged, no cell is rounded and no record moves,
+// whatever the shown text leaves out (decimals beyond four, seconds, parts of a second).
+TEST_F(DataSheetTest, EditsLeftAsTheEditorOpenedChangeNothing)
+{
+    const ViewTable t = Table("T");
+    const double seconds = kJan1 + (6 * 3600 + 30) / 86400.0, fraction = kJan1 + 1.4 / 86400;
+    MakeTable(t, {"Close"}, {fraction, seconds, kJan1 + 2}, {{0.00001}, {123.456789}, {kInf}});
+    sheet_.Refresh(t, false);
+    ASSERT_EQ(sheet_.CellText(1, 1), "123.4568");
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column)
+            EXPECT_TRUE(sheet_.EndEdit(row, column, sheet_.EditText(row, column))) << row << "," << column;
+    EXPECT_THAT(Dates(t), ElementsAre(fraction, seconds, kJan1 + 2));
+    EXPECT_THAT(Record(t, fraction, 1), ElementsAre(0.00001));
+    EXPECT_THAT(Record(t, seconds, 1), ElementsAre(123.456789));
+    EXPECT_THAT(Record(t, kJan1 + 2, 1), ElementsAre(kInf));
+    EXPECT_THAT(Notices(), IsEmpty());
 }
 
 TEST_F(DataSheetTest, DateEditsMoveTheRecordOrAreRefused)
@@ -248,8 +288,9 @@ TEST_F(DataSheetTest, PasteOfBadTextStoresNothing)
     EXPECT_FALSE(sheet_.Paste(0, 1, "1\t2\n"));  // wider than the table
     EXPECT_FALSE(sheet_.Paste(1, 1, "1\n2\n"));  // a new row without a date
     EXPECT_FALSE(sheet_.Paste(0, 0, "later\t1\n"));
-    EXPECT_THAT(Notices(),
-                ElementsAre("The pasted text has more columns than the table.", "Wrong date!", "Wrong date!"));
+    EXPECT_FALSE(sheet_.Paste(0, 1, "5\nn/a\n"));  // no number
+    EXPECT_THAT(Notices(), ElementsAre("The pasted text has more columns than the table.", "Wrong date!", "Wrong date!",
+                                       "Wrong number!"));
     EXPECT_THAT(Dates(t), ElementsAre(kJan1, kJan1 + 1));
     EXPECT_THAT(Record(t, kJan1, 1), ElementsAre(1.0));
 }

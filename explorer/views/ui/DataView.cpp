@@ -24,7 +24,10 @@ int DataGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant DataGridModel::data(const QModelIndex& index, int role) const
 {
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    // The editor opens on the exact value, not the shown rounding, so that closing it stores no loss.
+    if (role == Qt::EditRole)
+        return QString::fromStdString(sheet_.EditText(index.row(), index.column()));
+    if (role == Qt::DisplayRole) {
         char text[DataSheet::kCellTextSize];  // the cells are ASCII: dates in English, plain numbers
         return QString::fromLatin1(text, sheet_.CellText(index.row(), index.column(), text));
     }

@@ -113,6 +113,20 @@ TEST_F(ViewsGuiTest, FourPagesShowTheSelectedTable)
     QApplication::processEvents();  // the delegate commits through a queued call
     EXPECT_EQ(Record(t, kJan1 + 3, 4).at(3), 123.5);
     EXPECT_EQ(data->Model()->data(cell, Qt::DisplayRole).toString(), "123.5000");
+    // The editor opens on the exact value: closing it untouched stores no rounding.
+    for (const char* typed : {"0.123456789", ""}) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor
+        data->Grid()->edit(cell);
+        editor = data->Grid()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        if (*typed)
+            editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(Record(t, kJan1 + 3, 4).at(3), 0.123456789) << typed;
+    }
+    EXPECT_EQ(data->Model()->data(cell, Qt::DisplayRole).toString(), "0.1235");
 
     // The chart: the last 50 points, prices only, the missing close as two parts of one line.
     EXPECT_TRUE(chart->ScrollBar()->isVisibleTo(chart));
