@@ -104,6 +104,9 @@ bool KMultiModel::AfterCalculation() {
     }
     if (!SameSeries(output->GetReference(), result)) output->SetReference(result);
   }
+  // Output i belongs to sub-model i: outputs beyond them were left by series whose sub-model did not
+  // fit and went, with the series their outputs mirror.
+  while (NumOutputs() > NumModels()) RemoveOutput(NumOutputs() - 1);
   return KBaseModel::AfterCalculation();
 }
 

@@ -1,5 +1,6 @@
 #include "KShellModel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "KMInputModel.h"
 #include "KMOutputModel.h"
 #include "KMRemoveTrends.h"
+#include "KStatModel.h"
 #include "KUtil.h"
 #include "ModelClasses.h"
 #include "RecordLinks.h"
@@ -60,9 +62,21 @@ void RemoveModelWithId(KBaseModel* container, uint64_t id) {
   }
 }
 
-// Every output of from gets a mirror as the input of the same position in to.
+// True when an input of model mirrors the source of series.
+bool MirrorsSourceOf(KBaseModel* model, KChannel* series) {
+  KChannel* source = EndSeries(series);
+  for (int i = 0; source && i < model->NumInputs(); ++i)
+    if (EndSeries(model->GetInput(i)) == source) return true;
+  return false;
+}
+
+// Every output of from gets a mirror as the input of the same position in to, unless to mirrors it
+// already: series imported into a model that holds series must not double the chains there.
 void MirrorOutputs(KBaseModel* from, KBaseModel* to) {
-  for (int i = 0; i < from->NumOutputs(); ++i) to->InsertInput(MirrorOf(from->GetOutput(i)), i);
+  for (int i = 0; i < from->NumOutputs(); ++i) {
+    KChannel* output = from->GetOutput(i);
+    if (!MirrorsSourceOf(to, output)) to->InsertInput(MirrorOf(output), std::min(i, to->NumInputs()));
+  }
 }
 
 // Opens path unless it names the open file; false when neither is usable. Only an existing file with

@@ -49,6 +49,26 @@ TEST_F(ShellModelTest, SeriesNamesBuildOneChainEach) {
   EXPECT_FALSE(model->SetSeriesNames(nullptr));
 }
 
+// A second import into a model that holds series (here of the same names) adds one chain per new
+// name; the chains already there stay single, before and after a calculation.
+TEST_F(ShellModelTest, SeriesNamesAddedToAModelWithSeriesLeaveItsChainsSingle) {
+  auto* model = new KShellModel();
+  ASSERT_TRUE(AddGeneratedSeries(*model, 2, 60));
+  ASSERT_TRUE(model->SetSeriesNames("S1\nNEW"));
+  const auto expectOneChainEach = [&] {
+    ASSERT_EQ(model->NumInputs(), 4);
+    for (int position : {0, 1, model->NumModels() - 1})
+      EXPECT_EQ(model->GetModel(position)->NumInputs(), 4) << position;
+    EXPECT_EQ(model->NumOutputs(), model->GetModel(model->NumModels() - 1)->NumOutputs());
+    EXPECT_LE(model->NumOutputs(), 4);
+  };
+  expectOneChainEach();
+  EXPECT_STREQ(model->GetInput(0)->GetName(), "S1");
+  EXPECT_STREQ(model->GetInput(1)->GetName(), "NEW");
+  model->Calculate();
+  expectOneChainEach();
+}
+
 TEST_F(ShellModelTest, CalculationRunsThePipelineAndMirrorsTheForecasts) {
   auto* model = new KShellModel();
   ASSERT_TRUE(AddGeneratedSeries(*model, 3, 120));

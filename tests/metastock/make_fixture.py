@@ -5,7 +5,8 @@ MASTERONLY/ (no EMASTER, a "<DIR>" record),
 GAPPED/ (file numbers with gaps and out of order, a repeated name whose record names a data file
 of its own) and GAPPEDMASTER/ (the same kind in MASTER alone, with a "<DIR>" record in the middle).
 With "big" as second argument: BIG/ instead, one security of 40,000 daily records and one of
-65,534, the most a data file can count. The values are fixed; the tests know them."""
+65,534, the most a data file can count. With "long": LONGNAME/ instead, one security whose name
+fills the 45 characters of the long-name field. The values are fixed; the tests know them."""
 import datetime
 import os
 import sys
@@ -30,8 +31,16 @@ def plain(name, symbol, base, count):
                               for k in range(count)])
 
 
-def main(root, big=False):
-    if big:
+def main(root, set_name=""):
+    if set_name == "long":
+        msfolder.write_index_folder(os.path.join(root, "LONGNAME"), [
+            (1, msfolder.Security("L" * 45, "LNG", ["Open", "High", "Low", "Close", "Volume"], [
+                (D(2004, 1, 2), [10.0, 12.0, 9.0, 11.0, 100.0]),
+                (D(2004, 1, 5), [11.0, 13.0, 10.0, 12.0, 100.0]),
+            ])),
+        ])
+        return
+    if set_name == "big":
         msfolder.write_index_folder(os.path.join(root, "BIG"), [
             (1, msfolder.Security("LONG", "LNG", ["High", "Low", "Close", "Volume"], days(40000, lambda k: k % 1000))),
             (2, msfolder.Security("FULL", "FUL", ["High", "Low", "Close", "Volume"], days(65534, lambda k: k % 500))),
@@ -70,4 +79,4 @@ def main(root, big=False):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], len(sys.argv) > 2 and sys.argv[2] == "big")
+    main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else "")

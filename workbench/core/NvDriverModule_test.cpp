@@ -2,12 +2,14 @@
 // without it, and one that does not exist.
 #include "NvDataManagerModule.h"
 #include "NvSourceLists.h"
+#include "NvTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,23 @@ TEST(DriverModule, LibrariesThatAreNoDriverDoNotOpen) {
   const std::string longPath = std::string(PROBE_FOLDER) + std::string(300, '/') + "ProbeNameOnly.so";
   ASSERT_TRUE(module.Open(longPath.c_str()));
   EXPECT_EQ(module.Path(), longPath);
+}
+
+// Tables that other programs named beyond the driver's maximum (35 for the test driver) are listed
+// by their whole name, so that they can be opened; a name shorter than the maximum is asked once.
+TEST(DriverModule, TableNamesLongerThanTheDriversMaximumComeWhole) {
+  nvtest::KeepTestDriversLoaded();
+  NvDriverModule module;  // the test driver itself: the data manager would refuse such a name
+  ASSERT_TRUE(module.Open((nvtest::ProgramFolder() / nvtest::kTestDriverFolder / "TestDrv.so").c_str()));
+  const std::string longName(40, 'N');
+  ASSERT_EQ(module.CreateTable("TestDrv", "Seeded", longName.c_str()), 1);
+  NvTableList tables(module, "TestDrv", "Seeded");
+  std::vector<std::string> names;
+  for (int i = 0; i < tables.Count(); ++i) names.emplace_back(tables.Name(i) ? tables.Name(i) : "<none>");
+  EXPECT_EQ(names, (std::vector<std::string>{longName, "Quotes", "Throwing"}));
+  EXPECT_TRUE(tables.Open(longName.c_str()));
+  tables.Close(longName.c_str());
+  EXPECT_EQ(module.DeleteTable("TestDrv", "Seeded", longName.c_str()), 1);
 }
 
 // The MetaStock driver links the data manager: unloading the binding must take the drivers first,

@@ -4,6 +4,7 @@
 #include "KShellModel.h"
 #include "NvDataManagerModule.h"
 #include "NvSourceLists.h"
+#include "NvUtil.h"
 #include "WorkbenchStrings.h"
 
 #include <strings.h>
@@ -98,6 +99,19 @@ struct ColumnBuffers {
   }
 };
 
+// Leaves out the records whose date is no date of the calendar (tables of other programs hold
+// some): a series keeps valid dates only. The number of records kept, in their order.
+int KeepValidDates(ColumnBuffers& buffers, int n) {
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!IsValidDate(buffers.dates[i])) continue;
+    for (auto* column : {&buffers.dates, &buffers.open, &buffers.close, &buffers.low, &buffers.high})
+      (*column)[kept] = (*column)[i];
+    ++kept;
+  }
+  return kept;
+}
+
 // The buffer that takes the column of that name (ignoring case); null for other columns.
 double* PriceBuffer(ColumnBuffers& buffers, const char* column) {
   if (strcasecmp(column, "Open") == 0) return buffers.open.data();
@@ -107,10 +121,11 @@ double* PriceBuffer(ColumnBuffers& buffers, const char* column) {
   return nullptr;
 }
 
-// Replaces the series' observations by the open table's prices. A table without records, with a
-// negative count, a failed read or neither "Open" nor "Close" leaves the series as it was.
+// Replaces the series' observations by the open table's prices. A table without records (with a
+// valid date), with a negative count, a failed read or neither "Open" nor "Close" leaves the series
+// as it was.
 void ReadTableInto(NvTableReader& reader, KChannel& series, ColumnBuffers& buffers) {
-  const int n = reader.NumRecords();
+  int n = reader.NumRecords();
   if (n <= 0) return;
   buffers.Prepare(n);
   if (reader.GetDates(buffers.dates.data(), n) <= 0) return;
@@ -124,6 +139,8 @@ void ReadTableInto(NvTableReader& reader, KChannel& series, ColumnBuffers& buffe
     hasOpen |= target == buffers.open.data();
     hasClose |= target == buffers.close.data();
   }
+  n = KeepValidDates(buffers, n);
+  if (n == 0) return;
   const double* values = nullptr;
   if (hasOpen && hasClose) {
     for (int i = 0; i < n; ++i) buffers.close[i] = (buffers.close[i] + buffers.open[i]) * 0.5;
@@ -190,7 +207,10 @@ void ReadPicks(const std::vector<std::string>& picks, NvTableList& tables, PickT
   }
 }
 
-// Recalculates the input, time-step and output containers, in that order.
+// Recalculates the input, time-step and output containers, in that order, then mirrors the output
+// container's forecasts in the top model again: a series that found no model has left the
+// containers, and the top model must not keep an output mirroring what went with it (a model file
+// holding such a mirror does not open again).
 void UpdateModelLinks(KShellModel& topModel, ImportProgress& progress) {
   progress.Text(kUpdatingLinks);
   const int last = topModel.NumModels() - 1;
@@ -203,6 +223,7 @@ void UpdateModelLinks(KShellModel& topModel, ImportProgress& progress) {
       container->Calculate();
     }
   }
+  topModel.AfterCalculation();
   progress.Step(step, 4);
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -242,6 +243,75 @@ TEST_F(SymbolImportTest, MidPricesFromACopyOfTheSampleFolder) {
     EXPECT_EQ(series->GetDate(0), first);
   }
   dataManager_.CloseServer("MetaStock");
+}
+
+// Other programs name tables beyond the driver's maximum (a MetaStock long name holds 45
+// characters, the driver's maximum counts the terminator): such a table is listed and read whole.
+TEST_F(SymbolImportTest, NamesLongerThanTheDriversMaximumAreReadWhole) {
+  const fs::path root = nvtest::TestFolder();
+  ASSERT_EQ(std::system(("python3 " MAKE_FIXTURE " " + root.string() + " long").c_str()), 0);
+  const std::string name(45, 'L');
+  const std::string database = (root / "LONGNAME").string() + "/";
+  ASSERT_EQ(dataManager_.OpenDatabase("MetaStock", database.c_str()), 1);
+  prompts_.answers = {"MetaStock", database};
+  screen_.choose = ChooseAll;
+
+  ASSERT_TRUE(Import());
+  EXPECT_EQ(screen_.asked.available, name + ": LNG");
+  EXPECT_EQ(Values(name + ": LNG"), (std::vector<double>{10.5, 11.5}));
+  dataManager_.CloseServer("MetaStock");
+}
+
+// A table that another program left with dates outside the calendar: those records stay out of
+// the series, and the model saved right after the import opens again.
+TEST_F(SymbolImportTest, RecordsWithoutAValidDateAreLeftOut) {
+  ASSERT_EQ(dataManager_.CreateTable(kServer, kSeeded, "FARDATES"), 1);
+  std::vector<double> block = {40000, -1e9, 40001, 1e9, 40002, 365000,  // dates
+                               1,     2,    3,     4,   5,     6};      // Close
+  ASSERT_EQ(dataManager_.SetData(kServer, kSeeded, "FARDATES", "Date,Close", -1e12, 1e12, block.data(),
+                                 static_cast<int>(block.size())),
+            1);
+  dataManager_.CloseTable(kServer, kSeeded, "FARDATES");
+  prompts_.answers = {kServer, kSeeded};
+  screen_.choose = [](const std::string&) { return std::string("FARDATES"); };
+
+  ASSERT_TRUE(Import());
+  EXPECT_EQ(Values("FARDATES"), (std::vector<double>{1, 3, 5}));
+  EXPECT_EQ(Series("FARDATES")->GetDate(2), 40002);
+
+  ASSERT_TRUE(top_->SaveFile(Path().c_str()));
+  ClearObjects();
+  top_ = new KShellModel();
+  ASSERT_TRUE(top_->LoadFile(Path().c_str()));
+  EXPECT_EQ(Values("FARDATES"), (std::vector<double>{1, 3, 5}));
+}
+
+// Noon quotes around 30 December 1899 (the dates' zero, where the day fraction counts forward
+// from a negative day) find no time step: the model saved right after the import still opens,
+// whether such a series comes first or last.
+TEST_F(SymbolImportTest, ASeriesWithoutATimeStepLeavesAModelThatOpensAgain) {
+  std::vector<double> block = {-3.5, -2.5, -1.5, 0.5, 1.5, 2.5,  // dates
+                               1,    2,    3,    4,   5,   6};   // Close
+  for (const char* table : {"NOON", "NOON2"}) {
+    ASSERT_EQ(dataManager_.CreateTable(kServer, kSeeded, table), 1);
+    ASSERT_EQ(dataManager_.SetData(kServer, kSeeded, table, "Date,Close", -1e12, 1e12, block.data(),
+                                   static_cast<int>(block.size())),
+              1);
+    dataManager_.CloseTable(kServer, kSeeded, table);
+  }
+  prompts_.answers = {kServer, kSeeded};
+  screen_.choose = [](const std::string&) { return std::string("NOON\nQuotes: QTS\nNOON2"); };
+
+  ASSERT_TRUE(Import());
+  EXPECT_EQ(Values("NOON2"), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+
+  ASSERT_TRUE(top_->SaveFile(Path().c_str()));
+  ClearObjects();
+  top_ = new KShellModel();
+  ASSERT_TRUE(top_->LoadFile(Path().c_str()));
+  EXPECT_EQ(Values("NOON"), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Values("NOON2"), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Values("Quotes: QTS"), (std::vector<double>{250.25, 251.25, 252.25, 253.25, 254.25}));
 }
 
 TEST_F(SymbolImportTest, CancellingKeepsWhatWasReadAndStillUpdatesTheLinks) {
