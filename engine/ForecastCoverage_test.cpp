@@ -54,6 +54,29 @@ TEST_F(ForecastCoverage, ShortAndSeasonalSeriesFallBackToTheLinearTrend) {
   EXPECT_NE(matrix.find("Seasonal40 - Univariate linear regression</font>"), std::string::npos) << matrix;
 }
 
+// Quote tables have gaps: a day without a value (missing, NaN or minus infinity, as a driver may give
+// it) is a day without a point, not a point that fails the whole model.
+TEST_F(ForecastCoverage, ValuesThatAreNoNumbersAreLeftOutOfTheCalculation) {
+  auto* model = new KShellModel();
+  const double gaps[] = {NoValue(), std::nan(""), -HUGE_VAL};
+  for (int g = 0; g < 3; ++g) {
+    const std::string name = "Gapped" + std::to_string(g);
+    AddSeries(*model, name.c_str(), 120, 0);
+    KChannel* input = model->GetInput(model->NumInputs() - 1);
+    ASSERT_TRUE(input->SetPoint(60, gaps[g], NoValue(), NoValue())) << name;
+    ASSERT_TRUE(input->SetPoint(61, gaps[g], NoValue(), NoValue())) << name;
+  }
+  AddSeries(*model, "Whole", 120, 0);
+  model->Calculate();
+  ASSERT_TRUE(model->IsFitted());
+  for (const char* name : {"Gapped0", "Gapped1", "Gapped2", "Whole"}) {
+    const KChannel* output = OutputNamed(*model, name);
+    ASSERT_NE(output, nullptr) << name;
+    EXPECT_EQ(output->NumForecasts(), 3) << name;
+    for (int i = 0; i < output->NumForecasts(); ++i) EXPECT_TRUE(std::isfinite(output->GetForecastValue(i))) << name;
+  }
+}
+
 TEST_F(ForecastCoverage, OneObservationGetsItsConstantForecast) {
   auto* model = new KShellModel();
   KChannel single;

@@ -4,12 +4,15 @@
 #include "KUtil.h"
 #include "Statistics.h"
 
+#include <cmath>
+
 namespace {
 struct PeriodSums {
   std::vector<double> values, lower, upper;
 
+  // Missing values, and values that are no numbers at all, count as absent.
   static void Add(std::vector<double>& list, double x) {
-    if (x != NoValue()) list.push_back(x);
+    if (std::isfinite(x)) list.push_back(x);
   }
   static double MeanOf(const std::vector<double>& list) {
     return list.empty() ? NoValue() : Mean(list.data(), static_cast<int>(list.size()));
@@ -32,6 +35,9 @@ std::optional<std::vector<SeriesPoint>> ResampleOntoGrid(const std::vector<Serie
       PeriodSums::Add(sums.lower, points[k].lower);
       PeriodSums::Add(sums.upper, points[k].upper);
     }
+    // A period whose points carry no value makes no point, like a period without points: one missing
+    // quote would otherwise reach the models as a value and fail every fit of the series.
+    if (sums.values.empty()) continue;
     result.push_back(
         {start, PeriodSums::MeanOf(sums.values), PeriodSums::MeanOf(sums.lower), PeriodSums::MeanOf(sums.upper)});
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EngineValues.h"
 #include "KUtil.h"
 #include "OleDate.h"
@@ -25,24 +27,26 @@ TEST(Resample, SeriesOnTheGridComesBackPointForPoint) {
   }
 }
 
-TEST(Resample, AveragesThePointsOfOnePeriodLeavingOutMissingEntries) {
+TEST(Resample, AveragesThePointsOfOnePeriodLeavingOutMissingEntriesAndPeriodsWithoutValues) {
   std::vector<SeriesPoint> points = {
-      {Day(2024, 1, 31), 2.0, kMissing, 6.0},
-      {Day(2024, 2, 10), 1.0, 3.0, 4.0},
-      {Day(2024, 2, 29), 3.0, kMissing, 8.0},
-      {Day(2024, 3, 31), kMissing, kMissing, kMissing},
+      {Day(2024, 1, 31), 2.0, kMissing, 6.0},           {Day(2024, 2, 10), 1.0, 3.0, 4.0},
+      {Day(2024, 2, 29), 3.0, kMissing, 8.0},           {Day(2024, 3, 31), kMissing, kMissing, kMissing},
+      {Day(2024, 4, 30), std::nan(""), 1.0, 1.0},       {Day(2024, 5, 31), -HUGE_VAL, 1.0, 1.0},
+      {Day(2024, 6, 30), 5.0, std::nan(""), -HUGE_VAL},
   };
   auto result = ResampleOntoGrid(points, {kUnitMonth, 1});
   ASSERT_TRUE(result);
-  ASSERT_EQ(result->size(), 3u);
+  ASSERT_EQ(result->size(), 3u);  // March to May have no value: no point
   EXPECT_EQ((*result)[0].date, Day(2024, 1, 1));
   EXPECT_EQ((*result)[0].lower, kMissing);
   EXPECT_EQ((*result)[1].date, Day(2024, 2, 1));
   EXPECT_DOUBLE_EQ((*result)[1].value, 2.0);
   EXPECT_DOUBLE_EQ((*result)[1].lower, 3.0);  // the one lower limit that is there
   EXPECT_DOUBLE_EQ((*result)[1].upper, 6.0);
-  EXPECT_EQ((*result)[2].date, Day(2024, 3, 1));
-  EXPECT_EQ((*result)[2].value, kMissing);
+  EXPECT_EQ((*result)[2].date, Day(2024, 6, 1));
+  EXPECT_EQ((*result)[2].value, 5.0);
+  EXPECT_EQ((*result)[2].lower, kMissing);
+  EXPECT_EQ((*result)[2].upper, kMissing);
 }
 
 TEST(Resample, SkipsPeriodsWithoutDataAndStopsAtAMissingDate) {
