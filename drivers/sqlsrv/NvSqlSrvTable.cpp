@@ -30,8 +30,9 @@ int NvSqlSrvTable::BulkLoad(const char* columns, const double* block, int count)
   std::vector<std::string> names;
   if (!block || SplitList(columns, ",", names) == 0 || names[0] != "Date" || !Open()) return 0;
   const std::size_t rows = std::size_t(std::max(count, 0)) / names.size();
-  CreateMissingColumns({names.begin() + 1, names.end()});
-  if (!IsOpen() || rows == 0) return 0;
+  if (rows == 0) return 0;
+  const auto created = CreateMissingColumns({names.begin() + 1, names.end()});
+  if (!IsOpen()) return 0;
   std::vector<std::string> valueNames;
   std::vector<const double*> values;
   ListedValueColumns(names, block, rows, valueNames, values);
@@ -41,6 +42,7 @@ int NvSqlSrvTable::BulkLoad(const char* columns, const double* block, int count)
     return 1;
   } catch (const odbc::DbError&) {
     Invalidate();
+    for (const auto& name : created) DeleteColumnByName(name.c_str());
     return 0;
   }
 }

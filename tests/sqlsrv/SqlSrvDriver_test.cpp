@@ -162,6 +162,32 @@ TEST_F(SqlSrvDriver, SeriesMoveThroughTheDriverInterface) {
   EXPECT_FALSE(Lists(DatabaseNames(), db));
 }
 
+TEST_F(SqlSrvDriver, AFailedBlockWriteTakesBackTheColumnsItMade) {
+  const std::string db = NewDatabase();
+  const double first[] = {40000, 40001, 40002, 1, 2, 3};
+  const double twice[] = {40001, 40001, 5, 6, 8, 9};  // one date twice: the server refuses the block
+  struct Case {
+    const char* table;
+    bool filled;  // a table with records takes block writes, an empty one a bulk load
+  };
+  for (const Case& c : {Case{"IBM", true}, Case{"MSFT", false}}) {
+    SCOPED_TRACE(c.table);
+    ASSERT_EQ(CreateTable(kServer, db.c_str(), c.table), 1);
+    if (c.filled)
+      ASSERT_EQ(SetData(kServer, db.c_str(), c.table, "Date,Close", 0, 0, const_cast<double*>(first), 6), 1);
+    const int columns = NumColumns(kServer, db.c_str(), c.table);
+    const int records = NumRecords(kServer, db.c_str(), c.table, -kInf, kInf);
+    EXPECT_EQ(SetData(kServer, db.c_str(), c.table, "Date,Close,Volume", 40000, 40005, const_cast<double*>(twice), 6),
+              0);
+    EXPECT_EQ(NumColumns(kServer, db.c_str(), c.table), columns);
+    EXPECT_EQ(NumRecords(kServer, db.c_str(), c.table, -kInf, kInf), records);
+  }
+  ASSERT_EQ(CloseDatabase(kServer, db.c_str()), 1);
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  ASSERT_EQ(OpenTable(kServer, db.c_str(), "IBM"), 1);
+  EXPECT_EQ(NumColumns(kServer, db.c_str(), "IBM"), 1) << "no Volume column on the server either";
+}
+
 TEST_F(SqlSrvDriver, CommentsOfTheDatabase) {
   const std::string db = NewDatabase();
   ASSERT_EQ(CreateTable(kServer, db.c_str(), "IBM"), 1);

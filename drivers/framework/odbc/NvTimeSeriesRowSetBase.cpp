@@ -158,9 +158,11 @@ int NvTimeSeriesRowSetBase::GetAllData(const char* columns, double* block, int c
   return GetData(columns, FirstDate(), LastDate(), block, count);
 }
 
-void NvTimeSeriesRowSetBase::CreateMissingColumns(const std::vector<std::string>& names) {
+std::vector<std::string> NvTimeSeriesRowSetBase::CreateMissingColumns(const std::vector<std::string>& names) {
+  std::vector<std::string> created;
   for (const auto& name : names)
-    if (FindColumn(name.c_str()) < 0) CreateColumn(NumColumns(), name.c_str());
+    if (FindColumn(name.c_str()) < 0 && CreateColumn(NumColumns(), name.c_str()) == 1) created.push_back(name);
+  return created;
 }
 
 void NvTimeSeriesRowSetBase::ListedValueColumns(const std::vector<std::string>& names, const double* block,
@@ -179,7 +181,7 @@ int NvTimeSeriesRowSetBase::SetData(const char* columns, double from, double to,
   if (!block || !ConnectionOpen() || SplitList(columns, ",", names) == 0) return 0;
   const std::size_t n = names.size();
   const std::size_t rows = std::size_t(std::max(count, 0)) / n;
-  CreateMissingColumns({names.begin() + 1, names.end()});
+  const auto created = CreateMissingColumns({names.begin() + 1, names.end()});
   if (!IsOpen()) return 0;
   std::vector<std::string> valueNames;
   std::vector<const double*> values;
@@ -208,7 +210,9 @@ int NvTimeSeriesRowSetBase::SetData(const char* columns, double from, double to,
       UpdateRows(valueNames, dates.data(), values, updated);
     }
   } catch (const DbError&) {
+    // A failed write leaves the table as it was: the columns made for it go too.
     Invalidate();
+    for (const auto& name : created) DeleteColumnByName(name.c_str());
     return 0;
   }
   return 1;

@@ -126,8 +126,8 @@ class NvTimeSeriesRowSetBase {
   // column-major block; the others are skipped.
   void ListedValueColumns(const std::vector<std::string>& names, const double* block, std::size_t rows,
                           std::vector<std::string>& valueNames, std::vector<const double*>& values) const;
-  // Adds every listed name that the table lacks as a value column.
-  void CreateMissingColumns(const std::vector<std::string>& names);
+  // Adds every listed name that the table lacks as a value column; returns the names added.
+  std::vector<std::string> CreateMissingColumns(const std::vector<std::string>& names);
 
   NvOdbcConnection* connection_ = nullptr;
   std::unique_ptr<NvDynamicRecordset> records_;

@@ -280,8 +280,10 @@ bool DataSheet::EndEdit(int row, int column, const std::string& text)
     }
     const double value = *typed;
     values[column - 1] = value;
-    if (SetRecord(s, d, t, date, values.data(), static_cast<int>(values.size())) <= 0)
+    if (SetRecord(s, d, t, date, values.data(), static_cast<int>(values.size())) <= 0) {
+        prompts_.Notify("Cannot store the value.", SheetIcon::Error);
         return false;
+    }
     data_.SetValue(row, column - 1, value);
     return true;
 }

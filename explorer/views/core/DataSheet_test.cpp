@@ -156,6 +156,19 @@ TEST_F(DataSheetTest, DateEditsMoveTheRecordOrAreRefused)
     EXPECT_EQ(sheet_.ActiveRow(), 0);
 }
 
+// A value the table refuses to store is told, and the cell keeps the stored value.
+TEST_F(DataSheetTest, ValueEditsThatCannotBeStoredAreTold)
+{
+    const ViewTable t = Table("T");
+    MakeTable(t, {"Close"}, {kJan1}, {{1}});
+    SetComment(t, "TestRefuse", "SetRecord");
+    sheet_.Refresh(t, true);
+    EXPECT_FALSE(sheet_.EndEdit(0, 1, "7"));
+    EXPECT_THAT(Notices(), ElementsAre("Cannot store the value."));
+    EXPECT_THAT(Record(t, kJan1, 1), ElementsAre(1.0));
+    EXPECT_EQ(sheet_.Value(0, 1), 1.0);
+}
+
 TEST_F(DataSheetTest, DateMoveThatFailsKeepsTheRecord)
 {
     const ViewTable t = Table("T");
