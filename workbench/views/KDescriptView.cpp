@@ -8,6 +8,7 @@
 #include "PageForm.h"
 #include "PageText.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -15,6 +16,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -143,11 +145,18 @@ void KDescriptView::SubmitForm() {
     const QString name = edit->property("fieldName").toString();
     if (!name.isEmpty()) values.Set(values.Count(), name.toStdString(), edit->text().toStdString());
   }
+  bool accepted = false;
   {
     KEngineScope scope(state_);
     KBaseModel* model = FindModel(modelId_);
     if (!model) return;
-    model->AcceptSettings(values.Build().c_str());
+    accepted = model->AcceptSettings(values.Build().c_str());
+  }
+  if (!accepted) {
+    // The entries stay as typed, so that the user can correct them.
+    QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                         tr("The model did not accept these settings. Please check the values."));
+    return;
   }
   OnUpdate();
 }
