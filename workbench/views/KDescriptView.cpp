@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
@@ -87,7 +88,8 @@ void KDescriptView::OnUpdate() {
 
   std::string title;
   if (GetTagText(page, "title", title)) {
-    title_ = QString::fromStdString(title.substr(0, kMaxTitle));
+    // The title is page text: its entities stand for the characters of the model's name.
+    title_ = QTextDocumentFragment::fromHtml(QString::fromStdString(title.substr(0, kMaxTitle))).toPlainText();
     emit TitleChanged(title_);
   }
   std::string label, icon;

@@ -224,6 +224,21 @@ TEST_F(WorkbenchViewsTest, DescriptionPagesTabsLinksAndForm) {
   EXPECT_GT(std::filesystem::file_size(exported), 10u);
 }
 
+// The document title showed a name's entities ("Q&amp;A") and filled placeholders it spelled.
+TEST_F(WorkbenchViewsTest, TitleAndPageShowANameAsWritten) {
+  ViewsTestModel model("50% <b>x</b>");
+  const char* name = "Q&A 100%model_name% \"\u00e9\"";
+  {
+    KEngineScope scope(model.state);
+    model.shell->SetName(name);
+  }
+  KDescriptView welcome(model.state, model.shell->GetId(), 0);
+  welcome.OnUpdate();
+  EXPECT_EQ(welcome.DocumentTitle(), QString::fromUtf8(name));
+  EXPECT_TRUE(welcome.Browser()->toPlainText().contains(QString::fromUtf8(name)));
+  EXPECT_TRUE(welcome.Browser()->toPlainText().contains("50% <b>x</b>"));
+}
+
 // Settings the model refuses were dropped without a word and the form showed the old value again.
 TEST_F(WorkbenchViewsTest, RefusedSettingsWarnAndStayAsTyped) {
   ViewsTestModel model;
