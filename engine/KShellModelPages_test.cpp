@@ -62,6 +62,23 @@ TEST_F(ShellPagesTest, EveryViewRendersEscapedWithNoPlaceholderLeft) {
   EXPECT_NE(other.find("no page"), std::string::npos);
 }
 
+// Names that spell a placeholder were filled in by the page's later replacements.
+TEST_F(ShellPagesTest, NamesThatSpellPlaceholdersStayAsWritten) {
+  KShellModel* model = CalculatedModel();
+  ASSERT_NE(model, nullptr);
+  model->SetName("100%model_name%<%link_up%>");
+  model->GetInput(0)->SetName("%model_id%%series_name%");
+  for (int view = 0; view < model->NumViews(); ++view) {
+    std::string page;
+    ASSERT_TRUE(model->PageText(page, view)) << view;
+    EXPECT_NE(page.find("100&#37;model_name&#37;&lt;&#37;link_up&#37;&gt;"), std::string::npos) << view;
+    EXPECT_EQ(page.find("100ShellModel"), std::string::npos) << view;
+  }
+  std::string description;
+  ASSERT_TRUE(model->GetModel(0)->GetModel(0)->PageText(description, 0));
+  EXPECT_NE(description.find("&#37;model_id&#37;&#37;series_name&#37;"), std::string::npos);
+}
+
 TEST_F(ShellPagesTest, SettingsFormSetsABoundedForecastLength) {
   auto* model = new KShellModel();
   std::string page;

@@ -80,6 +80,9 @@ std::string HtmlEscape(const std::string& text) {
       case '\'':
         out += "&#39;";
         break;
+      case '%':  // so that no name inserted into a page can spell a placeholder filled after it
+        out += "&#37;";
+        break;
       default:
         out += c;
     }

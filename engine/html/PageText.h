@@ -13,7 +13,7 @@ void ReplacePlaceholder(std::string& page, const char* placeholder, const std::s
 // The same with a number formatted by format and cut to 19 characters.
 void ReplacePlaceholderNumber(std::string& page, const char* placeholder, const char* format, double value);
 void ReplacePlaceholderInt(std::string& page, const char* placeholder, const char* format, int value);
-// Text with &, <, >, " and ' written as entities, for names and other outside text put into a page.
+// Text with &, <, >, ", ' and % written as entities, for names and other outside text put into a page.
 std::string HtmlEscape(const std::string& text);
 
 // After the first name in text and the next '=', the text between the next two double quotes.

@@ -122,8 +122,16 @@ void CChartView::OnSize(int cx, int cy) {
 QChart* CChartView::Chart() const { return d_->chart; }
 
 void CChartView::SetTitleText(const char* text) {
+  // Qt Charts lays a title out at full length, taking memory by the square of it: a longer name
+  // is cut, whole characters only, and ends in an ellipsis.
+  constexpr qsizetype kMaxTitle = 200;
+  QString title = QString::fromUtf8(text ? text : "");
+  if (title.size() > kMaxTitle) {
+    const qsizetype cut = title.at(kMaxTitle - 1).isHighSurrogate() ? kMaxTitle - 1 : kMaxTitle;
+    title = title.left(cut) + QChar(0x2026);
+  }
   // Qt Charts reads a title as rich text; a name is shown as it is written.
-  d_->title = QString::fromUtf8(text ? text : "").toHtmlEscaped();
+  d_->title = title.toHtmlEscaped();
   if (d_->titleShown) d_->chart->setTitle(d_->title);
 }
 

@@ -171,6 +171,26 @@ TEST_F(ChartLibTest, LookTypeAndToggles) {
   EXPECT_EQ(QApplication::clipboard()->image().size(), chart.GetChartWindow()->size());
 }
 
+// A very long series name made the title's layout take gigabytes; it is shown cut with an ellipsis.
+TEST_F(ChartLibTest, VeryLongTitleIsCutWithAnEllipsis) {
+  TestChart chart;
+  ASSERT_TRUE(chart.SetSeries({1, 2, 3}));
+  const std::string plain(200000, 'x');
+  // A character outside the basic plane across the cut is not split in half.
+  const std::string wide = std::string(199, 'y') + "\xF0\x9F\x93\x88" + plain;
+  for (const std::string& name : {plain, wide}) {
+    chart.SetTitleText(name.c_str());
+    const QString title = chart.Chart()->title();
+    EXPECT_LE(title.size(), 201);
+    EXPECT_TRUE(title.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(QString::fromUtf8(name.c_str()).startsWith(title.chopped(1)));
+    EXPECT_FALSE(title.chopped(1).back().isHighSurrogate());
+    EXPECT_FALSE(chart.GetChartWindow()->grab().isNull());
+  }
+  chart.SetTitleText(std::string(200, 'z').c_str());
+  EXPECT_EQ(chart.Chart()->title(), QString(200, 'z'));
+}
+
 TEST_F(ChartLibTest, PrintedPageIsNotBlank) {
   TestChart chart;
   chart.SetTitleText("Printed");

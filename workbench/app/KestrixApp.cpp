@@ -272,6 +272,8 @@ std::uint64_t KestrixApp::ActiveId() {
 bool KestrixApp::ShowModelView(std::uint64_t id, int tab) {
   VIdDocument* document = ShowDocument(1, id);
   if (!document) {
+    // A link to a model that is gone opens nothing and closes nothing.
+    if (!FindModel(id)) return false;
     // Room for the new one: at most 10 model documents stay open.
     RemoveOldDocumentsOfType(1, 9);
     document = AddDocument(1, id);

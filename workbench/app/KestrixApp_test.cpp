@@ -269,6 +269,16 @@ TEST_F(KestrixAppTest, AtMostTenModelDocumentsStayOpen) {
   EXPECT_EQ(app->ActiveId(), InputModelId(5));
 }
 
+// A page link to a deleted or unknown model opened an empty window and closed an old one.
+TEST_F(KestrixAppTest, ALinkToAMissingModelOpensAndClosesNothing) {
+  Start();
+  for (int i = 0; i < 10; ++i) app->TopModel()->AddSeries();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(app->ShowModelView(InputModelId(i), 1));
+  const auto before = app->Documents();
+  for (std::uint64_t id : {std::uint64_t{999999}, ~std::uint64_t{0}}) EXPECT_FALSE(app->ShowModelView(id, 0));
+  EXPECT_EQ(app->Documents(), before);
+}
+
 TEST_F(KestrixAppTest, IdleRefreshesDirtyDocumentsAndShowsTheStatusText) {
   Start();
   auto* document = dynamic_cast<KDocument*>(app->ActiveDocument());

@@ -8,6 +8,7 @@
 #include "PageForm.h"
 #include "PageText.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -15,8 +16,10 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,7 +88,8 @@ void KDescriptView::OnUpdate() {
 
   std::string title;
   if (GetTagText(page, "title", title)) {
-    title_ = QString::fromStdString(title.substr(0, kMaxTitle));
+    // The title is page text: its entities stand for the characters of the model's name.
+    title_ = QTextDocumentFragment::fromHtml(QString::fromStdString(title.substr(0, kMaxTitle))).toPlainText();
     emit TitleChanged(title_);
   }
   std::string label, icon;
@@ -143,11 +147,18 @@ void KDescriptView::SubmitForm() {
     const QString name = edit->property("fieldName").toString();
     if (!name.isEmpty()) values.Set(values.Count(), name.toStdString(), edit->text().toStdString());
   }
+  bool accepted = false;
   {
     KEngineScope scope(state_);
     KBaseModel* model = FindModel(modelId_);
     if (!model) return;
-    model->AcceptSettings(values.Build().c_str());
+    accepted = model->AcceptSettings(values.Build().c_str());
+  }
+  if (!accepted) {
+    // The entries stay as typed, so that the user can correct them.
+    QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                         tr("The model did not accept these settings. Please check the values."));
+    return;
   }
   OnUpdate();
 }

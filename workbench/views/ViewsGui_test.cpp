@@ -15,10 +15,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -220,6 +222,47 @@ TEST_F(WorkbenchViewsTest, DescriptionPagesTabsLinksAndForm) {
   std::ofstream(exported) << "old";
   ASSERT_TRUE(welcome->ExportHtml(QString::fromStdString(exported.string())));
   EXPECT_GT(std::filesystem::file_size(exported), 10u);
+}
+
+// The document title showed a name's entities ("Q&amp;A") and filled placeholders it spelled.
+TEST_F(WorkbenchViewsTest, TitleAndPageShowANameAsWritten) {
+  ViewsTestModel model("50% <b>x</b>");
+  const char* name = "Q&A 100%model_name% \"\u00e9\"";
+  {
+    KEngineScope scope(model.state);
+    model.shell->SetName(name);
+  }
+  KDescriptView welcome(model.state, model.shell->GetId(), 0);
+  welcome.OnUpdate();
+  EXPECT_EQ(welcome.DocumentTitle(), QString::fromUtf8(name));
+  EXPECT_TRUE(welcome.Browser()->toPlainText().contains(QString::fromUtf8(name)));
+  EXPECT_TRUE(welcome.Browser()->toPlainText().contains("50% <b>x</b>"));
+}
+
+// Settings the model refuses were dropped without a word and the form showed the old value again.
+TEST_F(WorkbenchViewsTest, RefusedSettingsWarnAndStayAsTyped) {
+  ViewsTestModel model;
+  ASSERT_NE(model.stat, nullptr);
+  KDescriptView settings(model.state, model.shell->GetId(), 2);
+  settings.show();
+  settings.OnUpdate();
+  for (const char* typed : {"", "0", "-1", "99999999999", "abc", "%00"}) {
+    auto* length = settings.Form()->findChild<QLineEdit*>("ForecastLength");
+    ASSERT_NE(length, nullptr);
+    length->setText(typed);
+    QString warning;
+    QTimer::singleShot(0, [&warning] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        warning = box->text();
+        box->accept();
+      }
+    });
+    settings.Form()->findChild<QPushButton*>("apply")->click();
+    EXPECT_FALSE(warning.isEmpty()) << typed;
+    EXPECT_EQ(settings.Form()->findChild<QLineEdit*>("ForecastLength")->text(), typed);
+    KEngineScope scope(model.state);
+    EXPECT_EQ(model.stat->GetForeLen(), 12) << typed;
+  }
 }
 
 TEST_F(WorkbenchViewsTest, PageFileIsPrivateAndAPageThatCannotBeBuiltLeavesThePrevious) {

@@ -29,6 +29,13 @@ std::optional<AxisScale> ValueAxisScale(const std::vector<double>& values) {
       min = std::min(min, v);
       max = std::max(max, v);
     }
+  if (min == max) {
+    // One distinct value: an axis kept from earlier data, or the default 0..1, would leave its
+    // points out of sight, so the range spans a power of ten either side of it.
+    const double half = min == 0 ? 1 : PowerOfTenBelow(std::fabs(min));
+    min -= half;
+    max += half;
+  }
   if (!(min < max) || !std::isfinite(max - min)) return std::nullopt;
   WidenAxisRange(min, max);
   AxisScale scale{min, max, 0};

@@ -15,6 +15,7 @@ struct AxisScale {
 void WidenAxisRange(double& min, double& max);
 
 // The scale for the finite values (others are missing): the widened range with one major division a
-// step of the power of ten below the span. None when there are fewer than two distinct finite
-// values or the span is not finite (values near +-DBL_MAX): the axis then stays as it was.
+// step of the power of ten below the span; a single distinct value gets the power of ten below it
+// on either side. None without finite values or when the span is not finite (values near
+// +-DBL_MAX): the axis then stays as it was.
 std::optional<AxisScale> ValueAxisScale(const std::vector<double>& values);

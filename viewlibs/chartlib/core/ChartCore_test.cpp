@@ -47,10 +47,28 @@ TEST(AxisScale, WidensToThePowerOfTenBelowTheSpan) {
   }
 }
 
+// A single distinct value was left outside an axis kept from earlier data or the default 0..1.
+TEST(AxisScale, ASingleValueLiesInsideItsAxis) {
+  struct Case {
+    std::vector<double> values;
+    double min, max;
+  } cases[] = {
+      {{5, 5, kMissing}, 4, 6}, {{0}, -1, 1}, {{-250}, -400, -100}, {{1e15}, 0, 2e15}, {{4e-320}, 3e-320, 5e-320},
+  };
+  for (const Case& c : cases) {
+    const auto scale = ValueAxisScale(c.values);
+    ASSERT_TRUE(scale) << c.values[0];
+    EXPECT_DOUBLE_EQ(scale->min, c.min) << c.values[0];
+    EXPECT_DOUBLE_EQ(scale->max, c.max) << c.values[0];
+    EXPECT_LT(scale->min, c.values[0]);
+    EXPECT_GT(scale->max, c.values[0]);
+  }
+  EXPECT_FALSE(ValueAxisScale({DBL_MAX}));  // no room above it
+}
+
 TEST(AxisScale, LeavesTheAxisAloneWithoutAFiniteSpan) {
   EXPECT_FALSE(ValueAxisScale({}));
   EXPECT_FALSE(ValueAxisScale({kMissing, kMissing}));
-  EXPECT_FALSE(ValueAxisScale({5, 5, kMissing}));
   EXPECT_FALSE(ValueAxisScale({-DBL_MAX, DBL_MAX}));  // the span overflows: no log10 of infinity
 
   // Near the largest double the span is finite but widening would overflow: the range stays.
