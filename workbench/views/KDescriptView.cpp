@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -179,10 +180,13 @@ void KDescriptView::FollowLink(const QUrl& url) {
 }
 
 bool KDescriptView::ExportHtml(const QString& path) const {
-  const QString from = QString::fromStdString(file_.Path());
-  if (from.isEmpty() || !QFile::exists(from)) return false;
-  if (QFile::exists(path) && !QFile::remove(path)) return false;
-  return QFile::copy(from, path);
+  // Written beside the target and renamed over it: a failed export leaves a file there whole.
+  QFile source(QString::fromStdString(file_.Path()));
+  if (source.fileName().isEmpty() || !source.open(QIODevice::ReadOnly)) return false;
+  const QByteArray page = source.readAll();
+  QSaveFile target(path);
+  return target.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && target.write(page) == page.size() &&
+         target.commit();
 }
 
 void KDescriptView::OnExportHtml() {

@@ -23,8 +23,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +224,20 @@ TEST_F(WorkbenchViewsTest, DescriptionPagesTabsLinksAndForm) {
   std::ofstream(exported) << "old";
   ASSERT_TRUE(welcome->ExportHtml(QString::fromStdString(exported.string())));
   EXPECT_GT(std::filesystem::file_size(exported), 10u);
+
+  // An export that cannot be written whole (here: a file-size limit) leaves the file there as it was.
+  std::ofstream(exported) << "old";
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{8, limit.rlim_max};
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool exportedAnyway = welcome->ExportHtml(QString::fromStdString(exported.string()));
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(exportedAnyway);
+  std::ifstream in(exported);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 // The document title showed a name's entities ("Q&amp;A") and filled placeholders it spelled.
