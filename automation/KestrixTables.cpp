@@ -24,11 +24,11 @@ const DispatchTable& EngineTable() {
           Member<&I::get_Name>(0, kGet, "Name", {}, VT_BSTR, "Short name of the application."),
           Member<&I::get_Parent>(3, kGet, "Parent", {}, VT_DISPATCH, "Parent object."),
           Member<&I::put_Visible>(4, kPut, "Visible", {{"VisibleFlag", VT_I4}}, VT_EMPTY,
-                                  "Main window visible state. Included only for compatibility with OLE Application "
-                                  "object specification. No actions actually performed."),
+                                  "Main window visible state. Included only for compatibility with the OLE Application "
+                                  "object. No actions actually performed."),
           Member<&I::get_Visible>(4, kGet, "Visible", {}, VT_I4,
-                                  "Main window visible state. Included only for compatibility.with OLE Application "
-                                  "object specification. No actions actually performed."),
+                                  "Main window visible state. Included only for compatibility.with the OLE Application "
+                                  "object. No actions actually performed."),
           Member<&I::Quit>(5, kMethod, "Quit", {}, VT_EMPTY,
                            "Exits the application. Called by COM environment as Visual Basic. Don't call directly."),
           Member<&I::get_MissingValue>(6, kGet, "MissingValue", {}, VT_R8,

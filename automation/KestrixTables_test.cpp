@@ -38,8 +38,8 @@ TEST(KestrixTypeLibrary, MembersKeepTheirIdsKindsAndHelp) {
   } cases[] = {
       {EngineTable(), "Name", 0, DISPATCH_PROPERTYGET, VT_BSTR, "Short name of the application."},
       {EngineTable(), "Visible", 4, DISPATCH_PROPERTYGET, VT_I4,
-       "Main window visible state. Included only for compatibility.with OLE Application object specification. No "
-       "actions actually performed."},
+       "Main window visible state. Included only for compatibility.with the OLE Application object. No actions "
+       "actually performed."},
       {EngineTable(), "MissingDate", 7, DISPATCH_PROPERTYGET, VT_DATE,
        "Missing date as returned by several properties in the library."},
       {ModelTable(), "Fit", 2, DISPATCH_METHOD, VT_EMPTY,
