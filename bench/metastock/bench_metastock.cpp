@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "MsFiles.h"
 #include "NvDriverApi.h"
 #include "NvMetaStockDB.h"
@@ -52,9 +53,7 @@ void WriteFolder(const std::string& folder) {
 
 template <class F>
 F Bind(void* module, const char* name) {
-  void* symbol = dlsym(module, name);
-  if (!symbol) std::exit((std::fprintf(stderr, "MetaStockDrv.so lacks %s\n", name), 1));
-  return reinterpret_cast<F>(symbol);
+  return bench::Bind<F>(module, "MetaStockDrv.so", name);
 }
 
 struct Driver {

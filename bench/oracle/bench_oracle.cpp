@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "NvDriverApi.h"
 #include "NvPrompts.h"
 #include "OdbcCatalog.h"
@@ -34,28 +35,11 @@ constexpr const char* kServer = "Oracle";
 
 template <class F>
 F Bind(void* module, const char* name) {
-  void* symbol = dlsym(module, name);
-  if (!symbol) std::exit((std::fprintf(stderr, "Oracle.so lacks %s\n", name), 1));
-  return reinterpret_cast<F>(symbol);
+  return bench::Bind<F>(module, "Oracle.so", name);
 }
 
-template <class Work>
-double Seconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void Require(bool ok, const char* what) {
-  if (!ok) std::exit((std::fprintf(stderr, "failed: %s\n", what), 1));
-}
-
-int AnswerLogin(void*, void*, const char*, const char*, const char*, const char*, char* user, int userSize,
-                char* password, int passwordSize) {
-  std::snprintf(user, std::size_t(userSize), "nvtest");
-  std::snprintf(password, std::size_t(passwordSize), "nvtest");
-  return 1;
-}
+using bench::Require;
+using bench::Seconds;
 
 }  // namespace
 
@@ -72,7 +56,7 @@ int main() {
   SetRegistryKey("Norvale\\Tessel Server\\Version 1.0\\DB Drivers");
   SetProfileName("Oracle");
   WriteProfileString("Connection", "Driver", "PostgreSQL Unicode");
-  const NvPromptProvider prompts{nullptr, nullptr, nullptr, nullptr, AnswerLogin};
+  const NvPromptProvider prompts{nullptr, nullptr, nullptr, nullptr, bench::AnswerTestLogin};
   NvSetPromptProvider(&prompts);
   {
     odbc::Connection admin;

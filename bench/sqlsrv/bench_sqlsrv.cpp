@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "NvDriverApi.h"
 #include "OdbcCatalog.h"
 #include "OdbcStatement.h"
@@ -30,21 +31,11 @@ constexpr const char* kServer = "SQL Server";
 
 template <class F>
 F Bind(void* module, const char* name) {
-  void* symbol = dlsym(module, name);
-  if (!symbol) std::exit((std::fprintf(stderr, "SqlSrv.so lacks %s\n", name), 1));
-  return reinterpret_cast<F>(symbol);
+  return bench::Bind<F>(module, "SqlSrv.so", name);
 }
 
-template <class Work>
-double Seconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void Require(bool ok, const char* what) {
-  if (!ok) std::exit((std::fprintf(stderr, "failed: %s\n", what), 1));
-}
+using bench::Require;
+using bench::Seconds;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "NvDriverApi.h"
 #include "NvPrompts.h"
 #include "OdbcCatalog.h"
@@ -31,29 +32,11 @@ constexpr const char* kServer = "Udb";
 
 template <class F>
 F Bind(void* module, const char* name) {
-  void* symbol = dlsym(module, name);
-  if (!symbol) std::exit((std::fprintf(stderr, "Udb.so lacks %s\n", name), 1));
-  return reinterpret_cast<F>(symbol);
+  return bench::Bind<F>(module, "Udb.so", name);
 }
 
-template <class Work>
-double Seconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void Require(bool ok, const char* what) {
-  if (!ok) std::exit((std::fprintf(stderr, "failed: %s\n", what), 1));
-}
-
-// The login prompt answered with the test login.
-int AnswerLogin(void*, void*, const char*, const char*, const char*, const char*, char* user, int userSize,
-                char* password, int passwordSize) {
-  std::snprintf(user, std::size_t(userSize), "nvtest");
-  std::snprintf(password, std::size_t(passwordSize), "nvtest");
-  return 1;
-}
+using bench::Require;
+using bench::Seconds;
 
 }  // namespace
 
@@ -67,7 +50,7 @@ int main() {
   WriteProfileString("Connection", "Server", "127.0.0.1");
   WriteProfileString("Connection", "Login", "nvtest");
   WriteProfileString("Connection", "Password", "nvtest");
-  const NvPromptProvider prompts{nullptr, nullptr, nullptr, nullptr, AnswerLogin};
+  const NvPromptProvider prompts{nullptr, nullptr, nullptr, nullptr, bench::AnswerTestLogin};
   NvSetPromptProvider(&prompts);
 
   void* module = dlopen(std::filesystem::absolute("DataDrv/Udb.so").c_str(), RTLD_NOW | RTLD_LOCAL);
