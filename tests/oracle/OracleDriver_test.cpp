@@ -9,6 +9,7 @@
 #include "OdbcTestBackends.h"
 #include "OracleTestSettings.h"
 #include "ScriptedPrompts.h"
+#include "TestDriverState.h"
 
 #include <gtest/gtest.h>
 
@@ -31,26 +32,14 @@ using namespace oracletest;
 [[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(DriverEnvironment());
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::vector<std::string> Aliases() {
-  std::vector<std::string> names;
-  char name[260];
-  for (int i = 0; i < NumDatabases(kServer); ++i)
-    if (GetDatabaseName(kServer, i, name, sizeof name) == 1) names.push_back(name);
-  return names;
-}
+std::vector<std::string> Aliases() { return nvtest::DatabaseNames(kServer); }
 
 bool Lists(const std::string& alias) {
   const auto names = Aliases();
   return std::find(names.begin(), names.end(), alias) != names.end();
 }
 
-std::vector<std::string> TableNames(const std::string& alias) {
-  std::vector<std::string> names;
-  char name[260];
-  for (int i = 0; i < NumTables(kServer, alias.c_str()); ++i)
-    if (GetTableName(kServer, alias.c_str(), i, name, sizeof name) == 1) names.push_back(name);
-  return names;
-}
+std::vector<std::string> TableNames(const std::string& alias) { return nvtest::TableNames(kServer, alias.c_str()); }
 
 std::vector<double> Dates(const std::string& alias, const char* table) {
   const char* d = alias.c_str();

@@ -2,6 +2,7 @@
 #include "Profile.h"
 #include "ScriptedPrompts.h"
 #include "SqlSrvTestSettings.h"
+#include "TestDriverState.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,7 @@ using namespace sqlsrvtest;
 [[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(DriverEnvironment());
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::vector<std::string> DatabaseNames() {
-  std::vector<std::string> names;
-  char name[260];
-  for (int i = 0; i < NumDatabases(kServer); ++i)
-    if (GetDatabaseName(kServer, i, name, sizeof name) == 1) names.push_back(name);
-  return names;
-}
+std::vector<std::string> DatabaseNames() { return nvtest::DatabaseNames(kServer); }
 
 bool Lists(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();

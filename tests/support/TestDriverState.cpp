@@ -6,6 +6,22 @@
 
 namespace nvtest {
 
+std::vector<std::string> DatabaseNames(const char* server) {
+  std::vector<std::string> names;
+  char name[260];
+  for (int i = 0; i < NumDatabases(server); ++i)
+    if (GetDatabaseName(server, i, name, sizeof name) == 1) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> TableNames(const char* server, const char* database) {
+  std::vector<std::string> names;
+  char name[260];
+  for (int i = 0; i < NumTables(server, database); ++i)
+    if (GetTableName(server, database, i, name, sizeof name) == 1) names.push_back(name);
+  return names;
+}
+
 void ResetTestServer(const char* server) {
   char name[260];
   for (int i = NumDatabases(server) - 1; i >= 0; --i)

@@ -7,6 +7,7 @@
 #include "OdbcStatement.h"
 #include "OdbcTestBackends.h"
 #include "ScriptedPrompts.h"
+#include "TestDriverState.h"
 #include "UdbTestSettings.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,7 @@ namespace {
 using namespace udbtest;
 [[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(DriverEnvironment());
 
-std::vector<std::string> DatabaseNames() {
-  std::vector<std::string> names;
-  char name[260];
-  for (int i = 0; i < NumDatabases(kServer); ++i)
-    if (GetDatabaseName(kServer, i, name, sizeof name) == 1) names.push_back(name);
-  return names;
-}
+std::vector<std::string> DatabaseNames() { return nvtest::DatabaseNames(kServer); }
 
 bool Lists(const std::string& name) {
   const auto names = DatabaseNames();
@@ -37,11 +32,7 @@ bool Lists(const std::string& name) {
 }
 
 std::vector<std::string> TableNames(const std::string& database) {
-  std::vector<std::string> names;
-  char name[260];
-  for (int i = 0; i < NumTables(kServer, database.c_str()); ++i)
-    if (GetTableName(kServer, database.c_str(), i, name, sizeof name) == 1) names.push_back(name);
-  return names;
+  return nvtest::TableNames(kServer, database.c_str());
 }
 
 std::vector<double> Column(const std::string& database, const char* table, const char* column, int rows) {
