@@ -144,8 +144,10 @@ struct AccessExports {
       return 0;
     const std::string chosen = WithDefaultExtension(path.c_str());
     if (chosen.size() >= std::size_t(std::min(size, kMaxDatabasePath))) {
-      WriteAccessLog("'" + chosen + "' refused: a database path holds at most " +
-                     std::to_string(std::min(size, kMaxDatabasePath) - 1) + " bytes");
+      const std::string reason = "a database path holds at most " +
+                                 std::to_string(std::min(size, kMaxDatabasePath) - 1) + " bytes";
+      WriteAccessLog("'" + chosen + "' refused: " + reason);
+      NvPromptNotice(owner, "Open Database", ("The path " + chosen + " is too long: " + reason + ".").c_str());
       return 0;
     }
     NvCopyName(database, size, chosen.c_str());

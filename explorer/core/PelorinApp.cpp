@@ -247,6 +247,7 @@ void CPelorinApp::ShowProgress(bool show, bool withCancel)
             return;
         progress_.Open(kPelorinTitle, withCancel);
         progressShown_ = true;
+        cancelRequested_ = false;
         progress_.Pump();
     } else if (progressShown_) {
         progress_.Close();
@@ -259,7 +260,7 @@ int CPelorinApp::SetProgress(int percent)
     if (!progressShown_)
         return 0;
     progress_.SetPosition(percent);
-    if (progress_.Pump()) {
+    if (progress_.Pump() || cancelRequested_) {
         ShowProgress(false);
         return -1;
     }

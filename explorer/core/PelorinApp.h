@@ -56,6 +56,9 @@ public:
     void ShowProgress(bool show, bool withCancel = true);
     // Moves the bar; -1 when the user cancelled (the window is then closed), 0 without a window.
     int SetProgress(int percent);
+    // Cancels the long work under the progress window as its Cancel button does: the work stops at
+    // its next step (a copy at a whole table).
+    void CancelProgress() { cancelRequested_ = progressShown_; }
     void SetProgressMessage(const std::string& text);
 
     bool SaveWorkspace(const char* section);
@@ -90,6 +93,7 @@ private:
     std::string selectedTable_;
     std::string shownServer_;  // the server whose databases the tree shows
     bool progressShown_ = false;
+    bool cancelRequested_ = false;
     bool tableViewShown_ = true;
 
     std::vector<std::string> servers_;

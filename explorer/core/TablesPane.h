@@ -25,6 +25,8 @@ public:
 
     // The list is about to show rows from..to: read those that are not cached.
     void CacheHint(int from, int to);
+    // Forgets the rows read so far: a table's dates or columns changed, its row reads again.
+    void ForgetRows() { cache_.Clear(); }
     // Text of one cell, read from the driver when the row is not cached.
     const std::string& CellText(int row, int column);
 

@@ -34,6 +34,7 @@ void CDatabasesTree::SetItems(const std::vector<std::string>& names)
     for (const std::string& name : names) {
         auto* item = new QTreeWidgetItem({QString::fromStdString(name)});
         item->setIcon(0, ResourceIcon(137));
+        item->setToolTip(0, item->text(0));  // a long path shows whole beside a narrow pane
         items << item;
     }
     addTopLevelItems(items);
@@ -56,10 +57,11 @@ void CDatabasesTree::SetCaret(int row)
 void CDatabasesTree::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
-        // A right click selects nothing; the menu opens only on an item.
+        // The clicked item becomes the caret (and drop-highlighted) before its menu opens, so that
+        // the menu's commands act on the database clicked. Beside every item no menu opens.
         if (QTreeWidgetItem* item = itemAt(event->position().toPoint()); item && menu_) {
-            const QPoint global = event->globalPosition().toPoint();
-            menu_->exec(global);
+            setCurrentItem(item);
+            menu_->exec(event->globalPosition().toPoint());
         }
         event->accept();
         return;

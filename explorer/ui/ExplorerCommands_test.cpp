@@ -12,6 +12,7 @@
 #include "ResourceIcons.h"
 #include "ServersBar.h"
 #include "TabView.h"
+#include "TablesPane.h"
 #include "TablesView.h"
 
 #include "NvDtMgr.h"
@@ -33,6 +34,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
+#include <QContextMenuEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -81,6 +84,30 @@ protected:
         const char* d = database_.c_str();
         return NumRecords(kServer, d, table, FirstDateTime(kServer, d, table), LastDateTime(kServer, d, table));
     }
+    // Shows the main window and makes it the active window, as the user sees it.
+    static void ShowActive(CMainFrame& frame)
+    {
+        frame.resize(1000, 700);
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+    // A click on the page's tab, as the user picks it.
+    static void PickPage(CMainFrame& frame, int page)
+    {
+        QTabBar* bar = frame.Container()->Tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        QCoreApplication::processEvents();
+    }
+    // Picks the data page and clicks the grid's cell at row, column.
+    static void ClickCell(CMainFrame& frame, int row, int column)
+    {
+        PickPage(frame, CTabView::Data);
+        QTableView* grid = frame.Container()->Tabs()->DataPage()->Grid();
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCoreApplication::processEvents();
+    }
     // Starts the explorer on the test database.
     void Start(PelorinApplication& pelorin)
     {
@@ -102,7 +129,8 @@ TEST_F(ExplorerCommandsTest, HiddenPagesDisableThePageCommandsAndChangeNoTable)
     pelorin.App().RefreshTables(true);
     CMainFrame& frame = *pelorin.MainFrame();
     ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
-    QCoreApplication::processEvents();
+    ShowActive(frame);
+    ClickCell(frame, 0, 1);  // the data page, picked by a click in its grid
     const int pageCommands[] = {ID_INSERT_COLUMN, ID_DELETE_COLUMN, ID_INSERT_RECORD, ID_DELETE_RECORD,
                                 ID_VIEW_ZOOM_IN};
     for (int id : pageCommands)
@@ -123,6 +151,7 @@ TEST_F(ExplorerCommandsTest, HiddenPagesDisableThePageCommandsAndChangeNoTable)
     frame.Command(ID_VIEW_TABLE)->trigger();  // shown again: the pages show Beta
     QCoreApplication::processEvents();
     EXPECT_EQ(frame.Container()->Tabs()->DataPage()->Sheet().Caption(), "Beta");
+    ClickCell(frame, 1, 1);
     EXPECT_TRUE(frame.Command(ID_DELETE_RECORD)->isEnabled());
     frame.Command(ID_DELETE_RECORD)->trigger();
     EXPECT_EQ(Records("Alpha"), 3);
@@ -138,9 +167,7 @@ TEST_F(ExplorerCommandsTest, KeysOfTheAcceleratorTableReachTheirCommands)
     pelorin.App().RefreshTables(true);
     ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
     CMainFrame& frame = *pelorin.MainFrame();
-    frame.show();
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ShowActive(frame);
     QWidget* tables = frame.Container()->Tables();
     QWidget* grid = frame.Container()->Tabs()->DataPage()->Grid();
 
@@ -165,8 +192,7 @@ TEST_F(ExplorerCommandsTest, KeysOfTheAcceleratorTableReachTheirCommands)
     EXPECT_EQ(Records("Alpha"), 3);
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    frame.Container()->Tabs()->setCurrentIndex(CTabView::Data);
-    grid->setFocus();
+    ClickCell(frame, 2, 1);  // the record the user picks
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(Records("Alpha"), 2);
 
@@ -187,6 +213,151 @@ TEST_F(ExplorerCommandsTest, KeysOfTheAcceleratorTableReachTheirCommands)
         ASSERT_NE(indicator, nullptr) << name;
         EXPECT_EQ(indicator->text(), "");
     }
+    pelorin.ExitInstance();
+}
+
+// Answers every message box the test's commands open: the box's text is kept, and the button that
+// answer names (OK or Yes when it is accept, else Cancel or No) is clicked.
+class BoxAnswers {
+public:
+    explicit BoxAnswers(bool accept = false)
+    {
+        if (accept)
+            buttons_ = {QMessageBox::Ok, QMessageBox::Yes};
+        else
+            buttons_ = {QMessageBox::Cancel, QMessageBox::No};
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            texts << box->text();
+            for (QMessageBox::StandardButton button : buttons_)
+                if (QAbstractButton* b = box->button(button)) {
+                    b->click();
+                    return;
+                }
+        });
+        timer_.start(20);
+    }
+    QStringList texts;
+
+private:
+    std::vector<QMessageBox::StandardButton> buttons_;
+    QTimer timer_;
+};
+
+TEST_F(ExplorerCommandsTest, RecordCommandsActOnlyOnTheGridTheUserSees)
+{
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
+    Start(pelorin);
+    MakeTable("Alpha", {36526, 36527, 36528, 36529});
+    pelorin.App().RefreshTables(true);
+    ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
+    CMainFrame& frame = *pelorin.MainFrame();
+    ShowActive(frame);
+    CTabView* tabs = frame.Container()->Tabs();
+    auto* toolbar = frame.findChild<QToolBar*>("toolbar");
+    QWidget* deleteButton = toolbar->widgetForAction(frame.Command(ID_DELETE_RECORD));
+    ASSERT_NE(deleteButton, nullptr);
+    const int gridCommands[] = {ID_INSERT_COLUMN, ID_DELETE_COLUMN, ID_INSERT_RECORD, ID_DELETE_RECORD};
+
+    // The Chart, Info and Notes pages and the focused list leave the hidden grid alone.
+    for (int page : {int(CTabView::Chart), int(CTabView::Info), int(CTabView::Notes)}) {
+        PickPage(frame, page);
+        for (int id : gridCommands)
+            EXPECT_FALSE(frame.Command(id)->isEnabled()) << id << " on page " << page;
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    }
+    PickPage(frame, CTabView::Data);
+    frame.Container()->Tables()->setFocus();
+    QCoreApplication::processEvents();
+    for (int id : gridCommands)
+        EXPECT_FALSE(frame.Command(id)->isEnabled()) << id << " with the list focused";
+    EXPECT_EQ(Records("Alpha"), 4);
+
+    // On the data page a record the user did not pick is deleted only after a question.
+    BoxAnswers answers;
+    PickPage(frame, CTabView::Data);
+    EXPECT_TRUE(frame.Command(ID_DELETE_RECORD)->isEnabled());
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("not picked")) << answers.texts[0].toStdString();
+    EXPECT_EQ(Records("Alpha"), 4);
+
+    // A picked record goes at once; the active cell keeps its column, and the chart and the list's
+    // row follow without a new selection. (The test driver keeps "FirstDateTime" as it is set; the
+    // test sets it as a driver that derives it from the records would.)
+    QAbstractItemModel* list = frame.Container()->Tables()->model();
+    EXPECT_EQ(list->index(0, TablesPane::Begin).data().toString(), "");
+    ASSERT_EQ(SetCommentText(kServer, database_.c_str(), "Alpha", "FirstDateTime", "1/2/2000", 260), 1);
+    frame.activateWindow();  // back from the question
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ClickCell(frame, 0, 1);
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.texts.size(), 1);
+    EXPECT_EQ(Records("Alpha"), 3);
+    EXPECT_EQ(FirstDateTime(kServer, database_.c_str(), "Alpha"), 36527);
+    EXPECT_EQ(tabs->DataPage()->Grid()->currentIndex().column(), 1);
+    EXPECT_EQ(tabs->GraphPage()->Data().Total(), 3u);
+    EXPECT_EQ(list->index(0, TablesPane::Begin).data().toString(), "1/2/2000");
+    pelorin.ExitInstance();
+}
+
+TEST_F(ExplorerCommandsTest, AContextMenuActsOnTheItemRightClicked)
+{
+    const std::string other = database_ + "B";
+    ASSERT_EQ(OpenModulePath(nvtest::kTestDriverFolder), 1);
+    ASSERT_EQ(CreateDatabase(kServer, other.c_str()), 1);
+    CloseModulePath(nvtest::kTestDriverFolder);
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
+    Start(pelorin);
+    MakeTable("Alpha", {36526});
+    pelorin.App().RefreshTables(true);
+    CMainFrame& frame = *pelorin.MainFrame();
+    ShowActive(frame);
+
+    // A right click on the other database makes it the caret; Delete in its menu names it.
+    QTreeWidget* tree = frame.Container()->Databases()->Tree();
+    QTreeWidgetItem* target = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0).toStdString() == other)
+            target = tree->topLevelItem(i);
+    ASSERT_NE(target, nullptr);
+    BoxAnswers answers;
+    QTimer::singleShot(50, [&frame] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.Command(ID_DATABASE_DELETE)).center());
+    });
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(target).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pelorin.App().GetSelectedDatabase(), other);
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains(QString::fromStdString(other))) << answers.texts[0].toStdString();
+
+    // The tables list's menu names its delete entry "&Delete" and acts on the table clicked.
+    ASSERT_TRUE(pelorin.App().SelectDatabase(database_.c_str()));
+    QCoreApplication::processEvents();
+    auto* entry = frame.findChild<QAction*>("tablesMenuDelete");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), "&Delete");
+    QTableView* tables = frame.Container()->Tables();
+    QTimer::singleShot(50, [entry] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    });
+    const QPoint row = tables->visualRect(tables->model()->index(0, 0)).center();
+    QTest::mousePress(tables->viewport(), Qt::RightButton, {}, row);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row, tables->viewport()->mapToGlobal(row));
+    QApplication::sendEvent(tables->viewport(), &menuEvent);
+    ASSERT_EQ(answers.texts.size(), 2);
+    EXPECT_TRUE(answers.texts[1].contains("\"Alpha\"")) << answers.texts[1].toStdString();
+    EXPECT_EQ(Records("Alpha"), 1);
+
+    ASSERT_EQ(OpenModulePath(nvtest::kTestDriverFolder), 1);
+    DeleteDatabase(kServer, other.c_str());
+    CloseModulePath(nvtest::kTestDriverFolder);
     pelorin.ExitInstance();
 }
 

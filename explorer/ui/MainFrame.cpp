@@ -175,7 +175,7 @@ void CMainFrame::BuildCommands()
 
     on(ID_DATABASE_NEW, [this] { app_.OnDatabaseNew(); });
     on(ID_DATABASE_OPEN, [this] { app_.OnDatabaseOpen(); });
-    on(ID_DATABASE_UPDATE, [this] { app_.OnDatabaseUpdate(); });
+    on(ID_DATABASE_UPDATE, [this] { RunTransfer([this] { app_.OnDatabaseUpdate(); }); });
     on(ID_DATABASE_CLOSE, [this] { app_.OnDatabaseClose(); });
     on(ID_DATABASE_DELETE, [this] { app_.OnDatabaseDelete(); });
     on(ID_APP_EXIT, [this] { close(); });
@@ -220,9 +220,9 @@ void CMainFrame::BuildCommands()
         if (DataPageFocused())
             data->Paste();
         else
-            PasteTables(*transfer_);
+            RunTransfer([this] { PasteTables(*transfer_); });
     });
-    on(ID_EDIT_PASTE_LINK, [this] { PasteLinkTables(*transfer_); });
+    on(ID_EDIT_PASTE_LINK, [this] { RunTransfer([this] { PasteLinkTables(*transfer_); }); });
     // The page commands act only on the selected table while the pages show it: a key pressed
     // while they are hidden must not change a table the user cannot see.
     auto onShown = [this, &on](int id, auto handler) {
@@ -231,10 +231,17 @@ void CMainFrame::BuildCommands()
                 handler();
         });
     };
-    onShown(ID_INSERT_COLUMN, [data] { data->InsertColumn(); });
-    onShown(ID_DELETE_COLUMN, [data] { data->DeleteColumn(); });
-    onShown(ID_INSERT_RECORD, [data] { data->InsertRecord(); });
-    onShown(ID_DELETE_RECORD, [data] { data->DeleteRecord(); });
+    auto onGrid = [this, &onShown](int id, auto handler) {
+        onShown(id, [this, handler] {
+            if (DataPageActive())
+                handler();
+        });
+    };
+    onGrid(ID_INSERT_COLUMN, [data] { data->InsertColumn(); });
+    onGrid(ID_DELETE_COLUMN, [data] { data->DeleteColumn(); });
+    onGrid(ID_INSERT_RECORD, [data] { data->InsertRecord(); });
+    onGrid(ID_DELETE_RECORD, [data] { data->DeleteRecord(); });
+    connect(data, &CDataView::tableChanged, this, &CMainFrame::ShownTableChanged);
     onShown(ID_VIEW_ZOOM_IN, [graph] { graph->ZoomIn(); });
     onShown(ID_VIEW_ZOOM_OUT, [graph] { graph->ZoomOut(); });
 }
@@ -333,6 +340,21 @@ bool CMainFrame::DataPageFocused() const
     return focus && container_->Tabs()->DataPage()->isAncestorOf(focus);
 }
 
+bool CMainFrame::DataPageActive() const
+{
+    const CTabView* tabs = container_->Tabs();
+    const QWidget* focus = QApplication::focusWidget();
+    return tabs->isVisible() && tabs->currentIndex() == CTabView::Data && focus && tabs->isAncestorOf(focus);
+}
+
+void CMainFrame::ShownTableChanged()
+{
+    container_->Tabs()->TableChanged();
+    app_.Tables().ForgetRows();
+    container_->Tables()->viewport()->update();
+    ScheduleCommandUpdate();
+}
+
 bool CMainFrame::ChartPageFocused() const
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -369,8 +391,15 @@ void CMainFrame::BuildMenus()
     add(dbs, {ID_DATABASE_UPDATE, ID_DATABASE_CLOSE, ID_DATABASE_DELETE});
     container_->Databases()->Tree()->SetContextMenu(dbs);
     auto* tables = new QMenu(tr("Tables"), this);
-    add(tables, {ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE_TABLE, ID_EDIT_PASTE_SELECT, ID_EDIT_SELECT_ALL,
-                 ID_EDIT_PASTE_LINK, ID_EDIT_UNLINK, ID_DATABASE_UPDATE});
+    add(tables, {ID_EDIT_COPY, ID_EDIT_PASTE});
+    // The menu's delete entry reads "&Delete": the command's own text names the Edit > Delete item.
+    QAction* deleteTable = commands_[ID_DELETE_TABLE];
+    QAction* deleteEntry = tables->addAction(tr("&Delete"), deleteTable, &QAction::trigger);
+    deleteEntry->setObjectName("tablesMenuDelete");
+    connect(deleteTable, &QAction::changed, deleteEntry, [deleteTable, deleteEntry] {
+        deleteEntry->setEnabled(deleteTable->isEnabled());
+    });
+    add(tables, {ID_EDIT_PASTE_SELECT, ID_EDIT_SELECT_ALL, ID_EDIT_PASTE_LINK, ID_EDIT_UNLINK, ID_DATABASE_UPDATE});
     container_->Tables()->SetContextMenu(tables);
     for (QMenu* menu : {dbs, tables})
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
@@ -448,6 +477,7 @@ void CMainFrame::UpdateCommands()
     const bool onChart = ChartPageFocused();
     const bool canPasteTables = CanPasteTables(*transfer_);
     const bool pages = PagesShowSelectedTable();
+    const bool grid = pages && DataPageActive();
     const std::pair<int, bool> states[] = {
         {ID_DATABASE_NEW, app_.CanDatabaseNew()},
         {ID_DATABASE_OPEN, true},
@@ -470,10 +500,10 @@ void CMainFrame::UpdateCommands()
         {ID_EDIT_COPY, onChart || (onData ? data->CanCopy() : tables.SelectedCount() > 0)},
         {ID_EDIT_PASTE, onData ? data->CanPaste() : canPasteTables},
         {ID_EDIT_PASTE_LINK, canPasteTables},
-        {ID_INSERT_COLUMN, pages && data->Sheet().CanCreateColumns()},
-        {ID_DELETE_COLUMN, pages && data->Sheet().CanCreateColumns()},
-        {ID_INSERT_RECORD, pages && data->Sheet().CanCreateRecords()},
-        {ID_DELETE_RECORD, pages && data->Sheet().CanCreateRecords() && !data->Sheet().IsEmpty()},
+        {ID_INSERT_COLUMN, grid && data->Sheet().CanCreateColumns()},
+        {ID_DELETE_COLUMN, grid && data->Sheet().CanCreateColumns()},
+        {ID_INSERT_RECORD, grid && data->Sheet().CanCreateRecords()},
+        {ID_DELETE_RECORD, grid && data->Sheet().CanCreateRecords() && !data->Sheet().IsEmpty()},
         {ID_VIEW_ZOOM_IN, pages && graph->Data().Total() > 0 && graph->Data().CanZoomIn()},
         {ID_VIEW_ZOOM_OUT, pages && graph->Data().CanZoomOut()},
     };
@@ -576,8 +606,33 @@ void CMainFrame::About()
                            .arg(QApplication::applicationVersion()));
 }
 
+void CMainFrame::RunTransfer(const std::function<void()>& transfer)
+{
+    if (transferRunning_)
+        return;
+    transferRunning_ = true;
+    transfer();
+    transferRunning_ = false;
+    if (closeAfterTransfer_) {
+        closeAfterTransfer_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (transferRunning_) {
+        // The window stays until the copy has stopped at a whole table; No lets the copy go on.
+        event->ignore();
+        if (!closeAfterTransfer_ &&
+            QMessageBox::question(this, kPelorinTitle,
+                                  tr("Tables are being copied. Do you wish to cancel the copy and quit?")) ==
+                QMessageBox::Yes) {
+            closeAfterTransfer_ = true;
+            app_.CancelProgress();
+        }
+        return;
+    }
     SaveBarState();
     QMainWindow::closeEvent(event);
 }

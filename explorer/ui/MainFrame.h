@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -60,6 +62,13 @@ private:
     bool DataPageFocused() const;
     // True while the chart page holds the focus: print and copy then act on its chart.
     bool ChartPageFocused() const;
+    // True while the data page is the page in use: shown, and the focus in the tab view. Its
+    // record and column commands act on the grid the user sees, never on a hidden one.
+    bool DataPageActive() const;
+    // The grid's edits reached the table: the chart, the info page and the list's row follow.
+    void ShownTableChanged();
+    // Runs a copy of tables (paste, paste link, update); a close asked for meanwhile is done after.
+    void RunTransfer(const std::function<void()>& transfer);
     // True while the tab pages are shown and show the one selected table.
     bool PagesShowSelectedTable();
 
@@ -70,5 +79,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QHash<int, QAction*> commands_;
     bool updatePending_ = false;
+    bool transferRunning_ = false;
+    bool closeAfterTransfer_ = false;
     std::unique_ptr<QtTransferHost> transfer_;
 };

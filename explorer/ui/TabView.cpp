@@ -56,6 +56,8 @@ CTabView::CTabView(QWidget* parent) : QTabWidget(parent)
     };
     for (int i = 0; i < PageCount; ++i)
         addTab(pages[i], ExplorerIcon(icons[i]), tr(captions[i]));
+    chartPage_ = pages[Chart];
+    infoPage_ = pages[Info];
     connect(this, &QTabWidget::tabBarClicked, this, [this](int i) {
         if (!Page(i))
             return;
@@ -77,6 +79,12 @@ QWidget* CTabView::FocusTarget(QWidget* pane)
 CTabPage* CTabView::Page(int i) const
 {
     return i >= 0 && i < count() ? static_cast<CTabPage*>(widget(i)) : nullptr;
+}
+
+void CTabView::TableChanged()
+{
+    chartPage_->Refresh(true);
+    infoPage_->Refresh(true);
 }
 
 void CTabView::RefreshPages(bool force)

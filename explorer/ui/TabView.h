@@ -33,6 +33,8 @@ public:
     CTabPage* Page(int i) const;
     // Refreshes the pages in the order chart, data, info, notes.
     void RefreshPages(bool force);
+    // The shown table changed through the data page: the chart and info pages read it again.
+    void TableChanged();
     // The pages show the table that source names (nothing until it is set).
     void SetTableSource(std::function<ViewTable()> source) { source_ = std::move(source); }
     CGraphView* GraphPage() const { return graph_; }
@@ -45,4 +47,6 @@ private:
     std::function<ViewTable()> source_;
     CGraphView* graph_;
     CDataView* data_;
+    CTabPage* chartPage_;
+    CTabPage* infoPage_;
 };

@@ -176,8 +176,10 @@ void CTablesView::OnFind()
     dialog->setWindowTitle(tr("Find"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(new QLabel(tr("Fi&nd what:"), dialog));
+    auto* label = new QLabel(tr("Fi&nd what:"), dialog);
+    layout->addWidget(label);
     auto* text = new QLineEdit(QString::fromStdString(pane_.LastFindText()), dialog);
+    label->setBuddy(text);  // the label shows its mnemonic, and Alt+N reaches the text
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* next = buttons->addButton(tr("&Find Next"), QDialogButtonBox::AcceptRole);

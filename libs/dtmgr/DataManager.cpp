@@ -334,6 +334,10 @@ int NvCanCreateRecord(const char* s, const char*, const char*) {
   const DriverFunctions* f = FunctionsOf(s);
   return f && f->CreateRecord && f->DeleteRecord && f->SetRecord;
 }
+int NvCanSetComment(const char* s, const char*, const char*) {
+  const DriverFunctions* f = FunctionsOf(s);
+  return f && f->SetCommentText;
+}
 
 int NvCopyTable(const char* ss, const char* sd, const char* st, const char* s, const char* d, const char* t) {
   return NvGuard(0, [&] {

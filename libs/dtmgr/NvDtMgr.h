@@ -50,6 +50,8 @@ NV_DRIVER_API int NvCanCreateDatabase(const char* server);
 NV_DRIVER_API int NvCanCreateTable(const char* server, const char* database);
 NV_DRIVER_API int NvCanCreateColumn(const char* server, const char* database, const char* table);
 NV_DRIVER_API int NvCanCreateRecord(const char* server, const char* database, const char* table);
+/* Nonzero when the server's module can write comments (it exports SetCommentText). */
+NV_DRIVER_API int NvCanSetComment(const char* server, const char* database, const char* table);
 /* Copies the dates and values of the source table into the existing destination table, creating
  * the columns it lacks. Nonzero only when every write succeeded; the same table as source and
  * destination is a successful no-op. */

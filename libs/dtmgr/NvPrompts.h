@@ -35,6 +35,8 @@ typedef struct NvPromptProvider {
    * texts on entry. Both answers are given back together, or neither. */
   int (*getLogin)(void* context, void* owner, const char* caption, const char* prompt, const char* userLabel,
                   const char* passwordLabel, char* user, int userSize, char* password, int passwordSize);
+  /* Tell the user something (why an answer was refused); no answer. */
+  void (*notice)(void* context, void* owner, const char* caption, const char* text);
 } NvPromptProvider;
 
 /* Registers the host's provider (copied; any function may be null). Null removes it. */
@@ -49,6 +51,8 @@ NV_PROMPTS_API int NvPromptString(void* owner, const char* caption, const char* 
 /* Both buffers must hold at least one byte; on cancel neither changes. */
 NV_PROMPTS_API int NvPromptLogin(void* owner, const char* caption, const char* prompt, const char* userLabel,
                                  const char* passwordLabel, char* user, int userSize, char* password, int passwordSize);
+/* Shows text to the user; nothing when there is no provider or it has no notices. */
+NV_PROMPTS_API void NvPromptNotice(void* owner, const char* caption, const char* text);
 
 #ifdef __cplusplus
 }

@@ -85,3 +85,11 @@ int NvPromptLogin(void* owner, const char* caption, const char* prompt, const ch
     return 1;
   });
 }
+
+void NvPromptNotice(void* owner, const char* caption, const char* text) {
+  if (!g_provider.notice || !text) return;
+  NvGuard(0, [&] {
+    g_provider.notice(g_provider.context, owner, caption, text);
+    return 0;
+  });
+}

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStringList>
 #include <QWidget>
 
@@ -101,11 +102,16 @@ int GetLogin(void*, void* owner, const char* caption, const char* prompt, const 
     return Answer(dialog.User(), user, userSize) && Answer(dialog.Password(), password, passwordSize);
 }
 
+void Notice(void*, void* owner, const char* caption, const char* text)
+{
+    QMessageBox::warning(Owner(owner), QString::fromUtf8(caption), QString::fromUtf8(text));
+}
+
 }  // namespace
 
 NvPromptProvider QtPromptDialogs()
 {
-    return {nullptr, ChooseName, OpenPath, GetString, GetLogin};
+    return {nullptr, ChooseName, OpenPath, GetString, GetLogin, Notice};
 }
 
 QtPromptProvider::QtPromptProvider(SetProvider setProvider) : setProvider_(setProvider)

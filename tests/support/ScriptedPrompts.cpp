@@ -44,10 +44,14 @@ int GetLogin(void* context, void*, const char* caption, const char* prompt, cons
   return 1;
 }
 
+void Notice(void* context, void*, const char* caption, const char* text) {
+  Script(context)->questions.push_back({"notice", caption ? caption : "", text, ""});
+}
+
 }  // namespace
 
 ScriptedPrompts::ScriptedPrompts() {
-  const NvPromptProvider provider{this, ChooseName, OpenPath, GetString, GetLogin};
+  const NvPromptProvider provider{this, ChooseName, OpenPath, GetString, GetLogin, Notice};
   NvSetPromptProvider(&provider);
 }
 

@@ -22,7 +22,7 @@ class ScriptedPrompts {
   std::deque<std::pair<std::string, std::string>> logins;
 
   struct Question {
-    std::string kind;  // "string", "choice", "path", "new path", "folder" or "login"
+    std::string kind;  // "string", "choice", "path", "new path", "folder", "login" or "notice" (told, not asked)
     std::string caption;
     std::string prompt;   // the prompt text; the offered names of a choice, comma-separated; a path's filter
     std::string initial;  // the buffer's text on entry (for a login: the user)

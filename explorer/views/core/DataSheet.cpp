@@ -377,7 +377,10 @@ void DataSheet::DeleteRecord(int row)
     const char* s = shown_.server.c_str();
     const char* d = shown_.database.c_str();
     const char* t = shown_.table.c_str();
-    ::DeleteRecord(s, d, t, Date(row));
+    if (::DeleteRecord(s, d, t, Date(row)) <= 0) {
+        activeRow_ = row;  // nothing was deleted: the cursor stays where it was
+        return;
+    }
     CloseTable(s, d, t);
     Fill();
     activeRow_ = std::min(std::max(row - 1, 0), RowCount() - 1);

@@ -9,8 +9,10 @@ void NoteEditor::Refresh(const ViewTable& table)
     shown_ = table.Selected() ? table : ViewTable{};
     text_.clear();
     maxLength_ = 0;
+    writable_ = false;
     if (!shown_.Selected())
         return;
+    writable_ = NvCanSetComment(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str()) != 0;
     const int max = MaxCommentText(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str());
     ReadComment(shown_, kNotesComment, std::max(max, 0) + 1, text_);
     // Also before the first note is saved: the editor then never takes more than can be stored.
@@ -43,9 +45,15 @@ bool NoteEditor::Write(const std::string& text)
     const bool fits = max <= 0 || static_cast<int>(text.size()) < max;
     if (fits && SetCommentText(s, d, t, kNotesComment, text.c_str(), max) > 0)
         return true;
-    prompts_.Notify(fits
-                        ? "Cannot save the notes."
-                        : "The notes are too long to be saved: at most " + std::to_string(max - 1) + " characters fit.",
-                    SheetIcon::Exclamation);
+    if (fits)
+        prompts_.Notify("Cannot save the notes.", SheetIcon::Exclamation);
+    else
+        NotifyTooLong(max - 1);
     return false;
+}
+
+void NoteEditor::NotifyTooLong(int max)
+{
+    prompts_.Notify("The notes are too long to be saved: at most " + std::to_string(max) + " characters fit.",
+                    SheetIcon::Exclamation);
 }

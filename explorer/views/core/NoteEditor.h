@@ -15,6 +15,8 @@ public:
 
     const ViewTable& Shown() const { return shown_; }
     bool Enabled() const { return shown_.Selected(); }
+    // False when the table's driver cannot store notes: the page then only shows them.
+    bool Writable() const { return writable_; }
     // The note as read; the editor shows it.
     const std::string& Text() const { return text_; }
     // Longest note the editor accepts (0: no limit known).
@@ -25,6 +27,8 @@ public:
     bool Save(const std::string& text);
     // Empties the stored note (the editor keeps its text until the next refresh).
     bool Clear();
+    // Tells the user that a note of more than max bytes cannot be stored.
+    void NotifyTooLong(int max);
 
 private:
     bool Write(const std::string& text);
@@ -33,6 +37,7 @@ private:
     ViewTable shown_;
     std::string text_;
     int maxLength_ = 0;
+    bool writable_ = false;
 };
 
 inline constexpr char kNotesComment[] = "SeriesNotes";

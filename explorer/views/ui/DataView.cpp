@@ -2,6 +2,7 @@
 
 #include "Clipboard.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -62,11 +63,14 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
         // A new date moves the record to its place: the rows change.
         bool stored = false;
         Reset([&] { stored = sheet_.EndEdit(index.row(), 0, text); });
+        if (stored)
+            emit edited();
         return stored;
     }
     if (!sheet_.EndEdit(index.row(), index.column(), text))
         return false;
     emit dataChanged(index, index);
+    emit edited();
     return true;
 }
 
@@ -99,7 +103,31 @@ CDataView::CDataView(QWidget* parent)
     layout->addWidget(caption_);
     layout->addWidget(grid_, 1);
     connect(grid_, &QWidget::customContextMenuRequested, this, &CDataView::OpenMenu);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowActiveRow(grid_->currentIndex().column()); });
+    // The selection model forgets the current cell on a reset: its column is taken before.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { resetColumn_ = std::max(grid_->currentIndex().column(), 0); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        grid_->resizeColumnsToContents();
+        ShowActiveRow(resetColumn_);
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                for (int column = from.column(); column <= to.column(); ++column)
+                    grid_->resizeColumnToContents(column);
+            });
+    connect(model_, &DataGridModel::edited, this, &CDataView::tableChanged);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!placing_)
+            userPicked_ = true;
+    });
+    grid_->viewport()->installEventFilter(this);
+}
+
+bool CDataView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonPress)
+        userPicked_ = true;  // also a click on the cell that is already active
+    return QWidget::eventFilter(watched, event);
 }
 
 void CDataView::Refresh(const ViewTable& table, bool force)
@@ -109,13 +137,15 @@ void CDataView::Refresh(const ViewTable& table, bool force)
         return;
     model_->Reset([&] { sheet_.Refresh(table, force); });
     caption_->setText(QString::fromStdString(sheet_.Caption()));
-    grid_->resizeColumnsToContents();
+    userPicked_ = false;
 }
 
 void CDataView::ShowActiveRow(int column)
 {
-    const QModelIndex active = model_->index(sheet_.ActiveRow(), std::max(column, 0));
+    const QModelIndex active = model_->index(sheet_.ActiveRow(), std::min(std::max(column, 0), model_->columnCount() - 1));
+    placing_ = true;
     grid_->setCurrentIndex(active);
+    placing_ = false;
     grid_->scrollTo(active);
 }
 
@@ -161,7 +191,7 @@ void CDataView::Paste()
     const QModelIndex at = grid_->currentIndex();
     if (!CanPaste() || !GetClipboardText(text, nullptr))
         return;
-    model_->Reset([&] { sheet_.Paste(std::max(at.row(), 0), std::max(at.column(), 0), text); });
+    Change([&] { sheet_.Paste(std::max(at.row(), 0), std::max(at.column(), 0), text); });
 }
 
 void CDataView::SelectAll()
@@ -171,27 +201,33 @@ void CDataView::SelectAll()
 
 void CDataView::InsertColumn()
 {
-    model_->Reset([&] { sheet_.InsertColumn(); });
-    grid_->resizeColumnsToContents();
+    Change([&] { sheet_.InsertColumn(); });
 }
 
 void CDataView::DeleteColumn()
 {
     const int column = grid_->currentIndex().column();
-    model_->Reset([&] { sheet_.DeleteColumn(column); });
+    Change([&] { sheet_.DeleteColumn(column); });
 }
 
 void CDataView::InsertRecord()
 {
-    model_->Reset([&] { sheet_.InsertRecord(); });
+    Change([&] { sheet_.InsertRecord(); });
 }
 
 void CDataView::DeleteRecord()
 {
     const QModelIndex at = grid_->currentIndex();
-    if (!at.isValid())
+    if (!at.isValid() || sheet_.IsEmpty())
         return;
-    model_->Reset([&] { sheet_.DeleteRecord(at.row()); });
+    if (!userPicked_) {
+        const QString date = model_->index(at.row(), 0).data().toString();
+        const std::string question = "You are about to delete the record of " + date.toStdString() +
+                                     ", which was not picked in the grid. Are you sure that you wish to continue?";
+        if (!prompts_.Confirm(question))
+            return;
+    }
+    Change([&] { sheet_.DeleteRecord(at.row()); });
 }
 
 void CDataView::OpenMenu(const QPoint& at)

@@ -23,6 +23,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+signals:
+    // A cell edit reached the table.
+    void edited();
+
+public:
+
     // Runs a change of the sheet that may replace its rows.
     template <typename Change>
     void Reset(Change change)
@@ -58,10 +64,28 @@ public:
     void InsertColumn();
     void DeleteColumn();
     void InsertRecord();
+    // Deletes the active record; one the user did not pick in the grid is deleted only after a
+    // question.
     void DeleteRecord();
 
+signals:
+    // The shown table's records or columns changed here: the other views of it are stale.
+    void tableChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void ShowActiveRow(int column = 0);
+    // Makes the sheet's active row the current row, in the given column, as the program's choice.
+    void ShowActiveRow(int column);
+    // A change of the sheet that may replace its rows: the active cell keeps its column and the
+    // columns fit their new contents.
+    template <typename Edit>
+    void Change(Edit edit)
+    {
+        model_->Reset(edit);
+        emit tableChanged();
+    }
     void OpenMenu(const QPoint& at);
     // The selection's bounding range; false when nothing is selected.
     bool SelectedRange(int& top, int& left, int& bottom, int& right) const;
@@ -71,4 +95,7 @@ private:
     QLabel* caption_;
     QTableView* grid_;
     DataGridModel* model_;
+    int resetColumn_ = 0;      // the active cell's column before a reset of the rows
+    bool placing_ = false;     // the program, not the user, moves the active cell
+    bool userPicked_ = false;  // the user chose the active cell since the table was shown
 };

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,7 +105,8 @@ CNoteView::CNoteView(QWidget* parent)
 }
 
 // The editor refuses text beyond what the table can store: what was just typed or pasted before
-// the cursor is cut back until the note fits. (Undoing would take back a whole run of typing.)
+// the cursor is cut back until the note fits, and the user is told, once the edit is done.
+// (Undoing would take back a whole run of typing.)
 void CNoteView::KeepWithinLimit()
 {
     const int max = notes_.MaxLength();
@@ -121,6 +123,7 @@ void CNoteView::KeepWithinLimit()
     }
     cursor.setPosition(from, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();  // changes the text again, now within the limit
+    QTimer::singleShot(0, this, [this, max] { notes_.NotifyTooLong(max); });
 }
 
 void CNoteView::Refresh(const ViewTable& table)
@@ -128,8 +131,10 @@ void CNoteView::Refresh(const ViewTable& table)
     notes_.Refresh(table);
     caption_->setText(QString::fromStdString(notes_.Shown().table));
     edit_->setPlainText(QString::fromStdString(notes_.Text()));
-    for (QWidget* w : {static_cast<QWidget*>(edit_), static_cast<QWidget*>(save_), static_cast<QWidget*>(clear_)})
-        w->setEnabled(notes_.Enabled());
+    edit_->setEnabled(notes_.Enabled());
+    edit_->setReadOnly(!notes_.Writable());  // shown, but never edited to fail at Save
+    for (QPushButton* button : {save_, clear_})
+        button->setEnabled(notes_.Writable());
 }
 
 void CNoteView::Save()

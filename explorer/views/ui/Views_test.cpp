@@ -233,6 +233,46 @@ TEST_F(ViewsGuiTest, FourPagesShowTheSelectedTable)
     EXPECT_FALSE(notes->Editor()->isEnabled());
 }
 
+TEST_F(ViewsGuiTest, NotesSayWhatTheStoreCannotHold)
+{
+    CNoteView notes;
+    notes.resize(500, 300);
+    notes.show();
+    notes.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&notes));
+    auto* save = notes.findChild<QPushButton*>("save");
+
+    // A driver that cannot store notes shows them, but offers no edit that Save would refuse.
+    notes.Refresh({kReadOnly, "Seeded", "Quotes"});
+    EXPECT_TRUE(notes.Editor()->isEnabled());
+    EXPECT_TRUE(notes.Editor()->isReadOnly());
+    EXPECT_FALSE(save->isEnabled());
+
+    // A note longer than the store holds is told when the editor cuts it, before any Save.
+    const ViewTable t = Table("Noted");
+    MakeTable(t, {"Close"}, {kJan1});
+    notes.Refresh(t);
+    EXPECT_FALSE(notes.Editor()->isReadOnly());
+    EXPECT_TRUE(save->isEnabled());
+    QStringList told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->accept();
+        }
+    });
+    answer.start(20);
+    QApplication::clipboard()->setText(QString(9000, 'n'));
+    notes.Editor()->setFocus();
+    QTest::keyClick(notes.Editor(), Qt::Key_V, Qt::ControlModifier);
+    QTest::qWait(200);
+    const int max = MaxCommentText(kServer, kDb, "Noted");
+    EXPECT_EQ(notes.Editor()->toPlainText().size(), max - 1);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("too long")) << told[0].toStdString();
+}
+
 // Runs the box and acts on the dialog once it is shown.
 template <typename Act>
 int RunBox(unsigned style, Act act)
