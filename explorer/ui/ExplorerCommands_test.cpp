@@ -302,6 +302,17 @@ TEST_F(ExplorerCommandsTest, RecordCommandsActOnlyOnTheGridTheUserSees)
     EXPECT_EQ(tabs->DataPage()->Grid()->currentIndex().column(), 1);
     EXPECT_EQ(tabs->GraphPage()->Data().Total(), 3u);
     EXPECT_EQ(list->index(0, TablesPane::Begin).data().toString(), "1/2/2000");
+
+    // A record inserted into a table without records shows its whole date: the columns fit it.
+    MakeTable("Fresh", {});
+    pelorin.App().RefreshTables(true);
+    ASSERT_TRUE(pelorin.App().SelectTable("Fresh"));
+    ClickCell(frame, 0, 0);
+    frame.Command(ID_INSERT_RECORD)->trigger();
+    QTableView* grid = tabs->DataPage()->Grid();
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    const QString date = grid->model()->index(0, 0).data().toString();
+    EXPECT_GT(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(date)) << date.toStdString();
     pelorin.ExitInstance();
 }
 
@@ -359,6 +370,71 @@ TEST_F(ExplorerCommandsTest, AContextMenuActsOnTheItemRightClicked)
     DeleteDatabase(kServer, other.c_str());
     CloseModulePath(nvtest::kTestDriverFolder);
     pelorin.ExitInstance();
+}
+
+TEST_F(ExplorerCommandsTest, ClosingDuringACopyAsksAndQuitsOnlyOnceTheCopyStopped)
+{
+    const std::string target = database_ + "Copy";
+    ASSERT_EQ(OpenModulePath(nvtest::kTestDriverFolder), 1);
+    ASSERT_EQ(CreateDatabase(kServer, target.c_str()), 1);
+    CloseModulePath(nvtest::kTestDriverFolder);
+    PelorinApplication pelorin(nvtest::kTestDriverFolder);
+    Start(pelorin);
+    constexpr int kTables = 30;
+    for (int i = 0; i < kTables; ++i)
+        MakeTable(("T" + std::to_string(100 + i)).c_str(), {36526, 36527, 36528});
+    pelorin.App().RefreshTables(true);
+    CMainFrame& frame = *pelorin.MainFrame();
+    ShowActive(frame);
+    QWidget* tables = frame.Container()->Tables();
+    auto copyAndPaste = [&] {
+        ASSERT_TRUE(pelorin.App().SelectDatabase(database_.c_str()));
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        tables->setFocus();
+        QTest::keyClick(tables, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(tables, Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(pelorin.App().SelectDatabase(target.c_str()));
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        tables->setFocus();
+        QTimer::singleShot(0, &frame, &QWidget::close);  // reaches the window while the copy runs
+        QTest::keyClick(tables, Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(100);
+    };
+    auto copied = [&] { return NumTables(kServer, target.c_str()); };
+
+    {
+        BoxAnswers no(false);  // No: the copy goes on to its end and the window stays
+        copyAndPaste();
+        ASSERT_EQ(no.texts.size(), 1);
+        EXPECT_TRUE(no.texts[0].contains("cancel the copy")) << no.texts[0].toStdString();
+    }
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(copied(), kTables);
+
+    for (int i = 0; i < kTables; ++i)
+        DeleteTable(kServer, target.c_str(), ("T" + std::to_string(100 + i)).c_str());
+    {
+        BoxAnswers yes(true);  // Yes: the copy stops at a whole table, then the window closes
+        copyAndPaste();
+        EXPECT_EQ(yes.texts.size(), 1);
+    }
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_LT(copied(), kTables);
+    for (int i = 0; i < copied(); ++i) {
+        char name[64] = "";
+        ASSERT_EQ(GetTableName(kServer, target.c_str(), i, name, sizeof name), 1);
+        OpenTable(kServer, target.c_str(), name);
+        EXPECT_EQ(NumRecords(kServer, target.c_str(), name, FirstDateTime(kServer, target.c_str(), name),
+                             LastDateTime(kServer, target.c_str(), name)),
+                  3)
+            << name << " copied whole";
+    }
+    pelorin.ExitInstance();
+    ASSERT_EQ(OpenModulePath(nvtest::kTestDriverFolder), 1);
+    DeleteDatabase(kServer, target.c_str());
+    CloseModulePath(nvtest::kTestDriverFolder);
 }
 
 // Answers the print dialog, when the next command opens one, by printing into the PDF file.

@@ -314,7 +314,7 @@ TEST_F(AccessDriverTest, ALinkThatCannotBeStoredWholeLeavesNoLink) {
 }
 
 // The file chooser takes new names, starts at the file chosen last, and refuses a path that does
-// not fit a database name rather than cutting it.
+// not fit a database name rather than cutting it, telling the user why.
 TEST_F(AccessDriverTest, TheFileChooserNamesNewFilesAndRefusesLongPaths) {
   nvtest::ScriptedPrompts prompts;
   EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, nullptr, 260), 1);
@@ -333,13 +333,15 @@ TEST_F(AccessDriverTest, TheFileChooserNamesNewFilesAndRefusesLongPaths) {
   prompts.answers = {longPath};
   EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, buffer, sizeof buffer), 0);
   EXPECT_EQ(std::string(buffer), "");
-  ASSERT_EQ(prompts.questions.size(), 2u);
+  ASSERT_EQ(prompts.questions.size(), 3u);
   EXPECT_EQ(prompts.questions[1].initial, File("fresh.mdb")) << "starts at the file chosen last";
+  EXPECT_EQ(prompts.questions[2].kind, "notice") << "the user is told why, not only the log";
+  EXPECT_NE(prompts.questions[2].prompt.find("too long"), std::string::npos) << prompts.questions[2].prompt;
 
   std::strcpy(buffer, File("given.mdb").c_str());
   prompts.answers = {File("other.mdb")};
   ASSERT_EQ(OpenDatabaseDlg(nullptr, kServer, buffer, sizeof buffer), 1);
-  EXPECT_EQ(prompts.questions[2].initial, File("given.mdb"));
+  EXPECT_EQ(prompts.questions[3].initial, File("given.mdb"));
   EXPECT_EQ(std::string(buffer), File("other.mdb"));
   EXPECT_EQ(OpenDatabaseDlg(nullptr, kServer, buffer, sizeof buffer), 0) << "cancelled";
 }
