@@ -183,8 +183,8 @@ bool KModelARIMA::Load(KFolder* folder) {
   m_maxMAOrder = ma->ReadInt();
   m_constant = ma->ReadDouble();
   // Orders size the coefficient lists: a damaged record must not make them huge or negative.
-  bool intact = IsOrder(p) && IsOrder(q) && IsOrder(m_diffOrder) && IsOrder(m_seasonLength) &&
-                ReadDoubles(ar, p, m_ar) && ReadDoubles(ar, p + m_diffOrder, m_combinedAr) && ReadDoubles(ma, q, m_ma);
+  bool intact = IsOrder(p) && IsOrder(q) && IsOrder(m_diffOrder) && ReadDoubles(ar, p, m_ar) &&
+                ReadDoubles(ar, p + m_diffOrder, m_combinedAr) && ReadDoubles(ma, q, m_ma);
   if (!intact) {
     WriteObjectLog(InputName(), Title(), "load - ERROR: damaged ARIMA orders or coefficients");
     ResetFields();
@@ -194,6 +194,12 @@ bool KModelARIMA::Load(KFolder* folder) {
       !IsOrderRange(m_minMAOrder, m_maxMAOrder)) {
     ResetFields();
     return RefuseRecord(folder, "ARIMA order limits");
+  }
+  // The season sizes nothing here, and the detection finds seasons of thousands in long daily series:
+  // only the series it is used on bounds it, and forecasting refuses one that series cannot hold.
+  if (m_seasonLength < 0) {
+    ResetFields();
+    return RefuseRecord(folder, "a season");
   }
   return true;
 }

@@ -78,7 +78,7 @@ struct ArimaFitted {
 
 // Rolling one-step forecasts: each position from `first` on is forecast one lead ahead from the
 // p + q + 14 (seasonally differenced) values just before it, then integrated back to a level with
-// the observed value one season earlier.
+// the observed value one season earlier. An error when the series is no longer than its season.
 ArimaFitted RollingOneStepForecasts(const double* x, int n, const ArimaModel& model, int season, double alpha);
 
 }  // namespace numkit
