@@ -15,6 +15,7 @@
 #include "ModelFileTest.h"
 #include "ModelTestLog.h"
 #include "ModelTestSeries.h"
+#include "ObjectIdText.h"
 
 namespace {
 // x_t = 10 + 0.7 (x_{t-1} - 10) + a_t with unit Gaussian innovations, from a fixed seed.
@@ -164,6 +165,32 @@ TEST_F(ModelFileTest, ArimaRecordWithDamagedOrdersDoesNotLoad) {
     EXPECT_EQ(loaded.GetSeasonLength(), c.loads ? c.value : 0);
     EXPECT_EQ(loaded.GetAROrder(), 0);
   }
+}
+
+// Only a model fitted without white residuals carries the mark, so other records stay as they were.
+TEST_F(ModelFileTest, ArimaRecordMarksResidualsThatAreNotWhite) {
+  uint64_t id;
+  {
+    KModelARIMA model;
+    id = model.GetId();
+    ASSERT_TRUE(model.SaveAll());
+  }
+  KFolder record;
+  ASSERT_TRUE(Store()->Load(id, &record));
+  EXPECT_EQ(record.Find("ResidualsNotWhite"), nullptr);
+  record.GetFile("ResidualsNotWhite")->WriteBool(true);
+  KFolder marked;
+  ASSERT_TRUE(StoreAndReload(id, record, marked));
+  KModelARIMA loaded;
+  ASSERT_TRUE(loaded.Load(&marked));
+  EXPECT_FALSE(loaded.ResidualsWhite());
+  char text[kIdTextSize];
+  KFolder saved(IdToText(id, text));
+  ASSERT_TRUE(loaded.Save(&saved));
+  KFolderSlot* mark = saved.Find("ResidualsNotWhite");
+  ASSERT_TRUE(mark && mark->file);
+  mark->file->Seek(0);
+  EXPECT_TRUE(mark->file->ReadBool());
 }
 
 TEST_F(ModelFileTest, ArimaSearchLevelIsKeptWithinItsRange) {
