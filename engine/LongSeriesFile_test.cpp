@@ -9,16 +9,16 @@
 #include "KModelARIMA.h"
 #include "KShellModel.h"
 #include "ModelFileTest.h"
-#include "ModelTreeDump.h"
+#include "ModelTreeTestDump.h"
 #include "ShellTestSeries.h"
 
 namespace {
 
 using LongSeriesFileTest = ModelFileTest;
 
-// What model_file_dump prints for the file, and its exit status.
+// What model_file_test_dump prints for the file, and its exit status.
 std::string DumpInNewProcess(const std::string& path, int& status) {
-  const std::string command = "'" MODEL_FILE_DUMP "' '" + path + "' 2>&1";
+  const std::string command = "'" MODEL_FILE_TEST_DUMP "' '" + path + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   if (!pipe) return status = -1, out;
