@@ -32,7 +32,9 @@ const KChannel* OutputNamed(const KShellModel& model, const std::string& name) {
   return nullptr;
 }
 
-TEST_F(ForecastCoverage, ShortAndSeasonalSeriesFallBackToTheLinearTrend) {
+// A series too short for the order search falls back to the linear trend; a seasonal one whose
+// orders all leave residuals short of white keeps ARIMA, from the orders closest to white.
+TEST_F(ForecastCoverage, ShortSeriesFallBackToTheLinearTrendAndNoisySeasonalOnesKeepArima) {
   auto* model = new KShellModel();
   AddSeries(*model, "Short32", 32, 0);
   AddSeries(*model, "Seasonal40", 40, 12);
@@ -45,13 +47,16 @@ TEST_F(ForecastCoverage, ShortAndSeasonalSeriesFallBackToTheLinearTrend) {
     EXPECT_EQ(output->NumForecasts(), 3) << name;
   }
   EXPECT_TRUE(LogHasLine("Series: Short32 - Model: ARIMA - not fitted - Univariate linear regression used instead"));
-  EXPECT_TRUE(LogHasLine("Series: Seasonal40 - Model: ARIMA - not fitted - Univariate linear regression used instead"));
+  EXPECT_TRUE(
+      LogHasLine("Series: Seasonal40 - Model: ARIMA - order search - residuals not white: no model orders "
+                 "within the limits leave white residuals, the closest are kept"));
 
   std::string welcome, matrix;
   ASSERT_TRUE(model->WelcomePage(welcome));
   ASSERT_TRUE(model->MatrixPage(matrix));
   EXPECT_NE(welcome.find("Short32</a> - Univariate linear regression</li>"), std::string::npos) << welcome;
-  EXPECT_NE(matrix.find("Seasonal40 - Univariate linear regression</font>"), std::string::npos) << matrix;
+  EXPECT_NE(matrix.find("Short32 - Univariate linear regression</font>"), std::string::npos) << matrix;
+  EXPECT_NE(matrix.find("Seasonal40 - ARIMA</font>"), std::string::npos) << matrix;
 }
 
 // Quote tables have gaps: a day without a value (missing, NaN or minus infinity, as a driver may give

@@ -2,9 +2,12 @@
 // (seeded random walk with a weekly season, each series following the one before at lag 2, weekends
 // left out), for 5x250, 20x2500 and 50x5000. Beside the times it prints callgrind's instruction
 // counts of each phase (when valgrind is installed) and R's time for the numerical work of the same
-// calculation on the same data (ARIMA fits and lagged-correlation scoring) over ours.
+// calculation on the same data (ARIMA fits and lagged-correlation scoring) over ours. Then it times the
+// calculation of 5x5000 and 5x40000 (best of three each) and prints the ratio of their costs per
+// point: near 1 while the work grows with the length, 8 if it grew with its square.
 //
 // Usage: bench_engine_pipeline            all sizes, with R and callgrind
+//        bench_engine_pipeline --per-point     only the cost per point of long series
 //        bench_engine_pipeline S N --counted   one size, phases marked for callgrind (used internally)
 #include <valgrind/callgrind.h>
 
@@ -143,12 +146,33 @@ std::vector<long long> CallgrindCounts(const char* self, int seriesCount, int le
   return counts;
 }
 
+// Best-of-three calculation times of 5x5000 and 5x40000 and the ratio of their costs per point.
+void PrintCostPerPoint(const std::filesystem::path& folder) {
+  const int shortLength = 5000, longLength = 40000, seriesCount = 5;
+  double best[2] = {0, 0};
+  for (int k = 0; k < 2; ++k)
+    for (int run = 0; run < 3; ++run) {
+      const double seconds = RunSize(seriesCount, k ? longLength : shortLength, folder, nullptr).calculate;
+      if (run == 0 || seconds < best[k]) best[k] = seconds;
+    }
+  const double shortPerPoint = best[0] / (seriesCount * shortLength),
+               longPerPoint = best[1] / (seriesCount * longLength);
+  std::printf("\ncalc s, best of 3: %dx%d %.3f, %dx%d %.3f; cost per point %dx%d / %dx%d: %.2f (at most 3 wanted)\n",
+              seriesCount, shortLength, best[0], seriesCount, longLength, best[1], seriesCount, longLength, seriesCount,
+              shortLength, longPerPoint / shortPerPoint);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::filesystem::path folder = WorkFolder();
   if (argc == 4 && std::string(argv[3]) == "--counted") {
     RunSize(std::atoi(argv[1]), std::atoi(argv[2]), folder, nullptr);
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--per-point") {
+    PrintCostPerPoint(folder);
     std::filesystem::remove_all(folder);
     return 0;
   }
@@ -170,6 +194,7 @@ int main(int argc, char** argv) {
   std::printf(
       "(above 1: ours is faster; -1: R or valgrind missing; the calculation also fits time steps and\n"
       " trends, so the ratio understates the numerical part)\n");
+  PrintCostPerPoint(folder);
   std::filesystem::remove_all(folder);
   return 0;
 }

@@ -18,6 +18,8 @@ constexpr int kIterationLimit = 10000;
 constexpr int kLargestOrder = 1000;
 // The order search fits a model for every combination up to the limits: larger ones would run for hours.
 constexpr int kLargestOrderLimit = 10;
+// Present, holding true, in the record of a model whose residuals are not white.
+constexpr char kNotWhiteFile[] = "ResidualsNotWhite";
 
 bool ReadDoubles(KFile* file, int count, std::vector<double>& values) {
   values.assign(static_cast<size_t>(count), 0.0);
@@ -65,9 +67,13 @@ bool KModelARIMA::Fit() {
   };
   numkit::ArimaIdentification found;
   if (m_minAROrder == 0 && m_minMAOrder == 0) {
-    // No starting order: the search starts from MA(1) when that whitens at least as well as AR(1).
+    // No starting order: the search starts from MA(1) when that whitens at least as well as AR(1);
+    // where neither finds white residuals, from the one whose kept orders came closer.
     numkit::ArimaIdentification fromAr = search(1, 0), fromMa = search(0, 1);
-    found = fromMa.significance >= fromAr.significance ? std::move(fromMa) : std::move(fromAr);
+    const bool neitherWhite = fromAr.ok() && fromMa.ok() && !fromAr.white && !fromMa.white;
+    const bool takeMa = neitherWhite ? fromMa.modelSignificance >= fromAr.modelSignificance
+                                     : fromMa.significance >= fromAr.significance;
+    found = takeMa ? std::move(fromMa) : std::move(fromAr);
   } else {
     found = search(m_minAROrder, m_minMAOrder);
   }
@@ -75,6 +81,10 @@ bool KModelARIMA::Fit() {
     LogStepError(("order search - ERROR: " + found.error).c_str());
     return false;
   }
+  if (!found.white)
+    LogStepError(
+        "order search - residuals not white: no model orders within the limits leave white residuals, the closest "
+        "are kept");
 
   m_diffOrder = found.model.d;
   m_ar = found.model.ar;
@@ -82,6 +92,7 @@ bool KModelARIMA::Fit() {
   m_constant = found.model.constant;
   m_whiteNoiseVariance = found.model.whiteNoiseVariance;
   m_seasonLength = season;
+  m_residualsWhite = found.white;
   numkit::ArimaForecast oneLead = numkit::ForecastSeasonalArima(x, n, Model(), season, 1.0 - m_confidence, 1);
   if (!oneLead.ok()) {
     LogStepError(("forecast - ERROR: " + oneLead.error).c_str());
@@ -135,6 +146,7 @@ void KModelARIMA::ResetFields() {
   m_ar.clear();
   m_combinedAr.clear();
   m_ma.clear();
+  m_residualsWhite = true;
 }
 
 bool KModelARIMA::Save(KFolder* folder) {
@@ -159,6 +171,8 @@ bool KModelARIMA::Save(KFolder* folder) {
   ma->WriteInt(m_maxMAOrder);
   ma->WriteDouble(m_constant);
   WriteDoubles(ma, m_ma);
+  // Only models fitted without white residuals carry the mark: other records stay as they were.
+  if (!m_residualsWhite) folder->GetFile(kNotWhiteFile)->WriteBool(true);
   return true;
 }
 
@@ -182,9 +196,11 @@ bool KModelARIMA::Load(KFolder* folder) {
   m_minMAOrder = ma->ReadInt();
   m_maxMAOrder = ma->ReadInt();
   m_constant = ma->ReadDouble();
+  if (KFolderSlot* notWhite = folder->Find(kNotWhiteFile); notWhite && notWhite->file)
+    m_residualsWhite = !notWhite->file->ReadBool();
   // Orders size the coefficient lists: a damaged record must not make them huge or negative.
-  bool intact = IsOrder(p) && IsOrder(q) && IsOrder(m_diffOrder) && IsOrder(m_seasonLength) &&
-                ReadDoubles(ar, p, m_ar) && ReadDoubles(ar, p + m_diffOrder, m_combinedAr) && ReadDoubles(ma, q, m_ma);
+  bool intact = IsOrder(p) && IsOrder(q) && IsOrder(m_diffOrder) && ReadDoubles(ar, p, m_ar) &&
+                ReadDoubles(ar, p + m_diffOrder, m_combinedAr) && ReadDoubles(ma, q, m_ma);
   if (!intact) {
     WriteObjectLog(InputName(), Title(), "load - ERROR: damaged ARIMA orders or coefficients");
     ResetFields();
@@ -194,6 +210,12 @@ bool KModelARIMA::Load(KFolder* folder) {
       !IsOrderRange(m_minMAOrder, m_maxMAOrder)) {
     ResetFields();
     return RefuseRecord(folder, "ARIMA order limits");
+  }
+  // The season sizes nothing here, and the detection finds seasons of thousands in long daily series:
+  // only the series it is used on bounds it, and forecasting refuses one that series cannot hold.
+  if (m_seasonLength < 0) {
+    ResetFields();
+    return RefuseRecord(folder, "a season");
   }
   return true;
 }
@@ -208,6 +230,10 @@ constexpr char kARRow[] =
 constexpr char kMARow[] =
     "<p><div class=\"math\"><em>Q</em><sub><em><%indexMA%></em></sub><em> = </em><%valueMA%></div> - moving "
     "average coefficient</p>";
+
+constexpr char kNotWhiteRow[] =
+    "<p><strong>Residuals not white</strong>: no model orders within the limits leave white residuals; these "
+    "came closest.</p>";
 
 // One row per coefficient, numbered from 1.
 std::string CoefficientRows(const char* row, const char* index, const char* value, const double* values, int count) {
@@ -235,6 +261,7 @@ bool KModelARIMA::DescriptionPage(std::string& page) {
   ReplacePlaceholderInt(page, "<%numMA%>", "%d", GetMAOrder());
   ReplacePlaceholder(page, "<%MAs%>", CoefficientRows(kMARow, "<%indexMA%>", "<%valueMA%>", m_ma.data(), GetMAOrder()));
   ReplacePlaceholderNumber(page, "<%whiteNV%>", "%g", m_whiteNoiseVariance);
+  ReplacePlaceholder(page, "<%whiteness%>", m_residualsWhite ? "" : kNotWhiteRow);
   return true;
 }
 

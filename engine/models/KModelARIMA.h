@@ -12,7 +12,8 @@
 class KModelARIMA : public KStatModel {
  public:
   // False, with a log line naming the reason, when the order search or the estimation fails
-  // (series too short, flat or gapped, no whitening orders): such a model is not fitted.
+  // (series too short, flat or gapped, no orders to estimate): such a model is not fitted. Where no
+  // orders leave white residuals, those closest to it are fitted, with a log line saying so.
   bool Fit() override;
   // Forecasts from the stored orders and coefficients; false with a log line when they cannot
   // forecast this series.
@@ -35,6 +36,8 @@ class KModelARIMA : public KStatModel {
   const std::vector<double>& GetARCoefficients() const { return m_ar; }
   const std::vector<double>& GetCombinedAR() const { return m_combinedAr; }
   const std::vector<double>& GetMACoefficients() const { return m_ma; }
+  // False when the fitted orders failed the whiteness test (no orders within the limits passed).
+  bool ResidualsWhite() const { return m_residualsWhite; }
   // The significance level the order search uses: Alpha kept within 0.01 .. 0.1.
   double SearchAlpha() const;
 
@@ -50,4 +53,5 @@ class KModelARIMA : public KStatModel {
   int m_minMAOrder = 0, m_maxMAOrder = 5;
   double m_constant = 0;
   std::vector<double> m_ar, m_combinedAr, m_ma;
+  bool m_residualsWhite = true;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ModelFileTest.h"
 #include "ModelTestLog.h"
 #include "ModelTestSeries.h"
+#include "ObjectIdText.h"
 
 namespace {
 // x_t = 10 + 0.7 (x_{t-1} - 10) + a_t with unit Gaussian innovations, from a fixed seed.
@@ -132,7 +134,41 @@ TEST_F(ModelFileTest, ArimaReloadsAndForecastsTheSameWithoutANewFit) {
   for (int i = 0; i < output->NumObservations(); ++i) EXPECT_EQ(output->GetLowerLimit(i), fitted[i]);
 }
 
+// A damaged order or season is refused; any season the detection can give loads, however long.
 TEST_F(ModelFileTest, ArimaRecordWithDamagedOrdersDoesNotLoad) {
+  struct Case {
+    const char* file;
+    int offset;
+    int32_t value;
+    bool loads;
+  };
+  const Case cases[] = {{"Autoregression", 0, 1 << 30, false},  // p far beyond the doubles that follow
+                        {"GeneralSettings", 16, -1, false},
+                        {"GeneralSettings", 16, 1834, true},
+                        {"GeneralSettings", 16, INT32_MAX, true}};
+  for (const Case& c : cases) {
+    uint64_t id;
+    {
+      KModelARIMA model;
+      id = model.GetId();
+      ASSERT_TRUE(model.SaveAll());
+    }
+    KFolder record;
+    ASSERT_TRUE(Store()->Load(id, &record));
+    KFile* file = record.GetFile(c.file);
+    file->Seek(c.offset);
+    file->WriteInt(c.value);
+    KFolder changed;
+    ASSERT_TRUE(StoreAndReload(id, record, changed));
+    KModelARIMA loaded;
+    EXPECT_EQ(loaded.Load(&changed), c.loads) << c.file << " " << c.value;
+    EXPECT_EQ(loaded.GetSeasonLength(), c.loads ? c.value : 0);
+    EXPECT_EQ(loaded.GetAROrder(), 0);
+  }
+}
+
+// Only a model fitted without white residuals carries the mark, so other records stay as they were.
+TEST_F(ModelFileTest, ArimaRecordMarksResidualsThatAreNotWhite) {
   uint64_t id;
   {
     KModelARIMA model;
@@ -141,14 +177,20 @@ TEST_F(ModelFileTest, ArimaRecordWithDamagedOrdersDoesNotLoad) {
   }
   KFolder record;
   ASSERT_TRUE(Store()->Load(id, &record));
-  KFile* ar = record.GetFile("Autoregression");
-  ar->Seek(0);
-  ar->WriteInt(1 << 30);  // p far beyond the doubles that follow
-  KFolder damaged;
-  ASSERT_TRUE(StoreAndReload(id, record, damaged));
+  EXPECT_EQ(record.Find("ResidualsNotWhite"), nullptr);
+  record.GetFile("ResidualsNotWhite")->WriteBool(true);
+  KFolder marked;
+  ASSERT_TRUE(StoreAndReload(id, record, marked));
   KModelARIMA loaded;
-  EXPECT_FALSE(loaded.Load(&damaged));
-  EXPECT_EQ(loaded.GetAROrder(), 0);
+  ASSERT_TRUE(loaded.Load(&marked));
+  EXPECT_FALSE(loaded.ResidualsWhite());
+  char text[kIdTextSize];
+  KFolder saved(IdToText(id, text));
+  ASSERT_TRUE(loaded.Save(&saved));
+  KFolderSlot* mark = saved.Find("ResidualsNotWhite");
+  ASSERT_TRUE(mark && mark->file);
+  mark->file->Seek(0);
+  EXPECT_TRUE(mark->file->ReadBool());
 }
 
 TEST_F(ModelFileTest, ArimaSearchLevelIsKeptWithinItsRange) {

@@ -32,18 +32,22 @@ struct ArimaOrders {
 };
 
 struct ArimaIdentification {
-  std::string error;         // empty on success
-  ArimaModel model;          // on failure: the starting orders with zero coefficients
-  double significance = 0;   // 1 - P of the whiteness test of the last orders tried; larger is whiter
-  double logLikelihood = 0;  // of the differenced, mean-removed series at the estimates
+  std::string error;             // empty on success
+  ArimaModel model;              // on failure: the starting orders with zero coefficients
+  double significance = 0;       // 1 - P of the whiteness test of the last orders tried; larger is whiter
+  bool white = true;             // false: no orders passed, and model holds those closest to passing
+  double modelSignificance = 0;  // 1 - P of the orders in model
+  double logLikelihood = 0;      // of the differenced, mean-removed series at the estimates
 
   bool ok() const { return error.empty(); }
 };
 
 // Searches the orders from `start` upward (q first, then p, then d, each up to its limit in
 // `limits`) until the residuals of the preliminary estimates pass a portmanteau test at level
-// alpha, then estimates the accepted model by maximum likelihood. Needs p + q > 0 at the start,
-// starting orders within the limits, n >= limits.p + limits.q + limits.d + 21 and 0 < alpha < 1.
+// alpha, then estimates the accepted model by maximum likelihood. When no orders pass, the orders
+// with the largest 1 - P are estimated instead and `white` is false (the next largest where the
+// estimation fails); it is an error only when no orders can be estimated. Needs p + q > 0 at the
+// start, starting orders within the limits, n >= limits.p + limits.q + limits.d + 21 and 0 < alpha < 1.
 ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
                                   int maxIterations = 10000);
 
@@ -78,7 +82,7 @@ struct ArimaFitted {
 
 // Rolling one-step forecasts: each position from `first` on is forecast one lead ahead from the
 // p + q + 14 (seasonally differenced) values just before it, then integrated back to a level with
-// the observed value one season earlier.
+// the observed value one season earlier. An error when the series is no longer than its season.
 ArimaFitted RollingOneStepForecasts(const double* x, int n, const ArimaModel& model, int season, double alpha);
 
 }  // namespace numkit

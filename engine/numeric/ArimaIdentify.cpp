@@ -4,6 +4,7 @@
 #include "ArmaPreliminary.h"
 #include "Distributions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -52,6 +53,33 @@ double WhitenessSignificance(const std::vector<double>& x, const std::vector<dou
   return ChiSquareUpper((m - d) * sum, lags - p - q);
 }
 
+// Orders that left residuals short of white, with their preliminary estimates: the search keeps
+// them in case no orders pass.
+struct Candidate {
+  double significance;
+  int d;
+  std::vector<double> ar, ma;
+};
+
+// Estimates the orders by maximum likelihood on the centred series, started from the preliminary
+// estimates; false (with the reason in result.error) when the estimation fails.
+bool Estimate(const std::vector<double>& centred, double mean, int d, const std::vector<double>& ar,
+              const std::vector<double>& ma, int maxIterations, ArimaIdentification& result) {
+  const ArmaFit fit = FitArmaMaximumLikelihood(centred.data(), int(centred.size()), ar, ma, maxIterations);
+  if (!fit.ok()) return result.error = fit.error, false;
+  ArimaModel& model = result.model;
+  model.d = d;
+  model.ar = fit.ar;
+  model.ma = fit.ma;
+  double sum = 0;
+  for (double phi : fit.ar) sum += phi;
+  model.constant = (1 - sum) * mean;
+  model.whiteNoiseVariance = fit.sigma2;
+  result.logLikelihood = fit.logLikelihood;
+  result.error.clear();
+  return true;
+}
+
 }  // namespace
 
 ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
@@ -75,12 +103,18 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
   std::vector<double> series(x, x + n);
   for (int k = 0; k < start.d; ++k) DifferenceOnce(series);
   int p = start.p, q = start.q, d = start.d;
+  // Per difference order tried: the centred series and its mean, for estimating a kept candidate.
+  std::vector<std::vector<double>> centredByD(limits.d + 1);
+  std::vector<double> meanByD(limits.d + 1, 0.0);
+  std::vector<Candidate> candidates;
   for (;;) {
     double mean = 0;
     for (double v : series) mean += v;
     mean /= double(series.size());
-    std::vector<double> centred(series);
+    std::vector<double>& centred = centredByD[d];
+    centred = series;
     for (double& v : centred) v -= mean;
+    meanByD[d] = mean;
     const std::vector<double> c = Autocovariances(centred, limits.p + limits.q);
     for (;;) {
       // The extended Yule-Walker equations start at lag q + 1, so a new q needs new AR estimates too.
@@ -90,19 +124,11 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
       if (ar && ma) {
         result.significance = WhitenessSignificance(centred, *ar, ma->ma, d);
         if (result.significance >= alpha) {
-          const ArmaFit fit = FitArmaMaximumLikelihood(centred.data(), int(centred.size()), *ar, ma->ma, maxIterations);
-          if (!fit.ok()) return result.error = fit.error, result;
-          ArimaModel& model = result.model;
-          model.d = d;
-          model.ar = fit.ar;
-          model.ma = fit.ma;
-          double sum = 0;
-          for (double phi : fit.ar) sum += phi;
-          model.constant = (1 - sum) * mean;
-          model.whiteNoiseVariance = fit.sigma2;
-          result.logLikelihood = fit.logLikelihood;
+          result.modelSignificance = result.significance;
+          Estimate(centred, mean, d, *ar, ma->ma, maxIterations, result);
           return result;
         }
+        candidates.push_back({result.significance, d, *ar, ma->ma});
       }
       if (q < limits.q) {
         ++q;
@@ -118,6 +144,19 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
     q = start.q;
     ++d;
     DifferenceOnce(series);
+  }
+
+  // No orders pass: a forecast from the orders closest to passing still beats none at all, so they
+  // are estimated as accepted ones would be, the next closest where the estimation fails.
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.significance > b.significance; });
+  for (const Candidate& candidate : candidates) {
+    if (Estimate(centredByD[candidate.d], meanByD[candidate.d], candidate.d, candidate.ar, candidate.ma, maxIterations,
+                 result)) {
+      result.white = false;
+      result.modelSignificance = candidate.significance;
+      return result;
+    }
   }
   return result.error = "no model orders within the limits leave white residuals", result;
 }

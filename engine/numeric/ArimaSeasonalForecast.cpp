@@ -34,9 +34,9 @@ ArimaForecast ForecastSeasonalArima(const double* x, int n, const ArimaModel& mo
 
 ArimaFitted RollingOneStepForecasts(const double* x, int n, const ArimaModel& model, int season, double alpha) {
   ArimaFitted result;
+  if (!x || season < 0 || n <= season) return result.error = "series shorter than its season", result;
   const int window = int(model.ar.size() + model.ma.size()) + 14;
   result.first = window + 1 + season;
-  if (!x || season < 0) return result.error = "season must not be negative", result;
   const std::vector<double> y = SeasonalDifference(x, n, season);
   for (int t = result.first; t < n; ++t) {
     const ArimaForecast one = ForecastArima(y.data() + t - window, window, model, alpha, 1);

@@ -248,6 +248,37 @@ TEST(ArimaIdentification, RaisesTheMaOrderFirst) {
   EXPECT_NEAR(id.model.constant, mean, 1e-12);  // no AR part: the constant is the mean
 }
 
+// A seasonal profile that no low orders explain: when every order fails the whiteness test, the
+// search still estimates the orders that came closest, the ones a search of just those orders
+// scores highest.
+TEST(ArimaIdentification, KeepsTheOrdersClosestToWhiteWhenNoneAreWhite) {
+  const double profile[12] = {3, -1, 4, -1, -5, 9, -2, 6, -5, 3, -5, 8};
+  std::vector<double> x = Simulate(31, 100, {}, {});
+  for (int t = 0; t < 100; ++t) x[t] = 0.3 * x[t] + profile[t % 12];
+  const ArimaOrders limits{2, 2, 1};
+  const ArimaIdentification id = IdentifyArima(x.data(), 100, {0, 1, 0}, limits, 0.05);
+  ASSERT_TRUE(id.ok()) << id.error;
+  EXPECT_FALSE(id.white);
+  EXPECT_LT(id.modelSignificance, 0.05);
+
+  double best = -1;
+  ArimaOrders closest;
+  for (int d = 0; d <= limits.d; ++d)
+    for (int p = 0; p <= limits.p; ++p)
+      for (int q = 1; q <= limits.q; ++q) {
+        const ArimaIdentification one = IdentifyArima(x.data(), 100, {p, q, d}, {p, q, d}, 0.05);
+        ASSERT_FALSE(one.white && one.ok()) << p << q << d;
+        if (one.ok() && one.modelSignificance > best) best = one.modelSignificance, closest = {p, q, d};
+      }
+  EXPECT_EQ(id.modelSignificance, best);
+  EXPECT_EQ(int(id.model.ar.size()), closest.p);
+  EXPECT_EQ(int(id.model.ma.size()), closest.q);
+  EXPECT_EQ(id.model.d, closest.d);
+  EXPECT_GT(id.model.whiteNoiseVariance, 0);
+  EXPECT_TRUE(HasRootsOutsideUnitCircle(id.model.ar));
+  EXPECT_TRUE(HasRootsOutsideUnitCircle(id.model.ma));
+}
+
 TEST(ArimaIdentification, DifferencesARandomWalkWhenNoStationaryOrderFits) {
   // A random walk with drift-free steps that are themselves MA(1): ARMA fits of the levels with
   // at most one coefficient leave trending residuals, differencing once does not.

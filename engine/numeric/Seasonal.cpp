@@ -1,8 +1,37 @@
 #include "Seasonal.h"
 
+#include <gsl/gsl_fft_halfcomplex.h>
+#include <gsl/gsl_fft_real.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace numkit {
+
+namespace {
+
+// Sums s_j = sum_k y_k y_{k+j} for j = 0..count-1 through the power spectrum of y, zero-padded to
+// at least twice its length so that the circular correlation of the transform does not wrap.
+std::vector<double> LaggedProductSums(const std::vector<double>& y, int count) {
+  const std::size_t n = y.size();
+  std::size_t size = 1;
+  while (size < 2 * n) size *= 2;
+  std::vector<double> data(size, 0.0);
+  std::copy(y.begin(), y.end(), data.begin());
+  // Half-complex layout: real parts at 0..size/2, imaginary parts at size-1 down to size/2+1.
+  gsl_fft_real_radix2_transform(data.data(), 1, size);
+  data[0] *= data[0];
+  data[size / 2] *= data[size / 2];
+  for (std::size_t i = 1; i < size / 2; ++i) {
+    data[i] = data[i] * data[i] + data[size - i] * data[size - i];
+    data[size - i] = 0;
+  }
+  gsl_fft_halfcomplex_radix2_inverse(data.data(), 1, size);
+  data.resize(count);
+  return data;
+}
+
+}  // namespace
 
 int Autocorrelations(const double* x, int n, int maxLags, std::vector<double>& r) {
   r.clear();
@@ -10,15 +39,15 @@ int Autocorrelations(const double* x, int n, int maxLags, std::vector<double>& r
   double mean = 0;
   for (int k = 0; k < n; ++k) mean += x[k];
   mean /= n;
-  std::vector<double> c;
-  for (int j = 0; j < maxLags && n - j >= 8; ++j) {
-    double sum = 0;
-    for (int k = 0; k + j < n; ++k) sum += (x[k] - mean) * (x[k + j] - mean);
-    c.push_back(sum / (n - j - 1));
-  }
+  std::vector<double> centred(x, x + n);
+  for (double& v : centred) v -= mean;
+  const int lags = std::min(maxLags, n - 7);
+  // All lags at once in O(n log n): a direct sum per lag costs O(n^2) over the n/2 lags asked for.
+  std::vector<double> c = LaggedProductSums(centred, lags);
+  for (int j = 0; j < lags; ++j) c[j] /= n - j - 1;
   for (double v : c) r.push_back(c[0] > 0 ? v / c[0] : 0.0);
-  if (!r.empty()) r[0] = 1;
-  return int(r.size());
+  r[0] = 1;
+  return lags;
 }
 
 double SignificanceThreshold(const std::vector<double>& r, int L) {

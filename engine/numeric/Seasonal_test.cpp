@@ -46,6 +46,82 @@ TEST(SeasonalPeriod, FindsATwelvePeriodCycleAndNothingInNoise) {
   EXPECT_EQ(SeasonalPeriod(x.data(), 7), 0);
 }
 
+// The lag sums taken one by one, as the definition states them: the reference the transform must
+// reproduce.
+std::vector<double> DirectAutocorrelations(const std::vector<double>& x, int maxLags) {
+  const int n = int(x.size());
+  double mean = 0;
+  for (double v : x) mean += v;
+  mean /= n;
+  std::vector<double> c;
+  for (int j = 0; j < maxLags && n - j >= 8; ++j) {
+    double sum = 0;
+    for (int k = 0; k + j < n; ++k) sum += (x[k] - mean) * (x[k + j] - mean);
+    c.push_back(sum / (n - j - 1));
+  }
+  std::vector<double> r;
+  for (double v : c) r.push_back(c[0] > 0 ? v / c[0] : 0.0);
+  if (!r.empty()) r[0] = 1;
+  return r;
+}
+
+int DirectSeasonalPeriod(std::vector<double> x) {
+  const int requested = int(x.size()) / 2;
+  std::vector<double> r = DirectAutocorrelations(x, requested);
+  double threshold = SignificanceThreshold(r, int(r.size()));
+  if (threshold > 0.1) {
+    for (std::size_t t = x.size(); t-- > 1;) x[t] -= x[t - 1];
+    x.erase(x.begin());
+    r = DirectAutocorrelations(x, requested);
+    threshold = SignificanceThreshold(r, int(r.size()));
+  }
+  const int lags = int(r.size());
+  for (int i = 2; i < lags / 2; ++i) {
+    bool period = std::fabs(r[i]) > threshold;
+    for (int k = 2; k * i < lags && period; ++k) period = std::fabs(r[k * i]) >= threshold;
+    if (period) return i;
+  }
+  return 0;
+}
+
+TEST(SeasonalPeriod, AgreesWithTheLagByLagSums) {
+  struct Case {
+    const char* name;
+    std::vector<double> x;
+  };
+  std::vector<Case> cases;
+  auto seasonal = [](int n, int period, double noise, unsigned seed, double drift) {
+    std::vector<double> x = Noise(seed, n, noise);
+    for (int t = 0; t < n; ++t) x[t] += 3 * std::sin(2 * M_PI * t / period) + (t % period == 0 ? 4 : 0) + drift * t;
+    return x;
+  };
+  cases.push_back({"weekly on a drift", seasonal(700, 7, 0.5, 1, 0.05)});
+  cases.push_back({"yearly of daily, long", seasonal(4000, 365, 1, 2, 0)});
+  cases.push_back({"monthly, very noisy", seasonal(240, 12, 4, 3, 0)});
+  cases.push_back({"white noise", Noise(4, 1000, 2)});
+  std::vector<double> walk = Noise(5, 3000, 1);
+  for (std::size_t t = 1; t < walk.size(); ++t) walk[t] += walk[t - 1];
+  cases.push_back({"random walk", walk});
+  cases.push_back({"flat", std::vector<double>(50, 7.0)});
+  cases.push_back({"eight values", {1, 5, 2, 6, 1, 5, 2, 6}});
+  cases.push_back({"short quarterly", seasonal(30, 4, 0.2, 6, 0.1)});
+  cases.push_back({"large level", [&] {
+                     std::vector<double> x = seasonal(500, 5, 0.3, 7, 0);
+                     for (double& v : x) v += 1e6;
+                     return x;
+                   }()});
+  for (const Case& c : cases) {
+    const int n = int(c.x.size());
+    std::vector<double> r;
+    const std::vector<double> expected = DirectAutocorrelations(c.x, n / 2);
+    ASSERT_EQ(Autocorrelations(c.x.data(), n, n / 2, r), int(expected.size())) << c.name;
+    for (std::size_t j = 0; j < r.size(); ++j) ASSERT_NEAR(r[j], expected[j], 1e-9) << c.name << " lag " << j;
+    EXPECT_EQ(SeasonalPeriod(c.x.data(), n), DirectSeasonalPeriod(c.x)) << c.name;
+  }
+  EXPECT_EQ(SeasonalPeriod(cases[0].x.data(), 700), 7);
+  EXPECT_EQ(SeasonalPeriod(cases[7].x.data(), 30), 4);
+}
+
 TEST(Difference, TakesOrderPassesAndRefusesWhatItCannot) {
   std::vector<double> x = {1, 4, 9, 16, 25};
   ASSERT_TRUE(Difference(x.data(), 5, 1, 2));
