@@ -505,10 +505,9 @@ TEST_F(KFolderStoreTest, TemporariesOfGoneWritersAreRemoved) {
   ASSERT_EQ(::waitpid(killed, &status, 0), killed);
   ASSERT_TRUE(WIFSIGNALED(status));
   const std::string dead = std::to_string(killed), running = std::to_string(::getppid());
-  const std::vector<std::string> gone = {"model.kmf.saving." + dead + ".0",
-                                         "__db.model.kmf.saving." + dead + ".3"};
-  const std::vector<std::string> kept = {"model.kmf.saving." + running + ".0",
-                                         "other.kmf.saving." + dead + ".0", "model.kmf.saving." + dead};
+  const std::vector<std::string> gone = {"model.kmf.saving." + dead + ".0", "__db.model.kmf.saving." + dead + ".3"};
+  const std::vector<std::string> kept = {"model.kmf.saving." + running + ".0", "other.kmf.saving." + dead + ".0",
+                                         "model.kmf.saving." + dead};
   for (const std::string& name : gone) std::ofstream(folder_ / name) << "left";
   for (const std::string& name : kept) std::ofstream(folder_ / name) << "left";
   ASSERT_GT(FilesInFolder(), 1 + gone.size() + kept.size());  // the killed save's own temporary too

@@ -1,6 +1,8 @@
 // A table copy killed at random instants, on an Access file and on a MetaStock folder: after
 // every kill the destination holds its old content or the source's, never a mixture (the dates of
-// one with the values of the other, or missing values).
+// one with the values of the other, or missing values). The one step after the Access driver's
+// block write, dropping the columns that only the old table had, may be cut off: those columns
+// are then left without values beside the source's complete content.
 //
 // Each driver runs in child processes only (SQLite handles must not cross a fork): one prepares
 // the database, one copies and is killed, one compares the result with a pristine copy.
@@ -80,7 +82,7 @@ std::string TableName(const char* s, const std::string& d, int index) {
 struct Store {
   const char* driver;
   const char* server;
-  fs::path work, pristine;  // database names as the driver takes them
+  fs::path work, pristine;                       // database names as the driver takes them
   std::function<void(const fs::path&)> restore;  // puts the pristine copy back at a path
 };
 
