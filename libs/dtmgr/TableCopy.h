@@ -20,7 +20,8 @@ bool ReadContent(const char* s, const char* d, const char* t, TableContent& cont
 
 // Makes the open destination table hold exactly the content: its dates, its columns and nothing
 // else. A driver with a block write (SetData) gets the dates and values in that one call, which
-// it lands whole; the others get the changes while they hold them in memory and write them at
-// the CloseTable that ends the copy, and a failed write puts the old content back. False when
-// the copy did not land.
+// it lands whole; the columns only the destination had are dropped right after it (a kill in
+// between leaves them without values). The other drivers get the changes while they hold them
+// in memory and write them at the CloseTable that ends the copy, and a failed write puts the old
+// content back. False when the copy did not land.
 bool ReplaceContent(const char* s, const char* d, const char* t, const TableContent& content);
