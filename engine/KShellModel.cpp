@@ -352,7 +352,10 @@ bool KShellModel::SaveFile(const char* path) {
     // Another file (also one whose name differs only in letter case) gets a new file holding the
     // whole tree, also the records not loaded yet; the open file itself is replaced in one step.
     const bool inPlace = !path || store->IsOpenAt(path);
-    if (!store->BeginSave(inPlace ? nullptr : path)) return false;
+    if (!store->BeginSave(inPlace ? nullptr : path)) {
+      if (!store->SaveError().empty()) WriteLog(store->SaveError().c_str());
+      return false;
+    }
     char idText[kIdTextSize];
     KFolder header(IdToText(kHeaderRecordId, idText));
     GetNameMap()->Save(header.GetFolder("ChannelNames"));

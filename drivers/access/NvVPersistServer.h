@@ -1,12 +1,20 @@
 // A server whose databases are named by the user (files or folders) and remembered in the
 // driver's profile: one string value per database (name and data both the database name) in the
 // section given at construction ("Databases"). Open brings the list back once per driver load;
-// Close writes it, drops the names of databases that left the server, and closes each database.
-// SaveList writes it at any time, so that a driver can keep it current while it runs.
+// Close writes it and closes each database; SaveList writes it at any time, so that a driver can
+// keep it current while it runs.
+//
+// Several programs share the list, each holding the databases it opened: a write merges, under
+// the registry store's lock, this program's changes into the list as it stands then. It adds the
+// names this program added and removes the names this program removed or found stale; the other
+// names stay, whatever this program holds or ever read. A server with nothing to add or remove
+// writes nothing.
 //
 // T: default-constructible, with int Close() (what Close runs on each database).
 #pragma once
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +22,7 @@
 #include "NvRegistryKey.h"
 #include "NvVDataServer.h"
 #include "Profile.h"
+#include "StoreLock.h"
 
 template <class T>
 class NvVPersistServer : public NvVDataServer<T> {
@@ -30,56 +39,67 @@ class NvVPersistServer : public NvVDataServer<T> {
     if (listRead_) return 1;
     listRead_ = true;
     for (const std::string& name : ListedNames()) {
-      if (name.empty() || name == kDefaultValueName || this->Find(name)) continue;  // "NoName": the unnamed value
-      if (!DatabaseExists(name) || !this->AddDatabase(name))
+      if (name.empty() || name == kDefaultValueName) continue;  // "NoName": the unnamed value
+      listed_.insert(name);
+      if (this->Find(name)) continue;
+      if (!DatabaseExists(name) || !this->AddDatabase(name)) {
         WriteProfileString(section_.c_str(), name.c_str(), nullptr);
+        listed_.erase(name);
+      }
     }
     return 1;
   }
 
-  // Writes the list of the server's databases (dropping the others), then closes each database;
-  // the databases stay in the server. Always 1.
+  // Removes the database; its name leaves the list at the next write.
+  int RemoveDatabase(const std::string& name) override {
+    if (!NvVDataServer<T>::RemoveDatabase(name)) return 0;
+    removed_.insert(name);
+    return 1;
+  }
+  using NvVDataServer<T>::RemoveDatabase;
+
+  // Writes this program's changes to the list, then closes each database; the databases stay in
+  // the server. Always 1.
   virtual int Close() {
-    WriteList(true);
-    CloseDatabases();
+    SaveList();
+    for (int i = 0; i < this->NumDatabases(); ++i) this->Find(*this->DatabaseName(i))->Close();
     return 1;
   }
 
-  // What unloading the driver runs, so that nothing added or changed is lost with it: Close when
-  // Open has read the list; else (the list never read, so its names are not the server's to
-  // drop) the databases are added to the list and closed.
-  int CloseOnUnload() {
-    if (listRead_) return Close();
-    WriteList(false);
-    CloseDatabases();
-    return 1;
-  }
+  // What unloading the driver runs, so that nothing added or changed is lost with it.
+  int CloseOnUnload() { return Close(); }
 
-  // Writes the list now, leaving the databases open: a name per database of the server and, once
-  // Open has read the list, none for databases that left the server.
-  void SaveList() { WriteList(listRead_); }
+  // Merges this program's changes into the list now, leaving the databases open.
+  void SaveList() {
+    std::vector<std::string> added;
+    for (int i = 0; i < this->NumDatabases(); ++i)
+      if (!listed_.count(*this->DatabaseName(i))) added.push_back(*this->DatabaseName(i));
+    std::erase_if(removed_, [&](const std::string& name) { return this->Find(name) != nullptr; });
+    if (added.empty() && removed_.empty()) return;
+
+    nvreg::StoreLock lock;
+    const std::vector<std::string> stored = ListedNames();
+    const auto isStored = [&](const std::string& name) {
+      return std::find(stored.begin(), stored.end(), name) != stored.end();
+    };
+    for (const std::string& name : removed_) {
+      if (isStored(name)) WriteProfileString(section_.c_str(), name.c_str(), nullptr);
+      listed_.erase(name);
+    }
+    removed_.clear();
+    for (const std::string& name : added) {
+      if (!isStored(name)) {
+        NvRegistryKey key;
+        key.SetAppPath((section_ + "\\").c_str());
+        key.SetStringValue(name.c_str(), name.c_str(), false);
+      }
+      listed_.insert(name);
+    }
+  }
 
   const std::string& Section() const { return section_; }
 
  private:
-  // Writes each database's name into the list, in name order; with dropStale, first deletes the
-  // names of databases the server does not hold.
-  void WriteList(bool dropStale) {
-    if (dropStale)
-      for (const std::string& name : ListedNames())
-        if (!this->Find(name)) WriteProfileString(section_.c_str(), name.c_str(), nullptr);
-    for (int i = 0; i < this->NumDatabases(); ++i) {
-      const std::string& name = *this->DatabaseName(i);
-      NvRegistryKey key;
-      key.SetAppPath((section_ + "\\").c_str());
-      key.SetStringValue(name.c_str(), name.c_str(), false);
-    }
-  }
-
-  void CloseDatabases() {
-    for (int i = 0; i < this->NumDatabases(); ++i) this->Find(*this->DatabaseName(i))->Close();
-  }
-
   // The value names of the section, all read before anything changes it.
   std::vector<std::string> ListedNames() {
     NvRegistryKey key;
@@ -95,4 +115,6 @@ class NvVPersistServer : public NvVDataServer<T> {
   static constexpr const char* kDefaultValueName = "NoName";  // how EnumValue reports the unnamed value
   std::string section_;
   bool listRead_ = false;
+  std::set<std::string> listed_;   // names this program read in the list or wrote there
+  std::set<std::string> removed_;  // names this program removed since its last write
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -135,6 +139,66 @@ TEST_F(PersistServerTest, SaveListWritesWithoutClosingAndOpenReadsAfterEarlyAdds
   server.SaveList();
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/listed/"}));
   EXPECT_EQ(server.Find("/listed/")->closes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs body in a child process, as another program sharing the registry store; its exit code.
+int InOtherProgram(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::set<std::string> AsSet(const std::vector<std::string>& names) { return {names.begin(), names.end()}; }
+
+// Two programs open and forget databases while both run: each write keeps what the other listed,
+// and removes only what the writer itself removed.
+TEST_F(PersistServerTest, TwoProgramsKeepEachOthersNames) {
+  List("/shared/");
+  Server first;
+  first.existing = {"/shared/", "/first/", "/second/", "/late/"};
+  first.Open();
+  first.AddDatabase("/first/");
+  first.SaveList();
+
+  EXPECT_EQ(InOtherProgram([] {
+              Server second;
+              second.existing = {"/shared/", "/first/", "/second/"};
+              second.Open();
+              second.AddDatabase("/second/");
+              second.RemoveDatabase("/shared/");
+              second.Close();
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(AsSet(Listed()), (std::set<std::string>{"/first/", "/second/"}));
+
+  // The first program still holds "/shared/", which the other removed: its own writes neither
+  // bring it back nor drop the other's "/second/".
+  first.AddDatabase("/late/");
+  first.RemoveDatabase("/first/");
+  first.Close();
+  EXPECT_EQ(AsSet(Listed()), (std::set<std::string>{"/second/", "/late/"}));
+}
+
+// A program that ends without ever reading the list (the workbench closes every server at exit)
+// leaves the list as it is.
+TEST_F(PersistServerTest, AServerThatNeverReadTheListLeavesIt) {
+  List("/registered/");
+  List("/other/");
+  EXPECT_EQ(InOtherProgram([] {
+              Server server;
+              server.Close();
+              server.CloseOnUnload();
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(AsSet(Listed()), (std::set<std::string>{"/registered/", "/other/"}));
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ int TestTable::GetColumn(const char* column, double from, double to, double* val
   return data_.GetColumnByName(column, from, to, values, count) > 0 ? 1 : 0;
 }
 int TestTable::SetColumn(const char* column, double from, double to, const double* values, int count) {
+  if (Refuses("SetColumn") || Refuses((std::string("SetColumn ") + (column ? column : "")).c_str())) return 0;
   return data_.SetColumnByName(column, from, to, values, count);
 }
 
@@ -142,7 +143,7 @@ int TestTable::GetData(const char* columns, double from, double to, double* bloc
 
 int TestTable::SetData(const char* columns, double from, double to, const double* block, int count) {
   std::vector<std::string> names = Split(columns);
-  if (names.empty()) return 0;
+  if (names.empty() || Refuses("SetData")) return 0;
   const int rows = count / static_cast<int>(names.size());
   for (size_t j = 1; j < names.size(); ++j)
     if (!data_.HasColumn(names[j].c_str()) && !data_.CreateColumn(data_.NumColumns(), names[j].c_str())) return 0;

@@ -4,6 +4,7 @@
 #include "KRecordFormat.h"
 #include "ObjectIdText.h"
 #include "RecordLinks.h"
+#include "SaveTarget.h"
 #include "SavedFileDigests.h"
 
 #include <db_cxx.h>
@@ -11,8 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -132,19 +131,6 @@ std::uint64_t KeyToId(const Dbt& key) {
   return TextToId(text);
 }
 
-// The target's name with a suffix of this process and save. The name is cut to leave room for the
-// suffix and for the prefix of the file Berkeley DB creates first ("__db."), so a target whose name is
-// as long as the file system allows still gets a new file beside it.
-std::string NewFileBeside(const std::string& target) {
-  static std::atomic<unsigned> counter{0};
-  constexpr std::size_t kCreationPrefix = 5;
-  const std::string suffix = ".saving." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-  const std::filesystem::path path(target);
-  std::string name = path.filename().string();
-  name.resize(std::min(name.size(), std::size_t{NAME_MAX} - kCreationPrefix - suffix.size()));
-  return (path.parent_path() / (name + suffix)).string();
-}
-
 }  // namespace
 
 // The bytes of a record as Berkeley DB hands them over, freed with it.
@@ -176,7 +162,10 @@ KFolderStore::KFolderStore() = default;
 
 KFolderStore::~KFolderStore() { Close(); }
 
-bool KFolderStore::Open(const char* path) { return OpenFile(path, true); }
+bool KFolderStore::Open(const char* path) {
+  if (path) savetarget::RemoveLeftovers(savetarget::Resolve(path));
+  return OpenFile(path, true);
+}
 
 bool KFolderStore::OpenFile(const char* path, bool verify) {
   Close();
@@ -260,14 +249,24 @@ bool KFolderStore::Remove(std::uint64_t id) {
 
 bool KFolderStore::BeginSave(const char* path) {
   AbortSave();
+  saveError_.clear();
   if (!path && !db_) return false;
-  targetPath_ = path ? path : path_;
-  pendingPath_ = NewFileBeside(targetPath_);
+  const std::string named = path ? path : path_;
+  // Saving through a symbolic link replaces the file it points at and keeps the link.
+  const std::string target = savetarget::Resolve(named);
+  if (!savetarget::UserMayWrite(target)) {
+    saveError_ = "Cannot save \"" + named + "\": the file is read-only. Save it under another name.";
+    return false;
+  }
+  savetarget::RemoveLeftovers(target);
+  savedAs_ = named;
+  targetPath_ = target;
+  pendingPath_ = savetarget::TemporaryBeside(targetPath_);
   ::unlink(pendingPath_.c_str());
   try {
     pending_ = OpenDatabase(pendingPath_, DB_CREATE | DB_EXCL);
   } catch (...) {
-    pendingPath_.clear();
+    AbortSave();
     return false;
   }
   return true;
@@ -288,6 +287,7 @@ bool KFolderStore::Commit() {
   CopyReachableRecords();
   CloseDatabase(pending_);
   if (!SyncPath(pendingPath_, O_RDONLY)) return false;
+  savetarget::KeepModeAndGroup(targetPath_, pendingPath_);
   if (::rename(pendingPath_.c_str(), targetPath_.c_str()) != 0) return false;
   pendingPath_.clear();
   staged_.clear();
@@ -297,7 +297,7 @@ bool KFolderStore::Commit() {
   SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
   // The new file is in place; from here on the store works on it (Open clears the session's fields).
   // It was just written whole by this store, so it needs no check.
-  const std::string saved = targetPath_;
+  const std::string saved = savedAs_;
   if (!OpenFile(saved.c_str(), false)) return false;
   RememberSavedFile(saved);
   return true;
@@ -353,9 +353,10 @@ void KFolderStore::CopyReachableRecords() {
 
 void KFolderStore::AbortSave() {
   CloseQuietly(pending_);
-  if (!pendingPath_.empty()) ::unlink(pendingPath_.c_str());
+  if (!pendingPath_.empty()) savetarget::RemoveTemporary(pendingPath_);
   pendingPath_.clear();
   targetPath_.clear();
+  savedAs_.clear();
   pendingLinks_.clear();
 }
 

@@ -8,6 +8,10 @@
 // changes first, then the open file), drops the rest (records of deleted sub-trees), and renames the new
 // file over the target. A crash at any point leaves either the old or the new file whole; a failed
 // commit leaves the old file open and untouched and keeps the changes for the next save.
+//
+// The new file takes the old one's mode and group; a save through a symbolic link replaces the
+// link's target and keeps the link; a file whose permission bits deny the user write is not
+// replaced. Temporaries that killed writers left beside the file go at its next open or save.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +58,11 @@ class KFolderStore {
   bool HasUnsavedChanges() const { return !staged_.empty() || !removed_.empty(); }
 
   // Starts a save session whose result will replace path (the open file's path when null). False when
-  // there is neither a path nor an open file, or the new file cannot be created beside the target.
+  // there is neither a path nor an open file, the user may not write the file (SaveError then says
+  // so, naming it), or the new file cannot be created beside the target.
   bool BeginSave(const char* path);
+  // Why the last BeginSave refused, for the user; empty when it did not.
+  const std::string& SaveError() const { return saveError_; }
   bool IsSaving() const { return pending_ != nullptr; }
   // Completes the session; the store then has the saved file open. On failure the session is dropped,
   // the previous file stays open and untouched, and the result is false.
@@ -87,6 +94,8 @@ class KFolderStore {
   // Save session: the new file, its path, the target path, and the links of the records written in it.
   std::unique_ptr<Db> pending_;
   std::string pendingPath_;
-  std::string targetPath_;
+  std::string targetPath_;  // the file the rename replaces (links followed)
+  std::string savedAs_;     // the path as the caller named it, opened after the commit
+  std::string saveError_;
   std::map<std::uint64_t, std::vector<std::uint64_t>> pendingLinks_;
 };

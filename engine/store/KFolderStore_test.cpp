@@ -10,6 +10,8 @@
 
 #include <db_cxx.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -419,6 +421,146 @@ TEST_F(KFolderStoreTest, AFileTheUserMayOnlyReadOpens) {
   if (opened == 2) GTEST_SKIP() << "no user without write permission reaches " << path_;
   EXPECT_EQ(opened, 0);
   EXPECT_TRUE(FileBytes(path_) == saved);
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// Rewrites a record of the small tree with a mark in the file at path (opened through it) and commits.
+bool SaveAgain(KFolderStore& store, const std::string& path, std::uint64_t mark) {
+  if (!store.Open(path.c_str())) return false;
+  SaveRecord(store, 200, {{"ReferenceID", mark}, {"ForecastsModel", 100}});
+  return store.BeginSave(nullptr) && store.CommitSave();
+}
+
+std::uint64_t MarkIn(KFolderStore& store) {
+  KFolder record;
+  return store.Load(200, &record) ? record.GetFile("ReferenceID")->ReadId() : 0;
+}
+
+// A save keeps what the user set on the file: its mode, a symbolic link to it (even into another
+// folder) and a read-only state, which refuses the save and names the file; Save As still works.
+TEST_F(KFolderStoreTest, SaveKeepsModeLinksAndReadOnlyFiles) {
+  fs::create_directories(folder_ / "real");
+  const std::string real = (folder_ / "real" / "model.kmf").string();
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(real.c_str()));
+  SaveSmallTree(store);
+  Commit(store);
+
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  ASSERT_TRUE(SaveAgain(store, real, 600));
+  EXPECT_EQ(ModeOf(real), 0640u);
+
+  fs::create_symlink("real/model.kmf", path_);
+  ASSERT_TRUE(SaveAgain(store, path_, 700));
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(ModeOf(real), 0640u);
+  store.Close();
+  ASSERT_TRUE(store.Open(real.c_str()));
+  EXPECT_EQ(MarkIn(store), 700u);
+  EXPECT_EQ(FilesInFolder(), 2u);  // the link and the real folder: no temporary beside the link
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator()), 1);
+
+  ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
+  const std::string before = FileBytes(real);
+  for (const std::string& named : {real, path_}) {
+    ASSERT_TRUE(store.Open(named.c_str()));
+    SaveRecord(store, 200, {{"ReferenceID", 800}, {"ForecastsModel", 100}});
+    EXPECT_FALSE(store.BeginSave(nullptr)) << named;
+    EXPECT_NE(store.SaveError().find("\"" + named + "\""), std::string::npos) << store.SaveError();
+    EXPECT_TRUE(FileBytes(real) == before);
+  }
+  const std::string other = (folder_ / "other.kmf").string();
+  ASSERT_TRUE(store.BeginSave(other.c_str()));
+  ASSERT_TRUE(store.CommitSave());
+  EXPECT_TRUE(store.SaveError().empty());
+  EXPECT_EQ(MarkIn(store), 800u);
+  EXPECT_EQ(FileBytes(real), before);
+}
+
+// What a killed or refused save leaves beside the model goes at the next open or save: the
+// temporaries of writers that are gone. Those of a running program and of other files stay.
+TEST_F(KFolderStoreTest, TemporariesOfGoneWritersAreRemoved) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveSmallTree(store);
+  Commit(store);
+  store.Close();
+
+  // A writer killed in the middle of its save.
+  const pid_t killed = ::fork();
+  if (killed == 0) {
+    KFolderStore writer;
+    if (writer.Open(path_.c_str()) && writer.BeginSave(nullptr)) {
+      SaveRecord(writer, 900, {});
+      ::raise(SIGKILL);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::string dead = std::to_string(killed), running = std::to_string(::getppid());
+  const std::vector<std::string> gone = {"model.kmf.saving." + dead + ".0", "__db.model.kmf.saving." + dead + ".3"};
+  const std::vector<std::string> kept = {"model.kmf.saving." + running + ".0", "other.kmf.saving." + dead + ".0",
+                                         "model.kmf.saving." + dead};
+  for (const std::string& name : gone) std::ofstream(folder_ / name) << "left";
+  for (const std::string& name : kept) std::ofstream(folder_ / name) << "left";
+  ASSERT_GT(FilesInFolder(), 1 + gone.size() + kept.size());  // the killed save's own temporary too
+
+  for (const bool bySave : {false, true}) {
+    SCOPED_TRACE(bySave ? "save" : "open");
+    if (bySave)
+      for (const std::string& name : gone) std::ofstream(folder_ / name) << "left";
+    ASSERT_TRUE(store.Open(path_.c_str()));
+    if (bySave) Commit(store);
+    for (const std::string& name : gone) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+    EXPECT_EQ(FilesInFolder(), 1 + kept.size());
+    store.Close();
+  }
+}
+
+// A save that runs out of room (here: the file size limit) removes all it created.
+TEST_F(KFolderStoreTest, ASaveWithoutRoomLeavesNothingBehind) {
+  KFolderStore store;
+  ASSERT_TRUE(store.Open(path_.c_str()));
+  SaveSmallTree(store);
+  Commit(store);
+  store.Close();
+  const std::string before = FileBytes(path_);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() + 4096, before.size() + 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    KFolderStore writer;
+    bool saved = false;
+    try {
+      if (!writer.Open(path_.c_str()) || !writer.BeginSave(nullptr)) ::_exit(2);
+      char text[kIdTextSize];
+      for (std::uint64_t id = 1000; id < 1100; ++id) {
+        KFolder record(IdToText(id, text));
+        const std::string bulk(4000, 'x');
+        record.GetFile("Bulk")->Write(bulk.data(), bulk.size());
+        writer.Save(id, &record);
+      }
+      saved = writer.CommitSave();
+    } catch (...) {
+      writer.AbortSave();
+    }
+    ::_exit(saved ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(FilesInFolder(), 1u);
+  EXPECT_TRUE(FileBytes(path_) == before);
 }
 
 TEST(RecordLinks, NamesEveryLinkedIdOnce) {

@@ -1,7 +1,5 @@
 // The data manager's exports: module management, the driver interface forwarded by server name,
 // and the functions beyond it.
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "ModuleSet.h"
 #include "NvDtMgr.h"
 #include "NvExportGuard.h"
+#include "TableCopy.h"
 
 namespace {
 
@@ -71,16 +70,6 @@ std::string Comment(const char* s, const char* d, const char* t, const char* nam
   std::string text(size, '\0');
   if (GetCommentText(s, d, t, name, text.data(), size) <= 0) return {};
   return text.c_str();
-}
-
-std::vector<std::string> ColumnNames(const char* s, const char* d, const char* t) {
-  std::vector<std::string> names;
-  const int count = NumColumns(s, d, t);
-  const int size = std::max(MaxColumnName(s, d, t), 2);
-  std::string buffer(size, '\0');
-  for (int i = 0; i < count; ++i)
-    if (GetColumnName(s, d, t, i, buffer.data(), size) > 0) names.emplace_back(buffer.c_str());
-  return names;
 }
 
 // The exact server name a caller's name routes to, or the name itself when unknown.
@@ -344,30 +333,8 @@ int NvCopyTable(const char* ss, const char* sd, const char* st, const char* s, c
     if (SameTable(ss, sd, st, s, d, t)) return 1;
     if (!IsValidName(t, MaxTableName(s, d))) return 0;
     if (OpenTable(ss, sd, st) != 1 || OpenTable(s, d, t) != 1) return 0;
-
-    const std::vector<std::string> columns = ColumnNames(ss, sd, st);
-    // A source column the driver cannot name cannot be copied: the copy fails rather than leave it out.
-    if (static_cast<int>(columns.size()) != NumColumns(ss, sd, st)) return 0;
-    const std::vector<std::string> present = ColumnNames(s, d, t);
-    for (const std::string& c : columns) {
-      const bool exists = std::any_of(present.begin(), present.end(),
-                                      [&](const std::string& p) { return strcasecmp(p.c_str(), c.c_str()) == 0; });
-      if (!exists && !CreateColumn(s, d, t, c.c_str())) return 0;
-    }
-
-    const double first = FirstDateTime(ss, sd, st), last = LastDateTime(ss, sd, st);
-    if (first == kNvNoDate) return 1;  // an empty source: nothing more to copy
-    const int rows = NumRecords(ss, sd, st, first, last);
-    if (rows <= 0) return 0;
-    std::vector<double> buffer(rows);
-    if (!GetDates(ss, sd, st, first, last, buffer.data(), rows)) return 0;
-    if (!SetDates(s, d, t, first, last, buffer.data(), rows)) return 0;
-    for (const std::string& c : columns) {
-      std::fill(buffer.begin(), buffer.end(), kNvNoDate);
-      if (!GetColumn(ss, sd, st, c.c_str(), first, last, buffer.data(), rows)) return 0;
-      if (!SetColumn(s, d, t, c.c_str(), first, last, buffer.data(), rows)) return 0;
-    }
-    return 1;
+    TableContent source;
+    return ReadContent(ss, sd, st, source) && ReplaceContent(s, d, t, source) ? 1 : 0;
   });
 }
 

@@ -52,16 +52,18 @@ NV_DRIVER_API int NvCanCreateColumn(const char* server, const char* database, co
 NV_DRIVER_API int NvCanCreateRecord(const char* server, const char* database, const char* table);
 /* Nonzero when the server's module can write comments (it exports SetCommentText). */
 NV_DRIVER_API int NvCanSetComment(const char* server, const char* database, const char* table);
-/* Copies the dates and values of the source table into the existing destination table, creating
- * the columns it lacks. Nonzero only when every write succeeded; the same table as source and
- * destination is a successful no-op. */
+/* Makes the existing destination table an exact replica of the source: its dates, columns and
+ * values, and nothing else (records and columns the source lacks go). The copy lands whole: when
+ * it fails, or the program is killed during it, the destination holds its old content or the
+ * source's, never a part of it. Nonzero when copied; the same table as source and destination is
+ * a successful no-op. */
 NV_DRIVER_API int NvCopyTable(const char* sourceServer, const char* sourceDatabase, const char* sourceTable,
                               const char* server, const char* database, const char* table);
 /* Records the source of a table in its comments "LinkServer", "LinkDatabase" and "LinkTable";
  * three null source names remove the link. A table cannot be linked to itself. */
 NV_DRIVER_API int NvLinkTable(const char* server, const char* database, const char* table, const char* sourceServer,
                               const char* sourceDatabase, const char* sourceTable);
-/* Copies a linked table's source into it (as NvCopyTable). 0 when the table has no link. */
+/* Replaces a linked table by a replica of its source (as NvCopyTable). 0 when it has no link. */
 NV_DRIVER_API int NvUpdateTable(const char* server, const char* database, const char* table);
 
 #ifdef __cplusplus

@@ -20,7 +20,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -137,6 +140,84 @@ TEST_F(AccessExplorerTest, FileNewNamesAFileThatTakesAPastedTableAndARestartList
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restarted explorer failed";
+}
+
+// Every value of a table by column name, the dates under "".
+std::map<std::string, std::vector<double>> Content(const std::string& file, const char* table) {
+  std::map<std::string, std::vector<double>> content;
+  OpenTable(kServer, file.c_str(), table);
+  const int n = std::max(NumRecords(kServer, file.c_str(), table, kInf, kInf), 0);
+  content[""].resize(std::size_t(n));
+  GetDates(kServer, file.c_str(), table, kInf, kInf, content[""].data(), n);
+  char name[100];
+  for (int c = 0; c < NumColumns(kServer, file.c_str(), table); ++c) {
+    GetColumnName(kServer, file.c_str(), table, c, name, sizeof name);
+    content[name].resize(std::size_t(n));
+    GetColumn(kServer, file.c_str(), table, name, kInf, kInf, content[name].data(), n);
+  }
+  return content;
+}
+
+// Edit > Paste (Ctrl+V) over a table of the same name, answered "Yes", and Database > Update
+// (Ctrl+U) after the source changed, each leave the source's dates, columns and values: the old
+// table's records outside the source's dates and its own column go.
+TEST_F(AccessExplorerTest, PasteOverATableAndUpdateLeaveTheSourceExactly) {
+  nvtest::TestRegistry registry;
+  const std::filesystem::path folder = nvtest::TestFolder();
+  const std::string source = (folder / "source.mdb").string(), dest = (folder / "dest.mdb").string();
+  PelorinApplication pelorin("DataDrv");
+  ASSERT_TRUE(pelorin.InitInstance(0));
+  CMainFrame& frame = *pelorin.MainFrame();
+  MakeSource(source);
+  ASSERT_EQ(CreateDatabase(kServer, dest.c_str()), 1);
+  ASSERT_EQ(CreateTable(kServer, dest.c_str(), "IBM"), 1);
+  double old[] = {36000, 36527.5, 37000, 1, 2, 3, 7, 8, 9};
+  ASSERT_EQ(SetData(kServer, dest.c_str(), "IBM", "Date,Close,Own", kInf, kInf, old, 9), 1);
+
+  CPelorinApp& app = pelorin.App();
+  app.ServerClicked(kServer);
+  app.ConnectServer(true);
+  ASSERT_TRUE(app.SelectDatabase(source.c_str()));
+  ASSERT_TRUE(app.SelectTable("IBM"));
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QWidget* tables = frame.Container()->Tables();
+  tables->setFocus();
+  QTest::keyClick(tables, Qt::Key_Insert, Qt::ControlModifier);  // Copy
+  ASSERT_EQ(QApplication::clipboard()->text(), "IBM\n");
+
+  ASSERT_TRUE(app.SelectDatabase(dest.c_str()));
+  tables->setFocus();
+  QTest::qWait(50);
+  ASSERT_TRUE(tables->hasFocus());
+  frame.UpdateCommands();
+  ASSERT_TRUE(frame.Command(ID_EDIT_PASTE)->isEnabled());
+  // The question comes up over the progress window: the box with a Yes button is answered.
+  QString question;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    for (QAbstractButton* button : box ? box->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+      if (button->text().remove('&') == "Yes") {
+        for (QLabel* label : box->findChildren<QLabel*>()) question += label->text();
+        return button->click();
+      }
+  });
+  answer.start(20);
+  QTest::keyClick(tables, Qt::Key_V, Qt::ControlModifier);  // Paste
+  EXPECT_TRUE(question.contains("already exists")) << question.toStdString();
+  EXPECT_EQ(Content(dest, "IBM"), Content(source, "IBM"));
+
+  ASSERT_EQ(DeleteRecord(kServer, source.c_str(), "IBM", 36528), 1);
+  ASSERT_EQ(CreateRecord(kServer, source.c_str(), "IBM", 36600), 1);
+  QTest::qWait(50);
+  frame.UpdateCommands();
+  ASSERT_TRUE(frame.Command(ID_DATABASE_UPDATE)->isEnabled());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(Content(dest, "IBM"), Content(source, "IBM"));
+  EXPECT_EQ(Content(dest, "IBM").at("").size(), std::size_t(kRecords));
+  pelorin.ExitInstance();
 }
 
 // The second half of the test above, in a process of its own.

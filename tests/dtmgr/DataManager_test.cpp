@@ -7,7 +7,9 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ModuleFolder.h"
@@ -211,8 +213,32 @@ class CopyAndLink : public DataManager {
     folder_.AddDriver("TestDrv", "Source.so");
     folder_.AddDriver("TestDrv", "Target.so");
     folder_.AddDriver("TestDrvRO", "ReadOnly.so");
+    folder_.AddDriver("TestDrvNoBlock", "Parts.so");
     ASSERT_EQ(OpenModulePath(folder_.BelowProgram().c_str()), 1);
     ASSERT_EQ(CreateTable("Target", "Seeded", "Copy"), 1);
+    ASSERT_EQ(CreateTable("Parts", "Seeded", "Copy"), 1);
+  }
+
+  // A destination as a user leaves it: records before, inside and after the source's dates, a
+  // column the source lacks and one it shares.
+  static void FillOld(const char* s) {
+    double dates[] = {36500, 36528.5, 36540, 36600};
+    ASSERT_EQ(OpenTable(s, "Seeded", "Copy"), 1);
+    ASSERT_EQ(SetDates(s, "Seeded", "Copy", 36500, 36600, dates, 4), 1);
+    double extra[] = {1, 2, 3, 4}, close[] = {5, 6, kInf, 8};
+    for (const char* column : {"Extra", "Close"}) ASSERT_EQ(CreateColumn(s, "Seeded", "Copy", column), 1);
+    ASSERT_EQ(SetColumn(s, "Seeded", "Copy", "Extra", 36500, 36600, extra, 4), 1);
+    ASSERT_EQ(SetColumn(s, "Seeded", "Copy", "Close", 36500, 36600, close, 4), 1);
+  }
+  // The dates and each column's values by column name: a copy keeps the order of the columns the
+  // destination already had.
+  static std::map<std::string, std::vector<double>> ByName(const char* s, const char* d, const char* t) {
+    const auto content = Content(s, d, t);
+    std::map<std::string, std::vector<double>> named{{"", content[0]}};
+    char name[64];
+    for (int c = 0; c < NumColumns(s, d, t); ++c)
+      if (GetColumnName(s, d, t, c, name, sizeof name)) named[name] = content[std::size_t(c) + 1];
+    return named;
   }
 
   // Every value of the table, column by column, with its dates first.
@@ -249,6 +275,37 @@ TEST_F(CopyAndLink, CopiesDatesValuesAndMissingValuesBetweenModules) {
   EXPECT_EQ(NvCopyTable("Source", "Seeded", "Quotes", "ReadOnly", "Seeded", "Quotes"), 0);
 }
 
+// A copy over an existing table, whether the driver takes a block write (Target) or only the
+// per-part calls (Parts), leaves the source's dates, columns and values and nothing else; an
+// empty source leaves an empty table.
+TEST_F(CopyAndLink, CopyOverATableLeavesAnExactReplica) {
+  ASSERT_EQ(CreateTable("Source", "Seeded", "Empty"), 1);
+  for (const char* server : {"Target", "Parts"}) {
+    SCOPED_TRACE(server);
+    FillOld(server);
+    ASSERT_EQ(NvCopyTable("Source", "Seeded", "Quotes", server, "Seeded", "Copy"), 1);
+    EXPECT_EQ(ByName(server, "Seeded", "Copy"), ByName("Source", "Seeded", "Quotes"));
+
+    ASSERT_EQ(NvCopyTable("Source", "Seeded", "Empty", server, "Seeded", "Copy"), 1);
+    OpenTable(server, "Seeded", "Copy");
+    EXPECT_EQ(NumRecords(server, "Seeded", "Copy", 0, 1e6), 0);
+    EXPECT_EQ(NumColumns(server, "Seeded", "Copy"), 0);
+  }
+}
+
+// A write the driver refuses part-way leaves the destination as it was, dates and all.
+TEST_F(CopyAndLink, AFailedCopyLeavesTheDestinationAsItWas) {
+  const std::pair<const char*, const char*> refusals[] = {{"Target", "SetData"}, {"Parts", "SetColumn Volume"}};
+  for (const auto& [server, refused] : refusals) {
+    SCOPED_TRACE(server);
+    FillOld(server);
+    const auto old = ByName(server, "Seeded", "Copy");
+    ASSERT_EQ(SetCommentText(server, "Seeded", "Copy", "TestRefuse", refused, 0), 1);
+    EXPECT_EQ(NvCopyTable("Source", "Seeded", "Quotes", server, "Seeded", "Copy"), 0);
+    EXPECT_EQ(ByName(server, "Seeded", "Copy"), old);
+  }
+}
+
 TEST_F(CopyAndLink, LinksUpdateFromTheirSourceAndUnlink) {
   EXPECT_EQ(NvLinkTable("Target", "Seeded", "Copy", "Target", "Seeded", "Copy"), 0);  // itself
   EXPECT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), 0);                            // no link yet
@@ -260,6 +317,10 @@ TEST_F(CopyAndLink, LinksUpdateFromTheirSourceAndUnlink) {
   double record[5] = {1, 2, 3, 4, kInf};
   ASSERT_EQ(SetRecord("Source", "Seeded", "Quotes", 36527, record, 5), 1);
   ASSERT_EQ(CreateRecord("Source", "Seeded", "Quotes", 36531), 1);
+  ASSERT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), 1);
+  EXPECT_EQ(Content("Target", "Seeded", "Copy"), Content("Source", "Seeded", "Quotes"));
+  // A record deleted at the source goes at the next update too, also from inside its dates.
+  ASSERT_EQ(DeleteRecord("Source", "Seeded", "Quotes", 36528), 1);
   ASSERT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), 1);
   EXPECT_EQ(Content("Target", "Seeded", "Copy"), Content("Source", "Seeded", "Quotes"));
 

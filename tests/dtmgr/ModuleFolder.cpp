@@ -21,8 +21,9 @@ ModuleFolder::~ModuleFolder() {
 }
 
 void ModuleFolder::AddDriver(const std::string& driver, const std::string& file) {
-  fs::copy_file(ProgramFolder() / nvtest::kTestDriverFolder / (driver + ".so"), folder_ / file,
-                fs::copy_options::overwrite_existing);
+  fs::path module = ProgramFolder() / nvtest::kTestDriverFolder / (driver + ".so");
+  if (!fs::exists(module)) module = ProgramFolder() / "testdrv" / "Extra" / (driver + ".so");
+  fs::copy_file(module, folder_ / file, fs::copy_options::overwrite_existing);
 }
 
 void ModuleFolder::AddFile(const std::string& file, const std::string& content) {

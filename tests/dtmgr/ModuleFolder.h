@@ -12,7 +12,7 @@ class ModuleFolder {
   explicit ModuleFolder(const std::string& name);
   ~ModuleFolder();
 
-  // Copies bin/testdrv/DataDrv/<driver>.so to <file>.
+  // Copies bin/testdrv/DataDrv/<driver>.so (or bin/testdrv/Extra/<driver>.so) to <file>.
   void AddDriver(const std::string& driver, const std::string& file);
   void AddFile(const std::string& file, const std::string& content);
   std::filesystem::path Path(const std::string& file) const { return folder_ / file; }

@@ -1,0 +1,231 @@
+// A table copy killed at random instants, on an Access file and on a MetaStock folder: after
+// every kill the destination holds its old content or the source's, never a mixture (the dates of
+// one with the values of the other, or missing values). The one step after the Access driver's
+// block write, dropping the columns that only the old table had, may be cut off: those columns
+// are then left without values beside the source's complete content.
+//
+// Each driver runs in child processes only (SQLite handles must not cross a fork): one prepares
+// the database, one copies and is killed, one compares the result with a pristine copy.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NvDtMgr.h"
+#include "NvTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The exit codes of the comparing child.
+int InChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The table's dates (under "") and each column's values by name; a copy keeps the order of the
+// columns the destination already had.
+using Content = std::map<std::string, std::vector<double>>;
+
+Content Read(const char* s, const std::string& d, const std::string& t) {
+  Content content;
+  if (OpenTable(s, d.c_str(), t.c_str()) != 1) return content;
+  const double first = FirstDateTime(s, d.c_str(), t.c_str()), last = LastDateTime(s, d.c_str(), t.c_str());
+  const int n = std::max(NumRecords(s, d.c_str(), t.c_str(), first, last), 0);
+  content[""].resize(std::size_t(n));
+  if (n) GetDates(s, d.c_str(), t.c_str(), first, last, content[""].data(), n);
+  char name[300];
+  for (int c = 0; c < NumColumns(s, d.c_str(), t.c_str()); ++c) {
+    GetColumnName(s, d.c_str(), t.c_str(), c, name, sizeof name);
+    std::vector<double>& values = content[name];
+    values.assign(std::size_t(n), kInf);
+    if (n) GetColumn(s, d.c_str(), t.c_str(), name, first, last, values.data(), n);
+  }
+  return content;
+}
+
+enum Outcome { kOld = 10, kNew = 11, kNewAndEmptyColumns = 12, kMixed = 13, kUnreadable = 14 };
+
+// Whether now is the source's content with further columns that hold no value at all.
+bool SourceWithEmptyColumns(Content now, const Content& source) {
+  for (auto it = now.begin(); it != now.end();) {
+    const bool empty = std::all_of(it->second.begin(), it->second.end(), [](double v) { return v == kInf; });
+    it = !source.count(it->first) && empty ? now.erase(it) : std::next(it);
+  }
+  return now == source;
+}
+
+std::string TableName(const char* s, const std::string& d, int index) {
+  char name[300] = "";
+  GetTableName(s, d.c_str(), index, name, sizeof name);
+  return name;
+}
+
+struct Store {
+  const char* driver;
+  const char* server;
+  fs::path work, pristine;                       // database names as the driver takes them
+  std::function<void(const fs::path&)> restore;  // puts the pristine copy back at a path
+};
+
+// Copies table 0 over table 1 of the working database in children killed at random instants,
+// and checks each result. Bounded in count and time.
+void KillLoop(const Store& store) {
+  const auto copy = [&](int ready) {
+    if (OpenModule(store.driver) != 1 || OpenServer(store.server) != 1 ||
+        OpenDatabase(store.server, store.work.c_str()) != 1)
+      return 1;
+    const std::string d = store.work.string(), source = TableName(store.server, d, 0),
+                      dest = TableName(store.server, d, 1);
+    [[maybe_unused]] const auto written = write(ready, "r", 1);
+    return NvCopyTable(store.server, d.c_str(), source.c_str(), store.server, d.c_str(), dest.c_str()) == 1 ? 0 : 2;
+  };
+  const auto compare = [&] {
+    if (OpenModule(store.driver) != 1 || OpenServer(store.server) != 1 ||
+        OpenDatabase(store.server, store.work.c_str()) != 1 || OpenDatabase(store.server, store.pristine.c_str()) != 1)
+      return int(kUnreadable);
+    const std::string w = store.work.string(), p = store.pristine.string();
+    const Content now = Read(store.server, w, TableName(store.server, w, 1));
+    if (now == Read(store.server, p, TableName(store.server, p, 1))) return int(kOld);
+    const Content source = Read(store.server, p, TableName(store.server, p, 0));
+    if (now == source) return int(kNew);
+    return int(SourceWithEmptyColumns(now, source) ? kNewAndEmptyColumns : kMixed);
+  };
+
+  // Runs one copy, killed after delay unless it ends first; the time it ran after being ready.
+  const auto killedCopy = [&](std::chrono::microseconds delay) {
+    int pipe_[2];
+    EXPECT_EQ(pipe(pipe_), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipe_[0]);
+      _exit(copy(pipe_[1]));
+    }
+    close(pipe_[1]);
+    char byte;
+    const bool ready = read(pipe_[0], &byte, 1) == 1;
+    close(pipe_[0]);
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t ended = 0;
+    while (ready && ended == 0 && std::chrono::steady_clock::now() - start < delay) {
+      ended = waitpid(child, &status, WNOHANG);
+      if (ended == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const auto ran = std::chrono::steady_clock::now() - start;
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(ready);
+    return std::chrono::duration_cast<std::chrono::microseconds>(ran);
+  };
+
+  // A copy left alone lands, and gives the span to kill in.
+  const auto span = killedCopy(std::chrono::seconds(20));
+  ASSERT_EQ(InChild(compare), kNew);
+
+  std::mt19937 random(20261213);
+  std::uniform_int_distribution<long> instant(0, span.count());
+  int outcomes[3] = {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  for (int i = 0; i < 40 && std::chrono::steady_clock::now() < deadline; ++i) {
+    store.restore(store.work);
+    killedCopy(std::chrono::microseconds(instant(random)));
+    const int outcome = InChild(compare);
+    ASSERT_TRUE(outcome >= kOld && outcome <= kNewAndEmptyColumns) << "kill " << i << ": outcome " << outcome;
+    ++outcomes[outcome - kOld];
+  }
+  std::printf("%s: %d kills left the old table, %d the copy, %d the copy with the old table's own columns empty\n",
+              store.server, outcomes[0], outcomes[1], outcomes[2]);
+}
+
+class TableCopyKillTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = nvtest::TestFolder();
+    setenv("NV_REGISTRY_PATH", (folder_ / "registry.db").c_str(), 1);
+  }
+  fs::path folder_;
+};
+
+// Two tables of a new Access file: the source of many dates and four columns, the destination
+// with other dates (some outside the source's) and a column of its own.
+TEST_F(TableCopyKillTest, AccessFile) {
+  const fs::path work = folder_ / "work.mdb", pristine = folder_ / "pristine.mdb";
+  const auto fill = [&](const char* table, const char* columns, int first, int rows, int width) {
+    std::vector<double> block;
+    for (int i = 0; i < rows; ++i) block.push_back(36000 + first + i);
+    for (int j = 1; j < width; ++j)
+      for (int i = 0; i < rows; ++i) block.push_back(j * 1000.0 + first + i + 0.5);
+    return CreateTable("MS Access", pristine.c_str(), table) == 1 &&
+           SetData("MS Access", pristine.c_str(), table, columns, kInf, kInf, block.data(), int(block.size())) == 1;
+  };
+  ASSERT_EQ(InChild([&] {
+              const bool made = OpenModule(ACCESS_DRIVER) == 1 && OpenServer("MS Access") == 1 &&
+                                CreateDatabase("MS Access", pristine.c_str()) == 1 &&
+                                fill("A source", "Date,Open,High,Low,Close", 0, 3000, 5) &&
+                                fill("B dest", "Date,Close,Own", 2000, 2500, 3);
+              CloseServer("MS Access");
+              CloseModule(nullptr);
+              return made ? 0 : 1;
+            }),
+            0);
+  const auto restore = [&](const fs::path& to) {
+    for (const char* side : {"-journal", "-wal", "-shm"}) fs::remove(to.string() + side);
+    fs::copy_file(pristine, to, fs::copy_options::overwrite_existing);
+  };
+  restore(work);
+  KillLoop({ACCESS_DRIVER, "MS Access", work, pristine, restore});
+}
+
+// The sample MetaStock folder, its second security changed so that its dates differ from the
+// first's: records deleted at the start and one added after the end.
+TEST_F(TableCopyKillTest, MetaStockFolder) {
+  const fs::path work = folder_ / "work/", pristine = folder_ / "pristine/";
+  fs::create_directories(pristine);
+  fs::copy(SAMPLE_FOLDER, pristine);
+  ASSERT_EQ(InChild([&] {
+              if (OpenModule(METASTOCK_DRIVER) != 1 || OpenServer("MetaStock") != 1 ||
+                  OpenDatabase("MetaStock", pristine.c_str()) != 1)
+                return 1;
+              const std::string d = pristine.string(), t = TableName("MetaStock", d, 1);
+              OpenTable("MetaStock", d.c_str(), t.c_str());
+              const double last = LastDateTime("MetaStock", d.c_str(), t.c_str());
+              for (int i = 0; i < 50; ++i)
+                DeleteRecord("MetaStock", d.c_str(), t.c_str(), GetRecordDate("MetaStock", d.c_str(), t.c_str(), 0));
+              const bool made = CreateRecord("MetaStock", d.c_str(), t.c_str(), last + 30) == 1 &&
+                                CloseTable("MetaStock", d.c_str(), t.c_str()) == 1;
+              CloseServer("MetaStock");
+              CloseModule(nullptr);
+              return made ? 0 : 1;
+            }),
+            0);
+  const auto restore = [&](const fs::path& to) {
+    fs::remove_all(to);
+    fs::create_directories(to);
+    fs::copy(pristine, to);
+  };
+  restore(work);
+  KillLoop({METASTOCK_DRIVER, "MetaStock", work, pristine, restore});
+}
+
+}  // namespace
