@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <unordered_map>
 #include <system_error>
 
 using namespace nvcom;
@@ -156,15 +157,15 @@ int NvQuotesPlusServer::FillFromListFile(NvQuotesPlusDB& list) {
   std::ifstream in;
   if (!file.empty()) in.open(file);
   if (!in.is_open()) return 0;
+  // A line names a security by its symbol: two securities may share a company name, and the
+  // catalogue lists each under its own (numbered) name.
+  std::unordered_map<std::string, const std::string*> nameOfSymbol;
+  for (const auto& [name, table] : *catalogue_) nameOfSymbol.try_emplace(table.Symbol(), &name);
   for (const std::string& symbol : ReadListSymbols(in)) {
-    try {
-      const std::string company = CompanyName(symbol);
-      if (company.empty() || company[0] == '?') continue;  // a symbol QuotesPlus does not know
-      const std::string name = UniqueName(TrimWhiteSpace(company), list.Members());
-      if (catalogue_->count(name)) list.AddMember(name);
-    } catch (const COleException&) {  // skip the line
-    } catch (const COleDispatchException&) {
-    }
+    const auto found = nameOfSymbol.find(symbol);
+    if (found == nameOfSymbol.end()) continue;  // a symbol QuotesPlus does not know
+    const std::string& name = *found->second;
+    if (!name.empty() && name[0] != '?') list.AddMember(name);
   }
   return 1;
 }

@@ -137,6 +137,23 @@ TEST_F(QuotesPlusDriverTest, ListFilesInUpperCaseFoldersSkipUnknownSymbols) {
   EXPECT_EQ(NumTables(kServer, "Energy"), -1);
 }
 
+TEST_F(QuotesPlusDriverTest, ListFilesNameSecuritiesBySymbol) {
+  // Two securities share a company name; each list names one of them by its symbol.
+  state_->securities = {fakeqp::MakeSecurity("AC1", "Acme", 2, 3, 40000),
+                        fakeqp::MakeSecurity("AC2", "Acme", 2, 3, 41000)};
+  WriteList("SECOND.LST", "AC2\n");
+  WriteList("BOTH.LST", "AC2\nAC1\nAC2\n");
+  Open();
+  ASSERT_EQ(OpenDatabase(kServer, "SECOND"), 1);
+  EXPECT_EQ(Tables("SECOND"), Names{"Acme (1)"});
+  EXPECT_EQ(Comment("SECOND", "Acme (1)", "Symbol"), "AC2");
+  EXPECT_EQ(FirstDateTime(kServer, "SECOND", "Acme (1)"), 41000);
+  EXPECT_EQ(OpenTable(kServer, "SECOND", "Acme"), -1);
+  ASSERT_EQ(OpenDatabase(kServer, "BOTH"), 1);
+  EXPECT_EQ(Tables("BOTH"), (Names{"Acme", "Acme (1)"}));
+  EXPECT_EQ(Comment("BOTH", "Acme", "Symbol"), "AC1");
+}
+
 TEST_F(QuotesPlusDriverTest, RangesCountAndReadTheBarsTheyHold) {
   const double d = 40000;
   state_->securities = {fakeqp::MakeSecurity("TEN", "Ten Bars", 2, 10, d),
