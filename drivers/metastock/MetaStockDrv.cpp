@@ -106,6 +106,16 @@ NvMetaStockTable* WritableTable(const char* database, const char* table, int add
   return t;
 }
 
+// Whether the data file can hold every value; a refusal is logged.
+bool StorableValues(const char* database, const char* table, const double* values, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!IsStorableValue(values[i])) {
+      LogRefusal(database, table, "a value lies outside the range a MetaStock file holds");
+      return false;
+    }
+  return true;
+}
+
 // The count limited to the records of the range.
 int RangeCount(NvMetaStockTable& table, double from, double to, int count) {
   return std::min(count, table.NumRecordsInRange(from, to));
@@ -261,7 +271,9 @@ struct MetaStockExports {
   static int SetColumn(const char*, const char* d, const char* t, const char* column, double from, double to,
                        double* values, int count) {
     NvMetaStockTable* table = WritableTable(d, t);
-    return table && values ? table->SetColumn(column, from, to, values, RangeCount(*table, from, to, count)) : 0;
+    if (!table || !values) return 0;
+    const int n = RangeCount(*table, from, to, count);
+    return StorableValues(d, t, values, n) ? table->SetColumn(column, from, to, values, n) : 0;
   }
   static int CreateColumn(const char*, const char* d, const char* t, const char* column) {
     NvMetaStockTable* table = WritableTable(d, t);
@@ -286,7 +298,9 @@ struct MetaStockExports {
   }
   static int SetRecord(const char*, const char* d, const char* t, double date, double* values, int count) {
     NvMetaStockTable* table = WritableTable(d, t);
-    return table && values ? table->SetRecord(date, values, count) : 0;
+    if (!table || !values) return 0;
+    return StorableValues(d, t, values, std::min(count, table->NumColumns())) ? table->SetRecord(date, values, count)
+                                                                               : 0;
   }
   static int CreateRecord(const char*, const char* d, const char* t, double date) {
     NvMetaStockTable* table = WritableTable(d, t, 1);

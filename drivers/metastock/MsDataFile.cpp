@@ -1,6 +1,8 @@
 #include "MsDataFile.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <memory>
 
@@ -27,6 +29,12 @@ bool Clear(MsDataRecords& out) {
 int HeaderCount(const std::uint8_t* bytes) { return int(bytes[2] | (bytes[3] << 8)) - 1; }
 
 }  // namespace
+
+bool IsStorableValue(double value) {
+  if (value == std::numeric_limits<double>::infinity()) return true;
+  const float single = float(value);
+  return std::isfinite(single) && std::fabs(single) < 0x1p127f;
+}
 
 std::size_t DataFileRows(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday) {
   if (size < kHeaderSize || valueCount < 0) return 0;

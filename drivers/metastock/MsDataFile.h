@@ -13,6 +13,10 @@
 // The most data records the 16-bit count field can describe.
 inline constexpr int kMaxDataRecords = 65534;
 
+// Whether a data file can hold the value: the missing value (+infinity), or a finite value whose
+// single-precision form lies below 2^127 in magnitude (MBF keeps no larger exponent).
+bool IsStorableValue(double value);
+
 // The records of a data file: dates (+infinity where the stored date has no calendar form) and
 // values column by column: value c of row k is values[c * dates.size() + k].
 struct MsDataRecords {
