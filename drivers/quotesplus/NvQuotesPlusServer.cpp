@@ -1,10 +1,11 @@
 #include "NvQuotesPlusServer.h"
 
+#include "FileUtil.h"
 #include "QuotesPlusLists.h"
 #include "RegistryStore.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <unordered_map>
 #include <system_error>
 
@@ -154,9 +155,14 @@ int NvQuotesPlusServer::FillFromListFile(NvQuotesPlusDB& list) {
   if (!dataDir) return 0;
   const std::filesystem::path lists = FindEntryIgnoringCase(*dataDir, "Lists");
   const std::filesystem::path file = lists.empty() ? lists : FindEntryIgnoringCase(lists, list.Name() + ".lst");
-  std::ifstream in;
-  if (!file.empty()) in.open(file);
-  if (!in.is_open()) return 0;
+  // Only a regular file is read: a FIFO named like a list would block the caller for ever.
+  std::FILE* opened = file.empty() ? nullptr : SafeOpenFile(file.c_str(), 'r');
+  if (!opened) return 0;
+  std::string text;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, opened)) > 0;) text.append(chunk, n);
+  std::fclose(opened);
+  std::istringstream in(text);
   // A line names a security by its symbol: two securities may share a company name, and the
   // catalogue lists each under its own (numbered) name.
   std::unordered_map<std::string, const std::string*> nameOfSymbol;

@@ -5,6 +5,7 @@
 #include "NvTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -121,11 +122,12 @@ TEST_F(QuotesPlusDriverTest, ListFilesInUpperCaseFoldersSkipUnknownSymbols) {
                         fakeqp::MakeSecurity("GE", "General Electric", 2, 3, 40000)};
   WriteList("TECH.LST", "MSFT,Microsoft,NASDAQ\r\nZZZZ,gone\r\n\r\nQQ\r\nIBM," + std::string(1000, 'x') + "\r\n");
   WriteList("notes.txt", "GE\n");
+  ASSERT_EQ(mkfifo((dataDir_ / "LISTS" / "PIPE.LST").c_str(), 0600), 0);  // would block a reader for ever
   Open();
   const Names databases = Databases();
   EXPECT_NE(std::find(databases.begin(), databases.end(), "TECH"), databases.end());
   EXPECT_NE(std::find(databases.begin(), databases.end(), "notes"), databases.end());
-  EXPECT_EQ(databases.size(), 15u);
+  EXPECT_EQ(databases.size(), 16u);
 
   EXPECT_EQ(OpenDatabase(kServer, "TECH"), 1);
   EXPECT_EQ(Tables("TECH"), (Names{"IBM Corp", "Microsoft"}));
@@ -133,6 +135,7 @@ TEST_F(QuotesPlusDriverTest, ListFilesInUpperCaseFoldersSkipUnknownSymbols) {
   // "notes" has no ".lst" file to read.
   EXPECT_EQ(OpenDatabase(kServer, "notes"), 0);
   EXPECT_EQ(NumTables(kServer, "notes"), 0);
+  EXPECT_EQ(OpenDatabase(kServer, "PIPE"), 0);
   EXPECT_EQ(OpenDatabase(kServer, "Energy"), 0);
   EXPECT_EQ(NumTables(kServer, "Energy"), -1);
 }
