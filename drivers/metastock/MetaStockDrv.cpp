@@ -77,7 +77,8 @@ NvMetaStockTable* FindTable(const char* database, const char* table) {
 
 NvMetaStockTable* LoadedTable(const char* database, const char* table) {
   NvMetaStockTable* t = FindTable(database, table);
-  return t && t->Load() ? t : nullptr;
+  if (!t || t->IsLoaded()) return t;
+  return FindDatabase(database)->OpenTable(table) ? FindTable(database, table) : nullptr;
 }
 
 // Why an edit was refused, for the driver log (no error text reaches the user).
@@ -89,21 +90,28 @@ void LogRefusal(const char* database, const char* table, const char* reason) {
 NvMetaStockDatabase* WritableDatabase(const char* database, const char* table) {
   NvMetaStockDatabase* db = FindDatabase(database);
   if (db && db->IsReadOnly()) {
-    LogRefusal(database, table, "the folder is read-only (not writable, or indexed by XMASTER)");
+    LogRefusal(database, table,
+               "the folder is read-only (not writable, indexed by XMASTER, or its index a link out of it)");
     return nullptr;
   }
   return db;
 }
 
-// The loaded table when its edit, adding that many rows, can be written back; else null (logged).
-NvMetaStockTable* WritableTable(const char* database, const char* table, int addedRows = 0) {
-  NvMetaStockTable* t = LoadedTable(database, table);
-  if (!t || !WritableDatabase(database, table)) return nullptr;
-  if (t->Data()->NumRows() + std::max(addedRows, 0) > kMaxDataRecords) {
+// The loaded table, as another program may have left it on disk, when it may be edited; else
+// null (logged).
+NvMetaStockTable* WritableTable(const char* database, const char* table) {
+  NvMetaStockDatabase* db = table ? WritableDatabase(database, table) : nullptr;
+  const int position = db ? db->PrepareEdit(table) : -1;
+  return position < 0 ? nullptr : &db->TableAt(position);
+}
+
+// Whether the table can take that many more rows; logged when not.
+bool HasRoomFor(const char* database, const char* table, NvMetaStockTable& t, int addedRows) {
+  if (t.Data()->NumRows() + std::max(addedRows, 0) > kMaxDataRecords) {
     LogRefusal(database, table, ("a data file holds at most " + std::to_string(kMaxDataRecords) + " records").c_str());
-    return nullptr;
+    return false;
   }
-  return t;
+  return true;
 }
 
 // Whether the data file can hold every value; a refusal is logged.
@@ -248,10 +256,9 @@ struct MetaStockExports {
     return table && dates ? table->GetDates(from, to, dates, RangeCount(*table, from, to, count)) : 0;
   }
   static int SetDates(const char*, const char* d, const char* t, double from, double to, double* dates, int count) {
-    NvMetaStockTable* loaded = LoadedTable(d, t);
-    const int replaced = loaded ? loaded->NumRecordsInRange(from, to) : 0;
-    NvMetaStockTable* table = WritableTable(d, t, count - replaced);
-    return table ? table->SetDates(from, to, dates, count) : 0;
+    NvMetaStockTable* table = WritableTable(d, t);
+    if (!table || !HasRoomFor(d, t, *table, count - table->NumRecordsInRange(from, to))) return 0;
+    return table->SetDates(from, to, dates, count);
   }
 
   static int MaxColumnName(const char*, const char*, const char*) { return kMaxPath; }
@@ -300,11 +307,11 @@ struct MetaStockExports {
     NvMetaStockTable* table = WritableTable(d, t);
     if (!table || !values) return 0;
     return StorableValues(d, t, values, std::min(count, table->NumColumns())) ? table->SetRecord(date, values, count)
-                                                                               : 0;
+                                                                              : 0;
   }
   static int CreateRecord(const char*, const char* d, const char* t, double date) {
-    NvMetaStockTable* table = WritableTable(d, t, 1);
-    return table ? table->CreateRecord(date) : -1;
+    NvMetaStockTable* table = WritableTable(d, t);
+    return table && HasRoomFor(d, t, *table, 1) ? table->CreateRecord(date) : -1;
   }
   static int DeleteRecord(const char*, const char* d, const char* t, double date) {
     NvMetaStockTable* table = WritableTable(d, t);
