@@ -451,9 +451,13 @@ int NvMetaStockDB::SaveTable(int position) {
     LogRefusal(name, "another program removed its index records");
     return 0;
   }
-  if (table->IsLoaded() && StampOf(table->File()) != place.dataStamp && !MergeDiskChanges(*table)) {
-    LogRefusal(name, "another program changed the same data since it was read");
-    return 0;
+  if (table->IsLoaded() && StampOf(table->File()) != place.dataStamp) {
+    if (!table->DataChanged()) {
+      table->NvVSeriesTable::Unload();  // another program's data stays as it is
+    } else if (!MergeDiskChanges(*table)) {
+      LogRefusal(name, "another program changed the same data since it was read");
+      return 0;
+    }
   }
   // A period edit may change the data file's layout: the index record written below must
   // describe the file, so the data is written in the new layout too.

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <sstream>
-#include <unordered_map>
 #include <system_error>
+#include <unordered_map>
 
 using namespace nvcom;
 
