@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,11 +45,16 @@ bool MergeTableChanges(const NvTimeSeriesMemTable& base, const NvTimeSeriesMemTa
   std::vector<int> baseColumn(std::size_t(columns), -1);  // my column c in base, -1 when new
   for (int c = 0; c < columns; ++c) baseColumn[std::size_t(c)] = base.FindColumn(mine.GetColumnName(c));
 
-  for (int row = 0; row < base.NumRows(); ++row) {  // the rows I deleted
+  for (int row = 0; row < base.NumRows(); ++row) {  // the rows I deleted, unless theirs changed them
     const double date = base.DateAt(row);
-    if (!mine.HasDate(date) && theirs.HasDate(date)) theirs.DeleteRecord(theirs.FindDate(date));
+    const int to = theirs.FindDate(date);
+    if (mine.HasDate(date) || to < 0) continue;
+    for (int c = 0; c < base.NumColumns(); ++c) {
+      const int their = theirs.FindColumn(base.GetColumnName(c));
+      if (their >= 0 && !Same(theirs.ValueAt(to, their), base.ValueAt(row, c))) return false;
+    }
+    theirs.DeleteRecord(to);
   }
-  constexpr double kMissing = std::numeric_limits<double>::infinity();
   std::vector<double> record(static_cast<std::size_t>(columns));
   for (int row = 0; row < mine.NumRows(); ++row) {
     const double date = mine.DateAt(row);
@@ -70,7 +74,12 @@ bool MergeTableChanges(const NvTimeSeriesMemTable& base, const NvTimeSeriesMemTa
     for (int c = 0; c < columns; ++c) {
       const double value = record[std::size_t(c)];
       const int b = baseColumn[std::size_t(c)];
-      const double before = b < 0 ? kMissing : base.ValueAt(from, b);
+      if (b < 0) {  // a column I added: its values are mine
+        if (to < 0) return false;
+        theirs.SetValue(to, c, value);
+        continue;
+      }
+      const double before = base.ValueAt(from, b);
       if (Same(value, before)) continue;
       if (to < 0) return false;  // a row I changed is gone from theirs
       const double their = theirs.ValueAt(to, c);

@@ -7,6 +7,6 @@
 
 // True when every change of mine is now in theirs, with theirs' columns in mine's order. False
 // (theirs then half changed) when both sides changed the same thing differently: a cell, a row
-// one side deleted, a row both added with other values, or the columns.
+// one side deleted and the other changed, a row both added with other values, or the columns.
 bool MergeTableChanges(const NvTimeSeriesMemTable& base, const NvTimeSeriesMemTable& mine,
                        NvTimeSeriesMemTable& theirs);
