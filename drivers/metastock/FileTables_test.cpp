@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "NvTableMerge.h"
 #include "NvTrackedMemTable.h"
 #include "NvVSeriesTable.h"
 
@@ -154,6 +156,101 @@ TEST(NvTrackedMemTable, WritingOperationsMarkTheTable) {
     EXPECT_FALSE(table.IsChanged());
     write(table);
     EXPECT_TRUE(table.IsChanged());
+  }
+}
+
+TEST(NvTrackedMemTable, KeepsTheContentBeforeItsFirstChange) {
+  NvTrackedMemTable table;
+  table.KeepOriginal();
+  table.CreateColumn(0, "v");
+  table.CreateRecord(1);
+  table.SetChanged(false);
+  EXPECT_EQ(table.Original(), nullptr);
+  table.SetValue(0, 0, 5);
+  table.CreateRecord(2);
+  ASSERT_NE(table.Original(), nullptr);
+  EXPECT_EQ(table.Original()->NumRows(), 1);
+  EXPECT_EQ(table.Original()->ValueAt(0, 0), 0.0);
+  table.SetChanged(false);
+  EXPECT_EQ(table.Original(), nullptr);
+}
+
+// A table as text: columns, then date:values per row.
+using Rows = std::vector<std::pair<double, std::vector<double>>>;
+NvTimeSeriesMemTable Make(const std::vector<std::string>& columns, const Rows& rows) {
+  NvTimeSeriesMemTable table;
+  for (const auto& column : columns) table.CreateColumn(table.NumColumns(), column.c_str());
+  for (const auto& [date, values] : rows) {
+    table.CreateRecord(date);
+    table.SetRecord(table.FindDate(date), values.data(), int(values.size()));
+  }
+  return table;
+}
+Rows RowsOf(const NvTimeSeriesMemTable& table) {
+  Rows rows;
+  for (int r = 0; r < table.NumRows(); ++r) {
+    std::vector<double> values(std::size_t(table.NumColumns()));
+    table.GetRecord(r, values.data(), table.NumColumns());
+    rows.emplace_back(table.DateAt(r), values);
+  }
+  return rows;
+}
+
+TEST(MergeTableChanges, TakesBothSidesChangesAndRefusesConflicts) {
+  const std::vector<std::string> close = {"Close"}, openClose = {"Open", "Close"};
+  const Rows base = {{1, {10}}, {2, {20}}, {3, {30}}};
+  const struct {
+    const char* what;
+    std::vector<std::string> mineColumns;
+    Rows mine, theirs;
+    bool merges;
+    Rows result;
+  } cases[] = {
+      {"rows added and other cells changed on both sides",
+       close,
+       {{1, {11}}, {2, {20}}, {3, {30}}, {4, {40}}, {6, {60}}},
+       {{1, {10}}, {2, {22}}, {3, {30}}, {5, {50}}, {6, {60}}},
+       true,
+       {{1, {11}}, {2, {22}}, {3, {30}}, {4, {40}}, {5, {50}}, {6, {60}}}},
+      {"a row deleted here, left alone there",
+       close,
+       {{1, {10}}, {2, {20}}},
+       {{1, {10}}, {2, {20}}, {3, {30}}, {7, {70}}},
+       true,
+       {{1, {10}}, {2, {20}}, {7, {70}}}},
+      {"a column added here, a row there",
+       openClose,
+       {{1, {1, 10}}, {2, {2, 20}}, {3, {3, 30}}},
+       {{1, {10}}, {2, {20}}, {3, {30}}, {4, {40}}},
+       true,
+       {{1, {1, 10}}, {2, {2, 20}}, {3, {3, 30}}, {4, {0, 40}}}},  // as a new column's cells start
+      {"one cell changed differently",
+       close,
+       {{1, {10}}, {2, {21}}, {3, {30}}},
+       {{1, {10}}, {2, {22}}, {3, {30}}},
+       false,
+       {}},
+      {"a row deleted here, changed there",
+       close,
+       {{1, {10}}, {2, {20}}},
+       {{1, {10}}, {2, {20}}, {3, {33}}},
+       false,
+       {}},
+      {"one new date with other values",
+       close,
+       {{1, {10}}, {2, {20}}, {3, {30}}, {4, {41}}},
+       {{1, {10}}, {2, {20}}, {3, {30}}, {4, {42}}},
+       false,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NvTimeSeriesMemTable before = Make(close, base), mine = Make(c.mineColumns, c.mine);
+    NvTimeSeriesMemTable theirs = Make(close, c.theirs);
+    ASSERT_EQ(MergeTableChanges(before, mine, theirs), c.merges);
+    if (!c.merges) continue;
+    EXPECT_EQ(RowsOf(theirs), c.result);
+    EXPECT_STREQ(theirs.GetColumnName(0), c.mineColumns[0].c_str());
   }
 }
 

@@ -77,7 +77,8 @@ NvMetaStockTable* FindTable(const char* database, const char* table) {
 
 NvMetaStockTable* LoadedTable(const char* database, const char* table) {
   NvMetaStockTable* t = FindTable(database, table);
-  return t && t->Load() ? t : nullptr;
+  if (!t || t->IsLoaded()) return t;
+  return FindDatabase(database)->OpenTable(table) ? FindTable(database, table) : nullptr;
 }
 
 // Why an edit was refused, for the driver log (no error text reaches the user).
@@ -89,21 +90,38 @@ void LogRefusal(const char* database, const char* table, const char* reason) {
 NvMetaStockDatabase* WritableDatabase(const char* database, const char* table) {
   NvMetaStockDatabase* db = FindDatabase(database);
   if (db && db->IsReadOnly()) {
-    LogRefusal(database, table, "the folder is read-only (not writable, or indexed by XMASTER)");
+    LogRefusal(database, table,
+               "the folder is read-only (not writable, indexed by XMASTER, or its index a link out of it)");
     return nullptr;
   }
   return db;
 }
 
-// The loaded table when its edit, adding that many rows, can be written back; else null (logged).
-NvMetaStockTable* WritableTable(const char* database, const char* table, int addedRows = 0) {
-  NvMetaStockTable* t = LoadedTable(database, table);
-  if (!t || !WritableDatabase(database, table)) return nullptr;
-  if (t->Data()->NumRows() + std::max(addedRows, 0) > kMaxDataRecords) {
+// The loaded table, as another program may have left it on disk, when it may be edited; else
+// null (logged).
+NvMetaStockTable* WritableTable(const char* database, const char* table) {
+  NvMetaStockDatabase* db = table ? WritableDatabase(database, table) : nullptr;
+  const int position = db ? db->PrepareEdit(table) : -1;
+  return position < 0 ? nullptr : &db->TableAt(position);
+}
+
+// Whether the table can take that many more rows; logged when not.
+bool HasRoomFor(const char* database, const char* table, NvMetaStockTable& t, int addedRows) {
+  if (t.Data()->NumRows() + std::max(addedRows, 0) > kMaxDataRecords) {
     LogRefusal(database, table, ("a data file holds at most " + std::to_string(kMaxDataRecords) + " records").c_str());
-    return nullptr;
+    return false;
   }
-  return t;
+  return true;
+}
+
+// Whether the data file can hold every value; a refusal is logged.
+bool StorableValues(const char* database, const char* table, const double* values, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!IsStorableValue(values[i])) {
+      LogRefusal(database, table, "a value lies outside the range a MetaStock file holds");
+      return false;
+    }
+  return true;
 }
 
 // The count limited to the records of the range.
@@ -238,10 +256,9 @@ struct MetaStockExports {
     return table && dates ? table->GetDates(from, to, dates, RangeCount(*table, from, to, count)) : 0;
   }
   static int SetDates(const char*, const char* d, const char* t, double from, double to, double* dates, int count) {
-    NvMetaStockTable* loaded = LoadedTable(d, t);
-    const int replaced = loaded ? loaded->NumRecordsInRange(from, to) : 0;
-    NvMetaStockTable* table = WritableTable(d, t, count - replaced);
-    return table ? table->SetDates(from, to, dates, count) : 0;
+    NvMetaStockTable* table = WritableTable(d, t);
+    if (!table || !HasRoomFor(d, t, *table, count - table->NumRecordsInRange(from, to))) return 0;
+    return table->SetDates(from, to, dates, count);
   }
 
   static int MaxColumnName(const char*, const char*, const char*) { return kMaxPath; }
@@ -261,7 +278,9 @@ struct MetaStockExports {
   static int SetColumn(const char*, const char* d, const char* t, const char* column, double from, double to,
                        double* values, int count) {
     NvMetaStockTable* table = WritableTable(d, t);
-    return table && values ? table->SetColumn(column, from, to, values, RangeCount(*table, from, to, count)) : 0;
+    if (!table || !values) return 0;
+    const int n = RangeCount(*table, from, to, count);
+    return StorableValues(d, t, values, n) ? table->SetColumn(column, from, to, values, n) : 0;
   }
   static int CreateColumn(const char*, const char* d, const char* t, const char* column) {
     NvMetaStockTable* table = WritableTable(d, t);
@@ -286,11 +305,13 @@ struct MetaStockExports {
   }
   static int SetRecord(const char*, const char* d, const char* t, double date, double* values, int count) {
     NvMetaStockTable* table = WritableTable(d, t);
-    return table && values ? table->SetRecord(date, values, count) : 0;
+    if (!table || !values) return 0;
+    return StorableValues(d, t, values, std::min(count, table->NumColumns())) ? table->SetRecord(date, values, count)
+                                                                              : 0;
   }
   static int CreateRecord(const char*, const char* d, const char* t, double date) {
-    NvMetaStockTable* table = WritableTable(d, t, 1);
-    return table ? table->CreateRecord(date) : -1;
+    NvMetaStockTable* table = WritableTable(d, t);
+    return table && HasRoomFor(d, t, *table, 1) ? table->CreateRecord(date) : -1;
   }
   static int DeleteRecord(const char*, const char* d, const char* t, double date) {
     NvMetaStockTable* table = WritableTable(d, t);

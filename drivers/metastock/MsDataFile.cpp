@@ -1,18 +1,23 @@
 #include "MsDataFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
+#include "FileUtil.h"
 #include "MbfFloat.h"
 #include "MsDate.h"
+#include "MsFiles.h"
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr std::size_t kHeaderSize = 4;
 
@@ -27,6 +32,12 @@ bool Clear(MsDataRecords& out) {
 int HeaderCount(const std::uint8_t* bytes) { return int(bytes[2] | (bytes[3] << 8)) - 1; }
 
 }  // namespace
+
+bool IsStorableValue(double value) {
+  if (value == std::numeric_limits<double>::infinity()) return true;
+  const float single = float(value);
+  return std::isfinite(single) && std::fabs(single) < 0x1p127f;
+}
 
 std::size_t DataFileRows(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday) {
   if (size < kHeaderSize || valueCount < 0) return 0;
@@ -108,19 +119,37 @@ bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount,
   return true;
 }
 
-bool ReadDataFileImage(const std::string& path, int valueCount, bool intraday, std::vector<std::uint8_t>& image) {
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
+MsDataRead ReadDataFileImage(const std::string& path, int valueCount, bool intraday, std::vector<std::uint8_t>& image,
+                             MsFileStamp* stamp) {
+  struct stat info;
+  const int fd = OpenRegularFile(path.c_str(), &info);
+  if (fd < 0) return MsDataRead::kUnreadable;
+  if (stamp) *stamp = StampOf(info);
   std::uint8_t header[kHeaderSize];
-  if (std::fread(header, 1, kHeaderSize, file.get()) != kHeaderSize) return false;
-  // Read no more than the header claims, however long the file is.
-  const int count = std::max(HeaderCount(header), 0);
   const std::size_t length = std::size_t(DataRecordLength(valueCount, intraday));
-  image.resize((std::size_t(count) + 1) * length);  // not cleared first: what is kept is not filled again
-  std::copy(header, header + kHeaderSize, image.begin());
-  const std::size_t got = std::fread(image.data() + kHeaderSize, 1, image.size() - kHeaderSize, file.get());
-  image.resize(kHeaderSize + got);
-  return true;
+  auto readAll = [fd](std::uint8_t* into, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t n = read(fd, into + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += std::size_t(n);
+    }
+    return got == size;
+  };
+  MsDataRead result = MsDataRead::kUnreadable;
+  if (readAll(header, kHeaderSize)) {
+    const std::size_t records = std::size_t(std::max(HeaderCount(header), 0));
+    if (std::uint64_t(info.st_size) != (records + 1) * length) {
+      result = MsDataRead::kOtherLayout;
+    } else {
+      image.resize((records + 1) * length);  // not cleared first: what is kept is not filled again
+      std::copy(header, header + kHeaderSize, image.begin());
+      if (readAll(image.data() + kHeaderSize, image.size() - kHeaderSize)) result = MsDataRead::kRead;
+    }
+  }
+  close(fd);
+  return result;
 }
 
 bool EncodeDataFile(const std::vector<double>& dates, const std::vector<double>& values, int valueCount, bool intraday,

@@ -13,6 +13,10 @@
 // The most data records the 16-bit count field can describe.
 inline constexpr int kMaxDataRecords = 65534;
 
+// Whether a data file can hold the value: the missing value (+infinity), or a finite value whose
+// single-precision form lies below 2^127 in magnitude (MBF keeps no larger exponent).
+bool IsStorableValue(double value);
+
 // The records of a data file: dates (+infinity where the stored date has no calendar form) and
 // values column by column: value c of row k is values[c * dates.size() + k].
 struct MsDataRecords {
@@ -35,10 +39,16 @@ void DecodeDataRows(const std::uint8_t* bytes, std::size_t rows, int valueCount,
 // records that the header counts but the image lacks are left out (a short file yields what it holds).
 bool DecodeDataFile(const std::uint8_t* bytes, std::size_t size, int valueCount, bool intraday, MsDataRecords& out);
 
-// Reads the bytes of the data file at path, no more than its header counts records for, into
-// image (reused memory). Fails, leaving image undefined, when the file cannot be opened or lacks
-// its header.
-bool ReadDataFileImage(const std::string& path, int valueCount, bool intraday, std::vector<std::uint8_t>& image);
+struct MsFileStamp;
+enum class MsDataRead { kRead, kUnreadable, kOtherLayout };
+
+// Reads the data file at path into image (reused memory), when it is a regular file (a FIFO or
+// device is refused without blocking) whose size is exactly its header record and the records its
+// header counts, of the given layout. kOtherLayout for a file of any other size: one written in
+// another layout than the index names, or cut short, is never decoded. stamp receives the file's
+// stamp. On failure image is undefined.
+MsDataRead ReadDataFileImage(const std::string& path, int valueCount, bool intraday, std::vector<std::uint8_t>& image,
+                             MsFileStamp* stamp);
 
 // The image of a data file of the given rows (values column by column, as in MsDataRecords). Fails
 // with an empty result for

@@ -1,5 +1,7 @@
 #include "MsFiles.h"
 
+#include "FileUtil.h"
+
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -47,8 +49,9 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Makes a finished rename durable: the folder's entry is synced too.
-void SyncFolder(const std::string& path) {
+}  // namespace
+
+void SyncFolderOf(const std::string& path) {
   const std::string folder = fs::path(path).parent_path().string();
   const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -56,7 +59,32 @@ void SyncFolder(const std::string& path) {
   close(fd);
 }
 
-}  // namespace
+MsFileStamp StampOf(const struct stat& info) {
+  return {true, info.st_dev, info.st_ino, info.st_size,
+          (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
+MsFileStamp StampOf(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? StampOf(info) : MsFileStamp{};
+}
+
+bool ReadRegularFile(const std::string& path, std::string& bytes) {
+  struct stat info;
+  const int fd = OpenRegularFile(path.c_str(), &info);
+  if (fd < 0) return false;
+  bytes.resize(std::size_t(info.st_size));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += std::size_t(n);
+  }
+  close(fd);
+  bytes.resize(got);
+  return got == std::size_t(info.st_size);
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   // A fresh name of our own, created exclusively (mkstemp): a link planted beside the file is
@@ -69,7 +97,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
-    SyncFolder(path);
+    SyncFolderOf(path);
     return true;
   }
   unlink(temporary.c_str());

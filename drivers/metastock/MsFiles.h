@@ -2,6 +2,8 @@
 // names ("MASTER", "F1.DAT"), so fixed names are looked up ignoring case.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -19,3 +21,21 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Adds a trailing '/' unless the path is empty or already ends in one.
 std::string AppendSlash(std::string path);
+
+// What a file's content was when last seen: a rewrite or replacement of the file (by this program
+// or another) changes it. A missing file has a stamp of its own.
+struct MsFileStamp {
+  bool exists = false;
+  unsigned long long device = 0, inode = 0;
+  long long size = 0, modifiedNs = 0;
+  bool operator==(const MsFileStamp&) const = default;
+};
+MsFileStamp StampOf(const std::string& path);
+MsFileStamp StampOf(const struct stat& info);
+
+// Reads the regular file at path whole (a FIFO or device is refused without blocking). False when
+// it is missing, of another kind or cannot be read.
+bool ReadRegularFile(const std::string& path, std::string& bytes);
+
+// Makes a finished rename or removal in the folder of path durable.
+void SyncFolderOf(const std::string& path);

@@ -92,8 +92,8 @@ void WriteFolder(const std::string& folder, const std::uint8_t* data, std::size_
 void ReadAll(NvMetaStockDB& db) {
   std::vector<double> buffer;
   for (int i = 0; i < db.NumTables(); ++i) {
-    NvMetaStockTable& table = db.TableAt(i);
-    if (!db.OpenTable(table.Name())) continue;
+    if (!db.OpenTable(db.TableAt(i).Name())) continue;
+    NvMetaStockTable& table = db.TableAt(i);  // found after the open, which may read the index again
     const int rows = table.NumRecordsInRange(table.FirstDate(), table.LastDate());
     buffer.assign(std::size_t(std::max(rows, 1)), 0.0);
     table.GetDates(table.FirstDate(), table.LastDate(), buffer.data(), rows);

@@ -301,7 +301,7 @@ TEST_F(MsFolderTest, DamagedIndexAndDataFiles) {
     emaster.write("\xff\x7f", 2);
   }
   fs::resize_file(folder_ + "emaster", 3 * 192 - 1);
-  fs::resize_file(folder_ + "f2.dat", 20 * 3 - 5);  // header and one whole record left
+  fs::resize_file(folder_ + "f2.dat", 20 * 3 - 5);
   auto db = Open();
   EXPECT_EQ(db->ReadEmaster(), 1);
   EXPECT_EQ(db->NumTables(), 1);
@@ -311,7 +311,9 @@ TEST_F(MsFolderTest, DamagedIndexAndDataFiles) {
   fs::remove(folder_ + "emaster");
   ASSERT_EQ(fromMaster->Load(), 1);
   EXPECT_EQ(fromMaster->NumTables(), 2);
-  EXPECT_EQ(Closes(*fromMaster, "TWO").size(), 1u);
+  // A data file cut short is not the file its index describes: it is not read at all.
+  EXPECT_EQ(fromMaster->OpenTable("TWO"), 0);
+  EXPECT_EQ(fromMaster->OpenTable("ONE"), 1);
 
   fs::remove(folder_ + "f1.dat");
   EXPECT_EQ(db->OpenTable("ONE"), 0);

@@ -10,10 +10,13 @@
 #include <set>
 #include <unordered_map>
 
+#include "DriverLog.h"
 #include "MsDataFile.h"
 #include "MsDate.h"
 #include "MsFiles.h"
+#include "MsFolderCommit.h"
 #include "MsIndexFormat.h"
+#include "NvTableMerge.h"
 
 namespace {
 
@@ -21,32 +24,6 @@ constexpr const char* kDefaultTitle = "Tessel MetaStock data";
 // MASTER names a data file by one byte.
 constexpr unsigned kMaxMasterFileNumber = 255;
 constexpr unsigned kMaxFileNumber = 65535;  // what a header's highest-number field can name
-
-bool ReadAt(std::FILE* file, long offset, void* into, std::size_t size) {
-  return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(into, 1, size, file) == size;
-}
-
-bool WriteAt(std::FILE* file, long offset, const void* bytes, std::size_t size) {
-  return std::fseek(file, offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0;
-}
-
-// The whole content of an open file.
-bool ReadWhole(std::FILE* file, std::string& image) {
-  image.clear();
-  if (std::fseek(file, 0, SEEK_END) != 0) return false;
-  const long size = std::ftell(file);
-  if (size < 0) return false;
-  image.resize(std::size_t(size));
-  return ReadAt(file, 0, image.data(), image.size());
-}
-
-// The records a file holds: the header's count, or fewer when the file ends before them.
-int HeldRecords(std::FILE* file, std::size_t recordSize, int headerCount) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return 0;
-  const long size = std::ftell(file);
-  const long whole = size < 0 ? 0 : size / long(recordSize) - 1;  // after the header
-  return int(std::clamp<long>(whole, 0, headerCount));
-}
 
 // The decimal value of a comment; 0 when it is empty or not a number.
 int DecimalValue(const char* text) {
@@ -109,9 +86,8 @@ std::string EmasterRecordBytes(const NvMetaStockTable& table) {
 
 }  // namespace
 
-// One index file: where its handle is kept, its name and its record size.
+// One index file: its name and its record size.
 struct NvMetaStockDB::Index {
-  FilePtr& file;
   const char* name;
   std::size_t recordSize;
   bool extended;  // EMASTER
@@ -141,33 +117,71 @@ struct NvMetaStockDB::Index {
   }
 };
 
+// Holds the folder's lock from the outermost call of this object that needs it to the end of
+// that call; taking it first completes a commit that a killed writer left.
+class NvMetaStockDB::Locked {
+ public:
+  explicit Locked(NvMetaStockDB& db) : db_(db) {
+    if (db_.lockDepth_++ > 0) return;
+    db_.lock_.emplace(db_.folder_);
+    RecoverFolder(db_.folder_, false);
+  }
+  ~Locked() {
+    if (--db_.lockDepth_ == 0) db_.lock_.reset();
+  }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  NvMetaStockDB& db_;
+};
+
 NvMetaStockDB::NvMetaStockDB() : title_(kDefaultTitle) {}
 
 void NvMetaStockDB::SetFolder(const std::string& folder) { folder_ = AppendSlash(folder); }
 
-NvMetaStockDB::Index NvMetaStockDB::MasterIndex() { return {master_, "master", kMasterRecordSize, false}; }
-NvMetaStockDB::Index NvMetaStockDB::EmasterIndex() { return {emaster_, "emaster", kEmasterRecordSize, true}; }
+NvMetaStockDB::Index NvMetaStockDB::MasterIndex() { return {"master", kMasterRecordSize, false}; }
+NvMetaStockDB::Index NvMetaStockDB::EmasterIndex() { return {"emaster", kEmasterRecordSize, true}; }
 
 std::string NvMetaStockDB::IndexPath(const char* name) const { return FindFileIgnoringCase(folder_, name); }
 
-std::FILE* NvMetaStockDB::IndexFile(FilePtr& file, const char* name, bool create) {
-  if (file) return file.get();
-  const std::string existing = IndexPath(name);
-  if (!existing.empty()) {
-    if (!readOnly_) file.reset(std::fopen(existing.c_str(), "r+b"));
-    if (!file && (readOnly_ || errno == EACCES || errno == EROFS || errno == EPERM)) {
-      file.reset(std::fopen(existing.c_str(), "rb"));
-      if (file) readOnly_ = true;  // an index we may read but not write
-    }
-  } else if (create && !readOnly_) {
-    file.reset(std::fopen((folder_ + name).c_str(), "w+b"));
-  }
-  return file.get();
+bool NvMetaStockDB::ReadIndexImage(const Index& index, std::string& image) const {
+  image.clear();
+  const std::string path = IndexPath(index.name);
+  return !path.empty() && ReadRegularFile(path, image);
 }
+
+bool NvMetaStockDB::StageIndex(MsFolderCommit& commit, const Index& index, const std::string& image) const {
+  const std::string existing = IndexPath(index.name);
+  return commit.Stage(existing.empty() ? folder_ + index.name : existing, image);
+}
+
+std::pair<MsFileStamp, MsFileStamp> NvMetaStockDB::IndexStamps() const {
+  const std::string emaster = IndexPath("emaster"), master = IndexPath("master");
+  return {emaster.empty() ? MsFileStamp{} : StampOf(emaster), master.empty() ? MsFileStamp{} : StampOf(master)};
+}
+
+void NvMetaStockDB::LogRefusal(const std::string& table, const std::string& reason) const {
+  WriteLogLine(("MetaStock: " + folder_ + table + " not saved: " + reason).c_str());
+}
+
+namespace {
+
+// True when the index file at path is a link to a file outside folder: writing it would change
+// another folder's file, or replace the link.
+bool LinksOutOf(const std::string& folder, const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_symlink(path, ec)) return false;
+  const auto target = std::filesystem::canonical(path, ec);
+  return ec || target.parent_path() != std::filesystem::canonical(folder, ec);
+}
+
+}  // namespace
 
 void NvMetaStockDB::DetectReadOnly() {
   const bool exists = access(folder_.c_str(), F_OK) == 0;  // a missing folder is yet to be created
-  readOnly_ = readOnly_ || (exists && access(folder_.c_str(), W_OK) != 0) || !IndexPath("xmaster").empty();
+  readOnly_ = readOnly_ || (exists && access(folder_.c_str(), W_OK) != 0) || !IndexPath("xmaster").empty() ||
+              LinksOutOf(folder_, IndexPath("emaster")) || LinksOutOf(folder_, IndexPath("master"));
 }
 
 std::string NvMetaStockDB::DataFilePath(unsigned fileNumber) const {
@@ -176,6 +190,14 @@ std::string NvMetaStockDB::DataFilePath(unsigned fileNumber) const {
 
 int NvMetaStockDB::Load() {
   if (NumTables() > 0) return 1;
+  Locked lock(*this);
+  RecoverFolder(folder_, true);  // no writer is at work now: any temporary is a killed one's
+  return LoadIndex();
+}
+
+int NvMetaStockDB::LoadIndex() {
+  if (NumTables() > 0) return 1;
+  indexStamps_ = IndexStamps();
   if (ReadEmaster()) {
     ReadMaster();  // only finds the MASTER records of the tables read, and their MASTER-only fields
     return 1;
@@ -193,12 +215,13 @@ void NvMetaStockDB::ReadCommonFields(NvMetaStockTable& table, char period, int f
 
 int NvMetaStockDB::ReadEmaster() {
   DetectReadOnly();
-  std::FILE* file = IndexFile(emaster_, "emaster", false);
+  const Index index = EmasterIndex();
+  std::string image;
   MsEmasterBytes bytes;
-  if (!file || !ReadAt(file, 0, bytes.data(), bytes.size())) return 0;
+  if (!ReadIndexImage(index, image) || image.size() < bytes.size()) return 0;
+  std::copy_n(image.begin(), bytes.size(), bytes.begin());
   title_ = DecodeEmasterTitle(bytes);
-  const int held = HeldRecords(file, bytes.size(), DecodeHeaderCount(bytes.data()));
-  if (std::fseek(file, long(bytes.size()), SEEK_SET) != 0) return 0;
+  const int held = index.Held(image);
   std::set<std::string> names;  // one lookup per record, the name index rebuilt once at the end
   for (int i = 0; i < NumTables(); ++i) names.insert(TableAt(i).Name());
   struct Rebuild {
@@ -206,7 +229,7 @@ int NvMetaStockDB::ReadEmaster() {
     ~Rebuild() { db.RebuildIndex(); }
   } rebuild{*this};
   for (int i = 0; i < held; ++i) {
-    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return 0;
+    std::copy_n(image.begin() + long(std::size_t(i + 1) * bytes.size()), bytes.size(), bytes.begin());
     const MsEmasterRecord record = DecodeEmasterRecord(bytes);
     if (!names.insert(record.name).second || !AddTable(record.name, false)) continue;  // a repeated name stays unshown
     NvMetaStockTable& table = TableAt(NumTables() - 1);
@@ -227,11 +250,11 @@ int NvMetaStockDB::ReadEmaster() {
 
 int NvMetaStockDB::ReadMaster() {
   DetectReadOnly();
-  std::FILE* file = IndexFile(master_, "master", false);
+  const Index index = MasterIndex();
+  std::string image;
   MsMasterBytes bytes;
-  if (!file || !ReadAt(file, 0, bytes.data(), bytes.size())) return 0;
-  const int held = HeldRecords(file, bytes.size(), DecodeHeaderCount(bytes.data()));
-  if (std::fseek(file, long(bytes.size()), SEEK_SET) != 0) return 0;
+  if (!ReadIndexImage(index, image) || image.size() < bytes.size()) return 0;
+  const int held = index.Held(image);
   // Tables read from EMASTER take no new ones from MASTER; they only find their own records.
   // (An EMASTER without records hides nothing: MASTER's securities are shown then.)
   const bool addTables = NumTables() == 0;
@@ -242,7 +265,7 @@ int NvMetaStockDB::ReadMaster() {
     ~Rebuild() { db.RebuildIndex(); }
   } rebuild{*this};
   for (int i = 0; i < held; ++i) {
-    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return 0;
+    std::copy_n(image.begin() + long(std::size_t(i + 1) * bytes.size()), bytes.size(), bytes.begin());
     const MsMasterRecord record = DecodeMasterRecord(bytes);
     if (record.isDirectory) continue;
     const auto known = positions.find(record.name);
@@ -270,109 +293,219 @@ int NvMetaStockDB::ReadMaster() {
   return 1;
 }
 
-int NvMetaStockDB::WriteMasterHeader() {
-  if (readOnly_) return 0;
-  std::FILE* file = IndexFile(master_, "master", true);
+void NvMetaStockDB::SyncIndex() {
+  if (IndexStamps() == indexStamps_) return;
+  NvMetaStockDB disk;
+  disk.SetFolder(folder_);
+  disk.LoadIndex();
+  std::vector<NvMetaStockTable> mine;
+  std::unordered_map<std::string, std::size_t> byName;
+  for (int i = 0; i < NumTables(); ++i) {
+    byName.emplace(TableAt(i).Name(), mine.size());
+    mine.push_back(std::move(TableAt(i)));
+  }
+  while (NumTables() > 0) RemoveTable(NumTables() - 1, false);
+  RebuildIndex();
+  std::vector<bool> kept(mine.size(), false);
+  auto append = [this](NvMetaStockTable&& table) {
+    const std::string name = table.Name();
+    if (AddTable(name, false)) TableAt(NumTables() - 1) = std::move(table);
+  };
+  auto pending = [](const NvMetaStockTable& t) { return t.DataChanged() || t.CommentsChanged(); };
+  for (int i = 0; i < disk.NumTables(); ++i) {
+    NvMetaStockTable& theirs = disk.TableAt(i);
+    const auto found = byName.find(theirs.Name());
+    if (found == byName.end() || !pending(mine[found->second])) {
+      append(std::move(theirs));
+      continue;
+    }
+    NvMetaStockTable& table = mine[found->second];
+    kept[found->second] = true;
+    if (!table.DataChanged()) {  // comment edits alone go onto what the index says now
+      for (int c = 0; c < table.NumComments(); ++c) {
+        const char* comment = table.GetCommentName(c);
+        if (comment && std::strcmp(comment, "File") != 0)
+          theirs.NvVCommentTable::SetComment(comment, table.GetComment(comment));
+      }
+      theirs.SetCommentsChanged(true);
+      append(std::move(theirs));
+      continue;
+    }
+    const bool sameFile = table.Place().fileNumber == theirs.Place().fileNumber;
+    table.Place().masterSlot = sameFile ? theirs.Place().masterSlot : -1;  // no record of its own left
+    table.Place().emasterSlot = sameFile ? theirs.Place().emasterSlot : -1;
+    append(std::move(table));
+  }
+  for (std::size_t i = 0; i < mine.size(); ++i)
+    if (!kept[i] && pending(mine[i])) {  // deleted by the other program: its save is refused
+      mine[i].Place().masterSlot = mine[i].Place().emasterSlot = -1;
+      append(std::move(mine[i]));
+    }
+  RebuildIndex();
+  title_ = disk.title_;
+  readOnly_ = readOnly_ || disk.readOnly_;
+  indexStamps_ = disk.indexStamps_;
+}
+
+bool NvMetaStockDB::MergeDiskChanges(NvMetaStockTable& table) {
+  NvMetaStockDB disk;
+  disk.SetFolder(folder_);
+  disk.LoadIndex();
+  const int position = disk.IndexOf(table.Name());
+  const NvTimeSeriesMemTable* base = table.OriginalData();
+  if (position < 0 || !base || !disk.TableAt(position).Load()) return false;
+  NvMetaStockTable& theirs = disk.TableAt(position);
+  NvTimeSeriesMemTable merged(*theirs.Data());
+  if (!MergeTableChanges(*base, *table.Data(), merged)) return false;
+  static_cast<NvTimeSeriesMemTable&>(*table.Data()) = std::move(merged);  // still marked changed
+  table.Place().dataIntraday = theirs.Place().dataIntraday;
+  table.Place().dataStamp = theirs.Place().dataStamp;
+  table.Refresh();
+  return true;
+}
+
+bool NvMetaStockDB::StageRecord(MsFolderCommit& commit, const Index& index, int slot, const std::string& record) const {
   std::string image;
-  if (!file || !ReadWhole(file, image)) return 0;
-  const Index index = MasterIndex();
+  if (slot < 0 || !ReadIndexImage(index, image) || slot >= index.Held(image)) return false;
+  image.replace((std::size_t(slot) + 1) * index.recordSize, index.recordSize, record);
+  return StageIndex(commit, index, image);
+}
+
+bool NvMetaStockDB::StageHeader(MsFolderCommit& commit, const Index& index, bool create) const {
+  std::string image;
+  if (!ReadIndexImage(index, image) && (!create || !IndexPath(index.name).empty())) return false;
   index.SetHeader(image, index.Held(image), title_);
-  return WriteAt(file, 0, image.data(), kMasterRecordSize) ? 1 : 0;
+  return StageIndex(commit, index, image);
+}
+
+bool NvMetaStockDB::StageMasterRecord(MsFolderCommit& commit, int position) const {
+  const NvMetaStockTable& table = TableAt(position);
+  return StageRecord(commit, MasterIndex(), table.Place().masterSlot, MasterRecordBytes(table));
+}
+
+bool NvMetaStockDB::StageEmasterRecord(MsFolderCommit& commit, int position) const {
+  const NvMetaStockTable& table = TableAt(position);
+  return StageRecord(commit, EmasterIndex(), table.Place().emasterSlot, EmasterRecordBytes(table));
+}
+
+bool NvMetaStockDB::StageColumnFile(MsFolderCommit& commit, int position) const {
+  const NvMetaStockTable& table = TableAt(position);
+  const std::string path = FindFileIgnoringCase(folder_, FileName(".dop", table.Place().fileNumber));
+  return !path.empty() && commit.Stage(path, EncodeColumnFile(table.ColumnNames(), table.GetPeriodLetter() == 'I'));
+}
+
+int NvMetaStockDB::CommitOne(bool (NvMetaStockDB::*stage)(MsFolderCommit&, int) const, int position) {
+  Locked lock(*this);
+  if (readOnly_ || position < 0 || position >= NumTables()) return 0;
+  MsFolderCommit commit(folder_);
+  if (!(this->*stage)(commit, position) || !commit.Commit()) return 0;
+  indexStamps_ = IndexStamps();
+  return 1;
+}
+
+int NvMetaStockDB::WriteMasterRecord(int position) { return CommitOne(&NvMetaStockDB::StageMasterRecord, position); }
+int NvMetaStockDB::WriteEmasterRecord(int position) { return CommitOne(&NvMetaStockDB::StageEmasterRecord, position); }
+int NvMetaStockDB::WriteColumnFile(int position) { return CommitOne(&NvMetaStockDB::StageColumnFile, position); }
+
+int NvMetaStockDB::WriteMasterHeader() {
+  Locked lock(*this);
+  MsFolderCommit commit(folder_);
+  if (readOnly_ || !StageHeader(commit, MasterIndex(), true) || !commit.Commit()) return 0;
+  indexStamps_ = IndexStamps();
+  return 1;
 }
 
 int NvMetaStockDB::WriteEmasterHeader() {
-  if (readOnly_) return 0;
-  std::FILE* file = IndexFile(emaster_, "emaster", false);
-  std::string image;
-  if (!file || !ReadWhole(file, image)) return 0;
-  const Index index = EmasterIndex();
-  index.SetHeader(image, index.Held(image), title_);
-  return WriteAt(file, 0, image.data(), kEmasterRecordSize) ? 1 : 0;
+  Locked lock(*this);
+  MsFolderCommit commit(folder_);
+  if (readOnly_ || !StageHeader(commit, EmasterIndex(), false) || !commit.Commit()) return 0;
+  indexStamps_ = IndexStamps();
+  return 1;
 }
 
-int NvMetaStockDB::CreateEmaster() { return IndexFile(emaster_, "emaster", true) ? WriteEmasterHeader() : 0; }
-
-int NvMetaStockDB::WriteMasterRecord(int position) {
-  if (readOnly_ || position < 0 || position >= NumTables()) return 0;
-  const NvMetaStockTable& table = TableAt(position);
-  std::FILE* file = IndexFile(master_, "master", false);
-  if (!file || table.Place().masterSlot < 0) return 0;
-  const std::string bytes = MasterRecordBytes(table);
-  return WriteAt(file, long(table.Place().masterSlot + 1) * long(kMasterRecordSize), bytes.data(), bytes.size()) ? 1
-                                                                                                                 : 0;
-}
-
-int NvMetaStockDB::WriteEmasterRecord(int position) {
-  if (readOnly_ || position < 0 || position >= NumTables()) return 0;
-  const NvMetaStockTable& table = TableAt(position);
-  std::FILE* file = IndexFile(emaster_, "emaster", false);
-  if (!file || table.Place().emasterSlot < 0) return 0;
-  const std::string bytes = EmasterRecordBytes(table);
-  return WriteAt(file, long(table.Place().emasterSlot + 1) * long(kEmasterRecordSize), bytes.data(), bytes.size()) ? 1
-                                                                                                                   : 0;
-}
-
-int NvMetaStockDB::WriteColumnFile(int position) {
-  if (readOnly_ || position < 0 || position >= NumTables()) return 0;
-  const NvMetaStockTable& table = TableAt(position);
-  const std::string path = FindFileIgnoringCase(folder_, FileName(".dop", table.Place().fileNumber));
-  if (path.empty()) return 0;
-  return WriteFileAtomically(path, EncodeColumnFile(table.ColumnNames(), table.GetPeriodLetter() == 'I')) ? 1 : 0;
+int NvMetaStockDB::CreateEmaster() {
+  Locked lock(*this);
+  DetectReadOnly();
+  MsFolderCommit commit(folder_);
+  if (readOnly_ || !StageHeader(commit, EmasterIndex(), true) || !commit.Commit()) return 0;
+  indexStamps_ = IndexStamps();
+  return 1;
 }
 
 int NvMetaStockDB::SaveTable(int position) {
   if (position < 0 || position >= NumTables()) return 0;
-  NvMetaStockTable& table = TableAt(position);
-  if (table.DataChanged() || table.CommentsChanged()) {
-    if (readOnly_) return 0;
-    // A period edit may change the data file's layout: the index record written below must
-    // describe the file, so the data is written in the new layout too.
-    const bool intraday = table.GetPeriodLetter() == 'I';
-    if (!table.DataChanged() && intraday != table.Place().dataIntraday) {
-      if (!table.Load()) return 0;
-      table.MarkDataChanged();
-    }
-    if (table.DataChanged() && !table.WriteDataFile()) return 0;
-    const bool hasEmaster = table.Place().emasterSlot >= 0;
-    if (hasEmaster && !WriteEmasterRecord(position)) return 0;
-    if (table.Place().masterSlot >= 0 && !WriteMasterRecord(position) && !hasEmaster) return 0;
-    WriteColumnFile(position);
-    table.SetCommentsChanged(false);
+  NvMetaStockTable* table = &TableAt(position);
+  if (!table->DataChanged() && !table->CommentsChanged()) {
+    table->NvVSeriesTable::Unload();  // clean: nothing is left to write
+    return 2;
   }
-  table.NvVSeriesTable::Unload();  // clean now: nothing is left to write
+  if (readOnly_) return 0;
+  const std::string name = table->Name();
+  Locked lock(*this);
+  SyncIndex();  // positions may move: the table is found again
+  position = IndexOf(name);
+  if (position < 0) return 0;
+  table = &TableAt(position);
+  const MsIndexPlace& place = table->Place();
+  if (place.masterSlot < 0 && place.emasterSlot < 0) {
+    LogRefusal(name, "another program removed its index records");
+    return 0;
+  }
+  if (table->IsLoaded() && StampOf(table->File()) != place.dataStamp) {
+    if (!table->DataChanged()) {
+      table->NvVSeriesTable::Unload();  // another program's data stays as it is
+    } else if (!MergeDiskChanges(*table)) {
+      LogRefusal(name, "another program changed the same data since it was read");
+      return 0;
+    }
+  }
+  // A period edit may change the data file's layout: the index record written below must
+  // describe the file, so the data is written in the new layout too.
+  const bool intraday = table->GetPeriodLetter() == 'I';
+  if (!table->DataChanged() && intraday != place.dataIntraday) {
+    if (!table->Load()) return 0;
+    table->MarkDataChanged();
+  }
+  MsFolderCommit commit(folder_);
+  std::string data;
+  if (table->DataChanged() && !(table->EncodeDataFile(data) && commit.Stage(table->File(), data))) return 0;
+  // Each index that holds the table's record gets it; one of them must.
+  const bool emaster = place.emasterSlot >= 0 && StageEmasterRecord(commit, position);
+  const bool master = place.masterSlot >= 0 && StageMasterRecord(commit, position);
+  if ((place.emasterSlot >= 0 && !emaster) || (!emaster && !master)) return 0;
+  StageColumnFile(commit, position);
+  if (!commit.Commit()) return 0;
+  indexStamps_ = IndexStamps();
+  table->MarkWritten();
+  table->SetCommentsChanged(false);
+  table->NvVSeriesTable::Unload();
   return 2;
 }
 
 int NvMetaStockDB::Save() {
+  Locked lock(*this);
   bool saved = true;
   for (int i = 0; i < NumTables(); ++i) saved = SaveTable(i) && saved;
   return saved ? 1 : 0;
 }
 
-int NvMetaStockDB::AppendRecord(const Index& index, const std::string& record) {
-  std::FILE* file = IndexFile(index.file, index.name, false);
-  std::string image;
-  if (file && !ReadWhole(file, image)) return -1;
+int NvMetaStockDB::AppendRecord(const Index& index, const std::string& record, std::string& image) const {
+  ReadIndexImage(index, image);        // a missing index starts empty
   const int slot = index.Held(image);  // a record past the count is stale: it is overwritten
   const std::size_t at = (std::size_t(slot) + 1) * index.recordSize;
   if (image.size() < at + index.recordSize) image.resize(at + index.recordSize, '\0');
   image.replace(at, index.recordSize, record);
   index.SetHeader(image, slot + 1, title_);
-  const std::string path = file ? IndexPath(index.name) : folder_ + index.name;
-  index.file.reset();  // the rename below replaces the file; reopened on next use
-  return WriteFileAtomically(path, image) ? slot : -1;
+  return slot;
 }
 
-bool NvMetaStockDB::RemoveRecord(const Index& index, int slot) {
-  std::FILE* file = IndexFile(index.file, index.name, false);
-  std::string image;
-  if (!file || !ReadWhole(file, image)) return false;
+bool NvMetaStockDB::RemoveRecord(const Index& index, int slot, std::string& image) const {
+  if (!ReadIndexImage(index, image)) return false;
   const int held = index.Held(image);
   if (slot >= held) return false;
   image.erase((std::size_t(slot) + 1) * index.recordSize, index.recordSize);
   index.SetHeader(image, held - 1, title_);
-  index.file.reset();  // the rename below replaces the file; reopened on next use
-  return WriteFileAtomically(IndexPath(index.name), image);
+  return true;
 }
 
 bool NvMetaStockDB::UsesEmaster() {
@@ -387,8 +520,7 @@ unsigned NvMetaStockDB::FreeFileNumber(unsigned limit) {
   for (int i = 0; i < NumTables(); ++i) used.insert(TableAt(i).Place().fileNumber);
   for (Index index : {MasterIndex(), EmasterIndex()}) {
     std::string image;
-    std::FILE* file = IndexFile(index.file, index.name, false);
-    if (!file || !ReadWhole(file, image)) continue;
+    if (!ReadIndexImage(index, image)) continue;
     for (int i = 0; i < index.Held(image); ++i)
       used.insert(RecordFileNumber(
           reinterpret_cast<const std::uint8_t*>(image.data()) + (std::size_t(i) + 1) * index.recordSize,
@@ -404,7 +536,10 @@ unsigned NvMetaStockDB::FreeFileNumber(unsigned limit) {
 }
 
 int NvMetaStockDB::CreateTable(const std::string& name) {
-  if (readOnly_ || name.empty() || name.size() > kLongNameLength || IndexOf(name) >= 0) return 0;
+  if (readOnly_ || name.empty() || name.size() > kLongNameLength) return 0;
+  Locked lock(*this);
+  SyncIndex();
+  if (readOnly_ || IndexOf(name) >= 0) return 0;
   const bool useEmaster = UsesEmaster();  // asked before the new table joins the list
   const unsigned fileNumber = FreeFileNumber(useEmaster ? kMaxFileNumber : kMaxMasterFileNumber);
   if (fileNumber == 0 || !AddTable(name, true)) return 0;
@@ -414,54 +549,82 @@ int NvMetaStockDB::CreateTable(const std::string& name) {
   const bool loaded = table.Load();  // empty, with the default columns
   const std::string dataFile = folder_ + FileName(".dat", fileNumber);
   table.SetFile(dataFile);
-  bool indexed = loaded && table.WriteDataFile();
+  MsFolderCommit commit(folder_);
+  std::string data;
+  bool staged = loaded && table.EncodeDataFile(data) && commit.Stage(dataFile, data);
   // EMASTER gets the record when it is the folder's index; MASTER when it can name the number.
-  if (indexed && useEmaster) {
-    table.Place().emasterSlot = AppendRecord(EmasterIndex(), EmasterRecordBytes(table));
-    indexed = table.Place().emasterSlot >= 0;
+  std::string image;
+  if (staged && useEmaster) {
+    table.Place().emasterSlot = AppendRecord(EmasterIndex(), EmasterRecordBytes(table), image);
+    staged = StageIndex(commit, EmasterIndex(), image);
   }
-  if (indexed && fileNumber <= kMaxMasterFileNumber) {
-    table.Place().masterSlot = AppendRecord(MasterIndex(), MasterRecordBytes(table));
-    indexed = table.Place().masterSlot >= 0 || table.Place().emasterSlot >= 0;
+  if (staged && fileNumber <= kMaxMasterFileNumber) {
+    table.Place().masterSlot = AppendRecord(MasterIndex(), MasterRecordBytes(table), image);
+    staged = StageIndex(commit, MasterIndex(), image);
   }
-  if (!indexed) {
-    if (table.Place().emasterSlot >= 0) RemoveRecord(EmasterIndex(), table.Place().emasterSlot);
-    std::error_code ec;
-    if (loaded) std::filesystem::remove(dataFile, ec);
+  if (!staged || !commit.Commit()) {
     RemoveTable(position, true);
     return 0;
   }
+  indexStamps_ = IndexStamps();
+  table.MarkWritten();
   table.NvVSeriesTable::Unload();
   return 1;
 }
 
 int NvMetaStockDB::DeleteTable(const std::string& name) {
+  if (readOnly_) return 0;
+  Locked lock(*this);
+  SyncIndex();
   const int position = IndexOf(name);
   if (readOnly_ || position < 0) return 0;
   const MsIndexPlace place = TableAt(position).Place();
-  // The index first: should that fail, the table and its files are still whole.
-  if (place.emasterSlot >= 0 && !RemoveRecord(EmasterIndex(), place.emasterSlot)) return 0;
-  if (place.masterSlot >= 0 && !RemoveRecord(MasterIndex(), place.masterSlot)) return 0;
+  MsFolderCommit commit(folder_);
+  std::string image;
+  if (place.emasterSlot >= 0 &&
+      !(RemoveRecord(EmasterIndex(), place.emasterSlot, image) && StageIndex(commit, EmasterIndex(), image)))
+    return 0;
+  if (place.masterSlot >= 0 &&
+      !(RemoveRecord(MasterIndex(), place.masterSlot, image) && StageIndex(commit, MasterIndex(), image)))
+    return 0;
   bool shared = false;  // a damaged index may name one file twice: then the file stays
+  for (int i = 0; i < NumTables(); ++i)
+    shared = shared || (i != position && TableAt(i).Place().fileNumber == place.fileNumber);
+  if (!shared)
+    for (const char* extension : {".dat", ".dop"}) {
+      const std::string path = FindFileIgnoringCase(folder_, FileName(extension, place.fileNumber));
+      if (!path.empty()) commit.Remove(path);
+    }
+  if (!commit.Commit()) return 0;
+  indexStamps_ = IndexStamps();
   for (int i = 0; i < NumTables(); ++i) {
-    if (i == position) continue;
     MsIndexPlace& other = TableAt(i).Place();
     if (place.emasterSlot >= 0 && other.emasterSlot > place.emasterSlot) --other.emasterSlot;
     if (place.masterSlot >= 0 && other.masterSlot > place.masterSlot) --other.masterSlot;
-    shared = shared || other.fileNumber == place.fileNumber;
-  }
-  if (!shared) {
-    std::error_code ec;
-    for (const char* extension : {".dat", ".dop"}) {
-      const std::string path = FindFileIgnoringCase(folder_, FileName(extension, place.fileNumber));
-      if (!path.empty()) std::filesystem::remove(path, ec);
-    }
   }
   RemoveTable(position, true);
   return 1;
 }
 
 int NvMetaStockDB::OpenTable(const std::string& name) {
+  int position = IndexOf(name);
+  if (position < 0) return 0;
+  if (TableAt(position).Load()) return 1;
+  // The data file may have been written by another program in a layout the index read earlier
+  // does not name: read the index again and try once more.
+  Locked lock(*this);
+  SyncIndex();
+  position = IndexOf(name);
+  return position >= 0 && TableAt(position).Load() ? 1 : 0;
+}
+
+int NvMetaStockDB::PrepareEdit(const std::string& name) {
+  Locked lock(*this);
+  SyncIndex();
   const int position = IndexOf(name);
-  return position >= 0 ? TableAt(position).Load() : 0;
+  if (position < 0) return -1;
+  NvMetaStockTable& table = TableAt(position);
+  if (table.IsLoaded() && !table.DataChanged() && StampOf(table.File()) != table.Place().dataStamp)
+    table.NvVSeriesTable::Unload();  // another program wrote it: edit what the file holds now
+  return table.Load() ? position : -1;
 }

@@ -6,14 +6,25 @@
 // read from (MsIndexPlace); records the driver does not show are kept as they are, and each header
 // counts the records its file holds and names the highest file number they use. Nothing is
 // written unless a table changed: opening, reading and closing leave every file as it was.
+//
+// Every change of the folder's files is one MsFolderCommit (a kill leaves the old files or the
+// new ones, never a data file beside index records of another layout), made under the folder's
+// lock after re-reading what another program changed on disk: an index changed since it was read
+// is read again, and a table whose data file changed since it was loaded takes the other
+// program's changes with its own (MergeTableChanges), or is refused with a log line.
 #pragma once
 
-#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "MsFiles.h"
+#include "MsFolderLock.h"
 #include "NvMetaStockTable.h"
 #include "NvVDatabaseIdx.h"
+
+class MsFolderCommit;
 
 class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
  public:
@@ -24,7 +35,8 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   void SetFolder(const std::string& folder);
   const std::string& Title() const { return title_; }
 
-  // Reads the index once: EMASTER, or MASTER when that fails. 0 when neither can be read.
+  // Reads the index once: EMASTER, or MASTER when that fails. 0 when neither can be read. First
+  // completes or undoes what a killed writer left in the folder (its journal, its temporaries).
   int Load();
   // Each reads the complete records its file holds (at most the header's count). 0 when the
   // file or its header cannot be read.
@@ -53,29 +65,50 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   int CreateTable(const std::string& name);
   // Removes the table's index records and its own data and column files; no other file changes.
   int DeleteTable(const std::string& name);
-  // Loads the named table; 0 for an unknown name or a failed load.
+  // Loads the named table; 0 for an unknown name or a failed load. A data file that does not
+  // match the index record read earlier is tried once more after reading the index again.
   int OpenTable(const std::string& name);
+  // Makes the named table ready for an edit: reads the index again when another program changed
+  // it, reloads the table when it has no unsaved change and its data file changed, and loads it.
+  // Its position, or -1 for an unknown name or a failed load.
+  int PrepareEdit(const std::string& name);
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
   struct Index;
+  class Locked;
 
-  Index MasterIndex();
-  Index EmasterIndex();
-  // The open index file, opened on first use ("rb" in a read-only folder); created only when
-  // create is set.
-  std::FILE* IndexFile(FilePtr& file, const char* name, bool create);
+  static Index MasterIndex();
+  static Index EmasterIndex();
   // The path of an existing index file, or empty.
   std::string IndexPath(const char* name) const;
+  // The whole image of an index file; false when it is missing or not a regular file.
+  bool ReadIndexImage(const Index& index, std::string& image) const;
+  // Stages the new image of an index file (the existing one, or a new file).
+  bool StageIndex(MsFolderCommit& commit, const Index& index, const std::string& image) const;
+  // Stages the index file with the record at slot replaced; false when it holds no record there.
+  bool StageRecord(MsFolderCommit& commit, const Index& index, int slot, const std::string& record) const;
+  bool StageHeader(MsFolderCommit& commit, const Index& index, bool create) const;
+  int CommitOne(bool (NvMetaStockDB::*stage)(MsFolderCommit&, int) const, int position);
+  bool StageMasterRecord(MsFolderCommit& commit, int position) const;
+  bool StageEmasterRecord(MsFolderCommit& commit, int position) const;
+  bool StageColumnFile(MsFolderCommit& commit, int position) const;
+  // Reads the index without the lock (the caller holds it).
+  int LoadIndex();
+  std::pair<MsFileStamp, MsFileStamp> IndexStamps() const;
+  // Reads the index again when it changed on disk since it was read or written here: tables with
+  // unsaved changes keep them (and learn their records' new places), the others are replaced by
+  // what the index now says.
+  void SyncIndex();
+  // Takes into the table's unsaved data what another program wrote to its data file since it was
+  // loaded. False (logged) when that cannot be done without losing a change.
+  bool MergeDiskChanges(NvMetaStockTable& table);
+  void LogRefusal(const std::string& table, const std::string& reason) const;
   std::string DataFilePath(unsigned fileNumber) const;
   void ReadCommonFields(NvMetaStockTable& table, char period, int fieldCount, unsigned fileNumber);
-  // Appends a record to the index and counts it in the header; the record's slot, or -1.
-  int AppendRecord(const Index& index, const std::string& record);
-  // Removes the record at slot from the index (the later ones move up) and counts it out.
-  bool RemoveRecord(const Index& index, int slot);
+  // Appends a record to the index image and counts it in the header; the record's slot, or -1.
+  int AppendRecord(const Index& index, const std::string& record, std::string& image) const;
+  // Removes the record at slot from the index image (the later ones move up) and counts it out.
+  bool RemoveRecord(const Index& index, int slot, std::string& image) const;
   // Whether EMASTER is the folder's index: it exists and lists every table. (An EMASTER without
   // records beside a MASTER that lists securities is not: a record in it would hide them.)
   bool UsesEmaster();
@@ -86,7 +119,8 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
 
   std::string folder_;
   std::string title_;
-  FilePtr master_;
-  FilePtr emaster_;
   bool readOnly_ = false;
+  std::pair<MsFileStamp, MsFileStamp> indexStamps_;  // EMASTER's and MASTER's, as last read or written
+  int lockDepth_ = 0;
+  std::optional<MsFolderLock> lock_;
 };

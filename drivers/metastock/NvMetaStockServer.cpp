@@ -14,9 +14,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // The files a MetaStock folder is made of: the index files and the data and column files, and
-// the temporary files of their rewrites ("<name>.tmp" and six characters).
+// the temporary files of their rewrites ("<name>.tmp" and six characters) and the journal of an
+// unfinished commit.
 bool IsMetaStockFile(const std::string& name) {
-  static const std::regex pattern("(e?master|f[0-9]+\\.(dat|dop))(\\.tmp([A-Za-z0-9]{6})?)?", std::regex::icase);
+  static const std::regex pattern("(e?master|f[0-9]+\\.(dat|dop)|tessel\\.journal)(\\.tmp([A-Za-z0-9]{6})?)?",
+                                  std::regex::icase);
   return std::regex_match(name, pattern);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "DriverLog.h"
 #include "MsDataFile.h"
 #include "MsDate.h"
 #include "MsFiles.h"
@@ -90,6 +91,7 @@ bool NvMetaStockTable::OverCapacity() const {
 
 std::unique_ptr<NvTimeSeriesMemTable> NvMetaStockTable::MakeData() const {
   auto data = std::make_unique<NvTrackedMemTable>();
+  data->KeepOriginal();
   data->SetChanged(true);  // a copy's data is new to the files; ReadDataFile marks a fresh read clean
   return data;
 }
@@ -117,12 +119,6 @@ int NvMetaStockTable::Load() {
   }
   Refresh();
   return 1;
-}
-
-int NvMetaStockTable::Unload() {
-  if (!IsLoaded()) return 0;
-  if (DataChanged() && !WriteDataFile()) return 0;
-  return NvVSeriesTable::Unload();
 }
 
 void NvMetaStockTable::Refresh() {
@@ -166,7 +162,18 @@ int NvMetaStockTable::ReadDataFile() {
   if (!data || !file || !*file) return 0;
   const int columns = NumColumns();
   const bool intraday = place_.dataIntraday;
-  if (data->NumColumns() != columns || !ReadDataFileImage(file, columns, intraday, gFileImage)) return 0;
+  if (data->NumColumns() != columns) return 0;
+  switch (ReadDataFileImage(file, columns, intraday, gFileImage, &place_.dataStamp)) {
+    case MsDataRead::kRead:
+      break;
+    case MsDataRead::kOtherLayout:
+      WriteLogLine(("MetaStock: " + std::string(file) + " not read: its size does not match its record count and the " +
+                    std::to_string(RecordLength()) + "-byte records its index names")
+                       .c_str());
+      return 0;
+    case MsDataRead::kUnreadable:
+      return 0;
+  }
   const std::uint8_t* image = gFileImage.data();
   const std::size_t rows = DataFileRows(image, gFileImage.size(), columns, intraday);
   // The usual file (valid dates, strictly ascending) is decoded straight into the table.
@@ -190,10 +197,9 @@ int NvMetaStockTable::ReadDataFile() {
   return 1;
 }
 
-int NvMetaStockTable::WriteDataFile() {
-  const char* file = File();
+bool NvMetaStockTable::EncodeDataFile(std::string& image) {
   NvTimeSeriesMemTable* data = Data();
-  if (!data || !file || !*file) return 0;
+  if (!data) return false;
   DetectFrame();
   const int rows = data->NumRows();
   const int columns = data->NumColumns();
@@ -201,12 +207,18 @@ int NvMetaStockTable::WriteDataFile() {
   std::vector<double> values(std::size_t(rows) * std::size_t(columns));
   data->GetAllDates(dates.data(), rows);
   for (int c = 0; c < columns; ++c) data->GetWholeColumn(c, values.data() + std::size_t(c) * std::size_t(rows), rows);
-  std::string image;
-  if (!EncodeDataFile(dates, values, columns, GetPeriodLetter() == 'I', image)) return 0;
-  if (!WriteFileAtomically(file, image)) return 0;
+  return ::EncodeDataFile(dates, values, columns, GetPeriodLetter() == 'I', image);
+}
+
+void NvMetaStockTable::MarkWritten() {
   place_.dataIntraday = GetPeriodLetter() == 'I';
-  Tracked()->SetChanged(false);
-  return 1;
+  place_.dataStamp = StampOf(File());
+  if (IsLoaded()) Tracked()->SetChanged(false);
+}
+
+const NvTimeSeriesMemTable* NvMetaStockTable::OriginalData() const {
+  const auto* data = static_cast<const NvTrackedMemTable*>(Data());
+  return data ? data->Original() : nullptr;
 }
 
 int NvMetaStockTable::SetColumnsFromFieldCount(int fieldCount, bool intraday) {

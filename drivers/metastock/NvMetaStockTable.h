@@ -4,18 +4,21 @@
 
 #include <string>
 
+#include "MsFiles.h"
 #include "NvTrackedMemTable.h"
 #include "NvVSeriesTable.h"
 
 // Where a table lives in its folder: the file number its index record names (its data file is
 // f<number>.dat, whatever its position in the list) and the record it was read from in each index
 // file (-1 when that index holds none). dataIntraday tells the layout its data file has now,
-// which a period edit does not change until the data is written again.
+// which a period edit does not change until the data is written again; dataStamp what the data
+// file was when the loaded data was read or written, so a change by another program is seen.
 struct MsIndexPlace {
   unsigned fileNumber = 0;
   int masterSlot = -1;
   int emasterSlot = -1;
   bool dataIntraday = false;
+  MsFileStamp dataStamp;
 };
 
 class NvMetaStockTable : public NvVQuoteTable {
@@ -33,10 +36,9 @@ class NvMetaStockTable : public NvVQuoteTable {
   // MetaStock table.
   void Assign(const NvVSeriesTable& other) override;
   // Attaches the data and reads the data file when "File" is set; on a read failure the table
-  // stays unloaded and 0 is returned.
+  // stays unloaded and 0 is returned. (Unload frees the data without writing: data reaches its
+  // file only with the index records that describe it, through the folder's SaveTable.)
   int Load() override;
-  // Writes changed data first; keeps the data (and returns 0) when that write fails.
-  int Unload() override;
   // The base refresh, then the period detection.
   void Refresh() override;
 
@@ -54,11 +56,16 @@ class NvMetaStockTable : public NvVQuoteTable {
 
   // ---- The file format ----
   // Reads "File" (in the layout of Place().dataIntraday) into the attached data; records whose
-  // date is invalid or repeated are dropped.
+  // date is invalid or repeated are dropped. A file whose size is not what its header count and
+  // the index record's layout give (a file of another layout) is not read: logged, 0.
   int ReadDataFile();
-  // Detects the period, then rewrites "File" atomically; marks the data clean on success. Fails
-  // for more rows than a data file can count.
-  int WriteDataFile();
+  // Detects the period, then gives the data file's image. Fails for more rows than a data file
+  // can count.
+  bool EncodeDataFile(std::string& image);
+  // After the encoded image reached "File": the data is clean and the file's layout and stamp known.
+  void MarkWritten();
+  // The data as the file held it before the first unsaved change (null when not known).
+  const NvTimeSeriesMemTable* OriginalData() const;
   // The value columns of an index record's field count.
   int SetColumnsFromFieldCount(int fieldCount, bool intraday);
   // Stores the letter in "CTFrequency" and its name in "Frame"; an unknown letter is stored as

@@ -3,14 +3,26 @@
 // the flag is set even when that operation then fails; the by-name and by-date forms reach the
 // index forms through their slots and so mark the table too. DeleteDates alone does not set it
 // (its callers, SetDates and the range deletes, are marked themselves).
+//
+// With KeepOriginal, the first change after the table was marked clean copies the content as it
+// was before (Original), so a writer can later tell its own changes from another program's.
 #pragma once
+
+#include <memory>
 
 #include "NvTimeSeriesMemTable.h"
 
 class NvTrackedMemTable : public NvTimeSeriesMemTable {
  public:
   bool IsChanged() const { return changed_; }
-  void SetChanged(bool changed) { changed_ = changed; }
+  // Marking the table clean forgets the original: the content now is what the files hold.
+  void SetChanged(bool changed) {
+    changed_ = changed;
+    if (!changed) original_.reset();
+  }
+  void KeepOriginal() { keepOriginal_ = true; }
+  // The content before the first change since the table was last clean; null when not kept.
+  const NvTimeSeriesMemTable* Original() const { return original_.get(); }
 
   int DeleteAllDates() override { return Mark(), NvTimeSeriesMemTable::DeleteAllDates(); }
   int SetDates(double from, double to, const double* dates, int count) override {
@@ -42,6 +54,11 @@ class NvTrackedMemTable : public NvTimeSeriesMemTable {
   int DeleteRecordByDate(double date) override { return DeleteRecord(FindDate(date)); }
 
  private:
-  void Mark() { changed_ = true; }
+  void Mark() {
+    if (!changed_ && keepOriginal_) original_ = std::make_unique<NvTimeSeriesMemTable>(*this);
+    changed_ = true;
+  }
   bool changed_ = false;
+  bool keepOriginal_ = false;
+  std::unique_ptr<NvTimeSeriesMemTable> original_;
 };

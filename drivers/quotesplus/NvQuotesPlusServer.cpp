@@ -1,11 +1,13 @@
 #include "NvQuotesPlusServer.h"
 
+#include "FileUtil.h"
 #include "QuotesPlusLists.h"
 #include "RegistryStore.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 using namespace nvcom;
 
@@ -153,18 +155,23 @@ int NvQuotesPlusServer::FillFromListFile(NvQuotesPlusDB& list) {
   if (!dataDir) return 0;
   const std::filesystem::path lists = FindEntryIgnoringCase(*dataDir, "Lists");
   const std::filesystem::path file = lists.empty() ? lists : FindEntryIgnoringCase(lists, list.Name() + ".lst");
-  std::ifstream in;
-  if (!file.empty()) in.open(file);
-  if (!in.is_open()) return 0;
+  // Only a regular file is read: a FIFO named like a list would block the caller for ever.
+  std::FILE* opened = file.empty() ? nullptr : SafeOpenFile(file.c_str(), 'r');
+  if (!opened) return 0;
+  std::string text;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, opened)) > 0;) text.append(chunk, n);
+  std::fclose(opened);
+  std::istringstream in(text);
+  // A line names a security by its symbol: two securities may share a company name, and the
+  // catalogue lists each under its own (numbered) name.
+  std::unordered_map<std::string, const std::string*> nameOfSymbol;
+  for (const auto& [name, table] : *catalogue_) nameOfSymbol.try_emplace(table.Symbol(), &name);
   for (const std::string& symbol : ReadListSymbols(in)) {
-    try {
-      const std::string company = CompanyName(symbol);
-      if (company.empty() || company[0] == '?') continue;  // a symbol QuotesPlus does not know
-      const std::string name = UniqueName(TrimWhiteSpace(company), list.Members());
-      if (catalogue_->count(name)) list.AddMember(name);
-    } catch (const COleException&) {  // skip the line
-    } catch (const COleDispatchException&) {
-    }
+    const auto found = nameOfSymbol.find(symbol);
+    if (found == nameOfSymbol.end()) continue;  // a symbol QuotesPlus does not know
+    const std::string& name = *found->second;
+    if (!name.empty() && name[0] != '?') list.AddMember(name);
   }
   return 1;
 }

@@ -89,7 +89,8 @@ struct QuotesPlusExports {
     NvQuotesPlusServer* server = GetDriverServer();
     return server && database ? server->OpenList(database) : 0;
   }
-  static int CloseDatabase(const char*, const char* database) { return FindDatabase(database) ? 1 : 0; }
+  // Nothing is released on closing: any name answers 1.
+  static int CloseDatabase(const char*, const char*) { return 1; }
 
   static int MaxTableName(const char*, const char*) { return kMaxName; }
   static int NumTables(const char*, const char* database) {

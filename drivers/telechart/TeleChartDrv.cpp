@@ -84,8 +84,9 @@ struct TeleChartExports {
     return NvCopyName(name, size, text ? text->c_str() : nullptr);
   }
   // Nothing to open or close; a database that does not exist is not reported as opened.
-  static int OpenDatabase(const char*, const char* database) { return FindDatabase(database) ? 1 : 0; }
-  static int CloseDatabase(const char*, const char* database) { return FindDatabase(database) ? 1 : 0; }
+  // The one database needs no opening or closing: any name answers 1.
+  static int OpenDatabase(const char*, const char*) { return 1; }
+  static int CloseDatabase(const char*, const char*) { return 1; }
 
   static int MaxTableName(const char*, const char*) { return kMaxName; }
   static int NumTables(const char*, const char* database) {

@@ -147,8 +147,8 @@ TEST_P(DriverConformance, UnknownNamesGiveTheFailureOfEachFunction) {
   const char* nope = "no such name";
   EXPECT_EQ(OpenServer(nope), 0);
   EXPECT_EQ(NumDatabases(nope), 0);
-  EXPECT_EQ(OpenDatabase(s, nope), 0);
-  EXPECT_EQ(CloseDatabase(s, nope), 0);
+  EXPECT_EQ(OpenDatabase(s, nope), f_.unknownOpenDatabase);
+  EXPECT_EQ(CloseDatabase(s, nope), f_.unknownCloseDatabase);
   // -1: the database or table does not exist.
   EXPECT_EQ(NumTables(s, nope), -1);
   EXPECT_EQ(OpenTable(s, nope, t), -1);

@@ -41,6 +41,10 @@ struct ConformanceFixture {
   // A column the driver can create, and a comment it can store, for drivers whose files fix them.
   std::string extraColumn = "Extra";
   std::string freeComment = "SeriesNotes";
+  // What OpenDatabase and CloseDatabase of an unknown name answer: 0, or 1 for a driver whose
+  // databases need no opening (or closing).
+  int unknownOpenDatabase = 0;
+  int unknownCloseDatabase = 0;
   // The smallest comment buffer the driver fills; a smaller one comes back empty with 0.
   int minCommentBuffer = 1;
   // What the table holds: StandardSeries(), or its form for a driver that fixes further columns

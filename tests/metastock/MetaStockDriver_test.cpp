@@ -199,6 +199,39 @@ TEST_F(MetaStockDriverTest, CreateWriteReopen) {
   EXPECT_TRUE(Databases().empty());
 }
 
+// MBF singles hold magnitudes below 2^127: a larger value, or one that is no number, would come
+// back as 0 or as the missing value. Such writes answer 0 and change nothing.
+TEST_F(MetaStockDriverTest, ValuesTheFileCannotHoldAreRefused) {
+  MakeFixture();
+  const std::string db = Folder("UPPER");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  const double day = Date(2004, 1, 5), inf = INFINITY;
+  const struct {
+    double value;
+    int stored;
+  } cases[] = {{1e39, 0}, {-1e39, 0}, {0x1p127, 0}, {-inf, 0}, {NAN, 0}, {0x1p126, 1}, {-0x1.8p-98, 1}, {inf, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    double close = c.value;
+    EXPECT_EQ(SetColumn(kServer, db.c_str(), "ACME", "Close", day, day, &close, 1), c.stored);
+    double record[5] = {1, 2, 3, c.value, 5};
+    EXPECT_EQ(SetRecord(kServer, db.c_str(), "ACME", day, record, 5), c.stored);
+    double back[5] = {};
+    ASSERT_EQ(GetRecord(kServer, db.c_str(), "ACME", day, back, 5), 1);
+    EXPECT_EQ(back[3], c.stored ? c.value : 11.75);
+    if (c.stored) {  // the next case starts from the file's own value again
+      double old[5] = {10.5, 12.0, 10.0, 11.75, 2500.0};
+      ASSERT_EQ(SetRecord(kServer, db.c_str(), "ACME", day, old, 5), 1);
+    }
+  }
+  double big = 1e39;
+  ASSERT_EQ(SetRecord(kServer, db.c_str(), "ACME", day, &big, 1), 0);
+  ASSERT_EQ(CloseTable(kServer, db.c_str(), "ACME"), 1);
+  Reload(db);
+  EXPECT_EQ(Column(db, "ACME", "Close"), (std::vector<double>{10.5, 11.75, 12.25, 12, 12.5}));
+  EXPECT_EQ(Column(db, "ACME", "High")[1], 12.0);
+}
+
 // Another program's security name may fill the 45 bytes of its EMASTER field: the driver's name
 // buffers take it whole, rather than cutting it to a name no table has.
 TEST_F(MetaStockDriverTest, NamesThatFillTheLongNameFieldAreGivenBackWhole) {

@@ -24,6 +24,7 @@ class FakeQuotesPlusProvider : public FixtureProvider {
     f.server = "QuotesPlus";
     f.database = "All Stocks";
     f.table = "Conformance Corp";
+    f.unknownCloseDatabase = 1;
     // QuotesPlus gives volumes and open interest as whole numbers.
     for (double& volume : f.series.values[4])
       if (std::isfinite(volume)) volume = std::floor(volume);

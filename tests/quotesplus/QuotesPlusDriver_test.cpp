@@ -5,6 +5,7 @@
 #include "NvTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -121,11 +122,12 @@ TEST_F(QuotesPlusDriverTest, ListFilesInUpperCaseFoldersSkipUnknownSymbols) {
                         fakeqp::MakeSecurity("GE", "General Electric", 2, 3, 40000)};
   WriteList("TECH.LST", "MSFT,Microsoft,NASDAQ\r\nZZZZ,gone\r\n\r\nQQ\r\nIBM," + std::string(1000, 'x') + "\r\n");
   WriteList("notes.txt", "GE\n");
+  ASSERT_EQ(mkfifo((dataDir_ / "LISTS" / "PIPE.LST").c_str(), 0600), 0);  // would block a reader for ever
   Open();
   const Names databases = Databases();
   EXPECT_NE(std::find(databases.begin(), databases.end(), "TECH"), databases.end());
   EXPECT_NE(std::find(databases.begin(), databases.end(), "notes"), databases.end());
-  EXPECT_EQ(databases.size(), 15u);
+  EXPECT_EQ(databases.size(), 16u);
 
   EXPECT_EQ(OpenDatabase(kServer, "TECH"), 1);
   EXPECT_EQ(Tables("TECH"), (Names{"IBM Corp", "Microsoft"}));
@@ -133,8 +135,26 @@ TEST_F(QuotesPlusDriverTest, ListFilesInUpperCaseFoldersSkipUnknownSymbols) {
   // "notes" has no ".lst" file to read.
   EXPECT_EQ(OpenDatabase(kServer, "notes"), 0);
   EXPECT_EQ(NumTables(kServer, "notes"), 0);
+  EXPECT_EQ(OpenDatabase(kServer, "PIPE"), 0);
   EXPECT_EQ(OpenDatabase(kServer, "Energy"), 0);
   EXPECT_EQ(NumTables(kServer, "Energy"), -1);
+}
+
+TEST_F(QuotesPlusDriverTest, ListFilesNameSecuritiesBySymbol) {
+  // Two securities share a company name; each list names one of them by its symbol.
+  state_->securities = {fakeqp::MakeSecurity("AC1", "Acme", 2, 3, 40000),
+                        fakeqp::MakeSecurity("AC2", "Acme", 2, 3, 41000)};
+  WriteList("SECOND.LST", "AC2\n");
+  WriteList("BOTH.LST", "AC2\nAC1\nAC2\n");
+  Open();
+  ASSERT_EQ(OpenDatabase(kServer, "SECOND"), 1);
+  EXPECT_EQ(Tables("SECOND"), Names{"Acme (1)"});
+  EXPECT_EQ(Comment("SECOND", "Acme (1)", "Symbol"), "AC2");
+  EXPECT_EQ(FirstDateTime(kServer, "SECOND", "Acme (1)"), 41000);
+  EXPECT_EQ(OpenTable(kServer, "SECOND", "Acme"), -1);
+  ASSERT_EQ(OpenDatabase(kServer, "BOTH"), 1);
+  EXPECT_EQ(Tables("BOTH"), (Names{"Acme", "Acme (1)"}));
+  EXPECT_EQ(Comment("BOTH", "Acme", "Symbol"), "AC1");
 }
 
 TEST_F(QuotesPlusDriverTest, RangesCountAndReadTheBarsTheyHold) {

@@ -20,6 +20,7 @@ class FakeTeleChartProvider : public FixtureProvider {
     f.server = "TeleChart";
     f.database = "All symbols";
     f.table = "Conformance Corp";
+    f.unknownOpenDatabase = f.unknownCloseDatabase = 1;
     std::vector<double>& volumes = f.series.values[4];
     for (std::size_t row = 0; row < volumes.size(); ++row) volumes[row] = 500 + double(row);
     faketc::Security security{7, "CONF", f.table, 1, 1, true, true, {}};

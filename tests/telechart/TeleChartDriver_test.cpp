@@ -101,7 +101,8 @@ TEST_F(TeleChartDriverTest, SecuritiesBecomeTablesWithTheirComments) {
   EXPECT_EQ(NumDatabases(kServer), 1);
   EXPECT_EQ(Tables(), (Names{"General Electric", "S&P 500"}));  // a security without a name is left out
   EXPECT_EQ(OpenDatabase(kServer, kDb), 1);
-  EXPECT_EQ(OpenDatabase(kServer, "Other"), 0);
+  EXPECT_EQ(OpenDatabase(kServer, "Other"), 1);  // any name: there is nothing to open
+  EXPECT_EQ(CloseDatabase(kServer, "Other"), 1);
 
   EXPECT_EQ(NumComments(kServer, kDb, "S&P 500"), 7);
   const Names comments = {"Category", "Exchange", "Frame", "IsActive", "Optionable", "Symbol", "Warden Number"};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -63,14 +64,32 @@ int GetFileMode(const char* path) {
 
 int FileExists(const char* path) { return (GetFileMode(path) & 0xFFFF) != 0 ? 1 : 0; }
 
+int OpenRegularFile(const char* path, struct stat* info) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat own {};
+  if (fstat(fd, &own) != 0 || !S_ISREG(own.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    const int error = S_ISREG(own.st_mode) ? errno : EINVAL;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  if (info) *info = own;
+  return fd;
+}
+
 FILE* SafeOpenFile(const char* path, char mode) {
   if (!path || IsDosDeviceName(path)) return nullptr;
   // Devices, pipes and sockets can block or never end; only plain files are opened.
   struct stat info {};
-  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
+  if (mode != 'r' && stat(path, &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
   switch (mode) {
-    case 'r':
-      return std::fopen(path, "rb");
+    case 'r': {
+      const int fd = OpenRegularFile(path);
+      FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
+      if (!file && fd >= 0) close(fd);
+      return file;
+    }
     case 'w':
       return std::fopen(path, "wb");
     case 'a':

@@ -1,6 +1,8 @@
 // Path and file helpers of the data drivers. Paths use '/'.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 // Bits of GetFileMode's low word.
@@ -26,6 +28,12 @@ int GetFileMode(const char* path);
 
 // 1 when a file or folder exists at path, else 0.
 int FileExists(const char* path);
+
+// Opens path for reading only when it is a regular file: the open does not block (a FIFO or
+// device never hangs the caller) and the check is made on the opened file, so nothing can be
+// swapped in between. The descriptor (blocking again, close-on-exec), or -1 with errno set
+// (EINVAL for a file of another kind). When info is given it receives the file's status.
+int OpenRegularFile(const char* path, struct stat* info = nullptr);
 
 // Opens for binary reading ('r'), writing ('w') or appending ('a', after TrimCtrlZ); null for any
 // other mode, for a DOS device name and for anything that exists but is not a regular file.
