@@ -66,6 +66,7 @@ void NvTimeSeriesDaoDB::OpenCommentsCursor() {
 }
 
 int NvTimeSeriesDaoDB::Open() {
+  const dao::SettleOnExit settle(comments_);
   if (db_->IsOpen()) return 1;
   openError_.clear();
   int result = 1;
@@ -125,6 +126,7 @@ NvTimeSeriesDaoTable* NvTimeSeriesDaoDB::Find(const std::string& name) {
 }
 
 int NvTimeSeriesDaoDB::AddSeries(const std::string& name, bool check) {
+  const dao::SettleOnExit settle(comments_);
   if (series_.count(name)) return 0;
   NvTimeSeriesDaoTable& series = series_[name];
   if (check) RebuildNames();
@@ -175,6 +177,7 @@ int NvTimeSeriesDaoDB::CreateSeries(const std::string& name) {
 }
 
 int NvTimeSeriesDaoDB::DeleteSeries(const std::string& name) {
+  const dao::SettleOnExit settle(comments_);
   if (!Open()) return 0;
   NvTimeSeriesDaoTable* series = Find(name);
   if (!series) return 0;
@@ -196,6 +199,7 @@ int NvTimeSeriesDaoDB::DeleteSeries(const std::string& name) {
 bool NvTimeSeriesDaoDB::SeekSeriesRow(const std::string& name) { return comments_->Seek("=", dao::Value::Text(name)); }
 
 std::optional<std::string> NvTimeSeriesDaoDB::GetCommentText(const char* series, const char* comment) {
+  const dao::SettleOnExit settle(comments_);
   if (!series || !comment || !Find(series) || !comments_) return std::nullopt;
   try {
     if (!SeekSeriesRow(series)) return std::nullopt;
@@ -208,6 +212,7 @@ std::optional<std::string> NvTimeSeriesDaoDB::GetCommentText(const char* series,
 }
 
 int NvTimeSeriesDaoDB::SetCommentText(const char* series, const char* comment, const char* text) {
+  const dao::SettleOnExit settle(comments_);
   if (!series || !comment || !Find(series) || !comments_) return 0;
   if (std::string_view(comment) == "File") return 0;
   if (FindCommentField(comment) < 0) {

@@ -142,6 +142,7 @@ double NvTimeSeriesDaoTable::CurrentDate() {
 }
 
 double NvTimeSeriesDaoTable::FirstDate() {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen()) return kNoDate;
   try {
     cursor_->MoveFirst();
@@ -152,6 +153,7 @@ double NvTimeSeriesDaoTable::FirstDate() {
 }
 
 double NvTimeSeriesDaoTable::LastDate() {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen()) return kNoDate;
   try {
     cursor_->MoveLast();
@@ -202,6 +204,7 @@ int NvTimeSeriesDaoTable::ColumnExists(const char* name) {
 }
 
 int NvTimeSeriesDaoTable::NumRecords() {
+  const dao::SettleOnExit settle(cursor_);
   try {
     if (IsOpen()) return static_cast<int>(cursor_->RecordCount());
     if (!db_) return 0;
@@ -254,6 +257,7 @@ double NvTimeSeriesDaoTable::ReadNumber(int field) {
 }
 
 int NvTimeSeriesDaoTable::NumRecords(double from, double to) {
+  const dao::SettleOnExit settle(cursor_);
   if (std::isnan(from) || std::isnan(to)) return 0;
   const Range range = Normalize(from, to);
   if (range.whole) return NumRecords();
@@ -272,6 +276,7 @@ int NvTimeSeriesDaoTable::NumRecords(double from, double to) {
 }
 
 double NvTimeSeriesDaoTable::GetRecordDate(int index) {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen() || index < 0) return kNoDate;
   try {
     cursor_->MoveFirst();
@@ -283,6 +288,7 @@ double NvTimeSeriesDaoTable::GetRecordDate(int index) {
 }
 
 int NvTimeSeriesDaoTable::GetDates(double from, double to, double* dates, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!dates || std::isnan(from) || std::isnan(to)) return 0;
   const Range range = Normalize(from, to);
   if (!IsOpen() || range.from == kNoDate) return 0;
@@ -302,6 +308,7 @@ int NvTimeSeriesDaoTable::GetDates(double from, double to, double* dates, int co
 }
 
 int NvTimeSeriesDaoTable::GetColumn(const char* column, double from, double to, double* values, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!column || !values || std::isnan(from) || std::isnan(to)) return 0;
   const Range range = Normalize(from, to);
   if (!IsOpen() || range.from == kNoDate) return 0;
@@ -331,6 +338,7 @@ int NvTimeSeriesDaoTable::GetColumn(const char* column, double from, double to, 
 }
 
 int NvTimeSeriesDaoTable::GetData(const char* columns, double from, double to, double* block, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!block || std::isnan(from) || std::isnan(to)) return 0;
   std::vector<std::string> names;
   if (SplitList(columns, ",", names) == 0) return 0;
@@ -371,6 +379,7 @@ int NvTimeSeriesDaoTable::GetData(const char* columns, double from, double to, d
 }
 
 int NvTimeSeriesDaoTable::GetRecord(double date, double* values, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!values || !IsOpen() || std::isnan(date)) return 0;
   try {
     if (!SeekDate("=", date)) return 0;
@@ -382,6 +391,7 @@ int NvTimeSeriesDaoTable::GetRecord(double date, double* values, int count) {
 }
 
 int NvTimeSeriesDaoTable::AddRecord(double date) {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen()) return 0;
   try {
     cursor_->AddNew();
@@ -395,6 +405,7 @@ int NvTimeSeriesDaoTable::AddRecord(double date) {
 }
 
 int NvTimeSeriesDaoTable::SetValue(double date, const char* column, double value) {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen() || !column) return 0;
   try {
     const int field = cursor_->FieldIndex(column);
@@ -410,6 +421,7 @@ int NvTimeSeriesDaoTable::SetValue(double date, const char* column, double value
 }
 
 int NvTimeSeriesDaoTable::SetRecord(double date, const double* values, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!values || !IsOpen()) return 0;
   try {
     if (!SeekDate("=", date)) return 0;
@@ -424,6 +436,7 @@ int NvTimeSeriesDaoTable::SetRecord(double date, const double* values, int count
 }
 
 int NvTimeSeriesDaoTable::DeleteRecord(double date) {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen()) return 0;
   try {
     if (!SeekDate("=", date)) return 0;
@@ -484,6 +497,7 @@ void NvTimeSeriesDaoTable::WriteRows(const std::vector<int>& fields, const doubl
 }
 
 int NvTimeSeriesDaoTable::SetColumn(const char* column, double from, double to, const double* values, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!column || !values || !IsOpen() || std::isnan(from) || std::isnan(to)) return 0;
   try {
     const std::vector<int> fields{cursor_->FieldIndex(column)};
@@ -510,6 +524,7 @@ int NvTimeSeriesDaoTable::SetColumn(const char* column, double from, double to, 
 }
 
 int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, const double* block, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!block || std::isnan(from) || std::isnan(to)) return 0;
   std::vector<std::string> names;
   if (SplitList(columns, ",", names) == 0 || !IsOpen()) return 0;
@@ -557,6 +572,7 @@ int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, c
 }
 
 int NvTimeSeriesDaoTable::SetDates(double from, double to, const double* dates, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!dates || !IsOpen() || std::isnan(from) || std::isnan(to)) return 0;
   try {
     from = LowerBound(from);
@@ -578,6 +594,7 @@ int NvTimeSeriesDaoTable::SetDates(double from, double to, const double* dates, 
 }
 
 int NvTimeSeriesDaoTable::DeleteRange(double from, double to) {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen() || std::isnan(from) || std::isnan(to)) return 0;
   try {
     from = LowerBound(from);

@@ -118,6 +118,8 @@ void Database::DeleteTableDef(const std::string& name) {
 // The outermost transaction takes the write lock at once, so that a second program waits for it
 // (SQLite waits only when a transaction starts, not when a reader turns writer).
 void Database::BeginTrans() {
+  // SQLite does not wait for a writer while this connection holds a read lock: let go of it first.
+  if (transactionDepth_ == 0) SettleRecordsets();
   detail::Exec(Handle(), transactionDepth_ > 0 ? "SAVEPOINT dao_transaction" : readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
   ++transactionDepth_;
 }

@@ -79,8 +79,8 @@ void Recordset::InvalidateStatements() {
 void Recordset::Settle() {
   Materialize();
   for (auto& statement : statements_)
-    if (statement) statement->Reset();
-  if (update_) update_->Reset();
+    if (statement && statement->IsBusy()) statement->Reset();
+  if (update_ && update_->IsBusy()) update_->Reset();
   stream_ = nullptr;
 }
 
@@ -506,7 +506,8 @@ void Recordset::Update() {
     editMode_ = EditMode::None;
     return;
   }
-  db_.MaterializeRecordsets();
+  // A reader of ours would keep the write from waiting for another program's lock.
+  db_.SettleRecordsets();
   Statement* write = nullptr;
   if (editMode_ == EditMode::AddNew) {
     write = &Prepare(kInsert);
@@ -548,7 +549,7 @@ void Recordset::Delete() {
   RequireOpen();
   if (position_ != Position::OnRecord) Raise(kErrNoCurrentRecord, "no current record");
   editMode_ = EditMode::None;
-  db_.MaterializeRecordsets();
+  db_.SettleRecordsets();
   Statement& remove = Prepare(kDelete);
   remove.Bind(1, rowid_);
   remove.Step();
