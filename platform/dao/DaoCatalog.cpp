@@ -223,6 +223,29 @@ void DropTable(sqlite3* db, const std::string& name) {
   step.Release();
 }
 
+void CheckTableIntact(sqlite3* db, const std::string& table, const std::vector<FieldInfo>& fields) {
+  std::vector<std::string> problems;
+  try {
+    Statement check(db, "PRAGMA quick_check(" + Quote(table) + ")");
+    while (check.Step())
+      if (std::string line = check.Text(0); line != "ok") {
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        problems.push_back(line);
+      }
+  } catch (const DaoError& error) {
+    problems.push_back(error.what());
+  }
+  if (!problems.empty()) Raise(kErrDamaged, "table '" + table + "' is damaged: " + problems.front());
+  std::vector<std::string> columns;
+  Statement info(db, "PRAGMA table_info(" + Quote(table) + ")");
+  while (info.Step()) columns.push_back(info.Text(1));
+  for (const FieldInfo& field : fields) {
+    const bool present =
+        std::any_of(columns.begin(), columns.end(), [&](const std::string& c) { return SameName(c, field.name); });
+    if (!present) Raise(kErrDamaged, "table '" + table + "' has lost its field '" + field.name + "'");
+  }
+}
+
 void AddField(sqlite3* db, const std::string& name, FieldInfo field) {
   const TableInfo table = RequireTable(db, name);
   NormalizeField(field);

@@ -41,6 +41,9 @@ void Database::Connect(const std::string& path, int flags) {
     Raise(kErrCannotOpen, "cannot open '" + path + "': " + message);
   }
   sqlite3_extended_result_codes(db, 1);
+  // A double-quoted name is a name: SQLite would otherwise read a missing field as a text literal.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   db_ = db;
   name_ = path;

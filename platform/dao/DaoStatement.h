@@ -38,6 +38,8 @@ class Statement {
   double Double(int column) const { return sqlite3_column_double(statement_, column); }
   std::string Text(int column) const;
   bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+  // What the column holds: SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB.
+  int Type(int column) const { return sqlite3_column_type(statement_, column); }
 
  private:
   sqlite3* db_;
