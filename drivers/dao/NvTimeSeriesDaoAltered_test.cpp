@@ -64,6 +64,24 @@ class AlteredFileTest : public ::testing::Test {
     return page;
   }
 
+  // Zeroes the first page of a table or index of the file, as a failing disk leaves it.
+  void ZeroFirstPageOf(const std::string& name) {
+    const auto [offset, size] = RootPage(name);
+    ASSERT_GT(size, 0);
+    std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(offset);
+    const std::string zeros(size_t(size), '\0');
+    file.write(zeros.data(), std::streamsize(zeros.size()));
+  }
+
+  void ExpectRefused() {
+    NvTimeSeriesDaoTable* series = OpenSeries();
+    EXPECT_EQ(series->Open(), 0);
+    double dates[1];
+    EXPECT_EQ(series->GetDates(kNo, kNo, dates, 1), 0);
+    EXPECT_EQ(series->AddRecord(1), 0);
+  }
+
   NvTimeSeriesDaoTable* OpenSeries() {
     file_.SetName(path_);
     EXPECT_EQ(file_.Open(), 1);
@@ -113,19 +131,13 @@ TEST_F(AlteredFileTest, ATableMissingAListedFieldIsRefused) {
 }
 
 TEST_F(AlteredFileTest, ATableWithAZeroedPageIsRefused) {
-  const auto [offset, size] = RootPage("IBM");
-  ASSERT_GT(size, 0);
-  {
-    std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(offset);
-    const std::string zeros(size_t(size), '\0');
-    file.write(zeros.data(), std::streamsize(zeros.size()));
-  }
-  NvTimeSeriesDaoTable* series = OpenSeries();
-  EXPECT_EQ(series->Open(), 0);
-  double dates[1];
-  EXPECT_EQ(series->GetDates(kNo, kNo, dates, 1), 0);
-  EXPECT_EQ(series->AddRecord(1), 0);
+  ZeroFirstPageOf("IBM");
+  ExpectRefused();
+}
+
+TEST_F(AlteredFileTest, ATableWithAZeroedIndexPageIsRefused) {
+  ZeroFirstPageOf("IBM.PrimaryKey");  // the date index, as SQLite names it in the file
+  ExpectRefused();
 }
 
 }  // namespace

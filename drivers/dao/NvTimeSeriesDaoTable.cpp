@@ -345,9 +345,11 @@ int NvTimeSeriesDaoTable::GetColumn(const char* column, double from, double to, 
     const int field = cursor_->FieldIndex(column);
     if (range.whole) {
       // The caller's count must not exceed the records: reading past the last one fails.
+      // Records without a date number follow the dated ones: a longer read must not run into them.
+      const bool undatedAfter = undatedAfter_ > 0;
       if (count > 0) MoveToDatedEnd(true);
       for (int i = 0; i < count; ++i) {
-        if (CurrentDate() == kNoDate) return 0;
+        if (undatedAfter && CurrentDate() == kNoDate) return 0;
         values[i] = ReadNumber(field);
         cursor_->MoveNext();
       }

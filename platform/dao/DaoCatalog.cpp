@@ -224,18 +224,14 @@ void DropTable(sqlite3* db, const std::string& name) {
 }
 
 void CheckTableIntact(sqlite3* db, const std::string& table, const std::vector<FieldInfo>& fields) {
-  std::vector<std::string> problems;
+  // Counting walks every page of the table (NOT INDEXED) and of the index SQLite counts with, so a
+  // page that cannot be read fails here instead of reading later as fewer or no records. The pages
+  // walked stay in the cache for the reads that follow.
   try {
-    Statement check(db, "PRAGMA quick_check(" + Quote(table) + ")");
-    while (check.Step())
-      if (std::string line = check.Text(0); line != "ok") {
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        problems.push_back(line);
-      }
+    for (const char* how : {" NOT INDEXED", ""}) Statement(db, "SELECT count(*) FROM " + Quote(table) + how).Step();
   } catch (const DaoError& error) {
-    problems.push_back(error.what());
+    Raise(kErrDamaged, "table '" + table + "' is damaged: " + error.what());
   }
-  if (!problems.empty()) Raise(kErrDamaged, "table '" + table + "' is damaged: " + problems.front());
   std::vector<std::string> columns;
   Statement info(db, "PRAGMA table_info(" + Quote(table) + ")");
   while (info.Step()) columns.push_back(info.Text(1));
