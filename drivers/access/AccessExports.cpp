@@ -83,13 +83,6 @@ bool FitsName(const char* name, int size, const char* what) {
   return false;
 }
 
-// A name of the file given back only when it fits the driver's limit for such names. Files written
-// elsewhere may hold longer table and column names; cut to the limit, such a name would stand for
-// another table or column (or for none), so it is given back as no name at all.
-const char* NameWithin(const std::string* name, int limit) {
-  return name && name->size() < std::size_t(limit) ? name->c_str() : nullptr;
-}
-
 // The chosen file with the dialog's default extension when its name has none.
 std::string WithDefaultExtension(std::string path) {
   const std::size_t name = path.rfind('/') + 1;
@@ -163,7 +156,7 @@ struct AccessExports {
   static int GetTableName(const char*, const char* database, int index, char* name, int size) {
     NvTimeSeriesDaoDB* db = FindDatabase(database);
     const bool valid = db && index >= 0 && std::size_t(index) < db->Names().size();
-    return NvCopyName(name, size, NameWithin(valid ? &db->Names()[std::size_t(index)] : nullptr, kMaxTableName));
+    return NvCopyName(name, size, NvNameWithin(valid ? &db->Names()[std::size_t(index)] : nullptr, kMaxTableName));
   }
   static int OpenTable(const char*, const char* database, const char* table) {
     NvTimeSeriesDaoTable* series = FindSeries(database, table);
@@ -217,7 +210,7 @@ struct AccessExports {
   static int GetColumnName(const char*, const char* d, const char* t, int index, char* name, int size) {
     NvTimeSeriesDaoTable* series = FindSeries(d, t);
     const auto text = series ? series->GetColumnName(index) : std::nullopt;
-    return NvCopyName(name, size, NameWithin(text ? &*text : nullptr, kMaxColumnName));
+    return NvCopyName(name, size, NvNameWithin(text ? &*text : nullptr, kMaxColumnName));
   }
   static int GetColumn(const char*, const char* d, const char* t, const char* column, double from, double to,
                        double* values, int count) {

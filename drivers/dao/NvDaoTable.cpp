@@ -105,6 +105,7 @@ long NvDaoTable::GetRowCount() {
 }
 
 std::optional<std::string> NvDaoTable::GetRowName(int index) {
+  const dao::SettleOnExit settle(cursor_);
   if (!cursor_ || !cursor_->IsOpen() || index < 0) return std::nullopt;
   try {
     cursor_->MoveFirst();
@@ -118,6 +119,7 @@ std::optional<std::string> NvDaoTable::GetRowName(int index) {
 }
 
 int NvDaoTable::Seek(const char* key) {
+  const dao::SettleOnExit settle(cursor_);
   if (!key || !cursor_ || !cursor_->IsOpen()) return 0;
   try {
     return cursor_->Seek("=", dao::Value::Text(key));
@@ -127,6 +129,7 @@ int NvDaoTable::Seek(const char* key) {
 }
 
 std::optional<std::string> NvDaoTable::GetFieldText(const char* key, const char* field) {
+  const dao::SettleOnExit settle(cursor_);
   if (!field || !Seek(key)) return std::nullopt;
   try {
     const dao::Value& value = cursor_->GetValue(field);

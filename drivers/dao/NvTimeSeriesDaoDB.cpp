@@ -2,6 +2,7 @@
 
 #include "DaoDatabase.h"
 #include "DaoError.h"
+#include "DaoNames.h"
 #include "DaoRecordset.h"
 #include "DaoTableDef.h"
 #include "DaoText.h"
@@ -66,6 +67,7 @@ void NvTimeSeriesDaoDB::OpenCommentsCursor() {
 }
 
 int NvTimeSeriesDaoDB::Open() {
+  const dao::SettleOnExit settle(comments_);
   if (db_->IsOpen()) return 1;
   openError_.clear();
   int result = 1;
@@ -125,6 +127,7 @@ NvTimeSeriesDaoTable* NvTimeSeriesDaoDB::Find(const std::string& name) {
 }
 
 int NvTimeSeriesDaoDB::AddSeries(const std::string& name, bool check) {
+  const dao::SettleOnExit settle(comments_);
   if (series_.count(name)) return 0;
   NvTimeSeriesDaoTable& series = series_[name];
   if (check) RebuildNames();
@@ -175,27 +178,28 @@ int NvTimeSeriesDaoDB::CreateSeries(const std::string& name) {
 }
 
 int NvTimeSeriesDaoDB::DeleteSeries(const std::string& name) {
+  const dao::SettleOnExit settle(comments_);
   if (!Open()) return 0;
   NvTimeSeriesDaoTable* series = Find(name);
   if (!series) return 0;
+  // The table and its comments row go together: a listed series always has its table.
   try {
     series->Close();
+    dao::Transaction transaction(*db_);
     db_->DeleteTableDef(name);
+    if (comments_ && SeekSeriesRow(name)) comments_->Delete();
+    transaction.Commit();
   } catch (const dao::DaoError&) {
     return 0;
   }
   RemoveSeries(name);
-  try {
-    if (comments_ && SeekSeriesRow(name)) comments_->Delete();
-  } catch (const dao::DaoError&) {
-    return 0;
-  }
   return 1;
 }
 
 bool NvTimeSeriesDaoDB::SeekSeriesRow(const std::string& name) { return comments_->Seek("=", dao::Value::Text(name)); }
 
 std::optional<std::string> NvTimeSeriesDaoDB::GetCommentText(const char* series, const char* comment) {
+  const dao::SettleOnExit settle(comments_);
   if (!series || !comment || !Find(series) || !comments_) return std::nullopt;
   try {
     if (!SeekSeriesRow(series)) return std::nullopt;
@@ -208,8 +212,10 @@ std::optional<std::string> NvTimeSeriesDaoDB::GetCommentText(const char* series,
 }
 
 int NvTimeSeriesDaoDB::SetCommentText(const char* series, const char* comment, const char* text) {
+  const dao::SettleOnExit settle(comments_);
   if (!series || !comment || !Find(series) || !comments_) return 0;
-  if (std::string_view(comment) == "File") return 0;
+  // "File" is never a comment, and a comment named like the key field would rewrite the key.
+  if (std::string_view(comment) == "File" || dao::SameName(comment, kSeriesNameField)) return 0;
   if (FindCommentField(comment) < 0) {
     if (!text) return 1;  // nothing stored to remove
     AddCommentField(comment);

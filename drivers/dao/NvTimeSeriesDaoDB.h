@@ -51,15 +51,15 @@ class NvTimeSeriesDaoDB {
   virtual int RemoveSeries(const std::string& name);
   // Creates the series' table and lists it; 0 when the table cannot be created.
   int CreateSeries(const std::string& name);
-  // Deletes the series' table and its comments row.
+  // Deletes the series' table and its comments row, both or neither.
   int DeleteSeries(const std::string& name);
 
   // The comment (at most 254 characters); nothing when the series, its row or the text is missing.
   // The comment name is matched without case.
   std::optional<std::string> GetCommentText(const char* series, const char* comment);
   // Writes the comment, adding its field first when no field has exactly that name. 0 for the
-  // name "File", an unknown series, a missing row or a text over 255 characters.
-  // A null text removes the comment.
+  // name "File", the key field's name "SeriesName" in any case, an unknown series, a missing row or a text over 255
+  // characters. A null text removes the comment.
   int SetCommentText(const char* series, const char* comment, const char* text);
   // 0-based index of the comment field of exactly that name, -1 when there is none.
   int FindCommentField(const char* name);

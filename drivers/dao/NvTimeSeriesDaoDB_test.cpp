@@ -10,6 +10,7 @@
 #include "NvTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,8 +132,11 @@ TEST_F(StoreTest, Comments) {
   ASSERT_EQ(file.Open(), 1);
   ASSERT_EQ(file.CreateSeries("MSFT"), 1);
   ASSERT_EQ(file.CreateSeries("IBM"), 1);
-  EXPECT_EQ(file.SetCommentText("MSFT", "File", "x"), 0);
+  // "File" is no comment, and the key field's name in any case would rename the series' row.
+  for (const char* reserved : {"File", "SeriesName", "seriesname", "SERIESNAME"})
+    EXPECT_EQ(file.SetCommentText("MSFT", reserved, "x"), 0) << reserved;
   EXPECT_EQ(file.NumComments(), 0);
+  EXPECT_EQ(file.GetCommentText("MSFT", "SeriesName"), "MSFT");
   ASSERT_EQ(file.SetCommentText("MSFT", "Symbol", "MSFT"), 1);
   ASSERT_EQ(file.SetCommentText("MSFT", "Exchange", "NASDAQ"), 1);
   EXPECT_EQ(file.NumComments(), 2);
@@ -190,6 +194,38 @@ TEST_F(StoreTest, SeriesNamesAndDeletion) {
   EXPECT_EQ(file.GetCommentText(longest.c_str(), "Symbol"), "L");
   ASSERT_EQ(file.CreateSeries("Doomed"), 1);  // its old row went with it
   EXPECT_EQ(file.GetCommentText("Doomed", "Symbol"), std::nullopt);
+}
+
+// A deletion that fails after the table went (here another program's trigger keeps the comment
+// rows) takes the table back: the series stays listed and readable, and can be deleted later.
+TEST_F(StoreTest, DeletingASeriesRemovesTableAndRowTogether) {
+  {
+    NvTimeSeriesDaoDB file;
+    file.SetName(path_);
+    ASSERT_EQ(file.Open(), 1);
+    ASSERT_EQ(file.CreateSeries("IBM"), 1);
+    ASSERT_EQ(file.Find("IBM")->Open(), 1);
+    ASSERT_EQ(file.Find("IBM")->AddRecord(100), 1);
+  }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+  const char* keep = "CREATE TRIGGER keep BEFORE DELETE ON TimeSeriesComments BEGIN SELECT RAISE(ABORT, 'kept'); END";
+  ASSERT_EQ(sqlite3_exec(raw, keep, nullptr, nullptr, nullptr), SQLITE_OK);
+
+  NvTimeSeriesDaoDB file;
+  file.SetName(path_);
+  ASSERT_EQ(file.Open(), 1);
+  EXPECT_EQ(file.DeleteSeries("IBM"), 0);
+  EXPECT_EQ(file.Names(), std::vector<std::string>{"IBM"});
+  ASSERT_EQ(file.Find("IBM")->Open(), 1);
+  EXPECT_EQ(file.Find("IBM")->FirstDate(), 100);
+
+  ASSERT_EQ(sqlite3_exec(raw, "DROP TRIGGER keep", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  EXPECT_EQ(file.DeleteSeries("IBM"), 1);
+  file.Close();
+  ASSERT_EQ(file.Open(), 1);
+  EXPECT_TRUE(file.Names().empty());
 }
 
 TEST_F(StoreTest, WritesSurviveAProcessThatExitsWithoutClosing) {

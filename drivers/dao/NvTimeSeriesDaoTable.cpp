@@ -4,6 +4,7 @@
 #include "DaoError.h"
 #include "DaoRecordset.h"
 #include "DaoTableDef.h"
+#include "DriverLog.h"
 #include "NvNameQueue.h"
 #include "StringUtil.h"
 
@@ -21,6 +22,12 @@ constexpr int kOpenTableLimit = 50;
 double LowerBound(double from) { return from == kNoDate ? -kNoDate : from; }
 const char* const kDateField = "Date";
 const char* const kPrimaryKey = "PrimaryKey";
+
+// A line in the driver's log: what the store skipped or refused in a file that another program changed.
+void Log(const std::string& line) {
+  OpenStoredLog();
+  WriteLogLine(("DAO store: " + line).c_str());
+}
 
 dao::FieldInfo DateField() {
   dao::FieldInfo field;
@@ -103,10 +110,12 @@ int NvTimeSeriesDaoTable::Open() {
     if (!cursor_) cursor_ = std::make_unique<dao::Recordset>(*db_);
     cursor_->Open(def.Name());
     cursor_->SetIndex(index);
-  } catch (const dao::DaoError&) {
+  } catch (const dao::DaoError& error) {
+    if (error.Code() == dao::kErrDamaged) Log(db_->Name() + ": " + error.what());
     if (cursor_) cursor_->Close();
     return 0;
   }
+  undatedLogged_ = false;
   // Closing the least recently used table goes through the driver's CloseTable.
   TrackOpenTable(db_->Name().c_str(), name_.c_str(), kOpenTableLimit);
   return 1;
@@ -141,24 +150,41 @@ double NvTimeSeriesDaoTable::CurrentDate() {
   }
 }
 
-double NvTimeSeriesDaoTable::FirstDate() {
-  if (!IsOpen()) return kNoDate;
+double NvTimeSeriesDaoTable::MoveToDatedEnd(bool first) {
+  int skipped = 0;
+  double date = kNoDate;
   try {
-    cursor_->MoveFirst();
-  } catch (const dao::DaoError&) {
+    first ? cursor_->MoveFirst() : cursor_->MoveLast();
+    while ((date = CurrentDate()) == kNoDate) {
+      ++skipped;
+      first ? cursor_->MoveNext() : cursor_->MovePrevious();
+      if (first ? cursor_->IsEOF() : cursor_->IsBOF()) break;
+    }
+  } catch (const dao::DaoError& error) {
+    if (error.Code() != dao::kErrNoCurrentRecord) Log(db_->Name() + ": " + error.what());
     return kNoDate;
   }
-  return CurrentDate();
+  (first ? undatedBefore_ : undatedAfter_) = skipped;
+  if (skipped > 0 && !undatedLogged_) {
+    Log(db_->Name() + ": table '" + name_ + "' has records whose date is no number; they are skipped");
+    undatedLogged_ = true;
+  }
+  return date;
+}
+
+bool NvTimeSeriesDaoTable::OnDatedUpTo(double to) {
+  const double date = CurrentDate();
+  return date != kNoDate && date <= to;
+}
+
+double NvTimeSeriesDaoTable::FirstDate() {
+  const dao::SettleOnExit settle(cursor_);
+  return IsOpen() ? MoveToDatedEnd(true) : kNoDate;
 }
 
 double NvTimeSeriesDaoTable::LastDate() {
-  if (!IsOpen()) return kNoDate;
-  try {
-    cursor_->MoveLast();
-  } catch (const dao::DaoError&) {
-    return kNoDate;
-  }
-  return CurrentDate();
+  const dao::SettleOnExit settle(cursor_);
+  return IsOpen() ? MoveToDatedEnd(false) : kNoDate;
 }
 
 int NvTimeSeriesDaoTable::NumColumns() {
@@ -202,8 +228,14 @@ int NvTimeSeriesDaoTable::ColumnExists(const char* name) {
 }
 
 int NvTimeSeriesDaoTable::NumRecords() {
+  const dao::SettleOnExit settle(cursor_);
   try {
-    if (IsOpen()) return static_cast<int>(cursor_->RecordCount());
+    if (IsOpen()) {
+      const long all = cursor_->RecordCount();
+      if (FirstDate() == kNoDate) return 0;
+      LastDate();
+      return static_cast<int>(all - undatedBefore_ - undatedAfter_);
+    }
     if (!db_) return 0;
     dao::TableDef def(*db_);
     def.Open(name_);
@@ -254,6 +286,7 @@ double NvTimeSeriesDaoTable::ReadNumber(int field) {
 }
 
 int NvTimeSeriesDaoTable::NumRecords(double from, double to) {
+  const dao::SettleOnExit settle(cursor_);
   if (std::isnan(from) || std::isnan(to)) return 0;
   const Range range = Normalize(from, to);
   if (range.whole) return NumRecords();
@@ -272,9 +305,10 @@ int NvTimeSeriesDaoTable::NumRecords(double from, double to) {
 }
 
 double NvTimeSeriesDaoTable::GetRecordDate(int index) {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen() || index < 0) return kNoDate;
   try {
-    cursor_->MoveFirst();
+    if (MoveToDatedEnd(true) == kNoDate) return kNoDate;
     cursor_->Move(index);
   } catch (const dao::DaoError&) {
     return kNoDate;
@@ -283,6 +317,7 @@ double NvTimeSeriesDaoTable::GetRecordDate(int index) {
 }
 
 int NvTimeSeriesDaoTable::GetDates(double from, double to, double* dates, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!dates || std::isnan(from) || std::isnan(to)) return 0;
   const Range range = Normalize(from, to);
   if (!IsOpen() || range.from == kNoDate) return 0;
@@ -302,6 +337,7 @@ int NvTimeSeriesDaoTable::GetDates(double from, double to, double* dates, int co
 }
 
 int NvTimeSeriesDaoTable::GetColumn(const char* column, double from, double to, double* values, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!column || !values || std::isnan(from) || std::isnan(to)) return 0;
   const Range range = Normalize(from, to);
   if (!IsOpen() || range.from == kNoDate) return 0;
@@ -309,8 +345,11 @@ int NvTimeSeriesDaoTable::GetColumn(const char* column, double from, double to, 
     const int field = cursor_->FieldIndex(column);
     if (range.whole) {
       // The caller's count must not exceed the records: reading past the last one fails.
-      if (count > 0) cursor_->MoveFirst();
+      // Records without a date number follow the dated ones: a longer read must not run into them.
+      const bool undatedAfter = undatedAfter_ > 0;
+      if (count > 0) MoveToDatedEnd(true);
       for (int i = 0; i < count; ++i) {
+        if (undatedAfter && CurrentDate() == kNoDate) return 0;
         values[i] = ReadNumber(field);
         cursor_->MoveNext();
       }
@@ -331,6 +370,7 @@ int NvTimeSeriesDaoTable::GetColumn(const char* column, double from, double to, 
 }
 
 int NvTimeSeriesDaoTable::GetData(const char* columns, double from, double to, double* block, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!block || std::isnan(from) || std::isnan(to)) return 0;
   std::vector<std::string> names;
   if (SplitList(columns, ",", names) == 0) return 0;
@@ -346,8 +386,8 @@ int NvTimeSeriesDaoTable::GetData(const char* columns, double from, double to, d
       }
     };
     if (range.whole) {
-      const size_t rows = static_cast<size_t>(cursor_->RecordCount());
-      cursor_->MoveFirst();
+      const size_t rows = static_cast<size_t>(NumRecords());
+      MoveToDatedEnd(true);
       for (size_t i = 0; i < rows; ++i) {
         store(i, rows);
         cursor_->MoveNext();
@@ -371,6 +411,7 @@ int NvTimeSeriesDaoTable::GetData(const char* columns, double from, double to, d
 }
 
 int NvTimeSeriesDaoTable::GetRecord(double date, double* values, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!values || !IsOpen() || std::isnan(date)) return 0;
   try {
     if (!SeekDate("=", date)) return 0;
@@ -382,6 +423,7 @@ int NvTimeSeriesDaoTable::GetRecord(double date, double* values, int count) {
 }
 
 int NvTimeSeriesDaoTable::AddRecord(double date) {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen()) return 0;
   try {
     cursor_->AddNew();
@@ -395,6 +437,7 @@ int NvTimeSeriesDaoTable::AddRecord(double date) {
 }
 
 int NvTimeSeriesDaoTable::SetValue(double date, const char* column, double value) {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen() || !column) return 0;
   try {
     const int field = cursor_->FieldIndex(column);
@@ -410,6 +453,7 @@ int NvTimeSeriesDaoTable::SetValue(double date, const char* column, double value
 }
 
 int NvTimeSeriesDaoTable::SetRecord(double date, const double* values, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!values || !IsOpen()) return 0;
   try {
     if (!SeekDate("=", date)) return 0;
@@ -424,6 +468,7 @@ int NvTimeSeriesDaoTable::SetRecord(double date, const double* values, int count
 }
 
 int NvTimeSeriesDaoTable::DeleteRecord(double date) {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen()) return 0;
   try {
     if (!SeekDate("=", date)) return 0;
@@ -444,10 +489,10 @@ void NvTimeSeriesDaoTable::DeleteDated(double from, double to) {
   const double first = FirstDate(), last = LastDate();
   if (first == kNoDate || from > last || to < first) return;
   if (from <= first)
-    cursor_->MoveFirst();
+    MoveToDatedEnd(true);
   else if (!SeekDate(">=", from))
     return;
-  while (!cursor_->IsEOF() && CurrentDate() <= to) {
+  while (!cursor_->IsEOF() && OnDatedUpTo(to)) {
     cursor_->Delete();
     cursor_->MoveNext();
   }
@@ -475,8 +520,8 @@ void NvTimeSeriesDaoTable::WriteRows(const std::vector<int>& fields, const doubl
   const double first = FirstDate(), last = LastDate();
   if (first == kNoDate || from > last) return;
   if (from > first && !SeekDate(">=", from)) return;
-  if (from <= first) cursor_->MoveFirst();
-  for (std::size_t i = 0; i < rows && !cursor_->IsEOF() && CurrentDate() <= to; ++i) {
+  if (from <= first) MoveToDatedEnd(true);
+  for (std::size_t i = 0; i < rows && !cursor_->IsEOF() && OnDatedUpTo(to); ++i) {
     cursor_->Edit();
     setRow(i);
     cursor_->MoveNext();
@@ -484,6 +529,7 @@ void NvTimeSeriesDaoTable::WriteRows(const std::vector<int>& fields, const doubl
 }
 
 int NvTimeSeriesDaoTable::SetColumn(const char* column, double from, double to, const double* values, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!column || !values || !IsOpen() || std::isnan(from) || std::isnan(to)) return 0;
   try {
     const std::vector<int> fields{cursor_->FieldIndex(column)};
@@ -491,8 +537,9 @@ int NvTimeSeriesDaoTable::SetColumn(const char* column, double from, double to, 
     const bool whole = CoversTable(from, to);
     dao::Transaction transaction(*db_);
     if (whole) {
-      if (count > 0) cursor_->MoveFirst();
+      if (count > 0) MoveToDatedEnd(true);
       for (int i = 0; i < count; ++i) {  // more values than records fails at the edit
+        if (!OnDatedUpTo(kNoDate)) dao::Raise(dao::kErrNoCurrentRecord, "more values than records");
         cursor_->Edit();
         cursor_->SetValue(fields[0], dao::Value::Number(values[i]));
         cursor_->Update();
@@ -510,6 +557,7 @@ int NvTimeSeriesDaoTable::SetColumn(const char* column, double from, double to, 
 }
 
 int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, const double* block, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!block || std::isnan(from) || std::isnan(to)) return 0;
   std::vector<std::string> names;
   if (SplitList(columns, ",", names) == 0 || !IsOpen()) return 0;
@@ -532,8 +580,9 @@ int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, c
       DeleteDated(-kNoDate, kNoDate);
       WriteRows(fields, block, rows, -kNoDate, kNoDate, true);  // every row, whatever its date
     } else if (whole) {
-      if (rows > 0) cursor_->MoveFirst();
+      if (rows > 0) MoveToDatedEnd(true);
       for (std::size_t i = 0; i < rows; ++i) {  // more rows than records fails at the edit
+        if (!OnDatedUpTo(kNoDate)) dao::Raise(dao::kErrNoCurrentRecord, "more rows than records");
         cursor_->Edit();
         for (std::size_t j = 0; j < fields.size(); ++j)
           cursor_->SetValue(fields[j], dao::Value::Number(block[i + rows * j]));
@@ -557,6 +606,7 @@ int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, c
 }
 
 int NvTimeSeriesDaoTable::SetDates(double from, double to, const double* dates, int count) {
+  const dao::SettleOnExit settle(cursor_);
   if (!dates || !IsOpen() || std::isnan(from) || std::isnan(to)) return 0;
   try {
     from = LowerBound(from);
@@ -578,6 +628,7 @@ int NvTimeSeriesDaoTable::SetDates(double from, double to, const double* dates, 
 }
 
 int NvTimeSeriesDaoTable::DeleteRange(double from, double to) {
+  const dao::SettleOnExit settle(cursor_);
   if (!IsOpen() || std::isnan(from) || std::isnan(to)) return 0;
   try {
     from = LowerBound(from);

@@ -7,6 +7,8 @@
 // Reads snap a range's bounds to records (Snap): a bound before the first record reads from the
 // first, one after the last up to the last. Writes touch only records dated within [from, to],
 // where a missing bound means no limit on that side, and each multi-row write is one transaction.
+// Records whose date is no number (left by other programs) are skipped and logged; a table whose
+// pages or fields cannot be read does not open (logged), so that no failure reads as an empty table.
 #pragma once
 
 #include <memory>
@@ -96,6 +98,12 @@ class NvTimeSeriesDaoTable {
   Range Normalize(double from, double to);
   double Snap(double x, const char* op, double first, double last);
   bool SeekDate(const char* op, double date);
+  // Moves to the first (or last) record whose date is a number and gives that date, +infinity when
+  // there is none. Records without one (a null or a text date that another program left) sort
+  // before and after the dated ones: they are skipped, counted and logged once per opening.
+  double MoveToDatedEnd(bool first);
+  // Whether the current record's date is a number not after to.
+  bool OnDatedUpTo(double to);
   double ReadNumber(int field);
   // Whether [from, to] holds every record (an empty table counts as covered).
   bool CoversTable(double from, double to);
@@ -107,4 +115,6 @@ class NvTimeSeriesDaoTable {
   std::unique_ptr<dao::Recordset> cursor_;
   dao::Database* db_ = nullptr;
   std::string name_;
+  long undatedBefore_ = 0, undatedAfter_ = 0;
+  bool undatedLogged_ = false;
 };

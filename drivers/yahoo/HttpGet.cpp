@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kMaxRedirects = 1;
+// The agent the quote service has always been asked with.
+constexpr const char* kUserAgent = "Mozilla/4.0*";
 
 // The libcurl functions used here, bound at run time.
 struct CurlApi {
@@ -101,6 +103,7 @@ bool Fetch(const std::string& url, const HttpLimits& limits, long timeoutMs, Sin
   api->easySetopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   api->easySetopt(c, CURLOPT_NOSIGNAL, 1L);
   api->easySetopt(c, CURLOPT_HTTPHEADER, headers.get());
+  api->easySetopt(c, CURLOPT_USERAGENT, kUserAgent);
   api->easySetopt(c, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
   api->easySetopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
   api->easySetopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));

@@ -249,6 +249,12 @@ int NvYahooServer::Download(const char* exchange, const char* company, double fr
   limits.maxBodyBytes = std::size_t(std::min(days * kBytesPerDay, kMaxBodyBytes));
   const auto text = HttpGet(*url, limits, &error);
   if (!text) return fail();
+  // A server that closes early without a Content-Length leaves a body that looks whole to HTTP;
+  // the service ends every line, so a last line without its end was cut short.
+  if (!text->empty() && text->back() != '\n') {
+    error = "the body ends inside a line: the transfer was cut short";
+    return fail();
+  }
   const auto body = ReadQuoteBody(*text, &error);
   if (!body) return fail();
   const bool fullLoaded = IsMissing(from) || from == kHistoryStart;

@@ -105,6 +105,7 @@ TEST_F(YahooServerTest, FirstReadAsksForTheWholeHistoryAndMarksTheSeries) {
   EXPECT_EQ(requests[0].method, "GET");
   EXPECT_EQ(requests[0].target, "/table.csv?a=12&b=30&c=1899&d=3&e=15&f=2024&s=ALP&y=0&g=d&ignore=.csv");
   EXPECT_EQ(requests[0].headers.at("accept"), "text/*");
+  EXPECT_EQ(requests[0].headers.at("user-agent"), "Mozilla/4.0*");
   EXPECT_EQ(Comment("ALP", "FullLoaded"), "ALL");
   EXPECT_EQ(Comment("ALP", "LastTimeLoaded"), "2024-03-15");
   EXPECT_EQ(Dates("Alpha"), (std::vector<double>{k12Mar2024, k12Mar2024 + 1, k14Mar2024}));
@@ -157,6 +158,40 @@ TEST_F(YahooServerTest, EarlierHistoryIsFetchedOnlyUntilTheSeriesIsFullLoaded) {
   EXPECT_EQ(Comment("ALP", "LastTimeLoaded"), "");  // no download reached today
   EXPECT_EQ(server_.FirstDateTime(kNewYork, "Alpha"), 39990);
   EXPECT_EQ(Column("Alpha", "Close"), (std::vector<double>{5, 6, 7, 8}));
+}
+
+// A server that closes the connection early: without a Content-Length the cut body looks whole to
+// HTTP. Newest-first, the older years would be lost for good behind "FullLoaded"; oldest-first, the
+// cut last line would be stored as a wrong value. Nothing is imported and the next read asks again.
+TEST_F(YahooServerTest, BodiesCutShortAreNotImported) {
+  const std::string whole = kThreeDays;
+  const struct {
+    const char* what;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+  } cases[] = {
+      {"newest first, cut inside a line", whole.substr(0, whole.size() - 12), {}},
+      {"oldest first, cut inside the last line", "Date,Close\n2024-03-12,1.25\n2024-03-14,3.2", {}},
+      {"fewer bytes than the Content-Length", whole, {{"Content-Length", std::to_string(whole.size() + 40)}}},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenServer("cut" + std::to_string(++run) + ".mdb");
+    reply_ = [&c](const HttpRequest&) { return HttpResponse{200, c.body, c.headers, true}; };
+    ASSERT_EQ(server_.EnsureCached(kNewYork, "Alpha"), 1);
+    EXPECT_EQ(server_.Refresh(kNewYork, "Alpha", kInf, kInf), 0);
+    EXPECT_TRUE(Dates("Alpha").empty());
+    EXPECT_EQ(Comment("ALP", "FullLoaded"), "");
+    EXPECT_EQ(Comment("ALP", "LastTimeLoaded"), "");
+
+    http_.ClearRequests();
+    reply_ = [](const HttpRequest&) { return HttpResponse{200, kThreeDays, {}, true}; };
+    EXPECT_EQ(server_.Refresh(kNewYork, "Alpha", kInf, kInf), 1);
+    EXPECT_EQ(Targets().size(), 1u);
+    EXPECT_EQ(Column("Alpha", "Close"), (std::vector<double>{1.25, 2.25, 3.25}));
+    EXPECT_EQ(Comment("ALP", "FullLoaded"), "ALL");
+  }
 }
 
 TEST_F(YahooServerTest, BodiesAreImportedWholeOrNotAtAll) {

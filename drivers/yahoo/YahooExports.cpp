@@ -19,6 +19,7 @@ constexpr const char* kServerName = "Yahoo";
 constexpr double kNoDate = std::numeric_limits<double>::infinity();
 constexpr std::array<const char*, 6> kCommentNames = {"Symbol",  "Frame",       "Exchange",
                                                       "Country", "Full Symbol", "Suffix"};
+constexpr int kMaxColumnName = 30;
 constexpr std::array<const char*, 5> kFixedColumns = {"Open", "High", "Low", "Close", "Volume"};
 
 NvYahooServer* ServerNamed(const char* server) {
@@ -123,7 +124,7 @@ struct YahooExports {
     return series ? series->GetDates(from, to, dates, std::min(count, series->NumRecords(from, to))) : 0;
   }
 
-  static int MaxColumnName(const char*, const char*, const char*) { return 30; }
+  static int MaxColumnName(const char*, const char*, const char*) { return kMaxColumnName; }
   static int NumColumns(const char* server, const char* exchange, const char* company) {
     NvYahooServer* s = ServerNamed(server);
     if (!s || !s->CompanyExists(exchange, company)) return -1;
@@ -134,8 +135,10 @@ struct YahooExports {
                            int size) {
     NvYahooServer* s = ServerNamed(server);
     if (!s || !s->CompanyExists(exchange, company)) return NvCopyName(name, size, nullptr);
-    if (NvTimeSeriesDaoTable* series = s->FindCached(exchange, company))
-      return CopyText(name, size, series->GetColumnName(index));
+    if (NvTimeSeriesDaoTable* series = s->FindCached(exchange, company)) {
+      const auto column = series->GetColumnName(index);
+      return NvCopyName(name, size, NvNameWithin(column ? &*column : nullptr, kMaxColumnName));
+    }
     const bool fixed = index >= 0 && index < int(kFixedColumns.size());
     return NvCopyName(name, size, fixed ? kFixedColumns[std::size_t(index)] : nullptr);
   }

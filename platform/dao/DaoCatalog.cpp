@@ -223,6 +223,25 @@ void DropTable(sqlite3* db, const std::string& name) {
   step.Release();
 }
 
+void CheckTableIntact(sqlite3* db, const std::string& table, const std::vector<FieldInfo>& fields) {
+  // Counting walks every page of the table (NOT INDEXED) and of the index SQLite counts with, so a
+  // page that cannot be read fails here instead of reading later as fewer or no records. The pages
+  // walked stay in the cache for the reads that follow.
+  try {
+    for (const char* how : {" NOT INDEXED", ""}) Statement(db, "SELECT count(*) FROM " + Quote(table) + how).Step();
+  } catch (const DaoError& error) {
+    Raise(kErrDamaged, "table '" + table + "' is damaged: " + error.what());
+  }
+  std::vector<std::string> columns;
+  Statement info(db, "PRAGMA table_info(" + Quote(table) + ")");
+  while (info.Step()) columns.push_back(info.Text(1));
+  for (const FieldInfo& field : fields) {
+    const bool present =
+        std::any_of(columns.begin(), columns.end(), [&](const std::string& c) { return SameName(c, field.name); });
+    if (!present) Raise(kErrDamaged, "table '" + table + "' has lost its field '" + field.name + "'");
+  }
+}
+
 void AddField(sqlite3* db, const std::string& name, FieldInfo field) {
   const TableInfo table = RequireTable(db, name);
   NormalizeField(field);

@@ -35,6 +35,9 @@ std::vector<IndexInfo> ReadIndexes(sqlite3* db, const std::string& table);
 void CreateTable(sqlite3* db, const TableInfo& table, const std::vector<FieldInfo>& fields,
                  const std::vector<IndexInfo>& indexes);
 void DropTable(sqlite3* db, const std::string& table);
+// Raises kErrDamaged when SQLite cannot read every page of the table and its counting index, or when a
+// field of its definition is missing from it (both left by other programs).
+void CheckTableIntact(sqlite3* db, const std::string& table, const std::vector<FieldInfo>& fields);
 void AddField(sqlite3* db, const std::string& table, FieldInfo field);
 void DropField(sqlite3* db, const std::string& table, const std::string& field);
 void AddIndex(sqlite3* db, const std::string& table, const IndexInfo& index);

@@ -41,6 +41,9 @@ void Database::Connect(const std::string& path, int flags) {
     Raise(kErrCannotOpen, "cannot open '" + path + "': " + message);
   }
   sqlite3_extended_result_codes(db, 1);
+  // A double-quoted name is a name: SQLite would otherwise read a missing field as a text literal.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   db_ = db;
   name_ = path;
@@ -118,6 +121,8 @@ void Database::DeleteTableDef(const std::string& name) {
 // The outermost transaction takes the write lock at once, so that a second program waits for it
 // (SQLite waits only when a transaction starts, not when a reader turns writer).
 void Database::BeginTrans() {
+  // SQLite does not wait for a writer while this connection holds a read lock: let go of it first.
+  if (transactionDepth_ == 0) SettleRecordsets();
   detail::Exec(Handle(), transactionDepth_ > 0 ? "SAVEPOINT dao_transaction" : readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
   ++transactionDepth_;
 }

@@ -55,7 +55,8 @@ class Database {
   void AddRecordset(Recordset* recordset) { recordsets_.insert(recordset); }
   void RemoveRecordset(Recordset* recordset) { recordsets_.erase(recordset); }
   void CheckNotInUse(const std::string& table) const;
-  // Before a schema change: SQLite drops no table while a statement is reading.
+  // Before a write or a schema change: lets go of this connection's read lock (SQLite drops no
+  // table while a statement is reading, and waits for no other writer while it holds one).
   void SettleRecordsets();
   // Before a write: every recordset copies out its current record.
   void MaterializeRecordsets();

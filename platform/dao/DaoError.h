@@ -31,6 +31,7 @@ enum ErrorCode {
   kErrZeroLength = 3315,          // "" where zero length is refused
   kErrUnrecognizedFormat = 3343,  // not a file of this layer
   kErrAccessFile = 3344,          // a real Jet or ACE database
+  kErrDamaged = 3049,             // a table whose pages or fields cannot be read
   kErrInvalidArgument = 3001,
   kErrNoTransaction = 3034,  // commit or rollback without BeginTrans
   kErrEngine = 3000,         // SQLite failed (full disk, I/O, corruption)

@@ -30,6 +30,17 @@ void BindValue(Statement& statement, int index, const Value& value) {
   }
 }
 
+// A column of a row as the field's type reads it. A number field that another program filled with
+// text (SQLite keeps what it cannot convert) reads as that text, never as a made-up number.
+Value ReadColumn(const Statement& statement, int column, const FieldInfo& field) {
+  const int stored = statement.Type(column);
+  if (stored == SQLITE_NULL) return Value();
+  if (field.type == kTypeText || stored == SQLITE_TEXT || stored == SQLITE_BLOB)
+    return Value::Text(statement.Text(column));
+  const double number = statement.Double(column);
+  return field.type == kTypeDate ? Value::Date(number) : Value::Number(number);
+}
+
 }  // namespace
 
 Recordset::Recordset(Database& db) : db_(db) {}
@@ -54,6 +65,7 @@ void Recordset::Open(const std::string& table) {
   asked_.assign(fields_.size(), 0);
   source_ = nullptr;
   SetProjection(std::vector<char>(fields_.size(), 0));
+  detail::CheckTableIntact(handle, table_, fields_);
   open_ = true;
   db_.AddRecordset(this);
   Statement probe(handle, "SELECT 1 FROM " + Quote(table_) + " LIMIT 1");
@@ -79,8 +91,8 @@ void Recordset::InvalidateStatements() {
 void Recordset::Settle() {
   Materialize();
   for (auto& statement : statements_)
-    if (statement) statement->Reset();
-  if (update_) update_->Reset();
+    if (statement && statement->IsBusy()) statement->Reset();
+  if (update_ && update_->IsBusy()) update_->Reset();
   stream_ = nullptr;
 }
 
@@ -217,19 +229,9 @@ const Value& Recordset::RowValue(std::size_t i) const {
     LoadByRowid();
     return row_[i];
   }
-  const int column = columnOf_[i];
-  Value& value = row_[i];
-  if (source_->IsNull(column)) {
-    value = Value();
-  } else if (fields_[i].type == kTypeText) {
-    value.kind = Value::Kind::Text;
-    value.text = source_->Text(column);
-  } else {
-    value.kind = fields_[i].type == kTypeDate ? Value::Kind::Date : Value::Kind::Number;
-    value.number = source_->Double(column);
-  }
+  row_[i] = ReadColumn(*source_, columnOf_[i], fields_[i]);
   loaded_[i] = 1;
-  return value;
+  return row_[i];
 }
 
 // The fields of the current record that no statement holds any more, read by its rowid.
@@ -240,17 +242,7 @@ void Recordset::LoadByRowid() const {
   if (!row.Step()) Raise(kErrRecordDeleted, "the record was deleted");
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (loaded_[i]) continue;
-    const int column = static_cast<int>(i);
-    Value& value = row_[i];
-    if (row.IsNull(column)) {
-      value = Value();
-    } else if (fields_[i].type == kTypeText) {
-      value.kind = Value::Kind::Text;
-      value.text = row.Text(column);
-    } else {
-      value.kind = fields_[i].type == kTypeDate ? Value::Kind::Date : Value::Kind::Number;
-      value.number = row.Double(column);
-    }
+    row_[i] = ReadColumn(row, static_cast<int>(i), fields_[i]);
     loaded_[i] = 1;
   }
   row.Reset();
@@ -506,7 +498,8 @@ void Recordset::Update() {
     editMode_ = EditMode::None;
     return;
   }
-  db_.MaterializeRecordsets();
+  // A reader of ours would keep the write from waiting for another program's lock.
+  db_.SettleRecordsets();
   Statement* write = nullptr;
   if (editMode_ == EditMode::AddNew) {
     write = &Prepare(kInsert);
@@ -548,7 +541,7 @@ void Recordset::Delete() {
   RequireOpen();
   if (position_ != Position::OnRecord) Raise(kErrNoCurrentRecord, "no current record");
   editMode_ = EditMode::None;
-  db_.MaterializeRecordsets();
+  db_.SettleRecordsets();
   Statement& remove = Prepare(kDelete);
   remove.Bind(1, rowid_);
   remove.Step();

@@ -67,7 +67,9 @@ class Recordset {
   void SetValue(int field, const Value& value);
   void SetValue(std::string_view name, const Value& value) { SetValue(FieldIndex(name), value); }
 
-  // Lets go of the statements reading ahead, so that the file's schema can change; the position stays.
+  // Lets go of the statements reading ahead, and with them the read lock that keeps other programs
+  // from writing the file; the position stays. Writes settle every recordset of their database
+  // first; callers settle when their operation ends (SettleOnExit), so that no lock outlives a call.
   void Settle();
   // Copies what the statement standing on the current record holds, before anything writes to the
   // file; other fields of the record are read by its rowid when asked for.
@@ -150,6 +152,20 @@ class Recordset {
   std::unique_ptr<detail::Statement> update_;
   detail::Statement* stream_ = nullptr;  // forward statement standing on the current record
   uint64_t streamGeneration_ = 0;
+};
+
+// Settles the recordset that recordset holds at the end of a scope, whichever it is by then.
+class SettleOnExit {
+ public:
+  explicit SettleOnExit(const std::unique_ptr<Recordset>& recordset) : recordset_(recordset) {}
+  ~SettleOnExit() {
+    if (recordset_ && recordset_->IsOpen()) recordset_->Settle();
+  }
+  SettleOnExit(const SettleOnExit&) = delete;
+  SettleOnExit& operator=(const SettleOnExit&) = delete;
+
+ private:
+  const std::unique_ptr<Recordset>& recordset_;
 };
 
 }  // namespace dao

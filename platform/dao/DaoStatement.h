@@ -31,11 +31,15 @@ class Statement {
   Statement& BindNull(int index);
   bool Step();   // true while a row is there
   void Reset();  // also clears the bindings
+  // Whether the statement stands on a row, holding the file's read lock until reset.
+  bool IsBusy() const { return sqlite3_stmt_busy(statement_) != 0; }
 
   int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
   double Double(int column) const { return sqlite3_column_double(statement_, column); }
   std::string Text(int column) const;
   bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+  // What the column holds: SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB.
+  int Type(int column) const { return sqlite3_column_type(statement_, column); }
 
  private:
   sqlite3* db_;

@@ -27,6 +27,9 @@ struct HttpResponse {
   int status = 200;
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Length and Connection
+  // Sent without Content-Length: the body ends where the server closes the connection, as a
+  // server that stops early leaves it.
+  bool closeDelimited = false;
 };
 
 class LoopbackHttpServer {

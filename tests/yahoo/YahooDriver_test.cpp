@@ -59,7 +59,8 @@ class YahooDriverTest : public testing::Test {
   }
 
   std::filesystem::path folder_;
-  nvtest::LoopbackHttpServer http_{[](const nvtest::HttpRequest&) { return nvtest::HttpResponse{200, kBody, {}}; }};
+  std::string body_ = kBody;
+  nvtest::LoopbackHttpServer http_{[this](const nvtest::HttpRequest&) { return nvtest::HttpResponse{200, body_, {}}; }};
 };
 
 TEST_F(YahooDriverTest, CompaniesAnswerByWhetherTheyHaveASymbolAndAreCached) {
@@ -93,6 +94,24 @@ TEST_F(YahooDriverTest, CompaniesAnswerByWhetherTheyHaveASymbolAndAreCached) {
   EXPECT_EQ(http_.Requests().size(), 1u);  // the rest came from the cache
   EXPECT_EQ(Name([](char* b, int n) { return GetCommentText(kServer, kExchange, "Quoted", "Frame", b, n); }), "Day");
   EXPECT_EQ(CloseTable(kServer, kExchange, "Quoted"), 1);
+}
+
+// A column name that does not fit MaxColumnName would come back cut and name no column: it is given
+// back as no name, and still reads by its whole name.
+TEST_F(YahooDriverTest, ColumnNamesBeyondTheLimitAreGivenAsNoName) {
+  body_ = "Date,Close Adjusted For All Splits,Close Adjusted For All Dividends\n2000-01-03,1,2\n";
+  Open();
+  ASSERT_EQ(OpenTable(kServer, kExchange, "Quoted"), 1);
+  ASSERT_EQ(MaxColumnName(kServer, kExchange, "Quoted"), 30);
+  ASSERT_EQ(NumColumns(kServer, kExchange, "Quoted"), 2);
+  char name[300];
+  EXPECT_EQ(GetColumnName(kServer, kExchange, "Quoted", 0, name, 30), 1);
+  EXPECT_STREQ(name, "Close Adjusted For All Splits");  // 29 characters fit
+  EXPECT_EQ(GetColumnName(kServer, kExchange, "Quoted", 1, name, sizeof name), 0);
+  EXPECT_STREQ(name, "");
+  double value = 0;
+  EXPECT_NE(GetColumn(kServer, kExchange, "Quoted", "Close Adjusted For All Dividends", 0, kInf, &value, 1), 0);
+  EXPECT_EQ(value, 2);
 }
 
 TEST_F(YahooDriverTest, AnExchangeWithoutItsTableGetsOneAndANullTableRemovesTheExchange) {

@@ -7,3 +7,7 @@ int NvCopyName(char* buffer, int size, const char* text) {
   CopyBounded(buffer, text ? text : "", static_cast<unsigned>(size));
   return text ? 1 : 0;
 }
+
+const char* NvNameWithin(const std::string* name, int limit) {
+  return name && name->size() < std::size_t(limit) ? name->c_str() : nullptr;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "NvDriverApi.h"
@@ -22,3 +23,8 @@ inline constexpr double kNvNoDate = std::numeric_limits<double>::infinity();
 // Copies text into the caller's buffer (cut to size - 1 bytes, terminated) and returns 1; a null
 // text empties the buffer and returns 0. Nothing is written when the buffer is null or size < 1.
 int NvCopyName(char* buffer, int size, const char* text);
+
+// The name when it fits a driver's limit for such names (limit - 1 bytes), else null. A store
+// written elsewhere may hold longer names; cut to the limit, such a name would stand for another
+// table or column (or for none), so it is given back as no name at all.
+const char* NvNameWithin(const std::string* name, int limit);
