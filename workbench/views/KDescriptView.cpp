@@ -133,7 +133,9 @@ void KDescriptView::BuildForm(const std::string& page) {
       edit->setObjectName(name);
       edit->setProperty("fieldName", name);
       layout->addRow(QString::fromStdString(field.label.empty() ? field.name : field.label), edit);
-      connect(edit, &QLineEdit::returnPressed, this, &KDescriptView::SubmitForm);
+      // Queued, as submitting rebuilds the form: the edit is deleted only after its key handler,
+      // which goes on after the signal (a button guards its own click).
+      connect(edit, &QLineEdit::returnPressed, this, &KDescriptView::SubmitForm, Qt::QueuedConnection);
     }
   }
   auto* button = new QPushButton(apply, form_);
