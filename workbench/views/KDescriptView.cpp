@@ -7,11 +7,11 @@
 #include "KUtil.h"
 #include "PageForm.h"
 #include "PageText.h"
+#include "VQtSaveDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -192,8 +192,7 @@ bool KDescriptView::ExportHtml(const QString& path) const {
 }
 
 void KDescriptView::OnExportHtml() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, tr("Save As"), title_ + ".html", tr("HTML document (*.html)"));
+  const QString path = AskSaveFileName(this, tr("Save As"), title_ + ".html", tr("HTML document (*.html)"), "html");
   if (!path.isEmpty()) ExportHtml(path);
 }
 
