@@ -71,6 +71,16 @@ std::optional<double> ReadEditedDate(const QString& text, double pointDate) {
   return ReadTableDate(text, locale);
 }
 
+// The point whose date the grid wrote as text (read: the text's number): hint first, as rows mostly
+// keep their points' order, else the neighbours of read in date order; -1 when none.
+int FindWrittenDate(std::string_view text, double read, int hint, const double* dates, int count) {
+  if (hint < count && VSpreadView::IsNumberText(text, dates[hint])) return hint;
+  const int at = static_cast<int>(std::lower_bound(dates, dates + count, read) - dates);
+  for (int i : {at - 1, at})
+    if (i >= 0 && i < count && VSpreadView::IsNumberText(text, dates[i])) return i;
+  return -1;
+}
+
 QString Text(int id) { return QString::fromUtf8(WorkbenchString(id)); }
 
 // Lines of pasted text: line ends with at least two characters since the last counted one.
@@ -113,6 +123,16 @@ void KTableView::Warn(const QString& text) { screen_->Warn(this, text); }
 
 void KTableView::MarkModified() {
   if (setModified_) setModified_();
+}
+
+void KTableView::RefreshLater() {
+  QPointer<KTableView> self(this);
+  QMetaObject::invokeMethod(
+      this,
+      [self] {
+        if (self && !self->IsEditCell()) self->OnUpdate();
+      },
+      Qt::QueuedConnection);
 }
 
 // ---- set-up and refresh ----
@@ -306,7 +326,26 @@ void KTableView::DeleteObservations(int row, int count) {
 
 // ---- edits ----
 
-bool KTableView::OnStartEditCell(int, int) { return true; }
+bool KTableView::OnStartEditCell(int row, int col) {
+  // The editor will cover the date: the point it names is taken now.
+  editedDate_.reset();
+  auto scope = EnterEngine();
+  if (col == kDateCol && Lookup())
+    if (const int point = ShownPoint(row); point >= 0) editedDate_ = input_->GetDate(point);
+  return true;
+}
+
+int KTableView::ShownPoint(int row) const {
+  if (!input_ || row <= kHeaderRow || row > kHeaderRow + observations_) return -1;
+  const std::string stored = GetText(row, kDateCol).toStdString();
+  std::string spare;
+  const std::string_view text = Trimmed(stored, spare);
+  double date;
+  if (ReadStoredNumber(text, date))
+    return FindWrittenDate(text, date, row - kHeaderRow - 1, input_->GetDates(), input_->NumObservations());
+  const auto typed = ReadTableDate(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QLocale());
+  return typed ? input_->FindDate(*typed) : -1;
+}
 
 bool KTableView::OnSelectionChange() {
   int top, left, bottom, right;
@@ -341,7 +380,13 @@ bool KTableView::OnEndEditCell(int row, int col) {
   if (!Lookup()) return true;
   const QString text = GetText(row, col);
   const bool inBlock = row > kHeaderRow && row <= kHeaderRow + observations_;
-  const int i = row - kHeaderRow - 1;
+  // The point is the one whose date the row shows: until the next refresh rows may stand in an
+  // order the series no longer has.
+  const int i = !inBlock ? -1 : col != kDateCol ? ShownPoint(row) : editedDate_ ? input_->FindDate(*editedDate_) : -1;
+  if (inBlock && (col == kValueCol || col == kDateCol) && i < 0) {
+    RefreshLater();  // the row names no point any more: show the series again
+    return true;
+  }
   if (row == kTitleRow && col == 1) {
     KBaseModel* top = TopModel(model_);
     if (!top) return false;
@@ -367,8 +412,9 @@ bool KTableView::OnEndEditCell(int row, int col) {
     }
     SetNumberAfterEdit(row, col, *date);
     if (move.status == DateMove::Unchanged) return true;
-    if (move.newIndex != i) {
-      pendingShift_ = move.newIndex - i - 1;  // Enter has moved one row down
+    const int newRow = kHeaderRow + 1 + move.newIndex;
+    if (newRow != row) {
+      pendingShift_ = newRow - (row + 1);  // Enter has moved one row down
       rowsReordered_ = true;
     }
   }

@@ -1,0 +1,146 @@
+// Editing a series in the running workbench as a user does: clicks into the model tree and the
+// table grid, typed cells, the keys for paste, undo and redo.
+#include "KChannel.h"
+#include "KDocument.h"
+#include "KShellModel.h"
+#include "KTableView.h"
+#include "KestrixAppFixture.h"
+#include "KestrixCommands.h"
+#include "VQtShellWindows.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr double kJan1st2020 = 43831;
+constexpr int kFirstRow = KTableView::kHeaderRow + 1;
+
+class KestrixTableEditingTest : public KestrixAppFixture {
+ protected:
+  // A series of count daily points from 1 Jan 2020 (every other one at dayFraction past midnight),
+  // values with more digits than the grid shows and limits around them, shown in its model frame's
+  // "Table" tab.
+  void OpenTable(int count, double dayFraction = 0) {
+    Start();
+    series = app->TopModel()->AddSeries()->GetReference();
+    ASSERT_TRUE(series);
+    std::vector<double> dates, values, lower, upper;
+    for (int i = 0; i < count; ++i) {
+      dates.push_back(kJan1st2020 + i + (i % 2) * dayFraction);
+      values.push_back((i + 1) * 7 / 3.0);
+      lower.push_back(values.back() - 0.1);
+      upper.push_back(values.back() + 1 / 7.0);
+    }
+    series->ClearValues();
+    ASSERT_TRUE(series->SetObservations(dates.data(), values.data(), lower.data(), upper.data(), count));
+    original = Points();
+    ShowTable(series->GetForecastsModel()->GetId());
+  }
+
+  // The "Table" tab of a model's frame: the table of an input model, the history of another.
+  void ShowTable(std::uint64_t id) {
+    ASSERT_TRUE(app->ShowModelView(id, 2));
+    model = app->ActiveDocument();
+    table = nullptr;
+    for (VView* view : model->Views())
+      if (auto* found = dynamic_cast<KTableView*>(view); found && found->isVisible()) table = found;
+    ASSERT_TRUE(table);
+    QApplication::setActiveWindow(table->window());
+  }
+
+  QWidget* Viewport(QWidget* area) { return static_cast<QAbstractScrollArea*>(area)->viewport(); }
+
+  void ClickTree() {
+    QWidget* frame = app->Windows().FrameOf(*app->FindDocument(0, app->TopId()));
+    ASSERT_TRUE(frame);
+    auto* tree = frame->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(tree);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  }
+
+  void ClickCell(int row, int col) {
+    table->SetActiveCell(row, col);  // scrolls it into view
+    QTest::mouseClick(Viewport(table->GetTableWindow()), Qt::LeftButton, {}, table->GetCellRect(row, col).center());
+  }
+
+  // Keys to whatever holds the focus, as the keyboard sends them.
+  void Type(const QString& text) {
+    for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+  }
+
+  double ShownDate(int row) { return table->GetNumber(row, KTableView::kDateCol); }
+
+  struct Point {
+    double date, value, lower, upper;
+    bool operator==(const Point&) const = default;
+  };
+  std::vector<Point> Points() {
+    std::vector<Point> points;
+    for (int i = 0; i < series->NumObservations(); ++i)
+      points.push_back(
+          {series->GetDate(i), series->GetValue(i), series->GetLowerLimits()[i], series->GetUpperLimits()[i]});
+    return points;
+  }
+
+  std::vector<Point> original;
+  KChannel* series = nullptr;
+  VIdDocument* model = nullptr;
+  KTableView* table = nullptr;
+};
+
+TEST_F(KestrixTableEditingTest, EditsAfterVisitingTheTreeLandOnThePointsShown) {
+  OpenTable(6);
+  ClickTree();
+  EXPECT_EQ(app->ActiveDocument()->GetType(), 0);
+  ClickCell(kFirstRow + 1, KTableView::kDateCol);  // back into the model window, already active there
+  EXPECT_EQ(app->ActiveDocument(), model);
+  EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
+  EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+
+  // 2 Jan moves after the last point; the grid shows the old order until the next idle refresh.
+  Type("10 Jan 2020");
+  ASSERT_EQ(series->NumObservations(), 6);
+  EXPECT_EQ(series->GetDate(5), kJan1st2020 + 9);
+  EXPECT_EQ(series->GetValue(5), original[1].value);
+
+  // A value typed before the refresh goes to the point its row shows.
+  ClickCell(kFirstRow + 1, KTableView::kValueCol);
+  const double shownBefore = ShownDate(kFirstRow + 1);
+  Type("500");
+  EXPECT_EQ(series->GetValue(series->FindDate(shownBefore)), 500);
+
+  // The idle refresh puts the rows in date order; the next value lands beside its date too.
+  app->OnIdle(1);
+  for (int i = 0; i < series->NumObservations(); ++i) EXPECT_EQ(ShownDate(kFirstRow + i), series->GetDate(i)) << i;
+  ClickCell(kFirstRow + 2, KTableView::kValueCol);
+  const double shownAfter = ShownDate(kFirstRow + 2);
+  Type("888");
+  EXPECT_EQ(series->GetValue(series->FindDate(shownAfter)), 888);
+  const std::vector<double> expected = {original[0].value, original[2].value, 888,
+                                        original[4].value, original[5].value, 500};  // 500 went with 10 Jan
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(series->GetValue(i), expected[static_cast<std::size_t>(i)]) << i;
+}
+
+TEST_F(KestrixTableEditingTest, TheGridsOwnPasteKeyReconcilesTheSeries) {
+  OpenTable(4);
+  ClickCell(kFirstRow + 2, KTableView::kValueCol);
+  QGuiApplication::clipboard()->setText("42\n");
+  // Without a window manager no window is active and the menus' shortcuts stay silent: the key
+  // goes to the grid itself.
+  QApplication::setActiveWindow(nullptr);
+  QTest::keyClick(table->GetTableWindow(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(series->GetValue(2), 42);
+  QTest::keyClick(table->GetTableWindow(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(series->GetValue(2), original[2].value);
+}
+
+}  // namespace
