@@ -143,4 +143,28 @@ TEST_F(KestrixTableEditingTest, TheGridsOwnPasteKeyReconcilesTheSeries) {
   EXPECT_EQ(series->GetValue(2), original[2].value);
 }
 
+TEST_F(KestrixTableEditingTest, PasteUndoAndRedoLeaveUntouchedPointsBitForBit) {
+  OpenTable(300, 1 / 3.0);  // dates and values that 13 digits do not hold
+  const std::size_t pasted = 100;
+  auto othersAsBefore = [&] {
+    std::vector<Point> points = Points();
+    if (points.size() != original.size()) return false;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (i != pasted && !(points[i] == original[i])) return false;
+    return true;
+  };
+  ClickCell(kFirstRow + static_cast<int>(pasted), KTableView::kValueCol);
+  QGuiApplication::clipboard()->setText("42\n");
+  ASSERT_TRUE(Run(ID_EDIT_PASTE));
+  EXPECT_EQ(series->GetValue(pasted), 42);
+  EXPECT_EQ(series->GetLowerLimits()[pasted], 0);
+  EXPECT_TRUE(othersAsBefore());
+  ASSERT_TRUE(Run(ID_EDIT_UNDO));
+  EXPECT_NEAR(series->GetValue(pasted), original[pasted].value, 1e-9);  // as the grid's text held it
+  EXPECT_TRUE(othersAsBefore());
+  ASSERT_TRUE(Run(ID_EDIT_REDO));
+  EXPECT_EQ(series->GetValue(pasted), 42);
+  EXPECT_TRUE(othersAsBefore());
+}
+
 }  // namespace

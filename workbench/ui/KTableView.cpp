@@ -429,13 +429,25 @@ bool KTableView::ReadObservationRows(int last, std::vector<GridObservation>& row
   const QLocale locale;
   const bool pointIsDecimal = locale.decimalPoint() == ".";
   const int first = kHeaderRow + 1;
-  rows.assign(static_cast<std::size_t>(std::max(last - first + 1, 0)), {0, NoValue()});
+  const std::size_t size = static_cast<std::size_t>(std::max(last - first + 1, 0));
+  rows.assign(size, {0, NoValue()});
+  // The grid's texts keep 13 digits: a row that still shows a point as the grid wrote it stands for
+  // that point exactly (-1: the user changed the row's date).
+  std::vector<int> shownPoint(size, -1);
+  const int count = input_->NumObservations();
+  const double* dates = input_->GetDates();
+  const double* values = input_->GetValues();
   std::string spare;
   bool readable = true;
   VisitTexts(kDateCol, first, last, [&](int row, std::string_view stored) {
+    const std::size_t k = static_cast<std::size_t>(row - first);
     const std::string_view text = Trimmed(stored, spare);
-    double& date = rows[static_cast<std::size_t>(row - first)].date;
-    if (ReadStoredNumber(text, date)) return true;
+    double& date = rows[k].date;
+    if (ReadStoredNumber(text, date)) {
+      shownPoint[k] = FindWrittenDate(text, date, static_cast<int>(k), dates, count);
+      if (shownPoint[k] >= 0) date = dates[shownPoint[k]];
+      return true;
+    }
     const QString dateText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const auto read = ReadTableDate(dateText, locale);
     if (!read) problem = Text(kStringWrongDate) + dateText;
@@ -445,8 +457,13 @@ bool KTableView::ReadObservationRows(int last, std::vector<GridObservation>& row
   });
   if (!readable) return false;
   VisitTexts(kValueCol, first, last, [&](int row, std::string_view stored) {
+    const std::size_t k = static_cast<std::size_t>(row - first);
+    double& value = rows[k].value;
+    if (shownPoint[k] >= 0 && IsNumberText(stored, values[shownPoint[k]])) {
+      value = values[shownPoint[k]];
+      return true;
+    }
     const std::string_view text = Trimmed(stored, spare);
-    double& value = rows[static_cast<std::size_t>(row - first)].value;
     if (!text.empty() && !ReadPlainNumber(text, pointIsDecimal, value)) value = GetNumber(row, kValueCol);
     return true;
   });
