@@ -2,7 +2,10 @@
 // table grid, typed cells, the keys for paste, undo and redo.
 #include "KChannel.h"
 #include "KDocument.h"
+#include "KHistoryView.h"
+#include "KMInputModel.h"
 #include "KShellModel.h"
+#include "KStatModel.h"
 #include "KTableView.h"
 #include "KestrixAppFixture.h"
 #include "KestrixCommands.h"
@@ -165,6 +168,36 @@ TEST_F(KestrixTableEditingTest, PasteUndoAndRedoLeaveUntouchedPointsBitForBit) {
   ASSERT_TRUE(Run(ID_EDIT_REDO));
   EXPECT_EQ(series->GetValue(pasted), 42);
   EXPECT_TRUE(othersAsBefore());
+}
+
+// The first statistical model at or below model that forecasts and is no series' input model.
+KStatModel* ForecastingModel(KBaseModel* model) {
+  auto* stat = dynamic_cast<KStatModel*>(model);
+  if (stat && !dynamic_cast<KMInputModel*>(model) && stat->GetOutput(0) && stat->GetOutput(0)->NumForecasts() > 0)
+    return stat;
+  for (int i = 0; model && i < model->NumModels(); ++i)
+    if (KStatModel* found = ForecastingModel(model->GetModel(i))) return found;
+  return nullptr;
+}
+
+TEST_F(KestrixTableEditingTest, TheHistoryGridRefusesUndoFromTheMenuAndTheKeys) {
+  OpenTable(40);
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  KStatModel* fitted = ForecastingModel(app->TopModel());
+  ASSERT_TRUE(fitted);
+  series = fitted->GetInput(0);
+  original = Points();
+  const int forecasts = fitted->GetOutput(0)->NumForecasts();
+  ShowTable(fitted->GetId());
+  ASSERT_TRUE(dynamic_cast<KHistoryView*>(table));
+  ClickCell(kFirstRow + 5, KTableView::kValueCol);
+  EXPECT_EQ(app->ActiveDocument(), model);
+  for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_PASTE}) EXPECT_FALSE(Enabled(id)) << id;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(table->GetTableWindow(), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(fitted->GetOutput(0)->NumForecasts(), forecasts);
+  EXPECT_TRUE(Points() == original);
 }
 
 }  // namespace
