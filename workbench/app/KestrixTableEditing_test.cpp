@@ -9,6 +9,7 @@
 #include "KTableView.h"
 #include "KestrixAppFixture.h"
 #include "KestrixCommands.h"
+#include "TableViewScreen.h"
 #include "VQtShellWindows.h"
 
 #include <QAbstractItemView>
@@ -24,6 +25,12 @@ namespace {
 
 constexpr double kJan1st2020 = 43831;
 constexpr int kFirstRow = KTableView::kHeaderRow + 1;
+
+struct RecordedWarnings : TableViewScreen {
+  void Warn(QWidget*, const QString& text) override { texts.push_back(text); }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  QStringList texts;
+};
 
 class KestrixTableEditingTest : public KestrixAppFixture {
  protected:
@@ -198,6 +205,29 @@ TEST_F(KestrixTableEditingTest, TheHistoryGridRefusesUndoFromTheMenuAndTheKeys) 
   QApplication::processEvents();
   EXPECT_EQ(fitted->GetOutput(0)->NumForecasts(), forecasts);
   EXPECT_TRUE(Points() == original);
+}
+
+TEST_F(KestrixTableEditingTest, OnlyWholeNumbersAreStoredAndKeepTheirTypedText) {
+  const QLocale userLocale;
+  QLocale::setDefault(QLocale::c());
+  OpenTable(3);
+  RecordedWarnings warnings;
+  table->SetScreen(&warnings);
+  ClickCell(kFirstRow, KTableView::kValueCol);
+  for (const char* typed : {"nan", "-inf", "abc", "12,5", "1e999", "12abc"}) {
+    Type(typed);  // refused: the editor stays open on the text
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(warnings.texts.value(0), "Wrong number!") << typed;
+    warnings.texts.clear();
+  }
+  EXPECT_TRUE(Points() == original);
+
+  Type("12.5");
+  EXPECT_EQ(series->GetValue(0), 12.5);
+  app->OnIdle(1);  // the refresh after the edit
+  EXPECT_EQ(table->GetDisplayText(kFirstRow, KTableView::kValueCol), "12.5");
+  EXPECT_EQ(table->GetDisplayText(kFirstRow + 1, KTableView::kValueCol), "4.67");
+  QLocale::setDefault(userLocale);
 }
 
 }  // namespace

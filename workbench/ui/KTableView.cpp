@@ -8,6 +8,7 @@
 #include "SeriesExport.h"
 #include "TableDates.h"
 #include "TableEdits.h"
+#include "TableNumbers.h"
 #include "TableViewScreen.h"
 #include "WorkbenchStrings.h"
 
@@ -260,7 +261,30 @@ void KTableView::WriteObservationCells(int first, int last) {
   const int from = first - kHeaderRow - 1, count = last - first + 1;
   const double* values = input_->GetValues() + from;
   SetNumbers(kDateCol, first, input_->GetDates() + from, count);
-  SetNumbers(kValueCol, first, values, count);
+  // A value keeps the text the user typed while that reads as exactly the point's value: the
+  // refresh after an edit would show "12.5" again as "12.50".
+  const QLocale locale;
+  const bool pointIsDecimal = locale.decimalPoint() == ".";
+  std::vector<bool> typed(static_cast<std::size_t>(count));
+  std::string spare;
+  VisitTexts(kValueCol, first, last, [&](int row, std::string_view stored) {
+    const std::size_t k = static_cast<std::size_t>(row - first);
+    const std::string_view text = Trimmed(stored, spare);
+    double read;
+    if (text.empty()) return true;
+    if (ReadPlainNumber(text, pointIsDecimal, read)) {
+      typed[k] = read == values[k];
+    } else {
+      const auto number = ReadTableNumber(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), locale);
+      typed[k] = number == values[k];
+    }
+    return true;
+  });
+  for (int start = 0, k = 0; k <= count; ++k)
+    if (k == count || typed[static_cast<std::size_t>(k)]) {
+      if (k > start) SetNumbers(kValueCol, first + start, values + start, k - start);
+      start = k + 1;
+    }
   for (int i = 0; i < count; ++i)
     if (!std::isfinite(values[i])) SetText(first + i, kValueCol, QString());
 }
@@ -397,7 +421,13 @@ bool KTableView::OnEndEditCell(int row, int col) {
     }
     if (outcome == RenameOutcome::Renamed) seriesName_ = text;
   } else if (inBlock && col == kValueCol) {
-    input_->SetPoint(i, GetNumber(row, col), 0, 0);
+    // Only numbers are stored: an emptied cell is 0, any other text must be wholly a number.
+    const std::optional<double> value = text.trimmed().isEmpty() ? 0.0 : ReadTableNumber(text, QLocale());
+    if (!value) {
+      Warn(Text(kStringWrongNumber));
+      return false;
+    }
+    input_->SetPoint(i, *value, 0, 0);
     NormalizeValueCell(row, col);
   } else if (inBlock && col == kDateCol) {
     const auto date = ReadEditedDate(text, input_->GetDate(i));
@@ -464,10 +494,15 @@ bool KTableView::ReadObservationRows(int last, std::vector<GridObservation>& row
       return true;
     }
     const std::string_view text = Trimmed(stored, spare);
-    if (!text.empty() && !ReadPlainNumber(text, pointIsDecimal, value)) value = GetNumber(row, kValueCol);
-    return true;
+    if (text.empty() || ReadPlainNumber(text, pointIsDecimal, value)) return true;
+    const QString valueText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const std::optional<double> read = ReadTableNumber(valueText, locale);
+    if (!read) problem = Text(kStringWrongNumber);
+    value = read.value_or(0);
+    readable = read.has_value();
+    return readable;
   });
-  return true;
+  return readable;
 }
 
 int KTableView::FindForecastBlock() const {
