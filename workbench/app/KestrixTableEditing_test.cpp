@@ -221,6 +221,11 @@ TEST_F(KestrixTableEditingTest, OnlyWholeNumbersAreStoredAndKeepTheirTypedText) 
     warnings.texts.clear();
   }
   EXPECT_TRUE(Points() == original);
+  QGuiApplication::clipboard()->setText("5\nabc\n");  // a paste is taken back whole
+  ASSERT_TRUE(Run(ID_EDIT_PASTE));
+  EXPECT_EQ(warnings.texts.value(0), "Wrong number!");
+  EXPECT_TRUE(Points() == original);
+  EXPECT_EQ(table->GetDisplayText(kFirstRow, KTableView::kValueCol), "2.33");
 
   Type("12.5");
   EXPECT_EQ(series->GetValue(0), 12.5);
