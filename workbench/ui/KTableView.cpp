@@ -75,10 +75,16 @@ std::optional<double> ReadEditedDate(const QString& text, double pointDate) {
 // The point whose date the grid wrote as text (read: the text's number): hint first, as rows mostly
 // keep their points' order, else the neighbours of read in date order; -1 when none.
 int FindWrittenDate(std::string_view text, double read, int hint, const double* dates, int count) {
-  if (hint < count && VSpreadView::IsNumberText(text, dates[hint])) return hint;
+  // Formatting is dear: only a date within the text's rounding (13 digits) is compared as text.
+  const double tolerance = std::fabs(read) * 1e-12;
+  auto written = [&](int i) {
+    return i >= 0 && i < count && std::fabs(dates[i] - read) <= tolerance && VSpreadView::IsNumberText(text, dates[i]);
+  };
+  if (written(hint)) return hint;
+  if (count == 0 || read - dates[count - 1] > tolerance || dates[0] - read > tolerance) return -1;
   const int at = static_cast<int>(std::lower_bound(dates, dates + count, read) - dates);
   for (int i : {at - 1, at})
-    if (i >= 0 && i < count && VSpreadView::IsNumberText(text, dates[i])) return i;
+    if (written(i)) return i;
   return -1;
 }
 
@@ -250,17 +256,22 @@ void KTableView::FillTitle() {
 }
 
 void KTableView::FillHistory(int first, int last) {
-  WriteObservationCells(first, last);
+  WriteObservationCells(first, last, true);
   NumberRows(first, last);
 }
 
-void KTableView::WriteObservationCells(int first, int last) {
+void KTableView::WriteObservationCells(int first, int last, bool keepTypedValues) {
   first = std::max(first, kHeaderRow + 1);
   last = std::min(last, kHeaderRow + input_->NumObservations());
   if (first > last) return;
   const int from = first - kHeaderRow - 1, count = last - first + 1;
   const double* values = input_->GetValues() + from;
   SetNumbers(kDateCol, first, input_->GetDates() + from, count);
+  if (!keepTypedValues) {
+    SetNumbers(kValueCol, first, values, count);
+    ClearMissingValues(first, values, count);
+    return;
+  }
   // A value keeps the text the user typed while that reads as exactly the point's value: the
   // refresh after an edit would show "12.5" again as "12.50".
   const QLocale locale;
@@ -285,6 +296,10 @@ void KTableView::WriteObservationCells(int first, int last) {
       if (k > start) SetNumbers(kValueCol, first + start, values + start, k - start);
       start = k + 1;
     }
+  ClearMissingValues(first, values, count);
+}
+
+void KTableView::ClearMissingValues(int first, const double* values, int count) {
   for (int i = 0; i < count; ++i)
     if (!std::isfinite(values[i])) SetText(first + i, kValueCol, QString());
 }
@@ -553,7 +568,7 @@ bool KTableView::SyncFromGrid() {
   LockUpdate(true);
   const bool undo = IsUndoEnabled();
   EnableUndo(false);
-  WriteObservationCells(kHeaderRow + 1, kHeaderRow + observations_);  // dates as numbers, in order
+  WriteObservationCells(kHeaderRow + 1, kHeaderRow + observations_, false);  // as numbers, in order
   if (result.status == TableSyncResult::Changed || lengthChanged) {
     output_->ClearForecasts();
     FillForecast(firstForecast, GetMaxRow());

@@ -133,8 +133,11 @@ class KTableView : public VSpreadView {
   int ShownPoint(int row) const;
   // The first row of the forecast block, found by its top line; past the last row when none.
   int FindForecastBlock() const;
-  // The input's dates and values into the observation rows, without numbering them.
-  void WriteObservationCells(int first, int last);
+  // The input's dates and values into the observation rows, without numbering them; with
+  // keepTypedValues a value cell whose text reads as exactly its value keeps that text.
+  void WriteObservationCells(int first, int last, bool keepTypedValues);
+  // Empties the value cells of missing values (from row first).
+  void ClearMissingValues(int first, const double* values, int count);
 
   std::optional<double> editedDate_;  // the point's date when the date cell's editor opened
   QString documentTitle_;
