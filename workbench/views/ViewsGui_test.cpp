@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -223,8 +224,11 @@ TEST_F(WorkbenchViewsTest, DescriptionPagesTabsLinksAndForm) {
   EXPECT_EQ(length->text(), "5");
   // Return in a field applies the form too; the rebuild waits until the key has been handled.
   length->setText("7");
+  const QPointer<QLineEdit> typedInto(length);
   QTest::keyClick(length, Qt::Key_Return);
   QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(typedInto.isNull());  // the form was built again
   {
     KEngineScope scope(model.state);
     EXPECT_EQ(model.stat->GetForeLen(), 7);
