@@ -1,5 +1,7 @@
 #include "VQtShellPrompts.h"
 
+#include "VQtSaveDialog.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -36,10 +38,10 @@ std::optional<std::string> VQtShellPrompts::AskOpenPath(const std::string& filte
 
 std::optional<std::string> VQtShellPrompts::AskSavePath(const std::string& proposed, const std::string& filter,
                                                         const std::string& ext) {
-  QString path =
-      QFileDialog::getSaveFileName(owner_, "Save As", QString::fromStdString(proposed), DialogFilter(filter, ext));
+  QString suffix = QString::fromStdString(ext);
+  if (suffix.startsWith('.')) suffix.remove(0, 1);
+  const QString path =
+      AskSaveFileName(owner_, "Save As", QString::fromStdString(proposed), DialogFilter(filter, ext), suffix);
   if (path.isEmpty()) return std::nullopt;
-  const QString suffix = QString::fromStdString(ext);
-  if (!suffix.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
   return path.toStdString();
 }

@@ -28,7 +28,8 @@ VQtShellWindows::VQtShellWindows(VIdDocShell& shell, QMainWindow& mainWindow, QM
   connect(&mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     if (auto* frame = qobject_cast<VMdiChildFrame*>(window)) SetActive(&frame->Document());
   });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowUser(now); });
+  qApp->installEventFilter(this);
 }
 
 VQtShellWindows::~VQtShellWindows() = default;
@@ -129,12 +130,17 @@ void VQtShellWindows::SetActive(VIdDocument* document) {
   ShowMenus();
 }
 
-void VQtShellWindows::OnFocusChanged(QWidget* now) {
-  for (QWidget* widget = now; widget; widget = widget->parentWidget())
-    if (auto* dock = qobject_cast<VDockFrame*>(widget)) {
-      SetActive(&dock->Document());
-      return;
-    }
+void VQtShellWindows::FollowUser(QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    if (auto* dock = qobject_cast<VDockFrame*>(widget)) return SetActive(&dock->Document());
+    if (auto* window = qobject_cast<VMdiChildFrame*>(widget)) return SetActive(&window->Document());
+  }
+}
+
+bool VQtShellWindows::eventFilter(QObject* watched, QEvent* event) {
+  // A click into a view that takes no focus still makes its document the active one.
+  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) FollowUser(static_cast<QWidget*>(watched));
+  return QObject::eventFilter(watched, event);
 }
 
 VIdDocument* VQtShellWindows::ActiveDocument() { return active_; }

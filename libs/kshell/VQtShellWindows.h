@@ -77,7 +77,10 @@ class KSHELL_API VQtShellWindows : public QObject, public VShellWindows {
   void FrameClosedByUser(VIdDocument& document);
   void SetActive(VIdDocument* document);
   void ShowMenus();
-  void OnFocusChanged(QWidget* now);
+  // Makes the document whose frame holds widget the active one: the user has moved into it, by
+  // focus or a click, also into a frame that was already active in its MDI area or dock.
+  void FollowUser(QWidget* widget);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   VIdDocShell& shell_;
   QMainWindow& mainWindow_;

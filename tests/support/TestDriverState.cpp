@@ -31,6 +31,11 @@ void ResetTestServer(const char* server) {
     if (GetTableName(server, "Seeded", i, name, sizeof name) > 0 && std::string(name) != "Quotes" &&
         std::string(name) != "Throwing")
       DeleteTable(server, "Seeded", name);
+  // The seeded table's comments as seeded: "Symbol" alone, "QTS".
+  for (int i = NumComments(server, "Seeded", "Quotes") - 1; i >= 0; --i)
+    if (GetCommentName(server, "Seeded", "Quotes", i, name, sizeof name) == 1 && std::string(name) != "Symbol")
+      SetCommentText(server, "Seeded", "Quotes", name, nullptr, 0);
+  SetCommentText(server, "Seeded", "Quotes", "Symbol", "QTS", 0);
 }
 
 }  // namespace nvtest

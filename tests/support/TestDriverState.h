@@ -10,8 +10,9 @@ namespace nvtest {
 std::vector<std::string> DatabaseNames(const char* server);
 std::vector<std::string> TableNames(const char* server, const char* database);
 
-// Deletes what a test added to the writable test server: every database but "Seeded", and in it
-// every table but "Quotes" and "Throwing". Goes through the data manager.
+// Deletes what a test added to the writable test server: every database but "Seeded", in it every
+// table but "Quotes" and "Throwing", and every comment of "Quotes" but "Symbol", which gets its
+// seeded text again. Goes through the data manager.
 void ResetTestServer(const char* server);
 
 }  // namespace nvtest

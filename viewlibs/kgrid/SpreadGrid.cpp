@@ -458,12 +458,16 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
     default:
       break;
   }
+  // Through the view's commands, so that a derived view reconciles or refuses them.
+  auto command = [this](int id) {
+    if (view_.OnUpdateCommand(id).enabled) view_.OnCommand(id);
+  };
   if (event->matches(QKeySequence::Paste))
-    view_.Paste();
+    command(VSpreadView::kEditPaste);
   else if (event->matches(QKeySequence::Undo))
-    view_.Undo();
+    command(VSpreadView::kEditUndo);
   else if (event->matches(QKeySequence::Redo))
-    view_.Redo();
+    command(VSpreadView::kEditRedo);
   else if (event->matches(QKeySequence::SelectAll))
     view_.OnEditSelectAll();
   else if (!ctrl && !event->text().isEmpty() && event->text().front().isPrint()) {

@@ -394,6 +394,11 @@ void VSpreadView::VisitTexts(int col, int first, int last,
   }
 }
 
+bool VSpreadView::IsNumberText(std::string_view text, double value) {
+  kgrid::NumberBuffer buffer;
+  return text == kgrid::NumberChars(value, buffer);
+}
+
 void VSpreadView::SetNumbers(int col, int first, const double* values, int count) {
   if (store_->SetNumbers(col, first, values, count) > 0) grid_->viewport()->update();
 }

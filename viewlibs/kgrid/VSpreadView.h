@@ -38,6 +38,9 @@ class KGRID_API VSpreadView : public QWidget {
  public:
   // Command ids of the view.
   static constexpr int kFilePageSetup = 57605;
+  static constexpr int kEditPaste = 57637;
+  static constexpr int kEditUndo = 57643;
+  static constexpr int kEditRedo = 57644;
   static constexpr int kEditSelectAll = 57642;
   static constexpr int kZoomIn = 49000;
   static constexpr int kZoomOut = 49001;
@@ -146,6 +149,9 @@ class KGRID_API VSpreadView : public QWidget {
   // that number as they are.
   void VisitTexts(int col, int first, int last, const std::function<bool(int, std::string_view)>& visit) const;
   void SetNumbers(int col, int first, const double* values, int count);
+  // Whether text, as GetText or VisitTexts gives a cell's, is what SetNumber writes for value: a
+  // cell that still holds it stands for value exactly, beyond the digits its text keeps.
+  static bool IsNumberText(std::string_view text, double value);
 
   // Styles; the range forms apply one attribute to every cell of the range.
   bool GetProtection(int row, int col) const;
@@ -171,7 +177,8 @@ class KGRID_API VSpreadView : public QWidget {
   void SetNumberFormat(int top, int left, int bottom, int right, const QString& format);
 
   // Commands: OnCommand runs one (false when the view does not know it); OnUpdateCommand tells
-  // whether it is enabled and checked. Derived views extend both.
+  // whether it is enabled and checked. Derived views extend both. The grid's own keys for paste,
+  // undo and redo run these commands too, when enabled.
   struct CommandState {
     bool known = false;
     bool enabled = false;

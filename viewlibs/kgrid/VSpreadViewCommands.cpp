@@ -1,4 +1,4 @@
-// VSpreadView's commands (page setup, select all, zoom, header toggles) and printing.
+// VSpreadView's commands (page setup, select all, paste, undo, redo, zoom, header toggles) and printing.
 
 #include "VSpreadView.h"
 
@@ -18,6 +18,15 @@ bool VSpreadView::OnCommand(int id) {
       return true;
     case kEditSelectAll:
       OnEditSelectAll();
+      return true;
+    case kEditPaste:
+      Paste();
+      return true;
+    case kEditUndo:
+      Undo();
+      return true;
+    case kEditRedo:
+      Redo();
       return true;
     case kZoomIn:
       OnZoomIn();
@@ -40,6 +49,9 @@ VSpreadView::CommandState VSpreadView::OnUpdateCommand(int id) const {
   switch (id) {
     case kFilePageSetup:
     case kEditSelectAll:
+    case kEditPaste:
+    case kEditUndo:
+    case kEditRedo:
       return {true, true, false};
     case kZoomIn:
       return {true, GetScale() < kgrid::kMaxZoom, false};

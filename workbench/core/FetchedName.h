@@ -4,13 +4,14 @@
 #include <optional>
 #include <string>
 
-// One text asked of the driver interface: fetch fills a zeroed buffer of size bytes and answers
-// nonzero on success. Nothing when size < 1 or the fetch fails.
+// One text asked of the driver interface: fetch fills a zeroed buffer of size bytes and answers 1
+// on success; 0, -1 (an unknown server, database or table) and the code of a failed call are
+// failures. Nothing when size < 1 or the fetch fails.
 template <class Fetch>
 std::optional<std::string> FetchText(int size, Fetch&& fetch) {
   if (size < 1) return std::nullopt;
   std::string buffer(static_cast<std::size_t>(size) + 1, '\0');  // one spare byte: always terminated
-  if (!fetch(buffer.data(), size)) return std::nullopt;
+  if (fetch(buffer.data(), size) != 1) return std::nullopt;
   return std::string(buffer.c_str());
 }
 

@@ -1,13 +1,16 @@
 // The binding over libraries that are not the data manager: one that exports only ModuleName, one
 // without it, and one that does not exist.
+#include "FetchedName.h"
 #include "NvDataManagerModule.h"
 #include "NvSourceLists.h"
 #include "NvTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,19 @@ TEST(DriverModule, TableNamesLongerThanTheDriversMaximumComeWhole) {
   EXPECT_TRUE(tables.Open(longName.c_str()));
   tables.Close(longName.c_str());
   EXPECT_EQ(module.DeleteTable("TestDrv", "Seeded", longName.c_str()), 1);
+}
+
+// The interface answers 1 for a name; 0, -1 and a failed call's code leave no name, even when the
+// driver wrote into the buffer.
+TEST(DriverModule, OnlyAnAnswerOfOneGivesAName) {
+  for (int answer : {1, 0, -1, INT_MIN, 2}) {
+    auto fetch = [answer](char* buffer, int) {
+      std::strcpy(buffer, "Quotes");
+      return answer;
+    };
+    EXPECT_EQ(FetchText(16, fetch), answer == 1 ? std::optional<std::string>("Quotes") : std::nullopt) << answer;
+    EXPECT_EQ(FetchName(16, fetch).has_value(), answer == 1) << answer;
+  }
 }
 
 // The MetaStock driver links the data manager: unloading the binding must take the drivers first,

@@ -17,7 +17,9 @@ const char* CachedName(std::map<int, std::string>& cache, int index, int size, F
 // A choice made in one of the data manager's dialogs, copied into shared.
 template <class Dialog>
 const char* Choose(std::string& shared, int size, Dialog&& dialog) {
-  std::optional<std::string> choice = FetchText(size, dialog);
+  // A dialog answers nonzero when the user chose; a failed call's code is negative.
+  std::optional<std::string> choice =
+      FetchText(size, [&](char* buffer, int bytes) { return dialog(buffer, bytes) > 0; });
   if (!choice) return nullptr;
   shared = std::move(*choice);
   return shared.c_str();

@@ -26,6 +26,7 @@ const char* WorkbenchString(int id) {
       {kStringSeriesNameTaken, "The series with such name already exists. Please choose another name."},
       {kStringDateTaken, "This series already contains the point with such date. Please choose another date."},
       {kStringWrongDate, "Wrong date "},
+      {kStringWrongNumber, "Wrong number!"},
   };
   auto found = texts.find(id);
   return found == texts.end() ? "" : found->second;

@@ -27,6 +27,7 @@ enum WorkbenchStringId {
   kStringSeriesNameTaken = 2050,
   kStringDateTaken = 2051,
   kStringWrongDate = 2053,
+  kStringWrongNumber = 2054,
 };
 
 // The text of id; "" for an unknown id.

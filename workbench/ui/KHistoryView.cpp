@@ -12,7 +12,21 @@
 
 namespace {
 constexpr unsigned kGrey = 128 | 128 << 8 | 128 << 16;
+
+// The history grid is computed from the model: it has nothing to paste, undo or redo.
+bool IsEditingCommand(int id) {
+  switch (id) {
+    case KTableView::kEditPaste:
+    case KTableView::kEditUndo:
+    case KTableView::kEditRedo:
+    case KTableView::kNewObservation:
+    case KTableView::kDeleteObservation:
+      return true;
+    default:
+      return false;
+  }
 }
+}  // namespace
 
 KHistoryView::KHistoryView(KEngineState* state, std::uint64_t modelId, QWidget* parent)
     : KTableView(state, modelId, parent) {
@@ -27,12 +41,12 @@ void KHistoryView::OnInitialUpdate() {
 }
 
 VSpreadView::CommandState KHistoryView::OnUpdateCommand(int id) const {
-  if (id == kEditPaste || id == kNewObservation || id == kDeleteObservation) return {true, false, false};
+  if (IsEditingCommand(id)) return {true, false, false};
   return KTableView::OnUpdateCommand(id);
 }
 
 bool KHistoryView::OnCommand(int id) {
-  if (id == kEditPaste || id == kNewObservation || id == kDeleteObservation) return true;
+  if (IsEditingCommand(id)) return true;
   return KTableView::OnCommand(id);
 }
 

@@ -8,6 +8,7 @@
 #include "SeriesExport.h"
 #include "TableDates.h"
 #include "TableEdits.h"
+#include "TableNumbers.h"
 #include "TableViewScreen.h"
 #include "WorkbenchStrings.h"
 
@@ -71,6 +72,22 @@ std::optional<double> ReadEditedDate(const QString& text, double pointDate) {
   return ReadTableDate(text, locale);
 }
 
+// The point whose date the grid wrote as text (read: the text's number): hint first, as rows mostly
+// keep their points' order, else the neighbours of read in date order; -1 when none.
+int FindWrittenDate(std::string_view text, double read, int hint, const double* dates, int count) {
+  // Formatting is dear: only a date within the text's rounding (13 digits) is compared as text.
+  const double tolerance = std::fabs(read) * 1e-12;
+  auto written = [&](int i) {
+    return i >= 0 && i < count && std::fabs(dates[i] - read) <= tolerance && VSpreadView::IsNumberText(text, dates[i]);
+  };
+  if (written(hint)) return hint;
+  if (count == 0 || read - dates[count - 1] > tolerance || dates[0] - read > tolerance) return -1;
+  const int at = static_cast<int>(std::lower_bound(dates, dates + count, read) - dates);
+  for (int i : {at - 1, at})
+    if (written(i)) return i;
+  return -1;
+}
+
 QString Text(int id) { return QString::fromUtf8(WorkbenchString(id)); }
 
 // Lines of pasted text: line ends with at least two characters since the last counted one.
@@ -113,6 +130,16 @@ void KTableView::Warn(const QString& text) { screen_->Warn(this, text); }
 
 void KTableView::MarkModified() {
   if (setModified_) setModified_();
+}
+
+void KTableView::RefreshLater() {
+  QPointer<KTableView> self(this);
+  QMetaObject::invokeMethod(
+      this,
+      [self] {
+        if (self && !self->IsEditCell()) self->OnUpdate();
+      },
+      Qt::QueuedConnection);
 }
 
 // ---- set-up and refresh ----
@@ -229,18 +256,50 @@ void KTableView::FillTitle() {
 }
 
 void KTableView::FillHistory(int first, int last) {
-  WriteObservationCells(first, last);
+  WriteObservationCells(first, last, true);
   NumberRows(first, last);
 }
 
-void KTableView::WriteObservationCells(int first, int last) {
+void KTableView::WriteObservationCells(int first, int last, bool keepTypedValues) {
   first = std::max(first, kHeaderRow + 1);
   last = std::min(last, kHeaderRow + input_->NumObservations());
   if (first > last) return;
   const int from = first - kHeaderRow - 1, count = last - first + 1;
   const double* values = input_->GetValues() + from;
   SetNumbers(kDateCol, first, input_->GetDates() + from, count);
-  SetNumbers(kValueCol, first, values, count);
+  if (!keepTypedValues) {
+    SetNumbers(kValueCol, first, values, count);
+    ClearMissingValues(first, values, count);
+    return;
+  }
+  // A value keeps the text the user typed while that reads as exactly the point's value: the
+  // refresh after an edit would show "12.5" again as "12.50".
+  const QLocale locale;
+  const bool pointIsDecimal = locale.decimalPoint() == ".";
+  std::vector<bool> typed(static_cast<std::size_t>(count));
+  std::string spare;
+  VisitTexts(kValueCol, first, last, [&](int row, std::string_view stored) {
+    const std::size_t k = static_cast<std::size_t>(row - first);
+    const std::string_view text = Trimmed(stored, spare);
+    double read;
+    if (text.empty()) return true;
+    if (ReadPlainNumber(text, pointIsDecimal, read)) {
+      typed[k] = read == values[k];
+    } else {
+      const auto number = ReadTableNumber(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), locale);
+      typed[k] = number == values[k];
+    }
+    return true;
+  });
+  for (int start = 0, k = 0; k <= count; ++k)
+    if (k == count || typed[static_cast<std::size_t>(k)]) {
+      if (k > start) SetNumbers(kValueCol, first + start, values + start, k - start);
+      start = k + 1;
+    }
+  ClearMissingValues(first, values, count);
+}
+
+void KTableView::ClearMissingValues(int first, const double* values, int count) {
   for (int i = 0; i < count; ++i)
     if (!std::isfinite(values[i])) SetText(first + i, kValueCol, QString());
 }
@@ -306,7 +365,26 @@ void KTableView::DeleteObservations(int row, int count) {
 
 // ---- edits ----
 
-bool KTableView::OnStartEditCell(int, int) { return true; }
+bool KTableView::OnStartEditCell(int row, int col) {
+  // The editor will cover the date: the point it names is taken now.
+  editedDate_.reset();
+  auto scope = EnterEngine();
+  if (col == kDateCol && Lookup())
+    if (const int point = ShownPoint(row); point >= 0) editedDate_ = input_->GetDate(point);
+  return true;
+}
+
+int KTableView::ShownPoint(int row) const {
+  if (!input_ || row <= kHeaderRow || row > kHeaderRow + observations_) return -1;
+  const std::string stored = GetText(row, kDateCol).toStdString();
+  std::string spare;
+  const std::string_view text = Trimmed(stored, spare);
+  double date;
+  if (ReadStoredNumber(text, date))
+    return FindWrittenDate(text, date, row - kHeaderRow - 1, input_->GetDates(), input_->NumObservations());
+  const auto typed = ReadTableDate(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QLocale());
+  return typed ? input_->FindDate(*typed) : -1;
+}
 
 bool KTableView::OnSelectionChange() {
   int top, left, bottom, right;
@@ -341,7 +419,13 @@ bool KTableView::OnEndEditCell(int row, int col) {
   if (!Lookup()) return true;
   const QString text = GetText(row, col);
   const bool inBlock = row > kHeaderRow && row <= kHeaderRow + observations_;
-  const int i = row - kHeaderRow - 1;
+  // The point is the one whose date the row shows: until the next refresh rows may stand in an
+  // order the series no longer has.
+  const int i = !inBlock ? -1 : col != kDateCol ? ShownPoint(row) : editedDate_ ? input_->FindDate(*editedDate_) : -1;
+  if (inBlock && (col == kValueCol || col == kDateCol) && i < 0) {
+    RefreshLater();  // the row names no point any more: show the series again
+    return true;
+  }
   if (row == kTitleRow && col == 1) {
     KBaseModel* top = TopModel(model_);
     if (!top) return false;
@@ -352,7 +436,13 @@ bool KTableView::OnEndEditCell(int row, int col) {
     }
     if (outcome == RenameOutcome::Renamed) seriesName_ = text;
   } else if (inBlock && col == kValueCol) {
-    input_->SetPoint(i, GetNumber(row, col), 0, 0);
+    // Only numbers are stored: an emptied cell is 0, any other text must be wholly a number.
+    const std::optional<double> value = text.trimmed().isEmpty() ? 0.0 : ReadTableNumber(text, QLocale());
+    if (!value) {
+      Warn(Text(kStringWrongNumber));
+      return false;
+    }
+    input_->SetPoint(i, *value, 0, 0);
     NormalizeValueCell(row, col);
   } else if (inBlock && col == kDateCol) {
     const auto date = ReadEditedDate(text, input_->GetDate(i));
@@ -367,8 +457,9 @@ bool KTableView::OnEndEditCell(int row, int col) {
     }
     SetNumberAfterEdit(row, col, *date);
     if (move.status == DateMove::Unchanged) return true;
-    if (move.newIndex != i) {
-      pendingShift_ = move.newIndex - i - 1;  // Enter has moved one row down
+    const int newRow = kHeaderRow + 1 + move.newIndex;
+    if (newRow != row) {
+      pendingShift_ = newRow - (row + 1);  // Enter has moved one row down
       rowsReordered_ = true;
     }
   }
@@ -383,13 +474,25 @@ bool KTableView::ReadObservationRows(int last, std::vector<GridObservation>& row
   const QLocale locale;
   const bool pointIsDecimal = locale.decimalPoint() == ".";
   const int first = kHeaderRow + 1;
-  rows.assign(static_cast<std::size_t>(std::max(last - first + 1, 0)), {0, NoValue()});
+  const std::size_t size = static_cast<std::size_t>(std::max(last - first + 1, 0));
+  rows.assign(size, {0, NoValue()});
+  // The grid's texts keep 13 digits: a row that still shows a point as the grid wrote it stands for
+  // that point exactly (-1: the user changed the row's date).
+  std::vector<int> shownPoint(size, -1);
+  const int count = input_->NumObservations();
+  const double* dates = input_->GetDates();
+  const double* values = input_->GetValues();
   std::string spare;
   bool readable = true;
   VisitTexts(kDateCol, first, last, [&](int row, std::string_view stored) {
+    const std::size_t k = static_cast<std::size_t>(row - first);
     const std::string_view text = Trimmed(stored, spare);
-    double& date = rows[static_cast<std::size_t>(row - first)].date;
-    if (ReadStoredNumber(text, date)) return true;
+    double& date = rows[k].date;
+    if (ReadStoredNumber(text, date)) {
+      shownPoint[k] = FindWrittenDate(text, date, static_cast<int>(k), dates, count);
+      if (shownPoint[k] >= 0) date = dates[shownPoint[k]];
+      return true;
+    }
     const QString dateText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const auto read = ReadTableDate(dateText, locale);
     if (!read) problem = Text(kStringWrongDate) + dateText;
@@ -399,12 +502,22 @@ bool KTableView::ReadObservationRows(int last, std::vector<GridObservation>& row
   });
   if (!readable) return false;
   VisitTexts(kValueCol, first, last, [&](int row, std::string_view stored) {
+    const std::size_t k = static_cast<std::size_t>(row - first);
+    double& value = rows[k].value;
+    if (shownPoint[k] >= 0 && IsNumberText(stored, values[shownPoint[k]])) {
+      value = values[shownPoint[k]];
+      return true;
+    }
     const std::string_view text = Trimmed(stored, spare);
-    double& value = rows[static_cast<std::size_t>(row - first)].value;
-    if (!text.empty() && !ReadPlainNumber(text, pointIsDecimal, value)) value = GetNumber(row, kValueCol);
-    return true;
+    if (text.empty() || ReadPlainNumber(text, pointIsDecimal, value)) return true;
+    const QString valueText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const std::optional<double> read = ReadTableNumber(valueText, locale);
+    if (!read) problem = Text(kStringWrongNumber);
+    value = read.value_or(0);
+    readable = read.has_value();
+    return readable;
   });
-  return true;
+  return readable;
 }
 
 int KTableView::FindForecastBlock() const {
@@ -455,7 +568,7 @@ bool KTableView::SyncFromGrid() {
   LockUpdate(true);
   const bool undo = IsUndoEnabled();
   EnableUndo(false);
-  WriteObservationCells(kHeaderRow + 1, kHeaderRow + observations_);  // dates as numbers, in order
+  WriteObservationCells(kHeaderRow + 1, kHeaderRow + observations_, false);  // as numbers, in order
   if (result.status == TableSyncResult::Changed || lengthChanged) {
     output_->ClearForecasts();
     FillForecast(firstForecast, GetMaxRow());

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,6 @@ class KTableView : public VSpreadView {
   Q_OBJECT
 
  public:
-  static constexpr int kEditPaste = 57637;
-  static constexpr int kEditUndo = 57643;
-  static constexpr int kEditRedo = 57644;
   static constexpr int kNewObservation = 32806;
   static constexpr int kDeleteObservation = 32807;
   static constexpr int kScrollHead = 32803;
@@ -128,11 +126,20 @@ class KTableView : public VSpreadView {
   // stored the typed text.
   void SetNumberAfterEdit(int row, int col, double value);
   void MarkModified();
+  // Rebuilds the grid once the current event is handled.
+  void RefreshLater();
+  // The input's point at the date the observation row shows, as the grid wrote it or as typed; -1
+  // when the series has none there or the row lies outside the block.
+  int ShownPoint(int row) const;
   // The first row of the forecast block, found by its top line; past the last row when none.
   int FindForecastBlock() const;
-  // The input's dates and values into the observation rows, without numbering them.
-  void WriteObservationCells(int first, int last);
+  // The input's dates and values into the observation rows, without numbering them; with
+  // keepTypedValues a value cell whose text reads as exactly its value keeps that text.
+  void WriteObservationCells(int first, int last, bool keepTypedValues);
+  // Empties the value cells of missing values (from row first).
+  void ClearMissingValues(int first, const double* values, int count);
 
+  std::optional<double> editedDate_;  // the point's date when the date cell's editor opened
   QString documentTitle_;
   std::function<void()> setModified_;
   TableViewScreen* screen_;

@@ -1,7 +1,9 @@
 #include "TableViewScreen.h"
 
+#include "VQtSaveDialog.h"
+
 #include <QApplication>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -12,7 +14,7 @@ class QtScreen : public TableViewScreen {
     QMessageBox::warning(owner, QApplication::applicationDisplayName(), text);
   }
   QString SaveFileName(QWidget* owner, const QString& defaultName, const QString& filter) override {
-    return QFileDialog::getSaveFileName(owner, QString(), defaultName, filter);
+    return AskSaveFileName(owner, QString(), defaultName, filter, QFileInfo(defaultName).suffix());
   }
 };
 

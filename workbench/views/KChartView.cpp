@@ -7,12 +7,12 @@
 #include "KEngineState.h"
 #include "KStatModel.h"
 #include "OleDate.h"
+#include "VQtSaveDialog.h"
 #include "WorkbenchStrings.h"
 
 #include <QAction>
 #include <QChartView>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QLocale>
 #include <QScrollBar>
 
@@ -145,7 +145,7 @@ bool KChartView::ExportBitmap(const QString& path) { return GetChartWindow() && 
 
 void KChartView::OnExportBitmap() {
   const QString path =
-      QFileDialog::getSaveFileName(this, tr("Save As"), documentTitle_ + ".bmp", tr("Bitmap images (*.bmp)"));
+      AskSaveFileName(this, tr("Save As"), documentTitle_ + ".bmp", tr("Bitmap images (*.bmp)"), "bmp");
   if (!path.isEmpty()) ExportBitmap(path);
 }
 

@@ -7,11 +7,11 @@
 #include "KUtil.h"
 #include "PageForm.h"
 #include "PageText.h"
+#include "VQtSaveDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -133,7 +133,9 @@ void KDescriptView::BuildForm(const std::string& page) {
       edit->setObjectName(name);
       edit->setProperty("fieldName", name);
       layout->addRow(QString::fromStdString(field.label.empty() ? field.name : field.label), edit);
-      connect(edit, &QLineEdit::returnPressed, this, &KDescriptView::SubmitForm);
+      // Queued, as submitting rebuilds the form: the edit is deleted only after its key handler,
+      // which goes on after the signal (a button guards its own click).
+      connect(edit, &QLineEdit::returnPressed, this, &KDescriptView::SubmitForm, Qt::QueuedConnection);
     }
   }
   auto* button = new QPushButton(apply, form_);
@@ -190,8 +192,7 @@ bool KDescriptView::ExportHtml(const QString& path) const {
 }
 
 void KDescriptView::OnExportHtml() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, tr("Save As"), title_ + ".html", tr("HTML document (*.html)"));
+  const QString path = AskSaveFileName(this, tr("Save As"), title_ + ".html", tr("HTML document (*.html)"), "html");
   if (!path.isEmpty()) ExportHtml(path);
 }
 

@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -212,11 +214,26 @@ TEST_F(WorkbenchViewsTest, DescriptionPagesTabsLinksAndForm) {
   EXPECT_EQ(length->text(), "12");
   length->setText("5");
   settings->Form()->findChild<QPushButton*>("apply")->click();
+  QApplication::processEvents();
   {
     KEngineScope scope(model.state);
     EXPECT_EQ(model.stat->GetForeLen(), 5);
   }
-  EXPECT_EQ(settings->Form()->findChild<QLineEdit*>("ForecastLength")->text(), "5");
+  length = settings->Form()->findChild<QLineEdit*>("ForecastLength");
+  ASSERT_NE(length, nullptr);
+  EXPECT_EQ(length->text(), "5");
+  // Return in a field applies the form too; the rebuild waits until the key has been handled.
+  length->setText("7");
+  const QPointer<QLineEdit> typedInto(length);
+  QTest::keyClick(length, Qt::Key_Return);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(typedInto.isNull());  // the form was built again
+  {
+    KEngineScope scope(model.state);
+    EXPECT_EQ(model.stat->GetForeLen(), 7);
+  }
+  EXPECT_EQ(settings->Form()->findChild<QLineEdit*>("ForecastLength")->text(), "7");
   nvtest::SaveArtifact(*settings, "workbench_settings.png");
 
   // Export copies the page file, replacing a file there.

@@ -1,5 +1,6 @@
 #include "DataSheet.h"
 
+#include "FiniteNumber.h"
 #include "KUtil.h"
 #include "NvDialog.h"
 #include "NvDtMgr.h"
@@ -66,18 +67,9 @@ std::vector<std::string> SplitCells(const std::string& line)
 // a missing value over what the cell held.
 std::optional<double> ReadValue(const std::string& text)
 {
-    const size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
+    if (text.find_first_not_of(" \t") == std::string::npos)
         return NoDate();
-    const char* first = text.data() + begin;
-    const char* last = text.data() + text.find_last_not_of(" \t") + 1;
-    if (*first == '+' && last - first > 1 && first[1] != '-')
-        ++first;
-    double value = 0;
-    const auto [stop, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || stop != last || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadFiniteNumber(text);
 }
 
 // Shortest text that reads back as the same double.

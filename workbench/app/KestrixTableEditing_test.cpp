@@ -1,0 +1,238 @@
+// Editing a series in the running workbench as a user does: clicks into the model tree and the
+// table grid, typed cells, the keys for paste, undo and redo.
+#include "KChannel.h"
+#include "KDocument.h"
+#include "KHistoryView.h"
+#include "KMInputModel.h"
+#include "KShellModel.h"
+#include "KStatModel.h"
+#include "KTableView.h"
+#include "KestrixAppFixture.h"
+#include "KestrixCommands.h"
+#include "TableViewScreen.h"
+#include "VQtShellWindows.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr double kJan1st2020 = 43831;
+constexpr int kFirstRow = KTableView::kHeaderRow + 1;
+
+struct RecordedWarnings : TableViewScreen {
+  void Warn(QWidget*, const QString& text) override { texts.push_back(text); }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  QStringList texts;
+};
+
+class KestrixTableEditingTest : public KestrixAppFixture {
+ protected:
+  // A series of count daily points from 1 Jan 2020 (every other one at dayFraction past midnight),
+  // values with more digits than the grid shows and limits around them, shown in its model frame's
+  // "Table" tab.
+  void OpenTable(int count, double dayFraction = 0) {
+    Start();
+    series = app->TopModel()->AddSeries()->GetReference();
+    ASSERT_TRUE(series);
+    std::vector<double> dates, values, lower, upper;
+    for (int i = 0; i < count; ++i) {
+      dates.push_back(kJan1st2020 + i + (i % 2) * dayFraction);
+      values.push_back((i + 1) * 7 / 3.0);
+      lower.push_back(values.back() - 0.1);
+      upper.push_back(values.back() + 1 / 7.0);
+    }
+    series->ClearValues();
+    ASSERT_TRUE(series->SetObservations(dates.data(), values.data(), lower.data(), upper.data(), count));
+    original = Points();
+    ShowTable(series->GetForecastsModel()->GetId());
+  }
+
+  // The "Table" tab of a model's frame: the table of an input model, the history of another.
+  void ShowTable(std::uint64_t id) {
+    ASSERT_TRUE(app->ShowModelView(id, 2));
+    model = app->ActiveDocument();
+    table = nullptr;
+    for (VView* view : model->Views())
+      if (auto* found = dynamic_cast<KTableView*>(view); found && found->isVisible()) table = found;
+    ASSERT_TRUE(table);
+    QApplication::setActiveWindow(table->window());
+  }
+
+  QWidget* Viewport(QWidget* area) { return static_cast<QAbstractScrollArea*>(area)->viewport(); }
+
+  void ClickTree() {
+    QWidget* frame = app->Windows().FrameOf(*app->FindDocument(0, app->TopId()));
+    ASSERT_TRUE(frame);
+    auto* tree = frame->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(tree);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  }
+
+  void ClickCell(int row, int col) {
+    table->SetActiveCell(row, col);  // scrolls it into view
+    QTest::mouseClick(Viewport(table->GetTableWindow()), Qt::LeftButton, {}, table->GetCellRect(row, col).center());
+  }
+
+  // Keys to whatever holds the focus, as the keyboard sends them.
+  void Type(const QString& text) {
+    for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+  }
+
+  double ShownDate(int row) { return table->GetNumber(row, KTableView::kDateCol); }
+
+  struct Point {
+    double date, value, lower, upper;
+    bool operator==(const Point&) const = default;
+  };
+  std::vector<Point> Points() {
+    std::vector<Point> points;
+    for (int i = 0; i < series->NumObservations(); ++i)
+      points.push_back(
+          {series->GetDate(i), series->GetValue(i), series->GetLowerLimits()[i], series->GetUpperLimits()[i]});
+    return points;
+  }
+
+  std::vector<Point> original;
+  KChannel* series = nullptr;
+  VIdDocument* model = nullptr;
+  KTableView* table = nullptr;
+};
+
+TEST_F(KestrixTableEditingTest, EditsAfterVisitingTheTreeLandOnThePointsShown) {
+  OpenTable(6);
+  ClickTree();
+  EXPECT_EQ(app->ActiveDocument()->GetType(), 0);
+  ClickCell(kFirstRow + 1, KTableView::kDateCol);  // back into the model window, already active there
+  EXPECT_EQ(app->ActiveDocument(), model);
+  EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
+  EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+
+  // 2 Jan moves after the last point; the grid shows the old order until the next idle refresh.
+  Type("10 Jan 2020");
+  ASSERT_EQ(series->NumObservations(), 6);
+  EXPECT_EQ(series->GetDate(5), kJan1st2020 + 9);
+  EXPECT_EQ(series->GetValue(5), original[1].value);
+
+  // A value typed before the refresh goes to the point its row shows.
+  ClickCell(kFirstRow + 1, KTableView::kValueCol);
+  const double shownBefore = ShownDate(kFirstRow + 1);
+  Type("500");
+  EXPECT_EQ(series->GetValue(series->FindDate(shownBefore)), 500);
+
+  // The idle refresh puts the rows in date order; the next value lands beside its date too.
+  app->OnIdle(1);
+  for (int i = 0; i < series->NumObservations(); ++i) EXPECT_EQ(ShownDate(kFirstRow + i), series->GetDate(i)) << i;
+  ClickCell(kFirstRow + 2, KTableView::kValueCol);
+  const double shownAfter = ShownDate(kFirstRow + 2);
+  Type("888");
+  EXPECT_EQ(series->GetValue(series->FindDate(shownAfter)), 888);
+  const std::vector<double> expected = {original[0].value, original[2].value, 888,
+                                        original[4].value, original[5].value, 500};  // 500 went with 10 Jan
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(series->GetValue(i), expected[static_cast<std::size_t>(i)]) << i;
+}
+
+TEST_F(KestrixTableEditingTest, TheGridsOwnPasteKeyReconcilesTheSeries) {
+  OpenTable(4);
+  ClickCell(kFirstRow + 2, KTableView::kValueCol);
+  QGuiApplication::clipboard()->setText("42\n");
+  // Without a window manager no window is active and the menus' shortcuts stay silent: the key
+  // goes to the grid itself.
+  QApplication::setActiveWindow(nullptr);
+  QTest::keyClick(table->GetTableWindow(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(series->GetValue(2), 42);
+  QTest::keyClick(table->GetTableWindow(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(series->GetValue(2), original[2].value);
+}
+
+TEST_F(KestrixTableEditingTest, PasteUndoAndRedoLeaveUntouchedPointsBitForBit) {
+  OpenTable(300, 1 / 3.0);  // dates and values that 13 digits do not hold
+  const std::size_t pasted = 100;
+  auto othersAsBefore = [&] {
+    std::vector<Point> points = Points();
+    if (points.size() != original.size()) return false;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (i != pasted && !(points[i] == original[i])) return false;
+    return true;
+  };
+  ClickCell(kFirstRow + static_cast<int>(pasted), KTableView::kValueCol);
+  QGuiApplication::clipboard()->setText("42\n");
+  ASSERT_TRUE(Run(ID_EDIT_PASTE));
+  EXPECT_EQ(series->GetValue(pasted), 42);
+  EXPECT_EQ(series->GetLowerLimits()[pasted], 0);
+  EXPECT_TRUE(othersAsBefore());
+  ASSERT_TRUE(Run(ID_EDIT_UNDO));
+  EXPECT_NEAR(series->GetValue(pasted), original[pasted].value, 1e-9);  // as the grid's text held it
+  EXPECT_TRUE(othersAsBefore());
+  ASSERT_TRUE(Run(ID_EDIT_REDO));
+  EXPECT_EQ(series->GetValue(pasted), 42);
+  EXPECT_TRUE(othersAsBefore());
+}
+
+// The first statistical model at or below model that forecasts and is no series' input model.
+KStatModel* ForecastingModel(KBaseModel* model) {
+  auto* stat = dynamic_cast<KStatModel*>(model);
+  if (stat && !dynamic_cast<KMInputModel*>(model) && stat->GetOutput(0) && stat->GetOutput(0)->NumForecasts() > 0)
+    return stat;
+  for (int i = 0; model && i < model->NumModels(); ++i)
+    if (KStatModel* found = ForecastingModel(model->GetModel(i))) return found;
+  return nullptr;
+}
+
+TEST_F(KestrixTableEditingTest, TheHistoryGridRefusesUndoFromTheMenuAndTheKeys) {
+  OpenTable(40);
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  KStatModel* fitted = ForecastingModel(app->TopModel());
+  ASSERT_TRUE(fitted);
+  series = fitted->GetInput(0);
+  original = Points();
+  const int forecasts = fitted->GetOutput(0)->NumForecasts();
+  ShowTable(fitted->GetId());
+  ASSERT_TRUE(dynamic_cast<KHistoryView*>(table));
+  ClickCell(kFirstRow + 5, KTableView::kValueCol);
+  EXPECT_EQ(app->ActiveDocument(), model);
+  for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_PASTE}) EXPECT_FALSE(Enabled(id)) << id;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(table->GetTableWindow(), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(fitted->GetOutput(0)->NumForecasts(), forecasts);
+  EXPECT_TRUE(Points() == original);
+}
+
+TEST_F(KestrixTableEditingTest, OnlyWholeNumbersAreStoredAndKeepTheirTypedText) {
+  const QLocale userLocale;
+  QLocale::setDefault(QLocale::c());
+  OpenTable(3);
+  RecordedWarnings warnings;
+  table->SetScreen(&warnings);
+  ClickCell(kFirstRow, KTableView::kValueCol);
+  for (const char* typed : {"nan", "-inf", "abc", "12,5", "1e999", "12abc"}) {
+    Type(typed);  // refused: the editor stays open on the text
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(warnings.texts.value(0), "Wrong number!") << typed;
+    warnings.texts.clear();
+  }
+  EXPECT_TRUE(Points() == original);
+  QGuiApplication::clipboard()->setText("5\nabc\n");  // a paste is taken back whole
+  ASSERT_TRUE(Run(ID_EDIT_PASTE));
+  EXPECT_EQ(warnings.texts.value(0), "Wrong number!");
+  EXPECT_TRUE(Points() == original);
+  EXPECT_EQ(table->GetDisplayText(kFirstRow, KTableView::kValueCol), "2.33");
+
+  Type("12.5");
+  EXPECT_EQ(series->GetValue(0), 12.5);
+  app->OnIdle(1);  // the refresh after the edit
+  EXPECT_EQ(table->GetDisplayText(kFirstRow, KTableView::kValueCol), "12.5");
+  EXPECT_EQ(table->GetDisplayText(kFirstRow + 1, KTableView::kValueCol), "4.67");
+  QLocale::setDefault(userLocale);
+}
+
+}  // namespace
