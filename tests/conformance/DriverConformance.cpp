@@ -313,6 +313,26 @@ TEST_P(DriverConformance, ColumnsAreCreatedAndDeleted) {
   EXPECT_EQ(NumColumns(s, d, t), before);
 }
 
+TEST_P(DriverConformance, TheDateColumnIsNeverDeleted) {
+  if (!Exports("DeleteColumn")) GTEST_SKIP() << "read-only driver";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const SeriesData& data = f_.series;
+  const int n = static_cast<int>(data.dates.size());
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  const int columns = NumColumns(s, d, t);
+  for (const char* name : {"Date", "DATE", "date"}) EXPECT_EQ(DeleteColumn(s, d, t, name), 0) << name;
+  // Read again from the store, not from what the open table keeps.
+  ASSERT_EQ(CloseTable(s, d, t), 1);
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  EXPECT_EQ(NumColumns(s, d, t), columns);
+  std::vector<double> dates(n, -1);
+  EXPECT_NE(GetDates(s, d, t, data.dates.front(), data.dates.back(), dates.data(), n), 0);
+  EXPECT_EQ(dates, data.dates);
+  std::vector<double> open(n, -1);
+  EXPECT_NE(GetColumn(s, d, t, data.columns[0].c_str(), data.dates.front(), data.dates.back(), open.data(), n), 0);
+  EXPECT_EQ(open, data.values[0]) << "the first value column is still the first";
+}
+
 TEST_P(DriverConformance, DatesOfARangeAreReplaced) {
   if (!Exports("SetDates")) GTEST_SKIP() << "read-only driver";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
