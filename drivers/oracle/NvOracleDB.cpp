@@ -1,5 +1,6 @@
 #include "NvOracleDB.h"
 
+#include "NvCommentsTable.h"
 #include "NvDialog.h"
 #include "OracleLog.h"
 #include "OracleSettings.h"
@@ -90,7 +91,7 @@ NvOracleTable* NvOracleDB::Find(const char* name) {
 
 int NvOracleDB::CreateTable(const char* name) {
   OraSession* session = Session();
-  if (!name || !session || IndexOf(name) >= 0) return 0;
+  if (!name || !session || IndexOf(name) >= 0 || NvIsCommentsTableName(name)) return 0;
   const int created = OraLogged(0, [&] {
     session->CheckNewName(name);
     session->Execute(FillStatement(session->Dialect().createSeriesTable, {{"{table}", name}}));

@@ -387,6 +387,24 @@ TEST_P(DriverConformance, CommentsRoundTrip) {
   EXPECT_EQ(back.text(), "") << "read as never set";
 }
 
+TEST_P(DriverConformance, NoSeriesTakesTheCommentsTablesName) {
+  if (!f_.hasCommentsTable) GTEST_SKIP() << "the driver keeps no comments table beside its series";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  ASSERT_EQ(SetCommentText(s, d, t, "Symbol", "KEPT", 0), 1);
+  const int tables = NumTables(s, d);
+  for (const char* name : {"TimeSeriesComments", "TIMESERIESCOMMENTS", "timeseriescomments", "TimeSeriesCOMMENTS"})
+    EXPECT_NE(CreateTable(s, d, name), 1) << name;
+  EXPECT_EQ(NumTables(s, d), tables);
+  // Opened again, the database lists its series and reads their comments from the same store.
+  ASSERT_EQ(CloseDatabase(s, d), 1);
+  ASSERT_EQ(OpenDatabase(s, d), 1);
+  EXPECT_EQ(NumTables(s, d), tables);
+  EXPECT_GE(IndexOf(f_.table, NumTables(s, d), [&](int i, char* b, int n) { return GetTableName(s, d, i, b, n); }), 0);
+  Buffer symbol;
+  EXPECT_EQ(GetCommentText(s, d, t, "Symbol", symbol.data(), 100), 1);
+  EXPECT_EQ(symbol.text(), "KEPT");
+}
+
 TEST_P(DriverConformance, CommentListsWriteAndReadManySeries) {
   if (!Exports("SetComments")) GTEST_SKIP() << "comment lists not exported";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();

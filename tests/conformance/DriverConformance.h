@@ -46,6 +46,8 @@ struct ConformanceFixture {
   // What the table holds: StandardSeries(), or its form for a driver that fixes further columns
   // (they follow the standard ones) or cannot store a missing value.
   SeriesData series = StandardSeries();
+  // A relational driver: its series share the database with the comments table "TimeSeriesComments".
+  bool hasCommentsTable = false;
 };
 
 class FixtureProvider {

@@ -14,6 +14,7 @@ class SqlSrvOnPostgres : public WritableFixtureProvider {
   }
   std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
     if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
+    fixture.hasCommentsTable = true;
     return WritableFixtureProvider::Prepare(fixture);
   }
 };

@@ -12,6 +12,7 @@ class UdbOnPostgres : public WritableFixtureProvider {
   UdbOnPostgres() : WritableFixtureProvider("DataDrv", udbtest::kServer) { udbtest::UsePostgresSettings(); }
   std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
     if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
+    fixture.hasCommentsTable = true;
     // Database names of the client are short: the suite's own would be refused.
     database_ = udbtest::NewDatabaseName();
     if (CreateDatabase(server_.c_str(), database_.c_str()) != 1) return "CreateDatabase failed";

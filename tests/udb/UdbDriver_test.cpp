@@ -210,6 +210,9 @@ TEST_F(UdbDriver, AnExistingCommentsTableIsNeitherListedNorCreatedAgain) {
   ExecuteOnCluster("INSERT INTO \"TIMESERIESCOMMENTS\" VALUES ('IBM', 'IBM US')", name);
   ExecuteOnCluster("CREATE TABLE \"IBM\" (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT)", name);
   ExecuteOnCluster("CREATE TABLE \"NOTES\" (\"Text\" VARCHAR(20))", name);  // no series: not listed
+  // A series left under the comments table's name in another letter case, listed after the store:
+  // neither the store nor a series.
+  ExecuteOnCluster("CREATE TABLE \"TimeSeriesComments\" (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT)", name);
   ASSERT_EQ(CloseServer(kServer), 1);
   ASSERT_EQ(OpenServer(kServer), 1);
   nvtest::ScriptedPrompts prompts;
@@ -225,7 +228,7 @@ TEST_F(UdbDriver, AnExistingCommentsTableIsNeitherListedNorCreatedAgain) {
   odbc::Statement count(check);
   count.Execute("SELECT count(*) FROM pg_tables WHERE lower(tablename) = 'timeseriescomments'");
   ASSERT_TRUE(count.Next());
-  EXPECT_EQ(count.GetDouble(0), 1) << "not created again";
+  EXPECT_EQ(count.GetDouble(0), 2) << "not created again";
 
   // The comment lists reach a closed database for the call only.
   ASSERT_EQ(CloseDatabase(kServer, name.c_str()), 1);
