@@ -100,7 +100,8 @@ std::optional<std::string> NvOracleTextTable::GetText(const std::string& row, co
 
 int NvOracleTextTable::SetText(const std::string& row, const std::string& column,
                                const std::optional<std::string>& text, int width) {
-  if (row.empty() || column.empty() || !IsOpen()) return 0;
+  // The key column names the row: a comment never renames its series.
+  if (row.empty() || column.empty() || !IsOpen() || column == columns_[0]) return 0;
   if (IndexOfColumn(column) < 0) {
     if (!text) return IndexOfRow(row) >= 0 ? 1 : 0;  // nothing to remove
     if (!AddColumn(column, width)) return 0;

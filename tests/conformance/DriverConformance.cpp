@@ -405,6 +405,23 @@ TEST_P(DriverConformance, NoSeriesTakesTheCommentsTablesName) {
   EXPECT_EQ(symbol.text(), "KEPT");
 }
 
+TEST_P(DriverConformance, ReservedCommentNamesAreRefused) {
+  if (f_.refusedComments.empty()) GTEST_SKIP() << "no reserved comment names";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const int tables = NumTables(s, d);
+  for (const std::string& comment : f_.refusedComments)
+    EXPECT_EQ(SetCommentText(s, d, t, comment.c_str(), "Renamed", 0), 0) << comment;
+  // The series keeps its name and its comments, also once the database is opened again.
+  ASSERT_EQ(CloseDatabase(s, d), 1);
+  ASSERT_EQ(OpenDatabase(s, d), 1);
+  EXPECT_EQ(NumTables(s, d), tables);
+  EXPECT_GE(IndexOf(f_.table, NumTables(s, d), [&](int i, char* b, int n) { return GetTableName(s, d, i, b, n); }), 0);
+  EXPECT_EQ(SetCommentText(s, d, t, "Symbol", "STILL", 0), 1);
+  Buffer symbol;
+  EXPECT_EQ(GetCommentText(s, d, t, "Symbol", symbol.data(), 100), 1);
+  EXPECT_EQ(symbol.text(), "STILL");
+}
+
 TEST_P(DriverConformance, CommentListsWriteAndReadManySeries) {
   if (!Exports("SetComments")) GTEST_SKIP() << "comment lists not exported";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();

@@ -48,6 +48,8 @@ struct ConformanceFixture {
   SeriesData series = StandardSeries();
   // A relational driver: its series share the database with the comments table "TimeSeriesComments".
   bool hasCommentsTable = false;
+  // Comment names SetCommentText refuses (the comments table's key column among them).
+  std::vector<std::string> refusedComments;
 };
 
 class FixtureProvider {
