@@ -346,6 +346,49 @@ TEST_P(DriverConformance, DatesOfARangeAreReplaced) {
   EXPECT_EQ(all, (std::vector<double>{36526, 36527, 36528, 36529, 36530, 36531, 36532}));
 }
 
+// -infinity as the first bound and +infinity as the last leave that end open: each range call reads
+// and writes the rows inside its range, and no others.
+TEST_P(DriverConformance, InfiniteBoundsAreOpenEnds) {
+  if (!f_.openRangeEnds) GTEST_SKIP() << "the driver takes no open range ends";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const std::vector<double> day = f_.series.dates;  // five days
+  const char* close = "Close";
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  EXPECT_EQ(NumRecords(s, d, t, day[2], kInf), 3);
+  EXPECT_EQ(NumRecords(s, d, t, -kInf, day[1]), 2);
+  EXPECT_EQ(NumRecords(s, d, t, -kInf, kInf), 5);
+
+  std::vector<double> tail(3, -1), head(2, -1);
+  EXPECT_NE(GetDates(s, d, t, day[2], kInf, tail.data(), 3), 0);
+  EXPECT_EQ(tail, std::vector<double>(day.begin() + 2, day.end()));
+  EXPECT_NE(GetDates(s, d, t, -kInf, day[1], head.data(), 2), 0);
+  EXPECT_EQ(head, std::vector<double>(day.begin(), day.begin() + 2));
+  EXPECT_NE(GetColumn(s, d, t, close, day[2], kInf, tail.data(), 3), 0);
+  EXPECT_EQ(tail, std::vector<double>(f_.series.values[3].begin() + 2, f_.series.values[3].end()));
+
+  std::vector<double> late = {7, 8}, early = {5, 6};
+  EXPECT_NE(SetColumn(s, d, t, close, day[3], kInf, late.data(), 2), 0);
+  EXPECT_NE(SetColumn(s, d, t, close, -kInf, day[1], early.data(), 2), 0);
+  std::vector<double> closes(5, -1);
+  EXPECT_NE(GetColumn(s, d, t, close, -kInf, kInf, closes.data(), 5), 0);
+  EXPECT_EQ(closes, (std::vector<double>{5, 6, f_.series.values[3][2], 7, 8}));
+
+  // SetDates replaces the rows of its range only; both ends open replace them all.
+  std::vector<double> fromThird = {day[2], day[4] + 2}, beforeFirst = {day[0] - 1};
+  EXPECT_NE(SetDates(s, d, t, day[2], kInf, fromThird.data(), 2), 0);
+  EXPECT_NE(SetDates(s, d, t, -kInf, day[0], beforeFirst.data(), 1), 0);
+  std::vector<double> dates(4, -1);
+  EXPECT_EQ(NumRecords(s, d, t, -kInf, kInf), 4);
+  EXPECT_NE(GetDates(s, d, t, -kInf, kInf, dates.data(), 4), 0);
+  EXPECT_EQ(dates, (std::vector<double>{day[0] - 1, day[1], day[2], day[4] + 2}));
+  double kept = -1;
+  EXPECT_NE(GetColumn(s, d, t, close, day[1], day[1], &kept, 1), 0);
+  EXPECT_EQ(kept, 6) << "a row outside the range keeps its values";
+  std::vector<double> all = {day[0], day[1]};
+  EXPECT_NE(SetDates(s, d, t, -kInf, kInf, all.data(), 2), 0);
+  EXPECT_EQ(NumRecords(s, d, t, -kInf, kInf), 2);
+}
+
 TEST_P(DriverConformance, BlockWriteWithDatesReplacesTheRange) {
   if (!Exports("SetData")) GTEST_SKIP() << "SetData not exported";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();

@@ -48,6 +48,8 @@ struct ConformanceFixture {
   SeriesData series = StandardSeries();
   // A relational driver: its series share the database with the comments table "TimeSeriesComments".
   bool hasCommentsTable = false;
+  // -infinity as the first bound and +infinity as the last leave that end of a range open.
+  bool openRangeEnds = false;
   // Comment names SetCommentText refuses (the comments table's key column among them).
   std::vector<std::string> refusedComments;
 };

@@ -17,6 +17,7 @@ class OracleOnPostgres : public WritableFixtureProvider {
   std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
     if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
     fixture.hasCommentsTable = true;
+    fixture.openRangeEnds = true;
     fixture.refusedComments = {"RowName"};
     prompts_.logins = {{oracletest::kLogin, oracletest::kPassword}};
     return WritableFixtureProvider::Prepare(fixture);

@@ -15,6 +15,7 @@ class SqlSrvOnPostgres : public WritableFixtureProvider {
   std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
     if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
     fixture.hasCommentsTable = true;
+    fixture.openRangeEnds = true;
     fixture.refusedComments = {"RowName", "File"};
     return WritableFixtureProvider::Prepare(fixture);
   }

@@ -13,6 +13,7 @@ class UdbOnPostgres : public WritableFixtureProvider {
   std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
     if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
     fixture.hasCommentsTable = true;
+    fixture.openRangeEnds = true;
     fixture.refusedComments = {"RowName", "File"};
     // Database names of the client are short: the suite's own would be refused.
     database_ = udbtest::NewDatabaseName();
