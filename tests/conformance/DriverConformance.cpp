@@ -477,6 +477,34 @@ TEST_P(DriverConformance, CommentListsWriteAndReadManySeries) {
   EXPECT_EQ(list.text(), "Series Name,Symbol\n" + f_.table + ",ABC");
 }
 
+// ---- Lost sessions ----
+
+TEST_P(DriverConformance, ASessionTheServerEndedIsTakenUpAgain) {
+  if (!f_.endSessions) GTEST_SKIP() << "the driver keeps no server session";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const double day = f_.series.dates[1];
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  double first[5] = {1, 2, 3, 4, 5}, second[5] = {6, 7, 8, 9, 10};
+  ASSERT_EQ(SetRecord(s, d, t, day, first, 5), 1);
+  ASSERT_GE(f_.endSessions(f_), 1);
+  EXPECT_EQ(SetRecord(s, d, t, day, second, 5), 1) << "the write after the loss lands";
+  ASSERT_GE(f_.endSessions(f_), 1);
+  EXPECT_EQ(SetCommentText(s, d, t, "Symbol", "AGAIN", 0), 1);
+  ASSERT_GE(f_.endSessions(f_), 1);
+  EXPECT_EQ(CreateColumn(s, d, t, f_.extraColumn.c_str()), 1);
+  // Read back from the server, not from what the open table keeps.
+  ASSERT_EQ(CloseTable(s, d, t), 1);
+  ASSERT_GE(f_.endSessions(f_), 1);
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  double back[5] = {};
+  ASSERT_EQ(GetRecord(s, d, t, day, back, 5), 1);
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(back[c], second[c]) << c;
+  EXPECT_EQ(NumColumns(s, d, t), static_cast<int>(f_.series.columns.size()) + 1);
+  Buffer symbol;
+  EXPECT_EQ(GetCommentText(s, d, t, "Symbol", symbol.data(), 100), 1);
+  EXPECT_EQ(symbol.text(), "AGAIN");
+}
+
 // ---- Failures inside the driver ----
 
 TEST_P(DriverConformance, AnExceptionInsideTheDriverIsCaughtAtItsBoundary) {

@@ -50,6 +50,9 @@ struct ConformanceFixture {
   bool hasCommentsTable = false;
   // -infinity as the first bound and +infinity as the last leave that end of a range open.
   bool openRangeEnds = false;
+  // Ends the server's sessions of the fixture's database from outside, as an administrator or a
+  // server restart would; the number ended. Empty when the driver has no server session.
+  std::function<int(const ConformanceFixture&)> endSessions;
   // Comment names SetCommentText refuses (the comments table's key column among them).
   std::vector<std::string> refusedComments;
 };

@@ -2,10 +2,16 @@
 // database is created through the interface, and its login is given at the scripted prompt.
 #include "DriverConformance.h"
 #include "NvDtMgr.h"
+#include "OdbcTestBackends.h"
 #include "ScriptedPrompts.h"
 #include "UdbTestSettings.h"
 
 namespace {
+
+// The fixture's database is a database of the local cluster, named alike but for letter case.
+int EndSessions(const ConformanceFixture& fixture) {
+  return odbc::test::TerminateSessions("lower(datname) = lower('" + fixture.database + "')");
+}
 
 class UdbOnPostgres : public WritableFixtureProvider {
  public:
@@ -14,6 +20,7 @@ class UdbOnPostgres : public WritableFixtureProvider {
     if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
     fixture.hasCommentsTable = true;
     fixture.openRangeEnds = true;
+    fixture.endSessions = EndSessions;
     fixture.refusedComments = {"RowName", "File"};
     // Database names of the client are short: the suite's own would be refused.
     database_ = udbtest::NewDatabaseName();
