@@ -5,6 +5,7 @@
 #include "OracleLog.h"
 #include "OracleSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -59,13 +60,8 @@ int NvOracleDB::Open() {
 }
 
 void NvOracleDB::ListSeries() {
-  if (comments_->Open(kCommentsTable)) {
-    for (int i = 0; i < comments_->RowCount(); ++i) AddTable(comments_->RowKey(i), false);
-    RebuildIndex();
-    return;
-  }
-  comments_->Create(kCommentsTable);
-  comments_->Open(kCommentsTable);
+  // The schema's tables tell whether it has a comments table: opening a missing one would be a
+  // database error, and a schema without one is no failure.
   std::vector<std::string> names;
   OraLogged(0, [&] {
     auto result = session_->Query(session_->Dialect().listTables);
@@ -74,6 +70,13 @@ void NvOracleDB::ListSeries() {
       names.push_back(result->AsText(column < 0 ? 0 : column).value_or(""));
     return 1;
   });
+  if (std::find(names.begin(), names.end(), kCommentsTable) != names.end() && comments_->Open(kCommentsTable)) {
+    for (int i = 0; i < comments_->RowCount(); ++i) AddTable(comments_->RowKey(i), false);
+    RebuildIndex();
+    return;
+  }
+  comments_->Create(kCommentsTable);
+  comments_->Open(kCommentsTable);
   for (const std::string& name : names) AddTable(name, true);
 }
 

@@ -88,7 +88,8 @@ int NvOracleTextTable::DeleteRow(const std::string& name) {
 
 std::optional<std::string> NvOracleTextTable::GetText(const std::string& row, const std::string& column) {
   if (row.empty() || column.empty()) return std::string();
-  if (!IsOpen()) return std::nullopt;
+  // A comment that was never written to any series has no column yet: not set, and no error.
+  if (!IsOpen() || IndexOfColumn(column) < 0) return std::nullopt;
   return OraLogged(std::optional<std::string>(), [&]() -> std::optional<std::string> {
     auto result = session_.Query(FillStatement(session_.Dialect().selectText,
                                                {{"{column}", column}, {"{table}", name_}, {"{key}", columns_[0]}}),

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <regex>
@@ -312,6 +313,49 @@ TEST_F(OracleDriver, AFailedSetDatesKeepsTheOldRowsAndWritesSurviveAProcessExit)
   EXPECT_EQ(SetColumn(kServer, d, t, "Close", 36526, 36528, bad.data(), 3), 0);
   ASSERT_EQ(GetColumn(kServer, d, t, "Close", 36526, 36528, closes.data(), 3), 1);
   EXPECT_EQ(closes, (std::vector<double>{1.5, kInf, 3.5}));
+}
+
+// What the driver's log gains while work runs.
+template <class Work>
+std::string LogWrittenBy(Work&& work) {
+  const std::filesystem::path log = nvtest::ProgramFolder() / "DataDrv/Log/Oracle.txt";
+  std::error_code error;
+  const auto before = std::filesystem::exists(log, error) ? std::filesystem::file_size(log, error) : 0;
+  work();
+  std::ifstream in(log);
+  in.seekg(std::streamoff(before));
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(OracleDriver, BrowsingASchemaWritesNoLogLine) {
+  const char* comments[] = {"Symbol",     "Country",         "Exchange",      "Frame",        "Optionable",
+                            "Category",   "NumberOfColumns", "FirstDateTime", "LastDateTime", "LinkServer",
+                            "LinkDatabase", "LinkTable",     "SeriesNotes"};
+  const std::string alias = NewAlias();  // a schema without a comments table
+  ExecuteIn(alias, "CREATE TABLE \"QUIET\" (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT)");
+  ExecuteIn(alias, "INSERT INTO \"QUIET\" VALUES ('2000-01-03', 1.5)");
+  const char *d = alias.c_str(), *t = "QUIET";
+  const std::string written = LogWrittenBy([&] {
+    ASSERT_EQ(OpenServer(kServer), 1);
+    nvtest::ScriptedPrompts prompts;
+    prompts.logins = {{kLogin, kPassword}};
+    for (int pass = 0; pass < 2; ++pass) {  // then with the comments table the first pass made
+      ASSERT_EQ(OpenDatabase(kServer, d), 1);
+      ASSERT_EQ(TableNames(alias), std::vector<std::string>{t});
+      ASSERT_EQ(OpenTable(kServer, d, t), 1);
+      double date = 0, value = 0;
+      EXPECT_EQ(GetDates(kServer, d, t, FirstDateTime(kServer, d, t), LastDateTime(kServer, d, t), &date, 1), 1);
+      EXPECT_EQ(GetColumn(kServer, d, t, "Close", date, date, &value, 1), 1);
+      for (const char* comment : comments) {
+        char text[260] = "x";
+        EXPECT_EQ(GetCommentText(kServer, d, t, comment, text, sizeof text), 0) << comment;
+        EXPECT_STREQ(text, "");
+      }
+      ASSERT_EQ(CloseDatabase(kServer, d), 1);
+    }
+  });
+  EXPECT_EQ(written.find("TimeSeriesComments"), std::string::npos) << written;
+  for (const char* comment : comments) EXPECT_EQ(written.find(comment), std::string::npos) << written;
 }
 
 TEST_F(OracleDriver, ADatabaseErrorIsOneLineOfTheLogBesideTheDriver) {
