@@ -153,7 +153,7 @@ TEST_P(DriverConformance, UnknownNamesGiveTheFailureOfEachFunction) {
   EXPECT_EQ(NumTables(s, nope), -1);
   EXPECT_EQ(OpenTable(s, nope, t), -1);
   EXPECT_EQ(OpenTable(s, d, nope), -1);
-  EXPECT_EQ(CloseTable(s, d, nope), -1);
+  EXPECT_EQ(CloseTable(s, d, nope), f_.unknownTableClosed);
   EXPECT_EQ(NumColumns(s, d, nope), -1);
   EXPECT_EQ(NumRecords(s, d, nope, 0, kInf), -1);
   EXPECT_EQ(FirstDateTime(s, d, nope), kInf);

@@ -46,6 +46,8 @@ struct ConformanceFixture {
   // What the table holds: StandardSeries(), or its form for a driver that fixes further columns
   // (they follow the standard ones) or cannot store a missing value.
   SeriesData series = StandardSeries();
+  // What CloseTable answers for an unknown table.
+  int unknownTableClosed = -1;
   // A relational driver: its series share the database with the comments table "TimeSeriesComments".
   bool hasCommentsTable = false;
   // -infinity as the first bound and +infinity as the last leave that end of a range open.

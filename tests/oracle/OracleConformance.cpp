@@ -23,6 +23,7 @@ class OracleOnPostgres : public WritableFixtureProvider {
   std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
     if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
     fixture.hasCommentsTable = true;
+    fixture.unknownTableClosed = 0;
     fixture.openRangeEnds = true;
     fixture.endSessions = EndSessions;
     fixture.refusedComments = {"RowName"};

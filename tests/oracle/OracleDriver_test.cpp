@@ -245,7 +245,7 @@ TEST_F(OracleDriver, ANewColumnReadsMissingAtOnceAndRecordsWithoutARowAreRefused
   EXPECT_EQ(NumRecords(kServer, d, t, 0, 1e6), 3);
   EXPECT_EQ(DeleteRecord(kServer, d, t, 36600), 1);
   EXPECT_EQ(NumRecords(kServer, d, t, 0, 1e6), 3) << "deleting nothing counts nothing";
-  EXPECT_EQ(CloseTable(kServer, d, "NOSUCH"), -1);
+  EXPECT_EQ(CloseTable(kServer, d, "NOSUCH"), 0) << "an unknown table";
 }
 
 TEST_F(OracleDriver, ARangeInsideTheTableKeepsTheRowsAroundIt) {

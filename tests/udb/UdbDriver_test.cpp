@@ -1,6 +1,7 @@
 // Udb.so through the data manager on the local PostgreSQL cluster: the directory, the login and the
 // data sources, the comments table and the table writes that must keep the old rows on failure.
 #include "Crc32.h"
+#include "NvTestSupport.h"
 #include "NvDtMgr.h"
 #include "OdbcCatalog.h"
 #include "OdbcConnection.h"
@@ -12,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -322,6 +326,28 @@ TEST_F(UdbDriver, AWholeColumnWriteGoesToEachRowByDateWhateverTheStoredOrder) {
   int seen = 0;
   for (; rows.Next(); ++seen) EXPECT_EQ(rows.GetDouble(0), rows.GetDouble(1)) << "day and value of one row";
   EXPECT_EQ(seen, 5);
+}
+
+// The log of the calling program is trimmed as the module loads, before any call: a fresh copy of
+// the module is loaded into a child process over an oversized log.
+TEST(UdbModule, TheLogIsTrimmedWhenTheModuleIsLoaded) {
+  namespace fs = std::filesystem;
+  const fs::path program = fs::read_symlink("/proc/self/exe");
+  const fs::path log = program.parent_path() / "Log" / (program.filename().string() + ".txt");
+  const fs::path copy = nvtest::TestFolder() / "Udb.so";
+  fs::copy_file(nvtest::ProgramFolder() / "DataDrv" / "Udb.so", copy, fs::copy_options::overwrite_existing);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    fs::create_directories(log.parent_path());
+    std::ofstream(log, std::ios::app) << std::string(200000, 'x') << '\n';
+    void* module = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::error_code error;
+    _exit(module && fs::file_size(log, error) < 1000 && !error ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the log of " << log << " was not trimmed";
 }
 
 TEST_F(UdbDriver, AtMostFiftyTablesStayOpen) {
