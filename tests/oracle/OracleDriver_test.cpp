@@ -315,6 +315,27 @@ TEST_F(OracleDriver, AFailedSetDatesKeepsTheOldRowsAndWritesSurviveAProcessExit)
   EXPECT_EQ(closes, (std::vector<double>{1.5, kInf, 3.5}));
 }
 
+// tnsnames.ora saved "as Unicode" by a Windows editor, with an alias that holds a NUL: read in a
+// child process, which points the client at that file.
+TEST_F(OracleDriver, AUnicodeTnsNamesListsItsAliasesAndSkipsOneHoldingANul) {
+  const std::filesystem::path folder = nvtest::TestFolder() / "unicode";
+  std::filesystem::create_directories(folder);
+  const std::string text = std::string("UNI = (DESCRIPTION = (ADDRESS = (HOST = 127.0.0.1)(PORT = 5432)))\r\n") +
+                           std::string("BAD\0ONE = (X = 1)\r\n", 19) + "AFTER = (X = 2)\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char c : text) bytes += {c, '\0'};
+  std::ofstream(folder / "tnsnames.ora", std::ios::binary) << bytes;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("TNS_ADMIN", folder.c_str(), 1);
+    _exit(OpenServer(kServer) == 1 && Lists("UNI") && Lists("AFTER") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
 // What the driver's log gains while work runs.
 template <class Work>
 std::string LogWrittenBy(Work&& work) {
