@@ -83,7 +83,10 @@ TEST(TnsNames, FilesAreReadAsTextWhateverTheirEncoding) {
   for (const auto& c : cases) EXPECT_EQ(Aliases(c.bytes), c.aliases) << c.what;
   // Characters beyond ASCII, a pair of surrogates among them, come out as UTF-8; a lone one as U+FFFD.
   EXPECT_EQ(TextAsUtf8(Bytes("\xFF\xFE\xE9\x00\x3D\xD8\x00\xDE\x00\xD8")), "\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBD");
-  EXPECT_EQ(TextAsUtf8("\xFF\xFE" "A"), "") << "an odd last byte is no character";
+  EXPECT_EQ(TextAsUtf8("\xFF\xFE"
+                       "A"),
+            "")
+      << "an odd last byte is no character";
 }
 
 TEST(TnsNames, TheServerListsTheAliasesOfAnyFileWithoutFault) {

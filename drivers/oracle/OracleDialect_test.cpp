@@ -13,7 +13,8 @@ TEST(OracleDialect, AnOpenEndDropsItsBoundFromARangeStatement) {
     bool openStart, openEnd;
     const char* sql;
   } cases[] = {
-      {d.selectRange, false, false, "SELECT * FROM \"IBM\" WHERE \"Date\" >= ? AND \"Date\" <= ? ORDER BY \"Date\" ASC"},
+      {d.selectRange, false, false,
+       "SELECT * FROM \"IBM\" WHERE \"Date\" >= ? AND \"Date\" <= ? ORDER BY \"Date\" ASC"},
       {d.selectRange, true, false, "SELECT * FROM \"IBM\" WHERE \"Date\" <= ? ORDER BY \"Date\" ASC"},
       {d.selectRange, false, true, "SELECT * FROM \"IBM\" WHERE \"Date\" >= ? ORDER BY \"Date\" ASC"},
       {d.selectRange, true, true, "SELECT * FROM \"IBM\" ORDER BY \"Date\" ASC"},

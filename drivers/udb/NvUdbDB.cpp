@@ -6,7 +6,6 @@
 #include "UdbDataSource.h"
 #include "UdbSettings.h"
 
-
 #include <map>
 
 namespace {

@@ -349,9 +349,9 @@ std::string LogWrittenBy(Work&& work) {
 }
 
 TEST_F(OracleDriver, BrowsingASchemaWritesNoLogLine) {
-  const char* comments[] = {"Symbol",     "Country",         "Exchange",      "Frame",        "Optionable",
-                            "Category",   "NumberOfColumns", "FirstDateTime", "LastDateTime", "LinkServer",
-                            "LinkDatabase", "LinkTable",     "SeriesNotes"};
+  const char* comments[] = {"Symbol",       "Country",         "Exchange",      "Frame",        "Optionable",
+                            "Category",     "NumberOfColumns", "FirstDateTime", "LastDateTime", "LinkServer",
+                            "LinkDatabase", "LinkTable",       "SeriesNotes"};
   const std::string alias = NewAlias();  // a schema without a comments table
   ExecuteIn(alias, "CREATE TABLE \"QUIET\" (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT)");
   ExecuteIn(alias, "INSERT INTO \"QUIET\" VALUES ('2000-01-03', 1.5)");

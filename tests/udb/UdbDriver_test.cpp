@@ -1,8 +1,8 @@
 // Udb.so through the data manager on the local PostgreSQL cluster: the directory, the login and the
 // data sources, the comments table and the table writes that must keep the old rows on failure.
 #include "Crc32.h"
-#include "NvTestSupport.h"
 #include "NvDtMgr.h"
+#include "NvTestSupport.h"
 #include "OdbcCatalog.h"
 #include "OdbcConnection.h"
 #include "OdbcStatement.h"
