@@ -62,8 +62,10 @@ bool Connection::Reconnect() {
     }
     return false;
   }
-  // The lost session's statements are freed with it; their owners take new handles.
+  // The lost session's statements are freed with it; their owners take new handles. Its transaction
+  // is ended first: a driver refuses to disconnect in the middle of one.
   *session_ = false;
+  SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
   SQLDisconnect(dbc_);
   SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
   dbc_ = dbc;
