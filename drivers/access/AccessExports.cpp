@@ -12,6 +12,7 @@
 #include "DriverLog.h"
 #include "FileUtil.h"
 #include "ModuleFile.h"
+#include "NvDateColumn.h"
 #include "NvExportMacros.h"
 #include "NvNameQueue.h"
 #include "NvPrompts.h"
@@ -230,6 +231,7 @@ struct AccessExports {
     return series && FitsName(column, kMaxColumnName, "column name") ? series->AddColumn(column) : 0;
   }
   static int DeleteColumn(const char*, const char* d, const char* t, const char* column) {
+    if (NvIsDateColumn(column)) return 0;
     NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
     return series && column ? series->DeleteColumn(column) : 0;
   }

@@ -12,6 +12,7 @@
 #include "MsDataFile.h"
 #include "MsFiles.h"
 #include "MsIndexFormat.h"
+#include "NvDateColumn.h"
 #include "NvExportMacros.h"
 #include "NvMetaStockServer.h"
 #include "NvPrompts.h"
@@ -287,6 +288,7 @@ struct MetaStockExports {
     return table ? table->CreateColumn(column) : 0;
   }
   static int DeleteColumn(const char*, const char* d, const char* t, const char* column) {
+    if (NvIsDateColumn(column)) return 0;
     NvMetaStockTable* table = WritableTable(d, t);
     return table ? table->DeleteColumn(column) : 0;
   }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -44,7 +46,45 @@ std::string BelowHome(const std::string& home) { return home.empty() ? "" : home
 
 }  // namespace
 
-std::vector<TnsEntry> ReadTnsEntries(std::istream& in) {
+std::string TextAsUtf8(const std::string& bytes) {
+  const auto starts = [&](const char* mark) { return bytes.rfind(mark, 0) == 0; };
+  if (starts("\xEF\xBB\xBF")) return bytes.substr(3);
+  const bool little = starts("\xFF\xFE"), big = starts("\xFE\xFF");
+  if (!little && !big) return bytes;
+  std::string text;
+  const auto unit = [&](std::size_t at) {
+    const auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);
+    return char32_t(little ? first | second << 8 : first << 8 | second);
+  };
+  for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+    char32_t code = unit(at);
+    if (code >= 0xD800 && code < 0xDC00 && at + 3 < bytes.size() && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+      at += 2;
+    } else if (code >= 0xD800 && code < 0xE000) {
+      code = 0xFFFD;  // a lone surrogate
+    }
+    if (code < 0x80) {
+      text += char(code);
+    } else if (code < 0x800) {
+      text += char(0xC0 | code >> 6);
+      text += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      text += char(0xE0 | code >> 12);
+      text += char(0x80 | (code >> 6 & 0x3F));
+      text += char(0x80 | (code & 0x3F));
+    } else {
+      text += char(0xF0 | code >> 18);
+      text += char(0x80 | (code >> 12 & 0x3F));
+      text += char(0x80 | (code >> 6 & 0x3F));
+      text += char(0x80 | (code & 0x3F));
+    }
+  }
+  return text;
+}
+
+std::vector<TnsEntry> ReadTnsEntries(std::istream& file) {
+  std::istringstream in(TextAsUtf8(std::string(std::istreambuf_iterator<char>(file), {})));
   std::vector<TnsEntry> entries;
   std::string entry, line;
   std::size_t opening = 0, closing = 0;
@@ -58,7 +98,7 @@ std::vector<TnsEntry> ReadTnsEntries(std::istream& in) {
       const std::size_t equals = entry.find('=');
       std::string alias = equals == std::string::npos ? "" : entry.substr(0, equals);
       alias.erase(alias.find_last_not_of(" \t") + 1);
-      entries.push_back({alias, entry});
+      if (alias.find('\0') == std::string::npos) entries.push_back({alias, entry});
       entry.clear();
       opening = closing = 0;
     }
@@ -99,6 +139,6 @@ std::string FindTnsNamesFile() {
 COSidHelper::COSidHelper() : COSidHelper(FindTnsNamesFile()) {}
 
 COSidHelper::COSidHelper(const std::string& path) {
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   if (file) entries_ = ReadTnsEntries(file);
 }

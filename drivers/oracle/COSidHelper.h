@@ -1,9 +1,12 @@
 // The service aliases of the Oracle client's tnsnames.ora, in file order, with the text of each
 // entry (to find its HOST, PORT and SERVICE_NAME or SID).
 //
-// The reader trims every line, skips empty lines and lines starting with '#', and joins lines into
-// one entry until it holds as many ')' as '(' (at least one). The alias is the entry up to its
-// first '=' (empty when there is none), trimmed at the right.
+// The reader takes the file as text: a UTF-16 file (with its byte-order mark, as an editor saves it
+// "as Unicode") is read as UTF-8, and a UTF-8 byte-order mark before the first alias is dropped. It
+// trims every line, skips empty lines and lines starting with '#', and joins lines into one entry
+// until it holds as many ')' as '(' (at least one). The alias is the entry up to its first '='
+// (empty when there is none), trimmed at the right. An alias that holds a NUL byte is no name any
+// caller could pass: its entry is skipped.
 #pragma once
 
 #include <istream>
@@ -16,6 +19,10 @@ struct TnsEntry {
 };
 
 std::vector<TnsEntry> ReadTnsEntries(std::istream& in);
+
+// The bytes of a text file as UTF-8 text: UTF-16 (little or big endian, told by its byte-order
+// mark) converted, a UTF-8 byte-order mark dropped, anything else as it is.
+std::string TextAsUtf8(const std::string& bytes);
 
 // The value of "(key = value)" in an entry (key without regard to case), trimmed; empty when absent.
 std::string TnsValue(const std::string& entry, const std::string& key);

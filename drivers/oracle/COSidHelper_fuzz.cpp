@@ -1,5 +1,8 @@
-// tnsnames.ora as users and installers leave it: any bytes must read without fault.
+// tnsnames.ora as users and installers leave it (any bytes, any encoding): the server's whole open
+// path over its entries must run without fault, down to each alias's connection string.
 #include "COSidHelper.h"
+#include "NvOracleServer.h"
+#include "OracleSettings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,9 +10,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  for (const TnsEntry& entry : ReadTnsEntries(in)) {
+  const std::vector<TnsEntry> entries = ReadTnsEntries(in);
+  for (const TnsEntry& entry : entries) {
     TnsValue(entry.text, "HOST");
     TnsValue(entry.text, "SERVICE_NAME");
   }
+  NvOracleServer server;
+  server.AddAliases(entries);
+  server.AddAliases(entries);  // Open may run again
+  for (int i = 0; i < server.NumDatabases(); ++i) {
+    NvOracleDB* database = server.Find(server.DatabaseName(i)->c_str());
+    if (!database) __builtin_trap();  // every listed alias is found by its name
+    oracle::ConnectString("PostgreSQL Unicode", database->Name(), database->TnsEntryText(), "user", "password");
+  }
+  server.Close();
   return 0;
 }

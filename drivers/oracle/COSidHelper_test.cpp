@@ -1,4 +1,5 @@
 #include "COSidHelper.h"
+#include "NvOracleServer.h"
 
 #include "NvRegistryKey.h"
 #include "NvTestSupport.h"
@@ -48,6 +49,54 @@ TEST(TnsNames, EntriesAreJoinedUntilTheirParenthesesBalance) {
       {"nothing", "", {}},
   };
   for (const TnsCase& c : cases) EXPECT_EQ(Aliases(c.text), c.aliases) << c.what;
+}
+
+// The file as a Windows editor saves it "as Unicode": UTF-16 with its byte-order mark.
+std::string Utf16(const std::string& ascii, bool little) {
+  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : ascii) {
+    bytes += little ? c : '\0';
+    bytes += little ? '\0' : c;
+  }
+  return bytes;
+}
+
+// A literal's bytes, NUL bytes included.
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+TEST(TnsNames, FilesAreReadAsTextWhateverTheirEncoding) {
+  const std::string file = "PROD = (DESCRIPTION = (HOST = db1))\r\nTEST = (X = 1)\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> aliases;
+  } cases[] = {
+      {"UTF-16, little endian", Utf16(file, true), {"PROD", "TEST"}},
+      {"UTF-16, big endian", Utf16(file, false), {"PROD", "TEST"}},
+      {"a UTF-8 byte-order mark before the first alias", "\xEF\xBB\xBFPROD = (X = 1)\n", {"PROD"}},
+      {"an alias holding a NUL byte is skipped", Bytes("PR\0D = (X = 1)\nNEXT = (X = 2)\n"), {"NEXT"}},
+      {"a NUL byte elsewhere in the entry is text", Bytes("A = (X = \0)\n"), {"A"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Aliases(c.bytes), c.aliases) << c.what;
+  // Characters beyond ASCII, a pair of surrogates among them, come out as UTF-8; a lone one as U+FFFD.
+  EXPECT_EQ(TextAsUtf8(Bytes("\xFF\xFE\xE9\x00\x3D\xD8\x00\xDE\x00\xD8")), "\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBD");
+  EXPECT_EQ(TextAsUtf8("\xFF\xFE"
+                       "A"),
+            "")
+      << "an odd last byte is no character";
+}
+
+TEST(TnsNames, TheServerListsTheAliasesOfAnyFileWithoutFault) {
+  std::istringstream in(Utf16("ONE = (HOST = a)\nTWO = (HOST = b)\nEXTPROC_1 = (X = 1)\n", true) +
+                        Bytes("\0\0T\0\0\0 \0=\0 \0(\0)\0\n\0"));
+  NvOracleServer server;
+  server.AddAliases(ReadTnsEntries(in));
+  ASSERT_EQ(server.NumDatabases(), 2);
+  EXPECT_EQ(*server.DatabaseName(0), "ONE");
+  EXPECT_EQ(server.Find("TWO")->TnsEntryText(), "TWO = (HOST = b)");
 }
 
 TEST(TnsNames, ValuesAreFoundByKeyInAnyCase) {

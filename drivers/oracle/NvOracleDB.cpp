@@ -1,9 +1,11 @@
 #include "NvOracleDB.h"
 
+#include "NvCommentsTable.h"
 #include "NvDialog.h"
 #include "OracleLog.h"
 #include "OracleSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -58,13 +60,8 @@ int NvOracleDB::Open() {
 }
 
 void NvOracleDB::ListSeries() {
-  if (comments_->Open(kCommentsTable)) {
-    for (int i = 0; i < comments_->RowCount(); ++i) AddTable(comments_->RowKey(i), false);
-    RebuildIndex();
-    return;
-  }
-  comments_->Create(kCommentsTable);
-  comments_->Open(kCommentsTable);
+  // The schema's tables tell whether it has a comments table: opening a missing one would be a
+  // database error, and a schema without one is no failure.
   std::vector<std::string> names;
   OraLogged(0, [&] {
     auto result = session_->Query(session_->Dialect().listTables);
@@ -73,6 +70,13 @@ void NvOracleDB::ListSeries() {
       names.push_back(result->AsText(column < 0 ? 0 : column).value_or(""));
     return 1;
   });
+  if (std::find(names.begin(), names.end(), kCommentsTable) != names.end() && comments_->Open(kCommentsTable)) {
+    for (int i = 0; i < comments_->RowCount(); ++i) AddTable(comments_->RowKey(i), false);
+    RebuildIndex();
+    return;
+  }
+  comments_->Create(kCommentsTable);
+  comments_->Open(kCommentsTable);
   for (const std::string& name : names) AddTable(name, true);
 }
 
@@ -90,7 +94,7 @@ NvOracleTable* NvOracleDB::Find(const char* name) {
 
 int NvOracleDB::CreateTable(const char* name) {
   OraSession* session = Session();
-  if (!name || !session || IndexOf(name) >= 0) return 0;
+  if (!name || !session || IndexOf(name) >= 0 || NvIsCommentsTableName(name)) return 0;
   const int created = OraLogged(0, [&] {
     session->CheckNewName(name);
     session->Execute(FillStatement(session->Dialect().createSeriesTable, {{"{table}", name}}));

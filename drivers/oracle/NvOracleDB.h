@@ -19,6 +19,7 @@ class NvOracleDB : public NvVDatabaseIdx<NvOracleTable> {
 
   // The alias's tnsnames entry, from which the connection takes host, port and service.
   void SetTnsEntry(std::string entry) { tnsEntry_ = std::move(entry); }
+  const std::string& TnsEntryText() const { return tnsEntry_; }
 
   // Appends a table bound to this database. With rebuild it must be a series table (else it is
   // removed again, 0) and gets a comments row.

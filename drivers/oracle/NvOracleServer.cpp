@@ -1,19 +1,19 @@
 #include "NvOracleServer.h"
 
-#include "COSidHelper.h"
-
 int NvOracleServer::Open() {
-  const COSidHelper aliases;
-  for (const TnsEntry& entry : aliases.Entries()) {
-    if (entry.alias.find("EXTPROC") != std::string::npos || entry.alias.find("HTTP") != std::string::npos) continue;
-    AddNamedDatabase(entry.alias);
-    // A changed address reaches the next logon.
-    Find(entry.alias.c_str())->SetTnsEntry(entry.text);
-  }
+  AddAliases(COSidHelper().Entries());
   return 1;
 }
 
+void NvOracleServer::AddAliases(const std::vector<TnsEntry>& entries) {
+  for (const TnsEntry& entry : entries) {
+    if (entry.alias.find("EXTPROC") != std::string::npos || entry.alias.find("HTTP") != std::string::npos) continue;
+    AddNamedDatabase(entry.alias);
+    if (NvOracleDB* database = NvVDataServer::Find(entry.alias)) database->SetTnsEntry(entry.text);
+  }
+}
+
 int NvOracleServer::Close() {
-  for (int i = NumDatabases() - 1; i >= 0; --i) Find(DatabaseName(i)->c_str())->Close();
+  for (int i = NumDatabases() - 1; i >= 0; --i) NvVDataServer::Find(*DatabaseName(i))->Close();
   return 1;
 }

@@ -3,6 +3,7 @@
 // database and keeps the list. An alias leaves the list only when its logon fails or is cancelled.
 #pragma once
 
+#include "COSidHelper.h"
 #include "NvOracleDB.h"
 #include "NvVDataServer.h"
 
@@ -12,10 +13,13 @@ class NvOracleServer : public NvVDataServer<NvOracleDB> {
 
   ~NvOracleServer() override { NvOracleServer::Close(); }
 
-  // Adds the aliases of tnsnames.ora except those holding "EXTPROC" or "HTTP"; 1.
+  // Adds the aliases of tnsnames.ora (AddAliases); 1.
   virtual int Open();
   // Closes every database, the last first; 1.
   virtual int Close();
 
   NvOracleDB* Find(const char* name) { return name ? NvVDataServer::Find(name) : nullptr; }
+  // Adds a database for each alias of the entries except those holding "EXTPROC" or "HTTP", and
+  // gives every listed alias its entry (a changed address reaches the next logon).
+  void AddAliases(const std::vector<TnsEntry>& entries);
 };

@@ -1,6 +1,7 @@
 #include "NvOracleTable.h"
 
 #include "Crc32.h"
+#include "NvDateRange.h"
 #include "NvOracleDB.h"
 #include "OracleLog.h"
 
@@ -15,6 +16,18 @@ R NvOracleTable::WithSession(R failure, Work&& work) {
   OraSession* session = Session();
   if (!session) return failure;
   return OraLogged(failure, [&] { return work(*session); });
+}
+
+std::string NvOracleTable::RangeStatement(const char* text, double from, double to) const {
+  return FillStatement(OpenRange(text, NvIsOpenStart(from), NvIsOpenEnd(to)).c_str(),
+                       {{"{table}", name_}, {"{date}", DateColumn()}});
+}
+
+std::vector<OraValue> NvOracleTable::RangeValues(double from, double to) {
+  std::vector<OraValue> values;
+  if (!NvIsOpenStart(from)) values.emplace_back(DateValue{from});
+  if (!NvIsOpenEnd(to)) values.emplace_back(DateValue{to});
+  return values;
 }
 
 int NvOracleTable::LoadColumnNames() {
@@ -128,8 +141,7 @@ int NvOracleTable::NumRecords() {
 int NvOracleTable::NumRecordsInRange(double from, double to) {
   if (!IsOpen() || Covers(from, to)) return NumRecords();
   return WithSession(0, [&](OraSession& s) {
-    auto result = s.Query(FillStatement(s.Dialect().countRange, {{"{table}", name_}, {"{date}", DateColumn()}}),
-                          {DateValue{from}, DateValue{to}});
+    auto result = s.Query(RangeStatement(s.Dialect().countRange, from, to), RangeValues(from, to));
     return result->IsEndOfData() ? 0 : int(result->AsDouble(0));
   });
 }
@@ -143,8 +155,7 @@ int NvOracleTable::ReadColumn(int column, double from, double to, double* out, i
       std::copy_n(values.begin(), std::min<std::size_t>(values.size(), std::size_t(std::max(count, 0))), out);
       return 1;
     }
-    auto result = s.Query(FillStatement(s.Dialect().selectRange, {{"{table}", name_}, {"{date}", DateColumn()}}),
-                          {DateValue{from}, DateValue{to}});
+    auto result = s.Query(RangeStatement(s.Dialect().selectRange, from, to), RangeValues(from, to));
     std::vector<OraKind> kinds;
     for (int i = 0; i <= column && i < result->NumColumns(); ++i) kinds.push_back(result->Kind(i));
     const std::vector<double> values = result->FetchRemaining(kinds).at(std::size_t(column));
@@ -164,7 +175,7 @@ int NvOracleTable::GetColumn(const char* column, double from, double to, double*
 
 int NvOracleTable::SetDates(double from, double to, const double* dates, int count) {
   if (!IsOpen() || !dates || count < 0) return 0;
-  const bool inside = NumRecords() > 0 && from != kUnknown && to != kUnknown && !Covers(from, to);
+  const bool inside = !NvSetsAllDates(from, to, NumRecords() == 0, FirstDate(), LastDate());
   std::vector<double> kept;
   for (int i = 0; i < count; ++i)
     if (!inside || (dates[i] >= from && dates[i] <= to)) kept.push_back(dates[i]);
@@ -173,7 +184,7 @@ int NvOracleTable::SetDates(double from, double to, const double* dates, int cou
     const std::vector<StatementMark> marks{{"{table}", name_}, {"{date}", DateColumn()}};
     return s.InTransaction([&] {
       if (inside)
-        s.Execute(FillStatement(d.deleteRange, marks), {DateValue{from}, DateValue{to}});
+        s.Execute(RangeStatement(d.deleteRange, from, to), RangeValues(from, to));
       else
         s.Execute(FillStatement(d.deleteAll, marks));
       s.ExecuteBatch(FillStatement(d.insertDate, marks), {OraKind::Date}, {kept.data()}, kept.size());

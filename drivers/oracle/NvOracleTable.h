@@ -7,12 +7,13 @@
 // Close. Every database error is logged and gives the operation's failure value.
 #pragma once
 
+#include "OraSession.h"
+
 #include <limits>
 #include <string>
 #include <vector>
 
 class NvOracleDB;
-class OraSession;
 
 class NvOracleTable {
  public:
@@ -79,6 +80,10 @@ class NvOracleTable {
   R WithSession(R failure, Work&& work);
   const std::string& DateColumn() const { return columns_[0]; }
   bool Covers(double from, double to) { return from <= FirstDate() && to >= LastDate(); }
+  // A range statement of the dialect with the marks of this table and the values of the bounds that
+  // are not open ends.
+  std::string RangeStatement(const char* text, double from, double to) const;
+  static std::vector<OraValue> RangeValues(double from, double to);
   // The whole table in date order, read once into rows_.
   void LoadRows(OraSession& session);
   // One column (0: the dates) of the rows of [from, to], at most count values into out.

@@ -88,7 +88,8 @@ int NvOracleTextTable::DeleteRow(const std::string& name) {
 
 std::optional<std::string> NvOracleTextTable::GetText(const std::string& row, const std::string& column) {
   if (row.empty() || column.empty()) return std::string();
-  if (!IsOpen()) return std::nullopt;
+  // A comment that was never written to any series has no column yet: not set, and no error.
+  if (!IsOpen() || IndexOfColumn(column) < 0) return std::nullopt;
   return OraLogged(std::optional<std::string>(), [&]() -> std::optional<std::string> {
     auto result = session_.Query(FillStatement(session_.Dialect().selectText,
                                                {{"{column}", column}, {"{table}", name_}, {"{key}", columns_[0]}}),
@@ -100,7 +101,8 @@ std::optional<std::string> NvOracleTextTable::GetText(const std::string& row, co
 
 int NvOracleTextTable::SetText(const std::string& row, const std::string& column,
                                const std::optional<std::string>& text, int width) {
-  if (row.empty() || column.empty() || !IsOpen()) return 0;
+  // The key column names the row: a comment never renames its series.
+  if (row.empty() || column.empty() || !IsOpen() || column == columns_[0]) return 0;
   if (IndexOfColumn(column) < 0) {
     if (!text) return IndexOfRow(row) >= 0 ? 1 : 0;  // nothing to remove
     if (!AddColumn(column, width)) return 0;

@@ -76,6 +76,18 @@ std::string FillStatement(const char* text, const std::vector<StatementMark>& ma
   return sql;
 }
 
+std::string OpenRange(const char* text, bool openStart, bool openEnd) {
+  static const std::string kBounds = "{date} >= ? AND {date} <= ?";
+  std::string sql = text;
+  const std::size_t at = sql.find(kBounds);
+  if (at == std::string::npos || !(openStart || openEnd)) return sql;
+  if (openStart && openEnd) {
+    const std::size_t where = sql.rfind(" WHERE ", at);
+    return sql.erase(where, at + kBounds.size() - where);
+  }
+  return sql.replace(at, kBounds.size(), openStart ? "{date} <= ?" : "{date} >= ?");
+}
+
 std::string SetClause(const std::vector<std::string>& columns) {
   std::string clause;
   for (const std::string& column : columns) clause += (clause.empty() ? "" : ", ") + odbc::QuoteName(column) + "=?";

@@ -51,5 +51,8 @@ struct StatementMark {
 };
 // text with its marks filled: identifier marks quoted, {set} and {width} as given.
 std::string FillStatement(const char* text, const std::vector<StatementMark>& marks);
+// A range statement (one holding "{date} >= ? AND {date} <= ?") without the bound of an open end: a
+// range open at both ends loses its WHERE clause. Its '?' marks are then those of the bounds kept.
+std::string OpenRange(const char* text, bool openStart, bool openEnd);
 // "\"a\"=?, \"b\"=?" for the columns.
 std::string SetClause(const std::vector<std::string>& columns);

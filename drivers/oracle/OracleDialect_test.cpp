@@ -6,6 +6,26 @@ namespace {
 
 const std::vector<StatementMark> kSeries{{"{table}", "IBM"}, {"{date}", "Date"}};
 
+TEST(OracleDialect, AnOpenEndDropsItsBoundFromARangeStatement) {
+  const OracleDialect& d = OracleServerDialect();
+  const struct {
+    const char* text;
+    bool openStart, openEnd;
+    const char* sql;
+  } cases[] = {
+      {d.selectRange, false, false,
+       "SELECT * FROM \"IBM\" WHERE \"Date\" >= ? AND \"Date\" <= ? ORDER BY \"Date\" ASC"},
+      {d.selectRange, true, false, "SELECT * FROM \"IBM\" WHERE \"Date\" <= ? ORDER BY \"Date\" ASC"},
+      {d.selectRange, false, true, "SELECT * FROM \"IBM\" WHERE \"Date\" >= ? ORDER BY \"Date\" ASC"},
+      {d.selectRange, true, true, "SELECT * FROM \"IBM\" ORDER BY \"Date\" ASC"},
+      {d.countRange, true, true, "SELECT COUNT(*) FROM \"IBM\""},
+      {d.deleteRange, false, true, "DELETE FROM \"IBM\" WHERE \"Date\" >= ?"},
+      {d.deleteRange, true, false, "DELETE FROM \"IBM\" WHERE \"Date\" <= ?"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FillStatement(OpenRange(c.text, c.openStart, c.openEnd).c_str(), kSeries), c.sql) << c.text;
+}
+
 TEST(OracleDialect, OracleStatementsAreExactInTheirBoundForm) {
   const OracleDialect& d = OracleServerDialect();
   const std::pair<std::string, std::string> cases[] = {

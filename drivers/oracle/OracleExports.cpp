@@ -51,14 +51,14 @@ struct OracleExports : NvDriverExports<OracleExports, NvOracleServer> {
     const bool listed = database && index >= 0 && index < database->NumTables();
     return NvCopyName(name, size, listed ? database->TableAt(index).Name().c_str() : nullptr);
   }
-  // Without a table name: removes the database from the server, 1.
+  // Without a table name: removes the database from the server, 1. An unknown table: 0.
   static int CloseTable(const char* s, const char* d, const char* t) {
     if (!t) {
       if (d) TheOracleApp().Server().RemoveDatabase(std::string(d));
       return 1;
     }
     NvOracleTable* table = FindTable(s, d, t);
-    if (!table) return -1;
+    if (!table) return 0;
     table->Close();
     return 1;
   }

@@ -4,7 +4,7 @@
 #include "SqlSrvDialect.h"
 
 int NvSqlSrvDB::CreateTable(const char* name) {
-  if (!name || !*name || Find(name) || !GetConnection().IsOpen()) return 0;
+  if (!name || !*name || Find(name) || NvIsCommentsTableName(name) || !GetConnection().IsOpen()) return 0;
   try {
     odbc::CheckNewName(GetConnection(), name);
     const SqlSrvDialect& dialect = DialectFor(GetConnection().DbmsName());

@@ -7,13 +7,23 @@
 
 std::string UdbLogFilePath() { return ProgramLogFilePath(); }
 
+namespace {
+
+// The log is trimmed when the module is loaded, before any call reaches it. Only plain buffers are
+// used here, which exist before any static object of the module is built.
+[[maybe_unused]] const bool logTrimmed = [] {
+  SetLogFilePath(UdbLogFilePath().c_str());
+  LimitLogSize(100000);
+  return true;
+}();
+
+}  // namespace
+
 CUdbApp::CUdbApp() : server_(std::make_unique<PostgresDirectory>()) {
   // The queue must outlive the tables, which leave it as they close on unload.
   OpenTableQueue();
   SetRegistryKey(udb::kRegistryKey);
   SetProfileName(udb::kProfileName);
-  SetLogFilePath(UdbLogFilePath().c_str());
-  LimitLogSize(100000);
 }
 
 CUdbApp& TheUdbApp() {

@@ -1,5 +1,6 @@
 // The Universal Database driver's application object: one per loaded module. It sets the driver's
-// profile, trims the log of the calling program and owns the one server "Udb".
+// profile and owns the one server "Udb". The log of the calling program is trimmed when the module
+// is loaded.
 #pragma once
 
 #include "NvUdbServer.h"

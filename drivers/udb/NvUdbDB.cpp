@@ -6,8 +6,6 @@
 #include "UdbDataSource.h"
 #include "UdbSettings.h"
 
-#include <strings.h>
-
 #include <map>
 
 namespace {
@@ -60,23 +58,21 @@ int NvUdbDB::Open() {
 
 void NvUdbDB::LoadTables() {
   std::vector<std::string> series;
-  std::string comments;
+  bool hasComments = false;
+  // The store opens on its own name only; another letter case of it is neither the store nor a series.
   for (const std::string& name : GetConnection().ListTables("TABLE")) {
-    if (strcasecmp(name.c_str(), kNvCommentsTable) == 0)
-      comments = name;  // opened under the name the server keeps
-    else if (!name.empty())
+    if (name == kCommentsTable)
+      hasComments = true;
+    else if (!name.empty() && !NvIsCommentsTableName(name.c_str()))
       series.push_back(name);
   }
-  if (comments.empty()) {
-    comments = kCommentsTable;
-    GetCommentsStore().Create(kCommentsTable);
-  }
-  if (!GetCommentsStore().IsOpen()) GetCommentsStore().Open(comments.c_str());
+  if (!hasComments) GetCommentsStore().Create(kCommentsTable);
+  if (!GetCommentsStore().IsOpen()) GetCommentsStore().Open(kCommentsTable);
   for (const std::string& name : series) AddTable(name.c_str(), 1);
 }
 
 int NvUdbDB::CreateTable(const char* name) {
-  if (!name || !*name || Find(name) || !GetConnection().IsOpen()) return 0;
+  if (!name || !*name || Find(name) || NvIsCommentsTableName(name) || !GetConnection().IsOpen()) return 0;
   try {
     odbc::CheckNewName(GetConnection(), name);
   } catch (const odbc::DbError&) {

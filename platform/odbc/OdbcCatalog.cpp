@@ -58,9 +58,10 @@ SchemaPattern CurrentSchemaPattern(Connection& connection) {
 std::vector<std::string> ListTables(Connection& connection, const std::string& tableType) {
   SchemaPattern schema = CurrentSchemaPattern(connection);
   Statement statement(connection);
-  odbc::Check(SQLTables(statement.Handle(), nullptr, 0, schema.Argument(), schema.Length(), (SQLCHAR*)"%", SQL_NTS,
-                        (SQLCHAR*)tableType.c_str(), SQL_NTS),
-              SQL_HANDLE_STMT, statement.Handle(), "list tables");
+  statement.Run("list tables", [&](SQLHSTMT handle) {
+    return SQLTables(handle, nullptr, 0, schema.Argument(), schema.Length(), (SQLCHAR*)"%", SQL_NTS,
+                     (SQLCHAR*)tableType.c_str(), SQL_NTS);
+  });
   std::vector<std::string> names;
   while (statement.Next())
     if (schema.Matches(statement)) names.push_back(statement.GetText(2).value_or(""));
@@ -71,9 +72,10 @@ std::vector<ColumnInfo> ListColumns(Connection& connection, const std::string& t
   SchemaPattern schema = CurrentSchemaPattern(connection);
   Statement statement(connection);
   const std::string pattern = EscapePattern(connection, table);
-  odbc::Check(SQLColumns(statement.Handle(), nullptr, 0, schema.Argument(), schema.Length(), (SQLCHAR*)pattern.c_str(),
-                         SQL_NTS, (SQLCHAR*)"%", SQL_NTS),
-              SQL_HANDLE_STMT, statement.Handle(), "list columns");
+  statement.Run("list columns", [&](SQLHSTMT handle) {
+    return SQLColumns(handle, nullptr, 0, schema.Argument(), schema.Length(), (SQLCHAR*)pattern.c_str(), SQL_NTS,
+                      (SQLCHAR*)"%", SQL_NTS);
+  });
   std::vector<ColumnInfo> columns;
   while (statement.Next()) {
     // Filtered again: a driver may ignore the escape

@@ -14,32 +14,69 @@ void Connection::Open(const std::string& connectString, int loginTimeoutSeconds)
   try {
     Check(SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_HANDLE_ENV,
           env_, "set ODBC version");
-    SQLHDBC dbc = nullptr;
-    Check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_HANDLE_ENV, env_, "allocate connection");
-    if (loginTimeoutSeconds > 0)
-      SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(loginTimeoutSeconds)), 0);
-    std::vector<SQLCHAR> out(4096);
-    SQLSMALLINT outLength = 0;
-    SQLRETURN rc = SQLDriverConnect(dbc, nullptr, (SQLCHAR*)connectString.c_str(), SQL_NTS, out.data(),
-                                    SQLSMALLINT(out.size()), &outLength, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) {
-      try {
-        Check(rc == SQL_NO_DATA ? SQL_ERROR : rc, SQL_HANDLE_DBC, dbc, "connect");
-      } catch (...) {
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        throw;
-      }
-    }
-    dbc_ = dbc;
-    connectString_ = reinterpret_cast<char*>(out.data());
+    openString_ = connectString;
+    loginTimeout_ = loginTimeoutSeconds;
+    dbc_ = Connect();
+    session_ = std::make_shared<bool>(true);
   } catch (...) {
+    openString_.clear();
     SQLFreeHandle(SQL_HANDLE_ENV, env_);
     env_ = nullptr;
     throw;
   }
 }
 
+SQLHDBC Connection::Connect() {
+  SQLHDBC dbc = nullptr;
+  Check(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_HANDLE_ENV, env_, "allocate connection");
+  if (loginTimeout_ > 0)
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(loginTimeout_)), 0);
+  std::vector<SQLCHAR> out(4096);
+  SQLSMALLINT outLength = 0;
+  SQLRETURN rc = SQLDriverConnect(dbc, nullptr, (SQLCHAR*)openString_.c_str(), SQL_NTS, out.data(),
+                                  SQLSMALLINT(out.size()), &outLength, SQL_DRIVER_NOPROMPT);
+  if (!SQL_SUCCEEDED(rc)) {
+    try {
+      Check(rc == SQL_NO_DATA ? SQL_ERROR : rc, SQL_HANDLE_DBC, dbc, "connect");
+    } catch (...) {
+      SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+      throw;
+    }
+  }
+  connectString_ = reinterpret_cast<char*>(out.data());
+  return dbc;
+}
+
+bool Connection::Reconnect() {
+  if (!dbc_ || openString_.empty()) return false;
+  SQLHDBC dbc = nullptr;
+  try {
+    dbc = Connect();
+    if (inTransaction_)
+      Check(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+            SQL_HANDLE_DBC, dbc, "begin transaction");
+  } catch (const DbError&) {
+    if (dbc) {
+      SQLDisconnect(dbc);
+      SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    }
+    return false;
+  }
+  // The lost session's statements are freed with it; their owners take new handles. Its transaction
+  // is ended first: a driver refuses to disconnect in the middle of one.
+  *session_ = false;
+  SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+  SQLDisconnect(dbc_);
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+  dbc_ = dbc;
+  session_ = std::make_shared<bool>(true);
+  transactionWork_ = false;
+  return true;
+}
+
 void Connection::Close() {
+  *session_ = false;
+  openString_.clear();
   if (dbc_) {
     SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     inTransaction_ = false;
@@ -89,13 +126,23 @@ void Connection::Execute(const std::string& sql) {
 }
 
 void Connection::BeginTransaction() {
-  Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
-        SQL_HANDLE_DBC, dbc_, "begin transaction");
+  const auto begin = [&] {
+    Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, dbc_, "begin transaction");
+  };
+  try {
+    begin();
+  } catch (const DbError& error) {
+    if (!IsConnectionLost(error) || !Reconnect()) throw;
+    begin();
+  }
   inTransaction_ = true;
+  transactionWork_ = false;
 }
 
 void Connection::EndTransaction(SQLSMALLINT completion) {
   inTransaction_ = false;
+  transactionWork_ = false;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, completion);
   SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
   Check(rc, SQL_HANDLE_DBC, dbc_, "end transaction");

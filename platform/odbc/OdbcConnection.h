@@ -4,6 +4,7 @@
 
 #include "OdbcError.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,10 +18,24 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   // Connects with the ODBC connection string; throws DbError. loginTimeout 0 keeps the driver's default.
+  // The string (with its login) is kept in memory only, to take up a lost session again.
   void Open(const std::string& connectString, int loginTimeoutSeconds = 0);
   bool IsOpen() const { return dbc_ != nullptr; }
   // Disconnects; statements made on the connection must be gone before.
   void Close();
+
+  // After the server ended the session (IsConnectionLost): connects again with the string and login
+  // timeout of Open, in the same transaction mode. The statements of the lost session go with it (a
+  // Statement takes a new handle on its next run). False when that fails: the connection stays as it
+  // was, and a later call tries again.
+  bool Reconnect();
+  // Whether a statement that failed on a lost session may run again on the next one: not inside a
+  // transaction that did work already, which the server dropped with the session.
+  bool MayRetry() const { return !inTransaction_ || !transactionWork_; }
+  // A statement ran: inside a transaction, the transaction now holds work.
+  void NoteWork() { transactionWork_ = inTransaction_; }
+  // Alive while the session it stands for is; a Statement keeps the token of the session it was made on.
+  std::shared_ptr<const bool> SessionToken() const { return session_; }
 
   // The complete connection string the driver returned on connecting.
   const std::string& ConnectString() const { return connectString_; }
@@ -46,9 +61,15 @@ class Connection {
  private:
   std::string InfoText(SQLUSMALLINT info) const;
   void EndTransaction(SQLSMALLINT completion);
+  // A connection handle connected with openString_; throws DbError.
+  SQLHDBC Connect();
 
   SQLHENV env_ = nullptr;
   SQLHDBC dbc_ = nullptr;
+  std::string openString_;
+  int loginTimeout_ = 0;
+  std::shared_ptr<bool> session_ = std::make_shared<bool>(false);
+  bool transactionWork_ = false;
   std::string connectString_;
   std::optional<std::string> schema_;
   bool inTransaction_ = false;

@@ -18,6 +18,14 @@ std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
   return text;
 }
 
+bool IsConnectionLost(const DbError& error) {
+  const std::string& state = error.State();
+  const std::string message = error.what();
+  return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" ||
+         message.find("connection dead") != std::string::npos ||
+         message.find("The connection has been lost") != std::string::npos;
+}
+
 void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {
   if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return;
   SQLCHAR state[6] = {};

@@ -27,6 +27,12 @@ class DbError : public std::runtime_error {
 // SQL_NO_DATA passes: callers that care test for it themselves.
 void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
 
+// True when the error says that the session with the server is gone: an SQLSTATE of class 08
+// (connection exception), the server's own notice that it ended the session (57P01 by an
+// administrator or a shutdown, 57P02 after a crash), or the driver's texts for a dead connection
+// (psqlODBC: "connection dead", "The connection has been lost").
+bool IsConnectionLost(const DbError& error);
+
 // "State:<sqlstate>,Native:<code>,Origin:<message>" lines of every diagnostic record of the handle.
 std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 

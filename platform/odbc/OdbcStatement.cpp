@@ -24,21 +24,50 @@ struct ParamBuffer {
 
 }  // namespace
 
-Statement::Statement(Connection& connection, Cursor cursor) {
+Statement::Statement(Connection& connection, Cursor cursor) : connection_(connection), cursor_(cursor) {
   if (!connection.IsOpen()) throw DbError("statement on a closed connection", "08003", 0);
-  odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &stmt_), SQL_HANDLE_DBC, connection.Handle(),
+  Allocate();
+}
+
+void Statement::Allocate() {
+  session_ = connection_.SessionToken();
+  stmt_ = nullptr;
+  odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, connection_.Handle(), &stmt_), SQL_HANDLE_DBC, connection_.Handle(),
               "allocate statement");
-  if (cursor == Cursor::Scrollable) {
+  if (cursor_ == Cursor::Scrollable) {
     Check(SQLSetStmtAttr(stmt_, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0),
           "scrollable cursor");
   }
 }
 
 Statement::~Statement() {
-  if (stmt_) SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+  // A lost session freed its statements already.
+  if (stmt_ && !Lost()) SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+}
+
+void Statement::Retrying(const std::function<void()>& body) {
+  if (Lost()) Allocate();
+  try {
+    body();
+  } catch (const DbError& error) {
+    if (!IsConnectionLost(error)) throw;
+    const bool retry = connection_.MayRetry();
+    if (!connection_.Reconnect() || !retry) throw;
+    Allocate();
+    body();
+  }
+  connection_.NoteWork();
+}
+
+void Statement::Run(const char* what, const std::function<SQLRETURN(SQLHSTMT)>& call) {
+  Retrying([&] { Check(call(stmt_), what); });
 }
 
 void Statement::Execute(const std::string& sql, const std::vector<Value>& params) {
+  Retrying([&] { ExecuteOnce(sql, params); });
+}
+
+void Statement::ExecuteOnce(const std::string& sql, const std::vector<Value>& params) {
   SQLFreeStmt(stmt_, SQL_CLOSE);
   SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
   std::vector<ParamBuffer> buffers(params.size());
@@ -80,6 +109,11 @@ void Statement::Execute(const std::string& sql, const std::vector<Value>& params
 
 void Statement::ExecuteArray(const std::string& sql, const std::vector<Kind>& kinds,
                              const std::vector<const double*>& columns, std::size_t rows) {
+  Retrying([&] { ExecuteArrayOnce(sql, kinds, columns, rows); });
+}
+
+void Statement::ExecuteArrayOnce(const std::string& sql, const std::vector<Kind>& kinds,
+                                 const std::vector<const double*>& columns, std::size_t rows) {
   SQLFreeStmt(stmt_, SQL_CLOSE);
   SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
   Check(SQLPrepare(stmt_, (SQLCHAR*)sql.c_str(), SQL_NTS), "prepare");

@@ -1,11 +1,17 @@
 // One ODBC statement on a connection (our stand-in for CRecordset): bound parameters, forward or
 // scrollable cursors, field reads by 0-based index, multi-row fetch and parameter arrays.
 // Every failing call throws DbError.
+//
+// A run (Execute, ExecuteArray, Run) that meets a session the server ended takes up a new session of
+// its connection and runs once more; a second failure, or a loss inside a transaction that did work
+// already, throws as any other. A statement made on a lost session runs on the current one.
 #pragma once
 
 #include "OdbcConnection.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -63,12 +69,27 @@ class Statement {
   // Reads the remaining rows of one text field (cut to width bytes) in multi-row fetches.
   std::vector<std::string> FetchTexts(int field, std::size_t width, std::size_t rowsetSize);
 
+  // Runs an ODBC call on the statement's handle (a catalog function) as Execute runs its statement.
+  void Run(const char* what, const std::function<SQLRETURN(SQLHSTMT)>& call);
+  // True when the session the statement was made on is gone: its results went with it.
+  bool Lost() const { return !*session_; }
+
   SQLHSTMT Handle() const { return stmt_; }
 
  private:
+  // Allocates the handle on the connection's current session.
+  void Allocate();
+  // Runs body; once more on a new session when the server ended the old one (see above).
+  void Retrying(const std::function<void()>& body);
+  void ExecuteOnce(const std::string& sql, const std::vector<Value>& params);
+  void ExecuteArrayOnce(const std::string& sql, const std::vector<Kind>& kinds,
+                        const std::vector<const double*>& columns, std::size_t rows);
   bool Scroll(SQLSMALLINT orientation, SQLLEN offset);
   void Check(SQLRETURN rc, const char* what) const { odbc::Check(rc, SQL_HANDLE_STMT, stmt_, what); }
 
+  Connection& connection_;
+  Cursor cursor_;
+  std::shared_ptr<const bool> session_;
   SQLHSTMT stmt_ = nullptr;
 };
 

@@ -204,4 +204,68 @@ TEST(OdbcQuote, QuotesAreDoubledInsideIdentifiers) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, OdbcBackend, testing::Values("postgres", "sqlite"));
 
+// Ends the server session of a connection, as an administrator or a server restart would.
+void TerminateSession(Connection& victim) {
+  Statement own(victim);
+  own.Execute("SELECT pg_backend_pid()");
+  ASSERT_TRUE(own.Next());
+  const std::string pid = std::to_string(static_cast<long long>(own.GetDouble(0)));
+  own.CloseCursor();
+  ASSERT_EQ(test::TerminateSessions("pid = " + pid), 1);
+}
+
+TEST(OdbcReconnect, ALostSessionIsTakenUpAgainAndTheStatementRunsOnce) {
+  Connection connection;
+  connection.Open(test::PostgresConnectString());
+  const std::string table = test::UniqueName("lost");
+  connection.Execute("CREATE TABLE " + QuoteName(table) + " (n INTEGER)");
+  Statement kept(connection, Cursor::Scrollable);  // made before the loss
+  TerminateSession(connection);
+  Statement insert(connection);
+  insert.Execute("INSERT INTO " + QuoteName(table) + " VALUES (?)", {1LL});
+  EXPECT_EQ(insert.AffectedRows(), 1) << "ran once, on a new session";
+  kept.Execute("SELECT count(*) FROM " + QuoteName(table));
+  ASSERT_TRUE(kept.Next());
+  EXPECT_EQ(kept.GetDouble(0), 1) << "a statement of the lost session works on the new one";
+  kept.CloseCursor();
+  // A catalog call and a transaction's first statement are taken up too.
+  TerminateSession(connection);
+  EXPECT_EQ(ListColumns(connection, table).size(), 1u);
+  TerminateSession(connection);
+  {
+    Transaction transaction(connection);
+    Statement(connection).Execute("INSERT INTO " + QuoteName(table) + " VALUES (2)");
+    transaction.Commit();
+  }
+  // Inside a transaction that did work, the statement is not run again: the work before it is gone.
+  {
+    Transaction transaction(connection);
+    Statement(connection).Execute("INSERT INTO " + QuoteName(table) + " VALUES (3)");
+    TerminateSession(connection);
+    EXPECT_THROW(Statement(connection).Execute("INSERT INTO " + QuoteName(table) + " VALUES (4)"), DbError);
+  }
+  Statement count(connection);
+  count.Execute("SELECT count(*), sum(n) FROM " + QuoteName(table));
+  ASSERT_TRUE(count.Next());
+  EXPECT_EQ(count.GetDouble(0), 2);
+  EXPECT_EQ(count.GetDouble(1), 3);
+  count.CloseCursor();
+  connection.Execute("DROP TABLE " + QuoteName(table));
+}
+
+TEST(OdbcReconnect, OtherFailuresAreNotRetried) {
+  Connection connection;
+  connection.Open(test::PostgresConnectString());
+  try {
+    connection.Execute("SELECT * FROM no_such_table_at_all");
+    FAIL() << "no error";
+  } catch (const DbError& error) {
+    EXPECT_FALSE(IsConnectionLost(error)) << error.State();
+  }
+  for (const auto& lost : {DbError("x", "08S01", 0), DbError("x", "57P01", 0), DbError("x", "57P02", 0),
+                           DbError("Could not send Query(connection dead)", "HY000", 0)})
+    EXPECT_TRUE(IsConnectionLost(lost)) << lost.State() << " " << lost.what();
+  EXPECT_FALSE(IsConnectionLost(DbError("duplicate key", "23505", 0)));
+}
+
 }  // namespace

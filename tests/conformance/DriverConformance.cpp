@@ -153,7 +153,7 @@ TEST_P(DriverConformance, UnknownNamesGiveTheFailureOfEachFunction) {
   EXPECT_EQ(NumTables(s, nope), -1);
   EXPECT_EQ(OpenTable(s, nope, t), -1);
   EXPECT_EQ(OpenTable(s, d, nope), -1);
-  EXPECT_EQ(CloseTable(s, d, nope), -1);
+  EXPECT_EQ(CloseTable(s, d, nope), f_.unknownTableClosed);
   EXPECT_EQ(NumColumns(s, d, nope), -1);
   EXPECT_EQ(NumRecords(s, d, nope, 0, kInf), -1);
   EXPECT_EQ(FirstDateTime(s, d, nope), kInf);
@@ -313,6 +313,26 @@ TEST_P(DriverConformance, ColumnsAreCreatedAndDeleted) {
   EXPECT_EQ(NumColumns(s, d, t), before);
 }
 
+TEST_P(DriverConformance, TheDateColumnIsNeverDeleted) {
+  if (!Exports("DeleteColumn")) GTEST_SKIP() << "read-only driver";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const SeriesData& data = f_.series;
+  const int n = static_cast<int>(data.dates.size());
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  const int columns = NumColumns(s, d, t);
+  for (const char* name : {"Date", "DATE", "date"}) EXPECT_EQ(DeleteColumn(s, d, t, name), 0) << name;
+  // Read again from the store, not from what the open table keeps.
+  ASSERT_EQ(CloseTable(s, d, t), 1);
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  EXPECT_EQ(NumColumns(s, d, t), columns);
+  std::vector<double> dates(n, -1);
+  EXPECT_NE(GetDates(s, d, t, data.dates.front(), data.dates.back(), dates.data(), n), 0);
+  EXPECT_EQ(dates, data.dates);
+  std::vector<double> open(n, -1);
+  EXPECT_NE(GetColumn(s, d, t, data.columns[0].c_str(), data.dates.front(), data.dates.back(), open.data(), n), 0);
+  EXPECT_EQ(open, data.values[0]) << "the first value column is still the first";
+}
+
 TEST_P(DriverConformance, DatesOfARangeAreReplaced) {
   if (!Exports("SetDates")) GTEST_SKIP() << "read-only driver";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
@@ -324,6 +344,49 @@ TEST_P(DriverConformance, DatesOfARangeAreReplaced) {
   std::vector<double> all(7, -1);
   EXPECT_NE(GetDates(s, d, t, 36526, 36532, all.data(), 7), 0);
   EXPECT_EQ(all, (std::vector<double>{36526, 36527, 36528, 36529, 36530, 36531, 36532}));
+}
+
+// -infinity as the first bound and +infinity as the last leave that end open: each range call reads
+// and writes the rows inside its range, and no others.
+TEST_P(DriverConformance, InfiniteBoundsAreOpenEnds) {
+  if (!f_.openRangeEnds) GTEST_SKIP() << "the driver takes no open range ends";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const std::vector<double> day = f_.series.dates;  // five days
+  const char* close = "Close";
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  EXPECT_EQ(NumRecords(s, d, t, day[2], kInf), 3);
+  EXPECT_EQ(NumRecords(s, d, t, -kInf, day[1]), 2);
+  EXPECT_EQ(NumRecords(s, d, t, -kInf, kInf), 5);
+
+  std::vector<double> tail(3, -1), head(2, -1);
+  EXPECT_NE(GetDates(s, d, t, day[2], kInf, tail.data(), 3), 0);
+  EXPECT_EQ(tail, std::vector<double>(day.begin() + 2, day.end()));
+  EXPECT_NE(GetDates(s, d, t, -kInf, day[1], head.data(), 2), 0);
+  EXPECT_EQ(head, std::vector<double>(day.begin(), day.begin() + 2));
+  EXPECT_NE(GetColumn(s, d, t, close, day[2], kInf, tail.data(), 3), 0);
+  EXPECT_EQ(tail, std::vector<double>(f_.series.values[3].begin() + 2, f_.series.values[3].end()));
+
+  std::vector<double> late = {7, 8}, early = {5, 6};
+  EXPECT_NE(SetColumn(s, d, t, close, day[3], kInf, late.data(), 2), 0);
+  EXPECT_NE(SetColumn(s, d, t, close, -kInf, day[1], early.data(), 2), 0);
+  std::vector<double> closes(5, -1);
+  EXPECT_NE(GetColumn(s, d, t, close, -kInf, kInf, closes.data(), 5), 0);
+  EXPECT_EQ(closes, (std::vector<double>{5, 6, f_.series.values[3][2], 7, 8}));
+
+  // SetDates replaces the rows of its range only; both ends open replace them all.
+  std::vector<double> fromThird = {day[2], day[4] + 2}, beforeFirst = {day[0] - 1};
+  EXPECT_NE(SetDates(s, d, t, day[2], kInf, fromThird.data(), 2), 0);
+  EXPECT_NE(SetDates(s, d, t, -kInf, day[0], beforeFirst.data(), 1), 0);
+  std::vector<double> dates(4, -1);
+  EXPECT_EQ(NumRecords(s, d, t, -kInf, kInf), 4);
+  EXPECT_NE(GetDates(s, d, t, -kInf, kInf, dates.data(), 4), 0);
+  EXPECT_EQ(dates, (std::vector<double>{day[0] - 1, day[1], day[2], day[4] + 2}));
+  double kept = -1;
+  EXPECT_NE(GetColumn(s, d, t, close, day[1], day[1], &kept, 1), 0);
+  EXPECT_EQ(kept, 6) << "a row outside the range keeps its values";
+  std::vector<double> all = {day[0], day[1]};
+  EXPECT_NE(SetDates(s, d, t, -kInf, kInf, all.data(), 2), 0);
+  EXPECT_EQ(NumRecords(s, d, t, -kInf, kInf), 2);
 }
 
 TEST_P(DriverConformance, BlockWriteWithDatesReplacesTheRange) {
@@ -367,6 +430,41 @@ TEST_P(DriverConformance, CommentsRoundTrip) {
   EXPECT_EQ(back.text(), "") << "read as never set";
 }
 
+TEST_P(DriverConformance, NoSeriesTakesTheCommentsTablesName) {
+  if (!f_.hasCommentsTable) GTEST_SKIP() << "the driver keeps no comments table beside its series";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  ASSERT_EQ(SetCommentText(s, d, t, "Symbol", "KEPT", 0), 1);
+  const int tables = NumTables(s, d);
+  for (const char* name : {"TimeSeriesComments", "TIMESERIESCOMMENTS", "timeseriescomments", "TimeSeriesCOMMENTS"})
+    EXPECT_NE(CreateTable(s, d, name), 1) << name;
+  EXPECT_EQ(NumTables(s, d), tables);
+  // Opened again, the database lists its series and reads their comments from the same store.
+  ASSERT_EQ(CloseDatabase(s, d), 1);
+  ASSERT_EQ(OpenDatabase(s, d), 1);
+  EXPECT_EQ(NumTables(s, d), tables);
+  EXPECT_GE(IndexOf(f_.table, NumTables(s, d), [&](int i, char* b, int n) { return GetTableName(s, d, i, b, n); }), 0);
+  Buffer symbol;
+  EXPECT_EQ(GetCommentText(s, d, t, "Symbol", symbol.data(), 100), 1);
+  EXPECT_EQ(symbol.text(), "KEPT");
+}
+
+TEST_P(DriverConformance, ReservedCommentNamesAreRefused) {
+  if (f_.refusedComments.empty()) GTEST_SKIP() << "no reserved comment names";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const int tables = NumTables(s, d);
+  for (const std::string& comment : f_.refusedComments)
+    EXPECT_EQ(SetCommentText(s, d, t, comment.c_str(), "Renamed", 0), 0) << comment;
+  // The series keeps its name and its comments, also once the database is opened again.
+  ASSERT_EQ(CloseDatabase(s, d), 1);
+  ASSERT_EQ(OpenDatabase(s, d), 1);
+  EXPECT_EQ(NumTables(s, d), tables);
+  EXPECT_GE(IndexOf(f_.table, NumTables(s, d), [&](int i, char* b, int n) { return GetTableName(s, d, i, b, n); }), 0);
+  EXPECT_EQ(SetCommentText(s, d, t, "Symbol", "STILL", 0), 1);
+  Buffer symbol;
+  EXPECT_EQ(GetCommentText(s, d, t, "Symbol", symbol.data(), 100), 1);
+  EXPECT_EQ(symbol.text(), "STILL");
+}
+
 TEST_P(DriverConformance, CommentListsWriteAndReadManySeries) {
   if (!Exports("SetComments")) GTEST_SKIP() << "comment lists not exported";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
@@ -377,6 +475,34 @@ TEST_P(DriverConformance, CommentListsWriteAndReadManySeries) {
   Buffer list;
   EXPECT_EQ(GetComments(s, d, t, "Symbol", list.data(), 300), 1);
   EXPECT_EQ(list.text(), "Series Name,Symbol\n" + f_.table + ",ABC");
+}
+
+// ---- Lost sessions ----
+
+TEST_P(DriverConformance, ASessionTheServerEndedIsTakenUpAgain) {
+  if (!f_.endSessions) GTEST_SKIP() << "the driver keeps no server session";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const double day = f_.series.dates[1];
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  double first[5] = {1, 2, 3, 4, 5}, second[5] = {6, 7, 8, 9, 10};
+  ASSERT_EQ(SetRecord(s, d, t, day, first, 5), 1);
+  ASSERT_GE(f_.endSessions(f_), 1);
+  EXPECT_EQ(SetRecord(s, d, t, day, second, 5), 1) << "the write after the loss lands";
+  ASSERT_GE(f_.endSessions(f_), 1);
+  EXPECT_EQ(SetCommentText(s, d, t, "Symbol", "AGAIN", 0), 1);
+  ASSERT_GE(f_.endSessions(f_), 1);
+  EXPECT_EQ(CreateColumn(s, d, t, f_.extraColumn.c_str()), 1);
+  // Read back from the server, not from what the open table keeps.
+  ASSERT_EQ(CloseTable(s, d, t), 1);
+  ASSERT_GE(f_.endSessions(f_), 1);
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  double back[5] = {};
+  ASSERT_EQ(GetRecord(s, d, t, day, back, 5), 1);
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(back[c], second[c]) << c;
+  EXPECT_EQ(NumColumns(s, d, t), static_cast<int>(f_.series.columns.size()) + 1);
+  Buffer symbol;
+  EXPECT_EQ(GetCommentText(s, d, t, "Symbol", symbol.data(), 100), 1);
+  EXPECT_EQ(symbol.text(), "AGAIN");
 }
 
 // ---- Failures inside the driver ----

@@ -50,6 +50,17 @@ struct ConformanceFixture {
   // What the table holds: StandardSeries(), or its form for a driver that fixes further columns
   // (they follow the standard ones) or cannot store a missing value.
   SeriesData series = StandardSeries();
+  // What CloseTable answers for an unknown table.
+  int unknownTableClosed = -1;
+  // A relational driver: its series share the database with the comments table "TimeSeriesComments".
+  bool hasCommentsTable = false;
+  // -infinity as the first bound and +infinity as the last leave that end of a range open.
+  bool openRangeEnds = false;
+  // Ends the server's sessions of the fixture's database from outside, as an administrator or a
+  // server restart would; the number ended. Empty when the driver has no server session.
+  std::function<int(const ConformanceFixture&)> endSessions;
+  // Comment names SetCommentText refuses (the comments table's key column among them).
+  std::vector<std::string> refusedComments;
 };
 
 class FixtureProvider {

@@ -3,10 +3,16 @@
 // prompt. The driver neither creates nor deletes databases.
 #include "DriverConformance.h"
 #include "NvDtMgr.h"
+#include "OdbcTestBackends.h"
 #include "OracleTestSettings.h"
 #include "ScriptedPrompts.h"
 
 namespace {
+
+// The fixture's database is a database of the local cluster, named alike but for letter case.
+int EndSessions(const ConformanceFixture& fixture) {
+  return odbc::test::TerminateSessions("lower(datname) = lower('" + fixture.database + "')");
+}
 
 class OracleOnPostgres : public WritableFixtureProvider {
  public:
@@ -16,6 +22,11 @@ class OracleOnPostgres : public WritableFixtureProvider {
   }
   std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
     if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
+    fixture.hasCommentsTable = true;
+    fixture.unknownTableClosed = 0;
+    fixture.openRangeEnds = true;
+    fixture.endSessions = EndSessions;
+    fixture.refusedComments = {"RowName"};
     prompts_.logins = {{oracletest::kLogin, oracletest::kPassword}};
     return WritableFixtureProvider::Prepare(fixture);
   }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <regex>
@@ -244,7 +245,7 @@ TEST_F(OracleDriver, ANewColumnReadsMissingAtOnceAndRecordsWithoutARowAreRefused
   EXPECT_EQ(NumRecords(kServer, d, t, 0, 1e6), 3);
   EXPECT_EQ(DeleteRecord(kServer, d, t, 36600), 1);
   EXPECT_EQ(NumRecords(kServer, d, t, 0, 1e6), 3) << "deleting nothing counts nothing";
-  EXPECT_EQ(CloseTable(kServer, d, "NOSUCH"), -1);
+  EXPECT_EQ(CloseTable(kServer, d, "NOSUCH"), 0) << "an unknown table";
 }
 
 TEST_F(OracleDriver, ARangeInsideTheTableKeepsTheRowsAroundIt) {
@@ -312,6 +313,70 @@ TEST_F(OracleDriver, AFailedSetDatesKeepsTheOldRowsAndWritesSurviveAProcessExit)
   EXPECT_EQ(SetColumn(kServer, d, t, "Close", 36526, 36528, bad.data(), 3), 0);
   ASSERT_EQ(GetColumn(kServer, d, t, "Close", 36526, 36528, closes.data(), 3), 1);
   EXPECT_EQ(closes, (std::vector<double>{1.5, kInf, 3.5}));
+}
+
+// tnsnames.ora saved "as Unicode" by a Windows editor, with an alias that holds a NUL: read in a
+// child process, which points the client at that file.
+TEST_F(OracleDriver, AUnicodeTnsNamesListsItsAliasesAndSkipsOneHoldingANul) {
+  const std::filesystem::path folder = nvtest::TestFolder() / "unicode";
+  std::filesystem::create_directories(folder);
+  const std::string text = std::string("UNI = (DESCRIPTION = (ADDRESS = (HOST = 127.0.0.1)(PORT = 5432)))\r\n") +
+                           std::string("BAD\0ONE = (X = 1)\r\n", 19) + "AFTER = (X = 2)\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char c : text) bytes += {c, '\0'};
+  std::ofstream(folder / "tnsnames.ora", std::ios::binary) << bytes;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("TNS_ADMIN", folder.c_str(), 1);
+    _exit(OpenServer(kServer) == 1 && Lists("UNI") && Lists("AFTER") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// What the driver's log gains while work runs.
+template <class Work>
+std::string LogWrittenBy(Work&& work) {
+  const std::filesystem::path log = nvtest::ProgramFolder() / "DataDrv/Log/Oracle.txt";
+  std::error_code error;
+  const auto before = std::filesystem::exists(log, error) ? std::filesystem::file_size(log, error) : 0;
+  work();
+  std::ifstream in(log);
+  in.seekg(std::streamoff(before));
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(OracleDriver, BrowsingASchemaWritesNoLogLine) {
+  const char* comments[] = {"Symbol",       "Country",         "Exchange",      "Frame",        "Optionable",
+                            "Category",     "NumberOfColumns", "FirstDateTime", "LastDateTime", "LinkServer",
+                            "LinkDatabase", "LinkTable",       "SeriesNotes"};
+  const std::string alias = NewAlias();  // a schema without a comments table
+  ExecuteIn(alias, "CREATE TABLE \"QUIET\" (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT)");
+  ExecuteIn(alias, "INSERT INTO \"QUIET\" VALUES ('2000-01-03', 1.5)");
+  const char *d = alias.c_str(), *t = "QUIET";
+  const std::string written = LogWrittenBy([&] {
+    ASSERT_EQ(OpenServer(kServer), 1);
+    nvtest::ScriptedPrompts prompts;
+    prompts.logins = {{kLogin, kPassword}};
+    for (int pass = 0; pass < 2; ++pass) {  // then with the comments table the first pass made
+      ASSERT_EQ(OpenDatabase(kServer, d), 1);
+      ASSERT_EQ(TableNames(alias), std::vector<std::string>{t});
+      ASSERT_EQ(OpenTable(kServer, d, t), 1);
+      double date = 0, value = 0;
+      EXPECT_EQ(GetDates(kServer, d, t, FirstDateTime(kServer, d, t), LastDateTime(kServer, d, t), &date, 1), 1);
+      EXPECT_EQ(GetColumn(kServer, d, t, "Close", date, date, &value, 1), 1);
+      for (const char* comment : comments) {
+        char text[260] = "x";
+        EXPECT_EQ(GetCommentText(kServer, d, t, comment, text, sizeof text), 0) << comment;
+        EXPECT_STREQ(text, "");
+      }
+      ASSERT_EQ(CloseDatabase(kServer, d), 1);
+    }
+  });
+  EXPECT_EQ(written.find("TimeSeriesComments"), std::string::npos) << written;
+  for (const char* comment : comments) EXPECT_EQ(written.find(comment), std::string::npos) << written;
 }
 
 TEST_F(OracleDriver, ADatabaseErrorIsOneLineOfTheLogBesideTheDriver) {

@@ -2,9 +2,15 @@
 // database and table are made through the interface itself.
 #include "DriverConformance.h"
 #include "NvDtMgr.h"
+#include "OdbcTestBackends.h"
 #include "SqlSrvTestSettings.h"
 
 namespace {
+
+// The fixture's database is a database of the local cluster, named alike but for letter case.
+int EndSessions(const ConformanceFixture& fixture) {
+  return odbc::test::TerminateSessions("lower(datname) = lower('" + fixture.database + "')");
+}
 
 class SqlSrvOnPostgres : public WritableFixtureProvider {
  public:
@@ -14,6 +20,10 @@ class SqlSrvOnPostgres : public WritableFixtureProvider {
   }
   std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
     if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
+    fixture.hasCommentsTable = true;
+    fixture.openRangeEnds = true;
+    fixture.endSessions = EndSessions;
+    fixture.refusedComments = {"RowName", "File"};
     return WritableFixtureProvider::Prepare(fixture);
   }
 };

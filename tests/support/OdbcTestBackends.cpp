@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include "OdbcConnection.h"
+#include "OdbcStatement.h"
+
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace odbc::test {
 
@@ -15,6 +20,23 @@ std::string SqliteConnectString(const std::string& path) { return "Driver=SQLite
 std::string UniqueName(const std::string& prefix) {
   static std::atomic<int> counter{0};
   return prefix + std::to_string(getpid()) + "_" + std::to_string(++counter);
+}
+
+int TerminateSessions(const std::string& condition) {
+  Connection admin;
+  admin.Open(PostgresConnectString("postgres"));
+  const std::string others = " FROM pg_stat_activity WHERE (" + condition + ") AND pid <> pg_backend_pid()";
+  Statement terminate(admin);
+  terminate.Execute("SELECT count(pg_terminate_backend(pid))" + others);
+  const int ended = terminate.Next() ? int(terminate.GetDouble(0)) : 0;
+  terminate.CloseCursor();
+  for (int i = 0; i < 100; ++i) {
+    Statement left(admin);
+    left.Execute("SELECT count(*)" + others);
+    if (left.Next() && left.GetDouble(0) == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return ended;
 }
 
 }  // namespace odbc::test

@@ -2,16 +2,26 @@
 // database is created through the interface, and its login is given at the scripted prompt.
 #include "DriverConformance.h"
 #include "NvDtMgr.h"
+#include "OdbcTestBackends.h"
 #include "ScriptedPrompts.h"
 #include "UdbTestSettings.h"
 
 namespace {
+
+// The fixture's database is a database of the local cluster, named alike but for letter case.
+int EndSessions(const ConformanceFixture& fixture) {
+  return odbc::test::TerminateSessions("lower(datname) = lower('" + fixture.database + "')");
+}
 
 class UdbOnPostgres : public WritableFixtureProvider {
  public:
   UdbOnPostgres() : WritableFixtureProvider("DataDrv", udbtest::kServer) { udbtest::UsePostgresSettings(); }
   std::optional<std::string> Prepare(ConformanceFixture& fixture) override {
     if (OpenServer(server_.c_str()) != 1) return "OpenServer failed";
+    fixture.hasCommentsTable = true;
+    fixture.openRangeEnds = true;
+    fixture.endSessions = EndSessions;
+    fixture.refusedComments = {"RowName", "File"};
     // Database names of the client are short: the suite's own would be refused.
     database_ = udbtest::NewDatabaseName();
     if (CreateDatabase(server_.c_str(), database_.c_str()) != 1) return "CreateDatabase failed";

@@ -2,6 +2,7 @@
 // data sources, the comments table and the table writes that must keep the old rows on failure.
 #include "Crc32.h"
 #include "NvDtMgr.h"
+#include "NvTestSupport.h"
 #include "OdbcCatalog.h"
 #include "OdbcConnection.h"
 #include "OdbcStatement.h"
@@ -12,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -210,6 +214,9 @@ TEST_F(UdbDriver, AnExistingCommentsTableIsNeitherListedNorCreatedAgain) {
   ExecuteOnCluster("INSERT INTO \"TIMESERIESCOMMENTS\" VALUES ('IBM', 'IBM US')", name);
   ExecuteOnCluster("CREATE TABLE \"IBM\" (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT)", name);
   ExecuteOnCluster("CREATE TABLE \"NOTES\" (\"Text\" VARCHAR(20))", name);  // no series: not listed
+  // A series left under the comments table's name in another letter case, listed after the store:
+  // neither the store nor a series.
+  ExecuteOnCluster("CREATE TABLE \"TimeSeriesComments\" (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT)", name);
   ASSERT_EQ(CloseServer(kServer), 1);
   ASSERT_EQ(OpenServer(kServer), 1);
   nvtest::ScriptedPrompts prompts;
@@ -225,7 +232,7 @@ TEST_F(UdbDriver, AnExistingCommentsTableIsNeitherListedNorCreatedAgain) {
   odbc::Statement count(check);
   count.Execute("SELECT count(*) FROM pg_tables WHERE lower(tablename) = 'timeseriescomments'");
   ASSERT_TRUE(count.Next());
-  EXPECT_EQ(count.GetDouble(0), 1) << "not created again";
+  EXPECT_EQ(count.GetDouble(0), 2) << "not created again";
 
   // The comment lists reach a closed database for the call only.
   ASSERT_EQ(CloseDatabase(kServer, name.c_str()), 1);
@@ -319,6 +326,28 @@ TEST_F(UdbDriver, AWholeColumnWriteGoesToEachRowByDateWhateverTheStoredOrder) {
   int seen = 0;
   for (; rows.Next(); ++seen) EXPECT_EQ(rows.GetDouble(0), rows.GetDouble(1)) << "day and value of one row";
   EXPECT_EQ(seen, 5);
+}
+
+// The log of the calling program is trimmed as the module loads, before any call: a fresh copy of
+// the module is loaded into a child process over an oversized log.
+TEST(UdbModule, TheLogIsTrimmedWhenTheModuleIsLoaded) {
+  namespace fs = std::filesystem;
+  const fs::path program = fs::read_symlink("/proc/self/exe");
+  const fs::path log = program.parent_path() / "Log" / (program.filename().string() + ".txt");
+  const fs::path copy = nvtest::TestFolder() / "Udb.so";
+  fs::copy_file(nvtest::ProgramFolder() / "DataDrv" / "Udb.so", copy, fs::copy_options::overwrite_existing);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    fs::create_directories(log.parent_path());
+    std::ofstream(log, std::ios::app) << std::string(200000, 'x') << '\n';
+    void* module = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::error_code error;
+    _exit(module && fs::file_size(log, error) < 1000 && !error ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the log of " << log << " was not trimmed";
 }
 
 TEST_F(UdbDriver, AtMostFiftyTablesStayOpen) {

@@ -24,6 +24,7 @@
 
 #include <string>
 
+#include "NvDateColumn.h"
 #include "NvExportGuard.h"
 #include "NvNameObjPtrMap.h"
 
@@ -192,7 +193,9 @@ struct NvDriverExports {
     Table* table = Derived::OpenedTable(s, d, t);
     return table && column ? table->CreateColumn(table->NumColumns(), column) : 0;
   }
+  // The date column is no value column: it is never deleted.
   static int DeleteColumn(const char* s, const char* d, const char* t, const char* column) {
+    if (NvIsDateColumn(column)) return 0;
     Table* table = Derived::OpenedTable(s, d, t);
     return table && column ? table->DeleteColumnByName(column) : 0;
   }

@@ -18,9 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "NvCommentsTable.h"
 #include "NvNameObjPtrMap.h"
-
-inline constexpr const char* kNvCommentsTable = "TimeSeriesComments";
 
 template <class T>
 class NvTimeSeriesDB : public NvNameObjPtrMap<T> {
@@ -65,10 +64,10 @@ class NvTimeSeriesDB : public NvNameObjPtrMap<T> {
     return 1;
   }
 
-  // Creates an empty series table with its unique date index; 0 when the name exists, on a
-  // database error or when the new table is not a time series.
+  // Creates an empty series table with its unique date index; 0 when the name exists or is the
+  // comments table's, on a database error or when the new table is not a time series.
   virtual int CreateTable(const char* name) {
-    if (!name || !*name || this->Find(name)) return 0;
+    if (!name || !*name || this->Find(name) || NvIsCommentsTableName(name)) return 0;
     const std::string sql = "CREATE TABLE " + database_->QuoteIdentifier(name) + " (" +
                             database_->QuoteIdentifier("Date") + " TIMESTAMP NOT NULL)";
     if (!database_->ExecuteSQL(sql)) return 0;

@@ -122,7 +122,8 @@ const char* NvTimeSeriesComments::GetCommentText(const char* series, const char*
 }
 
 int NvTimeSeriesComments::SetCommentText(const char* series, const char* comment, const char* text) {
-  if (!series || !*series || !comment || !*comment || !IsOpen()) return 0;
+  // The key column names the row: a comment never renames its series.
+  if (!series || !*series || !comment || !*comment || !IsOpen() || comment == kRowName) return 0;
   if (text && std::strlen(text) > std::size_t(kCommentWidth)) return 0;  // never cut a text short
   // A null text removes the comment: its field becomes NULL, as if it had never been set.
   if (FindComment(comment) < 0 && (!text || !AddComment(comment, kCommentWidth))) return text ? 0 : 1;

@@ -44,8 +44,8 @@ class NvTimeSeriesComments {
   // The comment of the series (empty when never set), kept until the next call; null when the field or
   // the series' row is absent or on a database error.
   const char* GetCommentText(const char* series, const char* comment);
-  // Sets the comment, adding the field first when it is new; 0 for a series without a row, for a text
-  // longer than the field and on a database error.
+  // Sets the comment, adding the field first when it is new; 0 for the key "RowName", for a series
+  // without a row, for a text longer than the field and on a database error.
   // A null text removes the comment: it then reads as never set (empty).
   int SetCommentText(const char* series, const char* comment, const char* text);
   // Every series name, in "RowName" order; empty on a database error.

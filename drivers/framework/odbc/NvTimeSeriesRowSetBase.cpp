@@ -2,6 +2,7 @@
 
 #include "Crc32.h"
 #include "NvBulkRecordset.h"
+#include "NvDateRange.h"
 #include "NvUtil.h"
 #include "OdbcCatalog.h"
 #include "OdbcTimestamp.h"
@@ -244,8 +245,7 @@ int NvTimeSeriesRowSetBase::GetAllDates(double* dates, int count) {
 int NvTimeSeriesRowSetBase::SetDates(double from, double to, const double* dates, int count) {
   if (!dates || !IsOpen()) return 0;
   try {
-    if (NumRecords() == 0 || !IsValidDate(from) || !IsValidDate(to) || (from <= FirstDate() && to >= LastDate()))
-      return SetAllDates(dates, count);
+    if (NvSetsAllDates(from, to, NumRecords() == 0, FirstDate(), LastDate())) return SetAllDates(dates, count);
     std::vector<double> kept;
     for (int i = 0; i < count; ++i)
       if (dates[i] >= from && dates[i] <= to) kept.push_back(dates[i]);
