@@ -9,8 +9,9 @@ namespace kestrix {
 
 namespace {
 
-// The failures of a model, as its error object describes them.
-HRESULT ModelError(const char* message) { return ReportError(CLSID_KestrixModel, message); }
+// The failures of a model, as its error object describes them. The source is the ProgID this module
+// registers, so that failing calls need not ask the registry.
+HRESULT ModelError(const char* message) { return ReportErrorFrom(kModelProgId, message); }
 
 }  // namespace
 

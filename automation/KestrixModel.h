@@ -10,6 +10,9 @@
 
 namespace kestrix {
 
+// The ProgID that the module registers for the model: the source of the model's error objects.
+inline constexpr char kModelProgId[] = "Kestrix.Model.1";
+
 class KestrixEngine : public DispatchImpl<IKestrixEngine, &EngineTable>, public SupportErrorInfo<IKestrixEngine> {
  public:
   using Interfaces = InterfaceList<IKestrixEngine, IDispatch, ISupportErrorInfo>;

@@ -83,6 +83,9 @@ class DispatchImpl : public I {
 // and returns hr, by default DISP_E_EXCEPTION.
 NV_COM_API HRESULT ReportError(REFCLSID clsid, const char* description, REFIID iid = IID_NULL,
                                HRESULT hr = DISP_E_EXCEPTION);
+// The same with the source given, for a caller that knows it without asking the registry.
+NV_COM_API HRESULT ReportErrorFrom(const char* source, const char* description, REFIID iid = IID_NULL,
+                                   HRESULT hr = DISP_E_EXCEPTION);
 
 template <class T>
 class ComObject final : public T {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 namespace nvreg {
@@ -52,6 +53,15 @@ struct Connection {
     failed = false;
   }
 };
+
+// One connection serves every thread of the process; each transaction holds this lock from its
+// BEGIN to its end, so no thread's failure can close or reopen the connection under another's
+// statements, and the last failure's text is read whole.
+// Never destroyed: a module's exit code may still reach the store.
+std::mutex& StoreMutex() {
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
+}
 
 // Built on first use, not at load: a module's own static objects (a driver's application object)
 // reach the store while the module is still being initialised.
@@ -224,7 +234,10 @@ std::string StorePath() {
   return DefaultStorePath();
 }
 
-std::string LastStoreError() { return LastError(); }
+std::string LastStoreError() {
+  std::lock_guard<std::mutex> guard(StoreMutex());
+  return LastError();
+}
 
 namespace detail {
 
@@ -279,6 +292,7 @@ std::string_view Statement::Blob(int column) {
 }
 
 LONG Transact(bool write, const std::function<LONG(sqlite3*)>& body) {
+  std::lock_guard<std::mutex> guard(StoreMutex());
   sqlite3* db = nullptr;
   try {
     db = Connect(write);
