@@ -31,6 +31,8 @@ KCEngine::~KCEngine() = default;
 void KCEngine::Touch() {
   needFit_ = true;
   changed_ = true;
+  // The top model's own flag is what the model file keeps: a reloaded model must still need fitting.
+  shell_->SetFitted(false);
 }
 
 const char* KCEngine::ModelName() {

@@ -194,6 +194,40 @@ TEST(KCEngine, SaveAndLoadWholeFiles) {
   EXPECT_EQ(Column(second.Values("IBM"), 40), Column(first.Values("IBM"), 40));
 }
 
+// Whether a model needs fitting is kept in its file: a model changed after its fit, or never
+// fitted, needs fitting after a reload too, and an update then fits it on the data as they stand.
+TEST(KCEngine, NeedingAFitSurvivesSaveAndLoad) {
+  const std::string edited = FilePath("edited.kmf"), unfitted = FilePath("unfitted.kmf");
+  {
+    KCEngine engine;
+    FillIbm(engine, 60);
+    ASSERT_NE(engine.FitModel(), nullptr);
+    ASSERT_TRUE(engine.SetValue("IBM", kFirstDay + 59, 1200));
+    ASSERT_TRUE(engine.Save(edited.c_str()));
+    KCEngine never;
+    FillIbm(never, 60);
+    ASSERT_TRUE(never.Save(unfitted.c_str()));
+  }
+  KCEngine fresh;  // the same data, fitted in memory: what the reloaded models must forecast
+  FillIbm(fresh, 60);
+  ASSERT_TRUE(fresh.SetValue("IBM", kFirstDay + 59, 1200));
+  ASSERT_NE(fresh.FitModel(), nullptr);
+  const double expected = fresh.ForecastValue("IBM", fresh.ForecastDate("IBM", 0));
+
+  KCEngine reloaded;
+  ASSERT_TRUE(reloaded.Load(edited.c_str()));
+  EXPECT_TRUE(reloaded.ModelNeedToFit());
+  ASSERT_TRUE(reloaded.UpdateForecast("IBM"));
+  EXPECT_FALSE(reloaded.ModelNeedToFit());
+  EXPECT_DOUBLE_EQ(reloaded.ForecastValue("IBM", reloaded.ForecastDate("IBM", 0)), expected);
+
+  KCEngine never;
+  ASSERT_TRUE(never.Load(unfitted.c_str()));
+  EXPECT_TRUE(never.ModelNeedToFit());
+  EXPECT_TRUE(never.UpdateForecast("IBM"));
+  EXPECT_GT(never.ForecastLength("IBM"), 0u);
+}
+
 TEST(KCEngine, TwoModelsWithTheSameSeriesNameStayIndependent) {
   const std::string a = FilePath("a.kmf"), b = FilePath("b.kmf");
   {

@@ -90,7 +90,8 @@ class KENGINE_API KCEngine {
   bool UpdateForecast(const char* series);
 
  private:
-  // Marks data or settings changed.
+  // Marks data or settings changed, also in the top model, so that a saved file still needs fitting.
+  // Runs inside the engine scope of the change.
   void Touch();
 
   std::unique_ptr<KEngineState> state_;
