@@ -5,13 +5,16 @@
 #include "DatedItemCache.h"
 #include "KestrixItems.h"
 #include "KestrixTables.h"
+#include "MemberGuard.h"
 #include "SeriesView.h"
 
 #include "ServerObject.h"
 
 namespace kestrix {
 
-class KestrixPoints : public DispatchImpl<IKestrixPoints, &PointsTable>, public SupportErrorInfo<IKestrixPoints> {
+class KestrixPoints : public DispatchImpl<IKestrixPoints, &PointsTable>,
+                      public SupportErrorInfo<IKestrixPoints>,
+                      MemberGuard<CLSID_KestrixPoints> {
  public:
   using Interfaces = InterfaceList<IKestrixPoints, IDispatch, ISupportErrorInfo>;
 
@@ -41,7 +44,8 @@ class KestrixPoints : public DispatchImpl<IKestrixPoints, &PointsTable>, public 
 };
 
 class KestrixForecasts : public DispatchImpl<IKestrixForecasts, &ForecastsTable>,
-                         public SupportErrorInfo<IKestrixForecasts> {
+                         public SupportErrorInfo<IKestrixForecasts>,
+                         MemberGuard<CLSID_KestrixForecasts> {
  public:
   using Interfaces = InterfaceList<IKestrixForecasts, IDispatch, ISupportErrorInfo>;
 

@@ -15,6 +15,7 @@
 #include "DispatchTable.h"
 #include "Interfaces.h"
 
+#include <new>
 #include <tuple>
 
 namespace nvcom {
@@ -86,6 +87,19 @@ NV_COM_API HRESULT ReportError(REFCLSID clsid, const char* description, REFIID i
 // The same with the source given, for a caller that knows it without asking the registry.
 NV_COM_API HRESULT ReportErrorFrom(const char* source, const char* description, REFIID iid = IID_NULL,
                                    HRESULT hr = DISP_E_EXCEPTION);
+
+// Runs the body of a COM member so that no exception leaves it: memory gives E_OUTOFMEMORY, any
+// other exception E_FAIL with an error object of clsid.
+template <class Body>
+HRESULT GuardMember(REFCLSID clsid, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return ReportError(clsid, "Unexpected failure", IID_NULL, E_FAIL);
+  }
+}
 
 template <class T>
 class ComObject final : public T {
