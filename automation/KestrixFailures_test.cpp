@@ -1,5 +1,5 @@
 // How members fail: an exception inside a member comes back as an HRESULT whichever way the member
-// is called.
+// is called, and a failure never carries the error object of an earlier one.
 #include "KestrixTestScript.h"
 
 #include <cstdlib>
@@ -43,8 +43,10 @@ class KestrixFailures : public KestrixScript {
     series_ = model_.Child("Series").Child("Item", "IBM");
     points_ = series_.Child("Points");
     ASSERT_EQ(points_.Dispatch()->QueryInterface(IKestrixPoints::kIid, early_.PutVoid()), S_OK);
+    ASSERT_EQ(model_.Dispatch()->QueryInterface(IKestrixModel::kIid, earlyModel_.PutVoid()), S_OK);
   }
   void TearDown() override {
+    earlyModel_ = nullptr;
     early_ = nullptr;
     points_.Release();
     series_.Release();
@@ -52,8 +54,12 @@ class KestrixFailures : public KestrixScript {
     KestrixScript::TearDown();
   }
 
+  // Leaves the model's error object of a failed Fit on the thread, unread.
+  void LeaveAnUnreadError() { ASSERT_EQ(earlyModel_->Fit(), DISP_E_EXCEPTION); }
+
   ScriptObject model_, series_, points_;
   ComPtr<IKestrixPoints> early_;
+  ComPtr<IKestrixModel> earlyModel_;
 };
 
 TEST_F(KestrixFailures, AnExceptionInsideAMemberComesBackAsAnHResult) {
@@ -77,6 +83,43 @@ TEST_F(KestrixFailures, AnExceptionInsideAMemberComesBackAsAnHResult) {
   EXPECT_EQ(points_.Get("Count").lVal, 0);  // nothing was half done
   points_.Put("Dates", dates);
   EXPECT_EQ(points_.Get("Count").lVal, 2);
+}
+
+TEST_F(KestrixFailures, AnOlderErrorNeverComesBackWithALaterFailure) {
+  // Late bound: members that fail without an error object of their own.
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  } lateCases[] = {
+      {"Report of a series the engine does not know",
+       [&] { model_.Child("Series").Child("Item", "ORCL").Get("Report"); }},
+      {"Dates put with strings", [&] { points_.Put("Dates", ArrayOf(VT_I2, 0, std::vector<SHORT>{1})); }},
+      {"Item with a double", [&] { points_.Get("Item", 1.5); }},
+  };
+  for (const Case& c : lateCases) {
+    LeaveAnUnreadError();
+    try {
+      c.call();
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const COleDispatchException& error) {
+      EXPECT_EQ(error.m_strSource, "") << c.what;
+      EXPECT_EQ(error.m_strDescription, "") << c.what;
+    }
+  }
+
+  // Early bound: the thread holds no error object after a member that failed without one.
+  LeaveAnUnreadError();
+  EXPECT_EQ(early_->put_Dates(Variant(1.0)), E_INVALIDARG);
+  ComPtr<IErrorInfo> left;
+  EXPECT_EQ(GetErrorInfo(0, left.Put()), S_FALSE);
+
+  // A later failure with an error object of its own reports that one.
+  LeaveAnUnreadError();
+  EXPECT_EQ(earlyModel_->put_Name(Bstr("").get()), DISP_E_EXCEPTION);
+  ASSERT_EQ(GetErrorInfo(0, left.Put()), S_OK);
+  Bstr description;
+  left->GetDescription(description.Out());
+  EXPECT_EQ(Utf8FromBstr(description.get()), "Model name cannot be empty");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The base of every automation class: Guard runs a member's body so that no exception leaves it,
-// whether the client calls it through the vtable or through Invoke.
+// The base of every automation class: Guard runs a member's body so that the member starts with no
+// error object on the thread and no exception leaves it, whether the client calls it through the
+// vtable or through Invoke.
 #pragma once
 
 #include "ServerObject.h"

@@ -88,10 +88,12 @@ NV_COM_API HRESULT ReportError(REFCLSID clsid, const char* description, REFIID i
 NV_COM_API HRESULT ReportErrorFrom(const char* source, const char* description, REFIID iid = IID_NULL,
                                    HRESULT hr = DISP_E_EXCEPTION);
 
-// Runs the body of a COM member so that no exception leaves it: memory gives E_OUTOFMEMORY, any
-// other exception E_FAIL with an error object of clsid.
+// Runs the body of a COM member: the thread's error object is cleared first, so that a failure never
+// carries an older, unread one, and no exception leaves: memory gives E_OUTOFMEMORY, any other
+// exception E_FAIL with an error object of clsid.
 template <class Body>
 HRESULT GuardMember(REFCLSID clsid, Body&& body) noexcept {
+  SetErrorInfo(0, nullptr);
   try {
     return body();
   } catch (const std::bad_alloc&) {
