@@ -57,6 +57,7 @@ HRESULT KestrixPoints::Add(DATE date, double value) {
   return Guard([&] {
     KCEngine* engine = series_.Engine();
     if (!engine) return E_FAIL;
+    if (!IsCalendarDate(date)) return E_INVALIDARG;
     engine->AddPoint(series_.name.c_str(), date, value);
     return S_OK;
   });

@@ -25,11 +25,12 @@ class KestrixPoints : public DispatchImpl<IKestrixPoints, &PointsTable>,
   HRESULT get_Item(VARIANT index, IDispatch** point) override;
   HRESULT get_Count(LONG* count) override;
   HRESULT get__NewEnum(IUnknown** enumerator) override;
+  // E_INVALIDARG for a date outside the calendar; S_OK whether or not the engine takes the point.
   HRESULT Add(DATE date, double value) override;
   HRESULT Remove(VARIANT index) override;
   HRESULT get_Dates(VARIANT* dates) override;
-  // Replaces every point by the dates given, with zero values; E_INVALIDARG for repeated or
-  // non-finite dates, which change nothing.
+  // Replaces every point by the dates given, with zero values; E_INVALIDARG for repeated dates or
+  // dates outside the calendar, which change nothing.
   HRESULT put_Dates(VARIANT dates) override;
   HRESULT get_Values(VARIANT* values) override;
   // Sets the values of the first points, as many as both have; the other points keep theirs.

@@ -105,6 +105,16 @@ TEST_F(KestrixScriptRun, AModelEditedAfterItsFitStillNeedsFittingWhenReloaded) {
   EXPECT_DOUBLE_EQ(forecasts.Child("Item", LONG{0}).Get("Value").dblVal, expected);
 }
 
+TEST_F(KestrixScriptRun, FitSucceedsWhenOneSeriesGetsNoForecast) {
+  ScriptObject model = ScriptObject::Create("Kestrix.Model");
+  ScriptObject ibm = AddFilledSeries(model, "IBM", 60, 100);
+  ScriptObject gaps = AddFilledSeries(model, "Gaps", 60, 100);
+  gaps.Child("Points").Put("Values", ArrayOf(VT_R8, 0, std::vector<double>(60, kInf)));  // every value missing
+  model.Call("Fit");
+  EXPECT_GT(ibm.Child("Forecasts").Child("Item", LONG{0}).Get("Value").dblVal, 100);
+  EXPECT_EQ(gaps.Child("Forecasts").Child("Item", LONG{0}).Get("Value").dblVal, kInf);
+}
+
 TEST_F(KestrixScriptRun, TwoModelsWithTheSameSeriesNameStayIndependent) {
   const std::string first = FileIn(folder_, "first.kmf"), second = FileIn(folder_, "second.kmf");
   {
