@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <type_traits>
 
 namespace nvreg {
 
@@ -56,12 +57,10 @@ struct Connection {
 
 // One connection serves every thread of the process; each transaction holds this lock from its
 // BEGIN to its end, so no thread's failure can close or reopen the connection under another's
-// statements, and the last failure's text is read whole.
-// Never destroyed: a module's exit code may still reach the store.
-std::mutex& StoreMutex() {
-  static std::mutex* mutex = new std::mutex;
-  return *mutex;
-}
+// statements, and the last failure's text is read whole. Constant-initialised and trivially
+// destroyed: usable from any module's start-up and exit code.
+std::mutex storeMutex;
+static_assert(std::is_trivially_destructible_v<std::mutex>);
 
 // Built on first use, not at load: a module's own static objects (a driver's application object)
 // reach the store while the module is still being initialised.
@@ -235,7 +234,7 @@ std::string StorePath() {
 }
 
 std::string LastStoreError() {
-  std::lock_guard<std::mutex> guard(StoreMutex());
+  std::lock_guard<std::mutex> guard(storeMutex);
   return LastError();
 }
 
@@ -292,7 +291,7 @@ std::string_view Statement::Blob(int column) {
 }
 
 LONG Transact(bool write, const std::function<LONG(sqlite3*)>& body) {
-  std::lock_guard<std::mutex> guard(StoreMutex());
+  std::lock_guard<std::mutex> guard(storeMutex);
   sqlite3* db = nullptr;
   try {
     db = Connect(write);
