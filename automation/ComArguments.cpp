@@ -64,9 +64,9 @@ HRESULT ArrayArgument(const VARIANT& argument, std::initializer_list<VARTYPE> ki
   LONG lower = 0, upper = -1;
   if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper))) return E_INVALIDARG;
   const size_t count = upper >= lower ? static_cast<size_t>(static_cast<int64_t>(upper) - lower + 1) : 0;
+  values->resize(count);  // before the array is locked: a failure here must not leave it locked
   void* data = nullptr;
   if (FAILED(SafeArrayAccessData(array, &data))) return E_FAIL;
-  values->resize(count);
   for (size_t k = 0; k < count; ++k) {
     switch (kind) {
       case VT_R4:

@@ -5,13 +5,16 @@
 #include "DatedItemCache.h"
 #include "KestrixItems.h"
 #include "KestrixTables.h"
+#include "MemberGuard.h"
 #include "SeriesView.h"
 
 #include "ServerObject.h"
 
 namespace kestrix {
 
-class KestrixPoints : public DispatchImpl<IKestrixPoints, &PointsTable>, public SupportErrorInfo<IKestrixPoints> {
+class KestrixPoints : public DispatchImpl<IKestrixPoints, &PointsTable>,
+                      public SupportErrorInfo<IKestrixPoints>,
+                      MemberGuard<CLSID_KestrixPoints> {
  public:
   using Interfaces = InterfaceList<IKestrixPoints, IDispatch, ISupportErrorInfo>;
 
@@ -22,11 +25,12 @@ class KestrixPoints : public DispatchImpl<IKestrixPoints, &PointsTable>, public 
   HRESULT get_Item(VARIANT index, IDispatch** point) override;
   HRESULT get_Count(LONG* count) override;
   HRESULT get__NewEnum(IUnknown** enumerator) override;
+  // E_INVALIDARG for a date outside the calendar; S_OK whether or not the engine takes the point.
   HRESULT Add(DATE date, double value) override;
   HRESULT Remove(VARIANT index) override;
   HRESULT get_Dates(VARIANT* dates) override;
-  // Replaces every point by the dates given, with zero values; E_INVALIDARG for repeated or
-  // non-finite dates, which change nothing.
+  // Replaces every point by the dates given, with zero values; E_INVALIDARG for repeated dates or
+  // dates outside the calendar, which change nothing.
   HRESULT put_Dates(VARIANT dates) override;
   HRESULT get_Values(VARIANT* values) override;
   // Sets the values of the first points, as many as both have; the other points keep theirs.
@@ -41,7 +45,8 @@ class KestrixPoints : public DispatchImpl<IKestrixPoints, &PointsTable>, public 
 };
 
 class KestrixForecasts : public DispatchImpl<IKestrixForecasts, &ForecastsTable>,
-                         public SupportErrorInfo<IKestrixForecasts> {
+                         public SupportErrorInfo<IKestrixForecasts>,
+                         MemberGuard<CLSID_KestrixForecasts> {
  public:
   using Interfaces = InterfaceList<IKestrixForecasts, IDispatch, ISupportErrorInfo>;
 

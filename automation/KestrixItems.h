@@ -4,13 +4,16 @@
 #pragma once
 
 #include "KestrixTables.h"
+#include "MemberGuard.h"
 #include "SeriesView.h"
 
 #include "ServerObject.h"
 
 namespace kestrix {
 
-class KestrixPoint : public DispatchImpl<IKestrixPoint, &PointTable>, public SupportErrorInfo<IKestrixPoint> {
+class KestrixPoint : public DispatchImpl<IKestrixPoint, &PointTable>,
+                     public SupportErrorInfo<IKestrixPoint>,
+                     MemberGuard<CLSID_KestrixPoint> {
  public:
   using Interfaces = InterfaceList<IKestrixPoint, IDispatch, ISupportErrorInfo>;
 
@@ -34,7 +37,8 @@ class KestrixPoint : public DispatchImpl<IKestrixPoint, &PointTable>, public Sup
 };
 
 class KestrixForecast : public DispatchImpl<IKestrixForecast, &ForecastTable>,
-                        public SupportErrorInfo<IKestrixForecast> {
+                        public SupportErrorInfo<IKestrixForecast>,
+                        MemberGuard<CLSID_KestrixForecast> {
  public:
   using Interfaces = InterfaceList<IKestrixForecast, IDispatch, ISupportErrorInfo>;
 

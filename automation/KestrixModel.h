@@ -4,29 +4,37 @@
 
 #include "KestrixSeries.h"
 #include "KestrixTables.h"
+#include "MemberGuard.h"
 #include "SeriesView.h"
 
 #include "ServerObject.h"
 
 namespace kestrix {
 
-class KestrixEngine : public DispatchImpl<IKestrixEngine, &EngineTable>, public SupportErrorInfo<IKestrixEngine> {
+// The ProgID that the module registers for the model: the source of the model's error objects.
+inline constexpr char kModelProgId[] = "Kestrix.Model.1";
+
+class KestrixEngine : public DispatchImpl<IKestrixEngine, &EngineTable>,
+                      public SupportErrorInfo<IKestrixEngine>,
+                      MemberGuard<CLSID_KestrixEngine> {
  public:
   using Interfaces = InterfaceList<IKestrixEngine, IDispatch, ISupportErrorInfo>;
 
-  HRESULT get_Application(IDispatch** application) override { return HandOut<IKestrixEngine>(this, application); }
+  HRESULT get_Application(IDispatch** application) override;
   // The path of the calling program's file.
   HRESULT get_FullName(BSTR* appFullName) override;
   HRESULT get_Name(BSTR* appName) override;
-  HRESULT get_Parent(IDispatch** parent) override { return HandOut<IKestrixEngine>(this, parent); }
-  HRESULT put_Visible(LONG) override { return S_OK; }
+  HRESULT get_Parent(IDispatch** parent) override;
+  HRESULT put_Visible(LONG) override;
   HRESULT get_Visible(LONG* visibleFlag) override;
-  HRESULT Quit() override { return S_OK; }
+  HRESULT Quit() override;
   HRESULT get_MissingValue(double* value) override;
   HRESULT get_MissingDate(DATE* date) override;
 };
 
-class KestrixModel : public DispatchImpl<IKestrixModel, &ModelTable>, public SupportErrorInfo<IKestrixModel> {
+class KestrixModel : public DispatchImpl<IKestrixModel, &ModelTable>,
+                     public SupportErrorInfo<IKestrixModel>,
+                     MemberGuard<CLSID_KestrixModel> {
  public:
   using Interfaces = InterfaceList<IKestrixModel, IDispatch, ISupportErrorInfo>;
   static constexpr bool kAggregatable = true;

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<ClassEntry> Classes() {
   return {ClassOf<KestrixEngine>(CLSID_KestrixEngine, "Kestrix.Engine.1", "Kestrix.Engine", "KestrixEngine Class"),
-          ClassOf<KestrixModel>(CLSID_KestrixModel, "Kestrix.Model.1", "Kestrix.Model", "KestrixModel Class")};
+          ClassOf<KestrixModel>(CLSID_KestrixModel, kModelProgId, "Kestrix.Model", "KestrixModel Class")};
 }
 
 }  // namespace

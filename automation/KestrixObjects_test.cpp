@@ -142,6 +142,24 @@ TEST_F(KestrixObjects, AddTakesAnOptionalValueAndIgnoresTakenDates) {
   EXPECT_EQ(points_.Get("Count").lVal, 2);
 }
 
+TEST_F(KestrixObjects, DatesOutsideTheCalendarAreRefused) {
+  FillDays(2);
+  for (double outside : {1e9, 1e300, -1e7, 365000.0, -365000.0, kInf, std::nan("")}) {
+    EXPECT_EQ(Failure([&] { points_.Call("Add", Variant::Date(outside), 1.0); }), E_INVALIDARG) << outside;
+    EXPECT_EQ(Failure([&] {
+                points_.Put("Dates", ArrayOf(VT_DATE, 0, std::vector<double>{kFirstDay, outside}));
+              }),
+              E_INVALIDARG)
+        << outside;
+    EXPECT_EQ(Failure([&] { points_.Put("Dates", ArrayOf(VT_R8, 0, std::vector<double>{outside})); }), E_INVALIDARG)
+        << outside;
+  }
+  EXPECT_EQ(Dates(), (std::vector<double>{kFirstDay, kFirstDay + 1}));
+  points_.Call("Add", Variant::Date(-364999.5), 1.0);  // the calendar's first and last days are taken
+  points_.Call("Add", Variant::Date(364999.5), 2.0);
+  EXPECT_EQ(Dates(), (std::vector<double>{-364999.5, kFirstDay, kFirstDay + 1, 364999.5}));
+}
+
 TEST_F(KestrixObjects, MovingAPointKeepsItsValueAndNeverLosesIt) {
   FillDays(3);
   ScriptObject point = points_.Child("Item", LONG{2});

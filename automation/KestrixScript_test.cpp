@@ -83,6 +83,38 @@ TEST_F(KestrixScriptRun, FitSaveLoadAndUnload) {
   EXPECT_EQ(canUnload(), S_OK);
 }
 
+TEST_F(KestrixScriptRun, AModelEditedAfterItsFitStillNeedsFittingWhenReloaded) {
+  const std::string file = FileIn(folder_, "edited.kmf");
+  double expected = 0;
+  {
+    ScriptObject model = ScriptObject::Create("Kestrix.Model");
+    ScriptObject points = AddFilledSeries(model, "IBM", 60, 100).Child("Points");
+    model.Call("Fit");
+    points.Put("Values", ArrayOf(VT_R8, 0, Trend(60, 1100)));
+    EXPECT_EQ(model.Get("NeedFit").lVal, 1);
+    model.Call("Save", file);
+    model.Call("Fit");
+    expected = model.Child("Series").Child("Item", "IBM").Child("Forecasts").Child("Item", LONG{0}).Get("Value").dblVal;
+  }
+  ScriptObject model = ScriptObject::Create("Kestrix.Model");
+  model.Call("Load", file);
+  EXPECT_EQ(model.Get("NeedFit").lVal, 1);
+  ScriptObject forecasts = model.Child("Series").Child("Item", "IBM").Child("Forecasts");
+  forecasts.Call("Update");
+  EXPECT_EQ(model.Get("NeedFit").lVal, 0);
+  EXPECT_DOUBLE_EQ(forecasts.Child("Item", LONG{0}).Get("Value").dblVal, expected);
+}
+
+TEST_F(KestrixScriptRun, FitSucceedsWhenOneSeriesGetsNoForecast) {
+  ScriptObject model = ScriptObject::Create("Kestrix.Model");
+  ScriptObject ibm = AddFilledSeries(model, "IBM", 60, 100);
+  ScriptObject gaps = AddFilledSeries(model, "Gaps", 60, 100);
+  gaps.Child("Points").Put("Values", ArrayOf(VT_R8, 0, std::vector<double>(60, kInf)));  // every value missing
+  model.Call("Fit");
+  EXPECT_GT(ibm.Child("Forecasts").Child("Item", LONG{0}).Get("Value").dblVal, 100);
+  EXPECT_EQ(gaps.Child("Forecasts").Child("Item", LONG{0}).Get("Value").dblVal, kInf);
+}
+
 TEST_F(KestrixScriptRun, TwoModelsWithTheSameSeriesNameStayIndependent) {
   const std::string first = FileIn(folder_, "first.kmf"), second = FileIn(folder_, "second.kmf");
   {

@@ -20,25 +20,32 @@ void KestrixSeries::FinalRelease() {
   forecasts_ = nullptr;
 }
 
-HRESULT KestrixSeries::get_Name(BSTR* name) { return NewText(series_.name.c_str(), name); }
+HRESULT KestrixSeries::get_Name(BSTR* name) {
+  return Guard([&] { return NewText(series_.name.c_str(), name); });
+}
 
 HRESULT KestrixSeries::put_Name(BSTR name) {
-  KCEngine* engine = series_.Engine();
-  return engine && engine->SetSeriesName(series_.name.c_str(), TextOf(name).c_str()) ? S_OK : E_FAIL;
+  return Guard([&] {
+    KCEngine* engine = series_.Engine();
+    return engine && engine->SetSeriesName(series_.name.c_str(), TextOf(name).c_str()) ? S_OK : E_FAIL;
+  });
 }
 
 HRESULT KestrixSeries::get_Report(BSTR* report) {
-  KCEngine* engine = series_.Engine();
-  const char* text = engine ? engine->ModelInfo(series_.name.c_str()) : nullptr;
-  return text ? NewText(text, report) : E_FAIL;
+  return Guard([&] {
+    KCEngine* engine = series_.Engine();
+    const char* text = engine ? engine->ModelInfo(series_.name.c_str()) : nullptr;
+    return text ? NewText(text, report) : E_FAIL;
+  });
 }
 
 HRESULT KestrixSeries::get_Points(IDispatch** points) {
-  return points_ ? HandOut(static_cast<IKestrixPoints*>(points_.get()), points) : E_FAIL;
+  return Guard([&] { return points_ ? HandOut(static_cast<IKestrixPoints*>(points_.get()), points) : E_FAIL; });
 }
 
 HRESULT KestrixSeries::get_Forecasts(IDispatch** forecasts) {
-  return forecasts_ ? HandOut(static_cast<IKestrixForecasts*>(forecasts_.get()), forecasts) : E_FAIL;
+  return Guard(
+      [&] { return forecasts_ ? HandOut(static_cast<IKestrixForecasts*>(forecasts_.get()), forecasts) : E_FAIL; });
 }
 
 HRESULT KestrixSeriesPool::ResolveName(KCEngine& engine, const VARIANT& index, std::string* name) const {
@@ -65,51 +72,61 @@ HRESULT KestrixSeriesPool::Cached(const std::string& name, IDispatch** series) {
 }
 
 HRESULT KestrixSeriesPool::get_Item(VARIANT index, IDispatch** series) {
-  KCEngine* engine = Engine();
-  if (!engine) return E_FAIL;
-  std::string name;
-  if (const HRESULT hr = ResolveName(*engine, index, &name); FAILED(hr)) return hr;
-  return Cached(name, series);
+  return Guard([&] {
+    KCEngine* engine = Engine();
+    if (!engine) return E_FAIL;
+    std::string name;
+    if (const HRESULT hr = ResolveName(*engine, index, &name); FAILED(hr)) return hr;
+    return Cached(name, series);
+  });
 }
 
 HRESULT KestrixSeriesPool::get_Count(LONG* count) {
-  KCEngine* engine = Engine();
-  if (!engine) return E_FAIL;
-  if (!count) return E_POINTER;
-  *count = static_cast<LONG>(engine->SeriesCount());
-  return S_OK;
+  return Guard([&] {
+    KCEngine* engine = Engine();
+    if (!engine) return E_FAIL;
+    if (!count) return E_POINTER;
+    *count = static_cast<LONG>(engine->SeriesCount());
+    return S_OK;
+  });
 }
 
 HRESULT KestrixSeriesPool::Add(BSTR seriesName) {
-  KCEngine* engine = Engine();
-  if (!engine) return E_FAIL;
-  engine->AddSeries(TextOf(seriesName).c_str());
-  return S_OK;
+  return Guard([&] {
+    KCEngine* engine = Engine();
+    if (!engine) return E_FAIL;
+    engine->AddSeries(TextOf(seriesName).c_str());
+    return S_OK;
+  });
 }
 
 HRESULT KestrixSeriesPool::Remove(VARIANT index) {
-  KCEngine* engine = Engine();
-  if (!engine) return E_FAIL;
-  std::string name;
-  if (const HRESULT hr = ResolveName(*engine, index, &name); FAILED(hr)) return hr;
-  engine->DeleteSeries(name.c_str());
-  cache_.erase(name);
-  return S_OK;
+  return Guard([&] {
+    KCEngine* engine = Engine();
+    if (!engine) return E_FAIL;
+    std::string name;
+    if (const HRESULT hr = ResolveName(*engine, index, &name); FAILED(hr)) return hr;
+    engine->DeleteSeries(name.c_str());
+    cache_.erase(name);
+    return S_OK;
+  });
 }
 
 HRESULT KestrixSeriesPool::get__NewEnum(IUnknown** enumerator) {
-  KCEngine* engine = Engine();
-  if (!engine) return E_FAIL;
-  if (!enumerator) return E_POINTER;
-  const unsigned count = engine->SeriesCount();
-  std::vector<Variant> items(count);
-  for (unsigned i = 0; i < count; ++i) {
-    const char* name = engine->SeriesName(i);
-    ComPtr<IDispatch> series;
-    if (!name || FAILED(Cached(name, series.Put()))) return E_FAIL;
-    items[i] = Variant(series.get());
-  }
-  return CreateVariantEnumerator(items.data(), count, enumerator);
+  return Guard([&] {
+    KCEngine* engine = Engine();
+    if (!engine) return E_FAIL;
+    if (!enumerator) return E_POINTER;
+    const unsigned count = engine->SeriesCount();
+    std::vector<Variant> items(count);
+    for (unsigned i = 0; i < count; ++i) {
+      const char* name = engine->SeriesName(i);
+      ComPtr<IDispatch> series;
+      if (!name || FAILED(Cached(name, series.Put()))) return E_FAIL;
+      items[i] = Variant(series.get());
+    }
+    return CreateVariantEnumerator(items.data(), count, enumerator);
+  });
 }
 
 }  // namespace kestrix

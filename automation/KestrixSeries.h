@@ -5,6 +5,7 @@
 
 #include "KestrixCollections.h"
 #include "KestrixTables.h"
+#include "MemberGuard.h"
 #include "SeriesView.h"
 
 #include "ServerObject.h"
@@ -14,7 +15,9 @@
 
 namespace kestrix {
 
-class KestrixSeries : public DispatchImpl<IKestrixSeries, &SeriesTable>, public SupportErrorInfo<IKestrixSeries> {
+class KestrixSeries : public DispatchImpl<IKestrixSeries, &SeriesTable>,
+                      public SupportErrorInfo<IKestrixSeries>,
+                      MemberGuard<CLSID_KestrixSeries> {
  public:
   using Interfaces = InterfaceList<IKestrixSeries, IDispatch, ISupportErrorInfo>;
 
@@ -35,7 +38,8 @@ class KestrixSeries : public DispatchImpl<IKestrixSeries, &SeriesTable>, public 
 };
 
 class KestrixSeriesPool : public DispatchImpl<IKestrixSeriesPool, &SeriesPoolTable>,
-                          public SupportErrorInfo<IKestrixSeriesPool> {
+                          public SupportErrorInfo<IKestrixSeriesPool>,
+                          MemberGuard<CLSID_KestrixSeriesPool> {
  public:
   using Interfaces = InterfaceList<IKestrixSeriesPool, IDispatch, ISupportErrorInfo>;
 

@@ -21,9 +21,12 @@ if [ $# -eq 0 ] && [ "${SKIP_FUZZ:-0}" != 1 ]; then
   ctest --test-dir build-fuzz -L fuzz --output-on-failure --parallel "$(nproc)" || status=$?
 fi
 
-# Engine calls from several threads: the engine alone, built with ThreadSanitizer.
+# Calls from several threads, built with ThreadSanitizer: the engine alone, and models of the
+# automation server made through the COM layer and the registry store.
 if [ $# -eq 0 ] && [ "${SKIP_TSAN:-0}" != 1 ]; then
-  NV_BUILD_TARGET=engine_thread_test tools/build.sh build-tsan -DSANITIZE_THREAD=ON -DBUILD_GUI=OFF -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
-  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -R EngineThreads --output-on-failure || status=$?
+  for target in engine_thread_test kestrix_thread_test; do
+    NV_BUILD_TARGET=$target tools/build.sh build-tsan -DSANITIZE_THREAD=ON -DBUILD_GUI=OFF -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+  done
+  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -R 'EngineThreads|KestrixThreads' --output-on-failure || status=$?
 fi
 exit $status

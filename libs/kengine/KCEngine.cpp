@@ -9,6 +9,8 @@
 #include "KStatModel.h"
 #include "SeriesLookup.h"
 
+#include "NvUtil.h"
+
 namespace {
 
 // The library starts the engine as it loads.
@@ -19,6 +21,7 @@ namespace {
 void InitKestrixEngine() { StartEngine(); }
 double MissingValue() { return NoValue(); }
 double MissingDate() { return NoValue(); }
+bool IsCalendarDate(double date) { return IsValidDate(date); }
 
 KCEngine::KCEngine() : state_(std::make_unique<KEngineState>()) {
   KEngineScope scope(*state_);
@@ -31,6 +34,8 @@ KCEngine::~KCEngine() = default;
 void KCEngine::Touch() {
   needFit_ = true;
   changed_ = true;
+  // The top model's own flag is what the model file keeps: a reloaded model must still need fitting.
+  shell_->SetFitted(false);
 }
 
 const char* KCEngine::ModelName() {
@@ -54,7 +59,8 @@ const KBaseModel* KCEngine::FitModel() {
   for (int i = 0; i < shell_->NumOutputs() && !forecast; ++i)
     forecast = shell_->GetOutput(i) && shell_->GetOutput(i)->NumForecasts() > 0;
   needFit_ = !(forecast && shell_->IsFitted());
-  return needFit_ ? nullptr : shell_;
+  // A series that got no forecast (its values all missing, say) does not take the others' away.
+  return forecast ? shell_ : nullptr;
 }
 
 bool KCEngine::ModelNeedToFit() { return needFit_; }

@@ -9,7 +9,6 @@
 #include "SeriesLookup.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace {
@@ -60,7 +59,7 @@ bool KCEngine::SetValue(const char* series, double date, double value) {
 bool KCEngine::AddPoint(const char* series, double date, double value) {
   KEngineScope scope(*state_);
   KChannel* channel = FindSeries(*shell_, series);
-  if (!channel || channel->HasDate(date) || !std::isfinite(date)) return false;
+  if (!channel || !IsCalendarDate(date) || channel->HasDate(date)) return false;
   // Forecasts from the new point on are out of date; they would also hold its row.
   if (channel->NumForecasts() > 0 && date >= channel->FirstForecastDate()) channel->ClearForecasts();
   if (!channel->InsertPoint(date, value, NoValue(), NoValue())) return false;
@@ -97,8 +96,8 @@ const double* KCEngine::Values(const char* series) {
 bool KCEngine::Fill(const char* series, const double* dates, const double* values, unsigned count) {
   KEngineScope scope(*state_);
   KChannel* channel = FindSeries(*shell_, series);
-  if (!channel || (count > 0 && !dates)) return false;
-  // Dates ascending, each value staying with its date; a repeated or non-finite date refuses all.
+  if (!channel || (count > 0 && !dates) || !std::all_of(dates, dates + count, IsCalendarDate)) return false;
+  // Dates ascending, each value staying with its date; a repeated date refuses all.
   std::vector<unsigned> order(count);
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(), [&](unsigned a, unsigned b) { return dates[a] < dates[b]; });
@@ -106,7 +105,7 @@ bool KCEngine::Fill(const char* series, const double* dates, const double* value
   for (unsigned k = 0; k < count; ++k) {
     sortedDates[k] = dates[order[k]];
     if (values) sortedValues[k] = values[order[k]];
-    if (!std::isfinite(sortedDates[k]) || (k > 0 && sortedDates[k] == sortedDates[k - 1])) return false;
+    if (k > 0 && sortedDates[k] == sortedDates[k - 1]) return false;
   }
   channel->ClearValues();
   if (count > 0 &&

@@ -83,7 +83,10 @@ TEST(KCEngine, Points) {
   EXPECT_TRUE(engine.AddPoint("IBM", kFirstDay + 2, 12));
   EXPECT_TRUE(engine.AddPoint("IBM", kFirstDay, 10));
   EXPECT_FALSE(engine.AddPoint("IBM", kFirstDay, 99));  // taken: the old value stays
-  EXPECT_FALSE(engine.AddPoint("IBM", kInf, 1));
+  for (double outside : {kInf, std::nan(""), 365000.0, -365000.0, 1e9, -1e7})
+    EXPECT_FALSE(engine.AddPoint("IBM", outside, 1));
+  EXPECT_TRUE(IsCalendarDate(364999.5));
+  EXPECT_TRUE(IsCalendarDate(-364999.5));
   EXPECT_FALSE(engine.AddPoint("MSFT", kFirstDay, 1));
   ASSERT_EQ(engine.PointsCount("IBM"), 2u);
   EXPECT_EQ(engine.Date("IBM", 0), kFirstDay);
@@ -103,7 +106,7 @@ TEST(KCEngine, Points) {
   EXPECT_EQ(Column(engine.Dates("IBM"), 1), (std::vector<double>{kFirstDay + 2}));
 }
 
-TEST(KCEngine, FillSortsAndRefusesRepeatedOrNonFiniteDates) {
+TEST(KCEngine, FillSortsAndRefusesRepeatedOrOutOfCalendarDates) {
   KCEngine engine;
   ASSERT_TRUE(engine.AddSeries("IBM"));
   ASSERT_TRUE(engine.AddPoint("IBM", 1, 1));
@@ -114,7 +117,7 @@ TEST(KCEngine, FillSortsAndRefusesRepeatedOrNonFiniteDates) {
 
   struct Case {
     std::vector<double> dates;
-  } refused[] = {{{5, 6, 5}}, {{5, kInf}}, {{std::nan(""), 5}}, {{-kInf}}};
+  } refused[] = {{{5, 6, 5}}, {{5, kInf}}, {{std::nan(""), 5}}, {{-kInf}}, {{5, 365000}}, {{-365000, 5}}, {{1e300}}};
   for (const Case& c : refused) {
     EXPECT_FALSE(engine.Fill("IBM", c.dates.data(), nullptr, static_cast<unsigned>(c.dates.size())));
     EXPECT_EQ(Column(engine.Dates("IBM"), 3), (std::vector<double>{10, 20, 30}));
@@ -173,6 +176,23 @@ TEST(KCEngine, FitGivesForecastsWithinTheirLimits) {
   EXPECT_FALSE(engine.UpdateForecast("Empty"));
 }
 
+// A series whose values are all missing gets no forecast; the others still get theirs.
+TEST(KCEngine, FitSucceedsWhenSomeSeriesGetForecasts) {
+  KCEngine engine;
+  FillIbm(engine, 60);
+  ASSERT_TRUE(engine.AddSeries("Gaps"));
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(engine.AddPoint("Gaps", kFirstDay + i, MissingValue()));
+  EXPECT_NE(engine.FitModel(), nullptr);
+  EXPECT_TRUE(engine.IsForecastAt("IBM", engine.ForecastDate("IBM", 0)));
+  EXPECT_FALSE(engine.IsForecastAt("Gaps", engine.ForecastDate("Gaps", 0)));
+  EXPECT_TRUE(engine.ModelNeedToFit());  // "Gaps" still lacks its forecast
+
+  KCEngine nothing;
+  ASSERT_TRUE(nothing.AddSeries("Gaps"));
+  ASSERT_TRUE(nothing.AddPoint("Gaps", kFirstDay, MissingValue()));
+  EXPECT_EQ(nothing.FitModel(), nullptr);
+}
+
 TEST(KCEngine, SaveAndLoadWholeFiles) {
   const std::string path = FilePath("ibm.kmf");
   KCEngine first;
@@ -192,6 +212,40 @@ TEST(KCEngine, SaveAndLoadWholeFiles) {
   ASSERT_EQ(second.SeriesCount(), 1u);
   EXPECT_EQ(Column(second.Dates("IBM"), 40), Column(first.Dates("IBM"), 40));
   EXPECT_EQ(Column(second.Values("IBM"), 40), Column(first.Values("IBM"), 40));
+}
+
+// Whether a model needs fitting is kept in its file: a model changed after its fit, or never
+// fitted, needs fitting after a reload too, and an update then fits it on the data as they stand.
+TEST(KCEngine, NeedingAFitSurvivesSaveAndLoad) {
+  const std::string edited = FilePath("edited.kmf"), unfitted = FilePath("unfitted.kmf");
+  {
+    KCEngine engine;
+    FillIbm(engine, 60);
+    ASSERT_NE(engine.FitModel(), nullptr);
+    ASSERT_TRUE(engine.SetValue("IBM", kFirstDay + 59, 1200));
+    ASSERT_TRUE(engine.Save(edited.c_str()));
+    KCEngine never;
+    FillIbm(never, 60);
+    ASSERT_TRUE(never.Save(unfitted.c_str()));
+  }
+  KCEngine fresh;  // the same data, fitted in memory: what the reloaded models must forecast
+  FillIbm(fresh, 60);
+  ASSERT_TRUE(fresh.SetValue("IBM", kFirstDay + 59, 1200));
+  ASSERT_NE(fresh.FitModel(), nullptr);
+  const double expected = fresh.ForecastValue("IBM", fresh.ForecastDate("IBM", 0));
+
+  KCEngine reloaded;
+  ASSERT_TRUE(reloaded.Load(edited.c_str()));
+  EXPECT_TRUE(reloaded.ModelNeedToFit());
+  ASSERT_TRUE(reloaded.UpdateForecast("IBM"));
+  EXPECT_FALSE(reloaded.ModelNeedToFit());
+  EXPECT_DOUBLE_EQ(reloaded.ForecastValue("IBM", reloaded.ForecastDate("IBM", 0)), expected);
+
+  KCEngine never;
+  ASSERT_TRUE(never.Load(unfitted.c_str()));
+  EXPECT_TRUE(never.ModelNeedToFit());
+  EXPECT_TRUE(never.UpdateForecast("IBM"));
+  EXPECT_GT(never.ForecastLength("IBM"), 0u);
 }
 
 TEST(KCEngine, TwoModelsWithTheSameSeriesNameStayIndependent) {

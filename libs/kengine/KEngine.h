@@ -20,6 +20,8 @@ class KBaseModel;
 KENGINE_API void InitKestrixEngine();
 KENGINE_API double MissingValue();
 KENGINE_API double MissingDate();
+// Whether a point may have this date: a day of the calendar, strictly between -365000 and 365000.
+KENGINE_API bool IsCalendarDate(double date);
 
 class KENGINE_API KCEngine {
  public:
@@ -34,7 +36,8 @@ class KENGINE_API KCEngine {
   bool SetModelName(const char* name);
   // Calculates the whole model; the fitted top model, or null when no series got a forecast.
   const KBaseModel* FitModel();
-  // Whether data or settings changed since the last successful fit.
+  // Whether data or settings changed since the last successful fit; also while a series that has
+  // observations got no forecast from it.
   bool ModelNeedToFit();
   // Whether anything changed since the last load or save.
   bool HasChanges();
@@ -62,14 +65,14 @@ class KENGINE_API KCEngine {
   bool IsPointAt(const char* series, double date);
   double Value(const char* series, double date);
   bool SetValue(const char* series, double date, double value);
-  // False when the date is taken or not finite.
+  // False when the date is taken or not a calendar date.
   bool AddPoint(const char* series, double date, double value);
   bool DeletePoint(const char* series, double date);
   // PointsCount elements, or null without a series or points.
   const double* Dates(const char* series);
   const double* Values(const char* series);
   // Replaces all points by count points (values null: zero values). Unsorted dates are sorted with
-  // their values; duplicate or non-finite dates are refused (false) and change nothing.
+  // their values; duplicate dates, or dates not of the calendar, are refused (false) and change nothing.
   bool Fill(const char* series, const double* dates, const double* values, unsigned count);
 
   // ---- forecasts ----
@@ -90,7 +93,8 @@ class KENGINE_API KCEngine {
   bool UpdateForecast(const char* series);
 
  private:
-  // Marks data or settings changed.
+  // Marks data or settings changed, also in the top model, so that a saved file still needs fitting.
+  // Runs inside the engine scope of the change.
   void Touch();
 
   std::unique_ptr<KEngineState> state_;

@@ -188,10 +188,18 @@ HRESULT ReportError(REFCLSID clsid, const char* description, REFIID iid, HRESULT
   try {
     std::string source;
     if (FAILED(ProgIDFromCLSID(clsid, &source))) source = GuidToText(clsid);
+    return ReportErrorFrom(source.c_str(), description, iid, hr);
+  } catch (...) {
+    return hr;
+  }
+}
+
+HRESULT ReportErrorFrom(const char* source, const char* description, REFIID iid, HRESULT hr) {
+  try {
     ComPtr<ICreateErrorInfo> create;
     if (FAILED(CreateErrorInfo(create.Put()))) return hr;
     create->SetGUID(iid);
-    create->SetSource(Bstr(source).get());
+    create->SetSource(Bstr(source ? source : "").get());
     create->SetDescription(Bstr(description ? description : "").get());
     ComPtr<IErrorInfo> info;
     if (SUCCEEDED(create.As(&info))) SetErrorInfo(0, info.get());

@@ -195,6 +195,7 @@ HRESULT DispatchTable::Invoke(IDispatch* self, DISPID id, WORD flags, DISPPARAMS
   VariantInit(&value);
   if (SUCCEEDED(hr)) {
     if (m->result != VT_VARIANT) value.vt = m->result;
+    SetErrorInfo(0, nullptr);  // what the member reports, or nothing; never an older failure
     try {
       hr = m->invoke(self, args, &value);
     } catch (const std::bad_alloc&) {

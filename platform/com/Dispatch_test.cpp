@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -272,6 +273,31 @@ TEST_F(ComInvoke, ErrorObjectsStayOnTheirThread) {
   EXPECT_EQ(description.Utf8(), "No point at that date");
   // An error object left at thread end is released (LeakSanitizer would report it otherwise).
   std::thread([] { ReportError(kSeriesClass, "left behind"); }).join();
+}
+
+TEST(ComGuardMember, TurnsExceptionsIntoResultsAndClearsOlderErrors) {
+  struct Case {
+    const char* what;
+    std::function<HRESULT()> body;
+    HRESULT expected;
+    const char* description;  // of the error object left, or null for none
+  } cases[] = {
+      {"a result", [] { return S_FALSE; }, S_FALSE, nullptr},
+      {"memory", []() -> HRESULT { throw std::bad_alloc(); }, E_OUTOFMEMORY, nullptr},
+      {"another exception", []() -> HRESULT { throw std::runtime_error("x"); }, E_FAIL, "Unexpected failure"},
+      {"anything thrown", []() -> HRESULT { throw 7; }, E_FAIL, "Unexpected failure"},
+      {"an error of its own", [] { return ReportError(kSeriesClass, "own"); }, DISP_E_EXCEPTION, "own"},
+  };
+  for (const Case& c : cases) {
+    ReportErrorFrom("older", "left unread");
+    EXPECT_EQ(GuardMember(kSeriesClass, c.body), c.expected) << c.what;
+    ComPtr<IErrorInfo> left;
+    ASSERT_EQ(GetErrorInfo(0, left.Put()), c.description ? S_OK : S_FALSE) << c.what;
+    if (!c.description) continue;
+    Bstr description;
+    left->GetDescription(description.Out());
+    EXPECT_EQ(description.Utf8(), c.description) << c.what;
+  }
 }
 
 TEST_F(ComInvoke, EnumeratorCopiesTheItems) {

@@ -98,7 +98,6 @@ LONG Remove(HKEY parent, const ScriptKey& script) {
     for (const auto& [name, text] : script.values) {
       if ((error = RemoveValue(key.get(), name, text)) != ERROR_SUCCESS) return error;
     }
-    if (script.removal == ScriptKey::Removal::Kept) return ERROR_SUCCESS;
     KeyInfo info;
     if ((error = RegQueryInfoKey(key.get(), &info)) != ERROR_SUCCESS) return error;
     if (info.subKeys || info.values) return ERROR_SUCCESS;

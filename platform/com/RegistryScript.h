@@ -1,7 +1,8 @@
 // Registration scripts: the keys and values a server writes below a registry root, and their
 // removal. Unregistration removes only what the script wrote: a value only while it still holds the
-// script's data, a key only when nothing else is left in it, and never a kept key, so keys shared
-// with other programs (a ProgID that a document type also uses) keep their other contents.
+// script's data, a key only when nothing else is left in it, so keys shared with other programs
+// (a ProgID that a document type also uses, "CLSID" and "TypeLib" holding other servers) keep their
+// other contents, and the keys that registration created go once they are empty again.
 #pragma once
 
 #include "ComTypes.h"
@@ -17,7 +18,6 @@ namespace nvcom {
 struct ScriptKey {
   enum class Removal {
     Normal,       // written, and removed when the script leaves it empty
-    Kept,         // never removed (the shared "CLSID" and "TypeLib" keys)
     ForceRemove,  // deleted with everything below it before it is written again
   };
 

@@ -93,7 +93,7 @@ std::vector<ScriptKey> ClassScript(const ClassEntry& entry, const std::string& m
       .Add(Key("Programmable"))
       .Add(Key("InprocServer32").Default(moduleFile).Value("ThreadingModel", entry.threadingModel));
   if (libid) classKey.Add(Key("TypeLib").Default(GuidToText(*libid)));
-  keys.push_back(Key("CLSID", ScriptKey::Removal::Kept).Add(std::move(classKey)));
+  keys.push_back(Key("CLSID").Add(std::move(classKey)));
   return keys;
 }
 
@@ -105,7 +105,7 @@ std::vector<ScriptKey> TypeLibraryScript(const TypeLibrary& library, const std::
       .Add(Key("0").Add(Key("linux64").Default(moduleFile)))
       .Add(Key("FLAGS").Default("0"))
       .Add(Key("HELPDIR").Default(folder));
-  return {Key("TypeLib", ScriptKey::Removal::Kept).Add(Key(GuidToText(library.libid)).Add(std::move(versionKey)))};
+  return {Key("TypeLib").Add(Key(GuidToText(library.libid)).Add(std::move(versionKey)))};
 }
 
 std::vector<ScriptKey> ServerModule::Script(const std::string& moduleFile) const {

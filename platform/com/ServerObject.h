@@ -15,6 +15,7 @@
 #include "DispatchTable.h"
 #include "Interfaces.h"
 
+#include <new>
 #include <tuple>
 
 namespace nvcom {
@@ -83,6 +84,24 @@ class DispatchImpl : public I {
 // and returns hr, by default DISP_E_EXCEPTION.
 NV_COM_API HRESULT ReportError(REFCLSID clsid, const char* description, REFIID iid = IID_NULL,
                                HRESULT hr = DISP_E_EXCEPTION);
+// The same with the source given, for a caller that knows it without asking the registry.
+NV_COM_API HRESULT ReportErrorFrom(const char* source, const char* description, REFIID iid = IID_NULL,
+                                   HRESULT hr = DISP_E_EXCEPTION);
+
+// Runs the body of a COM member: the thread's error object is cleared first, so that a failure never
+// carries an older, unread one, and no exception leaves: memory gives E_OUTOFMEMORY, any other
+// exception E_FAIL with an error object of clsid.
+template <class Body>
+HRESULT GuardMember(REFCLSID clsid, Body&& body) noexcept {
+  SetErrorInfo(0, nullptr);
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return ReportError(clsid, "Unexpected failure", IID_NULL, E_FAIL);
+  }
+}
 
 template <class T>
 class ComObject final : public T {

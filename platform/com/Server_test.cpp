@@ -58,6 +58,7 @@ TEST_F(ComRegistration, UnregistrationKeepsWhatOthersWrote) {
   WriteClassesRoot("NvComTest.Series", "FriendlyTypeName", "Series document");
   WriteClassesRoot("NvComTest.Engine", "", "Engine document");  // another writer changed the description
   WriteClassesRoot("CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32", "", "/other.so");
+  WriteClassesRoot("TypeLib\\{00000000-1111-2222-3333-555555555555}\\1.0", "", "Other library");
   ASSERT_EQ(RunRegSvr("-u"), 0);
   EXPECT_FALSE(ExistsInClassesRoot("NvComTest.Series.1"));
   EXPECT_FALSE(ExistsInClassesRoot("NvComTest.Series\\CLSID"));
@@ -69,12 +70,20 @@ TEST_F(ComRegistration, UnregistrationKeepsWhatOthersWrote) {
   EXPECT_FALSE(ExistsInClassesRoot("CLSID\\" + GuidToText(kSeriesClass)));
   EXPECT_FALSE(ExistsInClassesRoot("CLSID\\" + GuidToText(kEngineClass)));
   EXPECT_TRUE(ExistsInClassesRoot("CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32"));
-  EXPECT_TRUE(ExistsInClassesRoot("TypeLib"));
+  EXPECT_EQ(ReadClassesRoot("TypeLib\\{00000000-1111-2222-3333-555555555555}\\1.0"), "Other library");
   EXPECT_FALSE(ExistsInClassesRoot("TypeLib\\" + GuidToText(kLibId)));
   // Unregistering twice is no error; creation now fails cleanly.
   EXPECT_EQ(RunRegSvr("-u"), 0);
   ComPtr<IUnknown> object;
   EXPECT_EQ(CoCreateInstance(kSeriesClass, nullptr, CLSCTX_ALL, IID_IUnknown, object.PutVoid()), REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(ComRegistration, UnregistrationRemovesEveryKeyItCreated) {
+  ASSERT_EQ(RunRegSvr("-u"), 0);
+  nvreg::KeyInfo root;
+  ASSERT_EQ(nvreg::RegQueryInfoKey(nvreg::HKEY_CLASSES_ROOT, &root), nvreg::ERROR_SUCCESS);
+  EXPECT_EQ(root.subKeys, 0u);  // not even an empty "CLSID" or "TypeLib"
+  EXPECT_EQ(root.values, 0u);
 }
 
 TEST_F(ComRegistration, ProgramReportsModulesThatCannotRegister) {

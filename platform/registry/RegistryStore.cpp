@@ -60,9 +60,14 @@ int64_t FindChild(sqlite3* db, int64_t parent, std::string_view name) {
   return find.Bind(1, parent).Bind(2, name).Step() ? find.Int(0) : 0;
 }
 
-LONG NewHandle(int64_t id, REGSAM access, HKEY* result) {
-  *result = new (std::nothrow) KeyHandle{id, access, detail::OpenStorePath()};
-  return *result ? ERROR_SUCCESS : ERROR_OUTOFMEMORY;
+// A handle to the key id of the store at storePath (taken inside the transaction that found it).
+LONG NewHandle(int64_t id, REGSAM access, std::string storePath, HKEY* result) {
+  try {
+    *result = new KeyHandle{id, access, std::move(storePath)};
+    return ERROR_SUCCESS;
+  } catch (const std::bad_alloc&) {
+    return ERROR_OUTOFMEMORY;
+  }
 }
 
 // Copies a name with its terminator into a caller buffer of *length characters.
@@ -134,15 +139,17 @@ LONG RegOpenKeyEx(HKEY key, const char* subKey, DWORD, REGSAM access, HKEY* resu
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   int64_t id = 0;
+  std::string storePath;
   const LONG code = Transact(false, [&](sqlite3* db) {
     id = KeyIdOf(db, key, 0);
+    storePath = detail::OpenStorePath();
     for (std::string_view name : SplitSubKey(subKey)) {
       id = FindChild(db, id, name);
       if (!id) return ERROR_FILE_NOT_FOUND;
     }
     return ERROR_SUCCESS;
   });
-  return code == ERROR_SUCCESS ? NewHandle(id, access, result) : code;
+  return code == ERROR_SUCCESS ? NewHandle(id, access, std::move(storePath), result) : code;
 }
 
 LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, const char*, DWORD, REGSAM access, const void*, HKEY* result,
@@ -151,8 +158,10 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, const char*, DWORD, REG
   *result = nullptr;
   int64_t id = 0;
   bool created = false;
+  std::string storePath;
   const LONG code = Transact(true, [&](sqlite3* db) {
     id = KeyIdOf(db, key, KEY_CREATE_SUB_KEY);
+    storePath = detail::OpenStorePath();
     Statement insert(db, "INSERT INTO keys(parent, name) VALUES (?, ?)");
     for (std::string_view name : SplitSubKey(subKey)) {
       if (const int64_t child = FindChild(db, id, name)) {
@@ -168,7 +177,7 @@ LONG RegCreateKeyEx(HKEY key, const char* subKey, DWORD, const char*, DWORD, REG
   });
   if (code != ERROR_SUCCESS) return code;
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-  return NewHandle(id, access, result);
+  return NewHandle(id, access, std::move(storePath), result);
 }
 
 LONG RegCloseKey(HKEY key) {

@@ -8,7 +8,8 @@
 // A damaged or foreign file makes every call fail with ERROR_BADDB and is never modified.
 //
 // Calls return Win32 error codes (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, ERROR_MORE_DATA, ...).
-// Handles are not thread-safe; the suite uses them from one thread.
+// Calls may come from several threads at once and run one after the other; a handle is used by one
+// thread at a time.
 #pragma once
 
 #include <cstdint>

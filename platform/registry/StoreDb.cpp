@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <set>
+#include <type_traits>
 
 namespace nvreg {
 
@@ -52,6 +54,13 @@ struct Connection {
     failed = false;
   }
 };
+
+// One connection serves every thread of the process; each transaction holds this lock from its
+// BEGIN to its end, so no thread's failure can close or reopen the connection under another's
+// statements, and the last failure's text is read whole. Constant-initialised and trivially
+// destroyed: usable from any module's start-up and exit code.
+std::mutex storeMutex;
+static_assert(std::is_trivially_destructible_v<std::mutex>);
 
 // Built on first use, not at load: a module's own static objects (a driver's application object)
 // reach the store while the module is still being initialised.
@@ -224,7 +233,10 @@ std::string StorePath() {
   return DefaultStorePath();
 }
 
-std::string LastStoreError() { return LastError(); }
+std::string LastStoreError() {
+  std::lock_guard<std::mutex> guard(storeMutex);
+  return LastError();
+}
 
 namespace detail {
 
@@ -279,6 +291,7 @@ std::string_view Statement::Blob(int column) {
 }
 
 LONG Transact(bool write, const std::function<LONG(sqlite3*)>& body) {
+  std::lock_guard<std::mutex> guard(storeMutex);
   sqlite3* db = nullptr;
   try {
     db = Connect(write);

@@ -43,10 +43,11 @@ class Statement {
 
 // Runs body in one transaction on the current store file and returns what it returns, or the code
 // of the failure that ended it. A read on a store without a file sees the empty store; a write
-// creates the file first.
+// creates the file first. Transactions of all threads run one after the other; a body must not
+// start another.
 LONG Transact(bool write, const std::function<LONG(sqlite3*)>& body);
 
-// The path of the store that the last transaction used; handles remember it.
+// The path of the store of the running transaction (only inside a body); handles remember it.
 const std::string& OpenStorePath();
 
 // Fixed ids of the root keys: the predefined handle's low bits + 1.
