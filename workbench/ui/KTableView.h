@@ -26,6 +26,7 @@ class KTableView : public VSpreadView {
   Q_OBJECT
 
  public:
+  static constexpr int kEditCopy = 57634;
   static constexpr int kEditPaste = 57637;
   static constexpr int kEditUndo = 57643;
   static constexpr int kEditRedo = 57644;
@@ -34,6 +35,7 @@ class KTableView : public VSpreadView {
   static constexpr int kScrollHead = 32803;
   static constexpr int kExportCsv = 32951;
   static constexpr int kExportText = 32955;
+  static constexpr int kFilePrint = 57607;
 
   // state: the engine state of the model file (null: the current one); modelId: a statistical model.
   KTableView(KEngineState* state, std::uint64_t modelId, QWidget* parent = nullptr);
@@ -54,6 +56,15 @@ class KTableView : public VSpreadView {
   bool OnCommand(int id) override;
   CommandState OnUpdateCommand(int id) const override;
   void OnEditPaste();
+  // The selected cells (the active cell when none) on the clipboard as the grid shows them: cells
+  // separated by tabs, each row ending in a line feed. SelectionText gives the same text.
+  void OnEditCopy();
+  QString SelectionText() const;
+  // Asks for a printer and prints the whole table.
+  void OnFilePrint();
+  // The context menu of the grid's editing and row commands at a point of the screen; it stays
+  // open until the user picks an entry or dismisses it.
+  void ShowContextMenu(const QPoint& globalPos);
   void OnEditUndo();
   void OnEditRedo();
   void OnNewObservation();
@@ -128,6 +139,7 @@ class KTableView : public VSpreadView {
   // stored the typed text.
   void SetNumberAfterEdit(int row, int col, double value);
   void MarkModified();
+  void InstallContextMenu();
   // The first row of the forecast block, found by its top line; past the last row when none.
   int FindForecastBlock() const;
   // The input's dates and values into the observation rows, without numbering them.
