@@ -82,7 +82,7 @@ void CChartView::OnInitialUpdate() {
   d_->window = new QChartView(d_->pending.release(), this);
   d_->window->setObjectName("FirstImpressionChart");
   d_->window->setRenderHint(QPainter::Antialiasing);
-  d_->window->setGeometry(rect());
+  d_->window->setGeometry(contentsRect());
   d_->window->show();
 }
 
@@ -115,7 +115,8 @@ void CChartView::changeEvent(QEvent* event) {
 void CChartView::OnSize(int cx, int cy) {
   if (!d_->window || d_->resizing || cx == 0 || cy == 0) return;
   d_->resizing = true;
-  d_->window->setGeometry(0, 0, cx, cy);
+  // The margins are the derived view's room for its own controls (the time scroll bar).
+  d_->window->setGeometry(contentsRect());
   d_->resizing = false;
 }
 

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,39 @@ TEST_F(WorkbenchViewsTest, ChartShowsHistoryAndForecastZoomsScrollsAndSaves) {
   const QImage back(QString::fromStdString(indexed.string()));
   ASSERT_FALSE(back.isNull());
   EXPECT_EQ(back.pixelColor(10, 10), colours.pixelColor(10, 10));
+}
+
+TEST_F(WorkbenchViewsTest, TheTimeScrollBarTakesTheMouseAndTheKeys) {
+  ViewsTestModel model("Rates");
+  KChartView view(model.state, model.stat->GetId());
+  view.resize(800, 480);
+  view.show();
+  view.OnInitialUpdate();
+  QApplication::processEvents();
+  QScrollBar* bar = view.ScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  // The chart leaves the bar uncovered: what lies under the mouse there is the bar.
+  EXPECT_EQ(view.childAt(bar->geometry().center()), bar);
+  EXPECT_FALSE(view.GetChartWindow()->geometry().intersects(bar->geometry()));
+  EXPECT_EQ(bar->geometry().bottom(), view.height() - 1);
+
+  // A click on the track left of the box pages back.
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 3, bar->height() / 2));
+  EXPECT_EQ(view.Position(), 92);
+
+  view.setFocus();
+  const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Left, 91},   {Qt::Key_Right, 92}, {Qt::Key_PageUp, 72},
+                                          {Qt::Key_PageDown, 92}, {Qt::Key_Home, 20},  {Qt::Key_Left, 20},
+                                          {Qt::Key_End, 112},     {Qt::Key_Right, 112}};
+  for (const auto& [key, position] : keys) {
+    QTest::keyClick(&view, key);
+    EXPECT_EQ(view.Position(), position) << QKeySequence(key).toString().toStdString();
+    EXPECT_EQ(bar->value(), position);
+  }
+  // A click on the chart gives the view the keys.
+  view.clearFocus();
+  QTest::mouseClick(view.GetChartWindow()->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+  EXPECT_TRUE(view.hasFocus());
 }
 
 TEST_F(WorkbenchViewsTest, ChartWithoutStatisticalModelStaysAsItWas) {
