@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -47,6 +49,23 @@ std::vector<QPointF> PointsOf(KChartView& view, const QColor& colour) {
   }
   std::sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
   return points;
+}
+
+// What a chart shows: its axes' ranges and labels, and each line's name and points.
+QStringList Picture(KChartView& view) {
+  QStringList picture;
+  QChart& chart = *view.GetChartWindow()->chart();
+  for (QAbstractAxis* axis : chart.axes()) {
+    if (auto* values = qobject_cast<QValueAxis*>(axis))
+      picture << QString("values %1..%2/%3").arg(values->min()).arg(values->max()).arg(values->tickCount());
+    if (auto* dates = qobject_cast<QCategoryAxis*>(axis)) picture << dates->categoriesLabels().join(",");
+  }
+  for (QAbstractSeries* series : chart.series()) {
+    QString line = series->name() + ":";
+    for (const QPointF& p : static_cast<QLineSeries*>(series)->points()) line += QString(" %1,%2").arg(p.x()).arg(p.y());
+    picture << line;
+  }
+  return picture;
 }
 
 uint32_t PixelOffset(const std::filesystem::path& bmp) {
@@ -164,6 +183,29 @@ TEST_F(WorkbenchViewsTest, TheTimeScrollBarTakesTheMouseAndTheKeys) {
   view.clearFocus();
   QTest::mouseClick(view.GetChartWindow()->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
   EXPECT_TRUE(view.hasFocus());
+}
+
+TEST_F(WorkbenchViewsTest, AfterZoomingOutAndBackInTheChartIsDrawnAsNew) {
+  ViewsTestModel model("Rates");
+  KChartView zoomed(model.state, model.stat->GetId()), fresh(model.state, model.stat->GetId());
+  for (KChartView* view : {&zoomed, &fresh}) {
+    view->resize(800, 480);
+    view->show();
+    view->OnInitialUpdate();
+    QApplication::processEvents();
+  }
+  for (int command : {KChartView::kCommandZoomOut, KChartView::kCommandZoomOut, KChartView::kCommandZoomIn,
+                      KChartView::kCommandZoomIn}) {
+    zoomed.OnCommand(command);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(zoomed.Visible(), 20);
+  EXPECT_EQ(Picture(zoomed), Picture(fresh));
+  // The forecast's last date is labelled.
+  auto* dates = qobject_cast<QCategoryAxis*>(zoomed.GetChartWindow()->chart()->axes(Qt::Horizontal).first());
+  ASSERT_TRUE(dates);
+  ASSERT_FALSE(dates->categoriesLabels().isEmpty());
+  EXPECT_EQ(dates->endValue(dates->categoriesLabels().last()), 19);
 }
 
 TEST_F(WorkbenchViewsTest, ChartWithoutStatisticalModelStaysAsItWas) {
