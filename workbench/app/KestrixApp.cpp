@@ -255,6 +255,7 @@ bool KestrixApp::SaveShell(const char* path) {
   topModel_->SetModified(false);
   AddToRecentFileList(path);
   ShowProgress(false);
+  RefreshAllViews();
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CProgressWindow;
 class KDocument;
@@ -114,6 +115,21 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   void EndTopModel();
   // Closes the documents whose model no longer exists.
   void CloseVanishedDocuments();
+  // Where each open document's model sits in the top model's tree, by sub-model positions.
+  struct ModelPlace {
+    int type;
+    std::uint64_t id;
+    std::vector<int> path;
+    std::string title;  // the model's kind ("ARIMA")
+    int tab;
+    bool active;
+  };
+  std::vector<ModelPlace> OpenModelPlaces();
+  // A calculation replaces sub-models by new ones with new ids: a document of a replaced model
+  // reopens on the model that now sits in its place (same title), on the same tab.
+  void FollowReplacedModels(const std::vector<ModelPlace>& places);
+  // The title names the model as it is now, and every open view shows it again.
+  void RefreshAllViews();
   void RefreshTopDocuments();
   void ExpandTree();
   KDocument* TreeDocument() const;

@@ -44,6 +44,27 @@ int InputModelPosition(KShellModel& top, std::uint64_t id) {
   return -1;
 }
 
+// The sub-model positions from root down to the first model with that id (depth first); false when
+// there is none.
+bool FindPath(const KBaseModel& root, std::uint64_t id, std::vector<int>& path) {
+  if (root.GetId() == id) return true;
+  for (int i = 0; i < root.NumModels(); ++i) {
+    const KBaseModel* child = root.GetModel(i);
+    if (!child) continue;
+    path.push_back(i);
+    if (FindPath(*child, id, path)) return true;
+    path.pop_back();
+  }
+  return false;
+}
+
+KBaseModel* ModelAt(KBaseModel& root, const std::vector<int>& path) {
+  KBaseModel* model = &root;
+  for (int i : path)
+    if (!(model = i < model->NumModels() ? model->GetModel(i) : nullptr)) return nullptr;
+  return model;
+}
+
 }  // namespace
 
 void KestrixApp::RegisterCommands() {
@@ -119,6 +140,41 @@ void KestrixApp::CloseVanishedDocuments() {
       RemoveDocument(document->GetType(), document->GetID());
 }
 
+std::vector<KestrixApp::ModelPlace> KestrixApp::OpenModelPlaces() {
+  std::vector<ModelPlace> places;
+  VIdDocument* active = ActiveDocument();
+  for (VIdDocument* document : Documents()) {
+    const KBaseModel* model = FindModel(document->GetID());
+    if (!model || !topModel_) continue;
+    ModelPlace place{document->GetType(), document->GetID(), {}, model->Title() ? model->Title() : "", -1,
+                     document == active};
+    if (auto* kdoc = dynamic_cast<KDocument*>(document)) place.tab = kdoc->ActiveTab();
+    if (FindPath(*topModel_, place.id, place.path)) places.push_back(std::move(place));
+  }
+  return places;
+}
+
+void KestrixApp::FollowReplacedModels(const std::vector<ModelPlace>& places) {
+  VIdDocument* toActivate = nullptr;
+  for (const ModelPlace& place : places) {
+    if (FindModel(place.id) || !FindDocument(place.type, place.id)) continue;
+    const KBaseModel* now = ModelAt(*topModel_, place.path);
+    if (!now || place.title != (now->Title() ? now->Title() : "") || FindDocument(place.type, now->GetId())) continue;
+    RemoveDocument(place.type, place.id);
+    VIdDocument* reopened = AddDocument(place.type, now->GetId());
+    if (!reopened) continue;
+    if (auto* kdoc = dynamic_cast<KDocument*>(reopened); kdoc && place.tab >= 0) kdoc->ActivateTab(place.tab);
+    if (place.active) toActivate = reopened;
+  }
+  if (toActivate) ShowDocument(toActivate->GetType(), toActivate->GetID());
+}
+
+void KestrixApp::RefreshAllViews() {
+  if (!topModel_) return;
+  SetShellName(topModel_->GetName());
+  UpdateAllDocuments();
+}
+
 void KestrixApp::OnNewSeries() {
   if (!topModel_) return;
   KChannel* series = SourceSeries(topModel_->AddSeries());
@@ -161,7 +217,8 @@ void KestrixApp::OnSeriesName() {
   for (int i = 0; i < topModel_->NumInputs(); ++i)
     if (KChannel* input = topModel_->GetInput(i); input && input->GetName() && name == input->GetName()) return;
   if (!series->SetName(name.c_str())) return;
-  UpdateAllDocumentsWithID(model->GetId());
+  // The tree, the top model's pages and the series' own views all name it.
+  RefreshAllViews();
 }
 
 void KestrixApp::OnModelName() {
@@ -169,7 +226,7 @@ void KestrixApp::OnModelName() {
   std::string name = topModel_->GetName() ? topModel_->GetName() : "";
   if (!namePrompt_(kModelNameCaption, kModelNamePrompt, name)) return;
   topModel_->SetName(name.c_str());
-  SetShellName(topModel_->GetName());
+  RefreshAllViews();
 }
 
 void KestrixApp::OnCalculate() {
@@ -178,14 +235,16 @@ void KestrixApp::OnCalculate() {
   ShowProgress(true);
   SetProgress(50, 100);
   SetProgressMessage(kSearchingBestModel);
+  const std::vector<ModelPlace> places = OpenModelPlaces();
   topModel_->SetFitted(false);
   topModel_->Calculate();
   if (!topModel_->IsFitted()) {
     ShowProgress(false);
     Message(kCannotFindBestModel, MessageIcon::Stop);
   }
+  FollowReplacedModels(places);
   CloseVanishedDocuments();
-  UpdateAllDocuments();
+  RefreshAllViews();
   ShowProgress(false);
 }
 

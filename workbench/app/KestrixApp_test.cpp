@@ -7,6 +7,13 @@
 #include "KMainFrame.h"
 #include "KShellModel.h"
 #include "KestrixAppFixture.h"
+#include "KChartView.h"
+#include "KDescriptView.h"
+#include "KShellDoc.h"
+#include "KShellView.h"
+#include "KStatModel.h"
+#include "ModelViewTabs.h"
+#include "ShellTestSeries.h"
 #include "KestrixCommands.h"
 #include "NvDataManagerModule.h"
 #include "ProgressWindow.h"
@@ -19,6 +26,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextBrowser>
+#include <QTreeWidgetItem>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +36,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The first view of that class among the document's.
+template <class View>
+View* FindView(VIdDocument* document) {
+  if (document)
+    for (VView* view : document->Views())
+      if (auto* found = dynamic_cast<View*>(view)) return found;
+  return nullptr;
+}
 
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -78,6 +96,55 @@ TEST_F(KestrixAppTest, StartsWithTheModelMaximisedAndTheTreeDockedLeft) {
   Run(ID_VIEW_MODEL_TREE);
   EXPECT_TRUE(app->FindDocument(0, top));
   nvtest::SaveArtifact(*app->MainFrameWindow(), "kestrix_start.png");
+}
+
+TEST_F(KestrixAppTest, OpenViewsFollowTheModelAfterCalculateAndRenames) {
+  RegisterModelViewTabs([this](std::uint64_t id, int tab) { return app && app->ShowModelView(id, tab); });
+  Start();
+  KShellModel& top = *app->TopModel();
+  ASSERT_TRUE(AddGeneratedSeries(top, 1, 60));
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  // The ARIMA part of the series' chain, open on its chart.
+  const std::uint64_t arima = top.GetModel(2)->GetModel(0)->GetId();
+  ASSERT_STREQ(FindModel(arima)->Title(), "ARIMA");
+  ASSERT_TRUE(app->ShowModelView(arima, 1));
+  KChartView* chart = FindView<KChartView>(app->FindDocument(1, arima));
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->ForecastCount(), 3);
+
+  // A longer forecast and a new calculation: the ARIMA is a new model with a new id.
+  auto* input = dynamic_cast<KStatModel*>(top.GetModel(0)->GetModel(0));
+  input->SetForeLen(12);
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  const std::uint64_t newArima = top.GetModel(2)->GetModel(0)->GetId();
+  ASSERT_NE(newArima, arima);
+  VIdDocument* reopened = app->FindDocument(1, newArima);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(app->ActiveDocument(), reopened);
+  EXPECT_EQ(dynamic_cast<KDocument*>(reopened)->ActiveTab(), 1);
+  chart = FindView<KChartView>(reopened);
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->ForecastCount(), 12);
+
+  // Renames reach the title, the tree's items and the top model's overview page at once.
+  auto* tree = dynamic_cast<KShellDoc*>(app->FindDocument(0, app->TopId()));
+  ASSERT_TRUE(tree && tree->View());
+  ASSERT_TRUE(app->ShowModelView(app->TopId(), 0));
+  KDescriptView* overview = FindView<KDescriptView>(app->FindDocument(1, app->TopId()));
+  ASSERT_TRUE(overview);
+  names = {"Rates"};
+  ASSERT_TRUE(Run(ID_MODEL_NAME));
+  EXPECT_EQ(app->MainFrameWindow()->windowTitle(), "Kestrix - Rates");
+  EXPECT_EQ(tree->View()->topLevelItem(0)->text(0), "Rates");
+  QApplication::processEvents();
+  EXPECT_TRUE(overview->Browser()->toPlainText().contains("Rates"));
+
+  ASSERT_TRUE(app->ShowModelView(input->GetId(), 0));
+  names = {"Euro rate"};
+  ASSERT_TRUE(Run(ID_SERIES_NAME));
+  QTreeWidgetItem* seriesItem = tree->View()->topLevelItem(0)->child(0);
+  ASSERT_TRUE(seriesItem);
+  EXPECT_EQ(seriesItem->text(0), "Euro rate");
 }
 
 TEST_F(KestrixAppTest, SplashAndTipWithoutAutomation) {
