@@ -9,7 +9,7 @@
 #include "KLogo.h"
 #include "KMainFrame.h"
 #include "KModelDoc.h"
-#include "KModelView.h"
+#include "ModelTabViews.h"
 #include "KShellDoc.h"
 #include "KShellModel.h"
 #include "KTableDoc.h"
@@ -339,10 +339,15 @@ void KestrixApp::RegisterTemplates() {
       [] { return std::make_unique<KShellDoc>(); }, [] { return std::make_unique<KModelDoc>(); },
       [] { return std::make_unique<KTableDoc>(); }, [] { return std::make_unique<KTableDoc>(); },
       [] { return std::make_unique<KDocument>(); }, [] { return std::make_unique<KDocument>(); }};
-  const auto modelView = [](VIdDocument& document) -> QWidget* {
-    auto* view = new KModelView;
-    document.AddView(view);
-    return view;
+  // The chart and description documents show the views of the model frame's tabs, on their own.
+  const auto tabView = [](ModelTabKind kind) {
+    return [kind](VIdDocument& document) -> QWidget* {
+      auto* owner = dynamic_cast<KDocument*>(&document);
+      if (!owner) return nullptr;
+      QWidget* view = CreateModelTabView(kind, *owner, nullptr);
+      if (auto* attached = dynamic_cast<VView*>(view)) document.AddView(attached);
+      return view;
+    };
   };
   const std::function<QWidget*(VIdDocument&)> clients[] = {
       [this](VIdDocument& document) -> QWidget* {
@@ -352,8 +357,8 @@ void KestrixApp::RegisterTemplates() {
       CreateModelFrameClient,
       CreateTableViewClient,
       CreateHistoryViewClient,
-      modelView,
-      modelView};
+      tabView(ModelTabKind::kChart),
+      tabView(ModelTabKind::kDescription)};
   for (int type = 0; type < static_cast<int>(std::size(kTemplates)); ++type) {
     AddDocTemplate(std::make_unique<VDocTemplate>(kTemplates[type].docString, documents[type]));
     VTemplateWindows windows;

@@ -9,6 +9,7 @@
 #include "KestrixAppFixture.h"
 #include "KChartView.h"
 #include "KDescriptView.h"
+#include "KModelView.h"
 #include "KShellDoc.h"
 #include "KShellView.h"
 #include "KStatModel.h"
@@ -263,6 +264,30 @@ TEST_F(KestrixAppTest, LayoutSurvivesSaveAndReopen) {
   EXPECT_EQ(frame->NormalGeometry(), QRect(20, 30, 320, 240));
   EXPECT_TRUE(frame->isMaximized());
   EXPECT_EQ(app->RecentFiles().Files().front(), path.string());
+}
+
+TEST_F(KestrixAppTest, ChartAndDescriptionDocumentsReopenWithTheirViews) {
+  RegisterModelViewTabs([this](std::uint64_t id, int tab) { return app && app->ShowModelView(id, tab); });
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 1, 60));
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  const std::uint64_t series = InputModelId(0);
+  ASSERT_TRUE(app->AddDocument(4, series));
+  ASSERT_TRUE(app->AddDocument(5, series));
+  const fs::path path = nvtest::TestFolder() / "chart-and-description.kmf";
+  shellPrompts.paths = {path.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  ASSERT_TRUE(app->CloseShell());
+
+  ASSERT_TRUE(app->OpenDocumentFile(path.string().c_str()));
+  KChartView* chart = FindView<KChartView>(app->FindDocument(4, series));
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->HistoryCount(), 60);
+  KDescriptView* description = FindView<KDescriptView>(app->FindDocument(5, series));
+  ASSERT_TRUE(description);
+  QApplication::processEvents();
+  EXPECT_FALSE(description->Browser()->toPlainText().isEmpty());
+  EXPECT_FALSE(FindView<KModelView>(app->FindDocument(4, series)));
 }
 
 TEST_F(KestrixAppTest, AFileWithoutLayoutOpensWithTheModelMaximisedAndTheTreeLeft) {
