@@ -290,6 +290,34 @@ TEST_F(KestrixAppTest, ChartAndDescriptionDocumentsReopenWithTheirViews) {
   EXPECT_FALSE(FindView<KModelView>(app->FindDocument(4, series)));
 }
 
+TEST_F(KestrixAppTest, ATreeSavedWithACollapsedSeriesSelectedReopensCollapsed) {
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 1, 60));
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  const std::uint64_t series = InputModelId(0);
+  auto* tree = dynamic_cast<KShellDoc*>(app->FindDocument(0, app->TopId()));
+  ASSERT_TRUE(tree && tree->View());
+  QTreeWidgetItem* item = tree->View()->topLevelItem(0)->child(0);
+  ASSERT_TRUE(item && item->childCount() > 0);
+  tree->View()->setCurrentItem(item);
+  item->setExpanded(false);
+  app->ShowDocument(0, app->TopId());
+  ASSERT_EQ(app->ActiveId(), series);
+  const fs::path path = nvtest::TestFolder() / "collapsed.kmf";
+  shellPrompts.paths = {path.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  ASSERT_TRUE(app->CloseShell());
+
+  ASSERT_TRUE(app->OpenDocumentFile(path.string().c_str()));
+  tree = dynamic_cast<KShellDoc*>(app->FindDocument(0, app->TopId()));
+  ASSERT_TRUE(tree && tree->View());
+  QTreeWidgetItem* selected = tree->View()->currentItem();
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(tree->ActiveModelId(), series);
+  EXPECT_FALSE(selected->isExpanded());
+  EXPECT_FALSE(tree->View()->topLevelItem(0)->isExpanded());
+}
+
 TEST_F(KestrixAppTest, AFileWithoutLayoutOpensWithTheModelMaximisedAndTheTreeLeft) {
   Start();
   const fs::path path = nvtest::TestFolder() / "engine.kmf";
