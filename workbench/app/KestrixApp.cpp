@@ -37,7 +37,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <atomic>
+#include <chrono>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -144,6 +147,8 @@ int KestrixApp::ExitInstance() {
 }
 
 bool KestrixApp::OnIdle(long count) {
+  // The views would read the model while the worker changes it.
+  if (working_) return false;
   const bool more = VIdDocShell::OnIdle(count);
   if (count == 0) commands_->Update();
   if (const char* status = GetLastErrorText(); status && progress_) SetProgressMessage(status);
@@ -205,9 +210,7 @@ bool KestrixApp::LoadShell(const char* path) {
   // A shell that cannot start loads nothing, and says so.
   if (!InitShell()) return false;
   WaitCursor wait;
-  ShowProgress(true);
-  SetProgress(50, 100);
-  SetProgressMessage(kLoadingModel);
+  BeginProgress(kLoadingModel);
   if (!topModel_->LoadFile(path)) {
     ShowProgress(false);
     // Nothing of the file stays: the shell starts over with a new model and no file.
@@ -235,9 +238,7 @@ void KestrixApp::StartEmptyShell() {
 
 bool KestrixApp::SaveShell(const char* path) {
   WaitCursor wait;
-  ShowProgress(true);
-  SetProgress(50, 100);
-  SetProgressMessage(kSavingModel);
+  BeginProgress(kSavingModel);
   KFolderStore* store = GetFolderStore();
   KFolder record("18446744073709551615");
   SaveLayout(*record.GetFolder("Layout"));
@@ -329,6 +330,51 @@ int KestrixApp::SetProgress(int position, int range) {
 
 void KestrixApp::SetProgressMessage(const char* text) {
   if (progress_ && progress_->IsCreated()) progress_->SetText("%s", text ? text : "");
+}
+
+void KestrixApp::BeginProgress(const char* text) {
+  ShowProgress(true);
+  SetProgressMessage(text);
+  SetProgress(50, 100);
+  if (progress_) progress_->repaint();
+}
+
+bool KestrixApp::RunWithProgress(const std::function<void()>& work) {
+  if (progress_ && progress_->IsCancelled()) return false;
+  if (!engineState_ || !engineScope_) {
+    work();
+    return true;
+  }
+  std::atomic<bool> done{false};
+  working_ = true;
+  // The engine is the worker's until it ends: this thread gives up its scope (and the engine lock).
+  engineScope_.reset();
+  std::thread worker([&] {
+    {
+      KEngineScope scope(*engineState_);
+      try {
+        work();
+      } catch (...) {  // the engine logs its own failures; nothing may end the program here
+      }
+    }
+    done = true;
+  });
+  bool told = false;
+  while (!done) {
+    if (progress_) {
+      progress_->PumpMessages(true);
+      if (progress_->IsCancelled() && !told) {
+        told = true;
+        SetProgressMessage(kCalculationGoesOn);
+        progress_->repaint();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  worker.join();
+  engineScope_ = std::make_unique<KEngineScope>(*engineState_);
+  working_ = false;
+  return true;
 }
 
 // ---- set-up ----

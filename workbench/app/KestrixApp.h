@@ -103,6 +103,12 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   void WriteProfileText(const char* section, const char* entry, const char* value) override;
 
  private:
+  // Shows the progress window at 50 of 100 with text, painted before the caller's work begins.
+  void BeginProgress(const char* text);
+  // Runs work on a worker thread while the progress window keeps painting; the engine is left to
+  // it until it ends. Cancel before the work began: it does not run (false). Cancel during it: the
+  // window says that the work goes on to its end.
+  bool RunWithProgress(const std::function<void()>& work);
   void RegisterTemplates();
   void RegisterCommands();
   bool LoadModules();
@@ -168,6 +174,7 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   NamePrompt namePrompt_;
   TipHook tipHook_;
   std::function<bool(const std::string&)> openHelp_;
+  bool working_ = false;  // a worker thread has the engine
   bool modulesLoaded_ = false;
   bool splashShown_ = false;
 };

@@ -232,12 +232,17 @@ void KestrixApp::OnModelName() {
 void KestrixApp::OnCalculate() {
   if (!topModel_) return;
   WaitCursor wait;
-  ShowProgress(true);
-  SetProgress(50, 100);
-  SetProgressMessage(kSearchingBestModel);
+  BeginProgress(kSearchingBestModel);
   const std::vector<ModelPlace> places = OpenModelPlaces();
-  topModel_->SetFitted(false);
-  topModel_->Calculate();
+  KShellModel& top = *topModel_;
+  const bool ran = RunWithProgress([&top] {
+    top.SetFitted(false);
+    top.Calculate();
+  });
+  if (!ran) {  // cancelled before it began: the model stays as it was
+    ShowProgress(false);
+    return;
+  }
   if (!topModel_->IsFitted()) {
     ShowProgress(false);
     Message(kCannotFindBestModel, MessageIcon::Stop);
@@ -251,8 +256,7 @@ void KestrixApp::OnCalculate() {
 void KestrixApp::OnUpdate() {
   if (!topModel_) return;
   WaitCursor wait;
-  ShowProgress(true);
-  SetProgressMessage(kUpdatingForecasts);
+  BeginProgress(kUpdatingForecasts);
   bool updated = false;
   try {
     updated = topModel_->Update();

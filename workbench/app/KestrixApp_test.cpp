@@ -26,7 +26,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QTreeWidgetItem>
 
@@ -37,6 +39,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The ids of the model and all its parts, depth first.
+std::vector<std::uint64_t> ModelIds(const KBaseModel& model) {
+  std::vector<std::uint64_t> ids{model.GetId()};
+  for (int i = 0; i < model.NumModels(); ++i)
+    if (const KBaseModel* part = model.GetModel(i)) {
+      const auto below = ModelIds(*part);
+      ids.insert(ids.end(), below.begin(), below.end());
+    }
+  return ids;
+}
 
 // The first view of that class among the document's.
 template <class View>
@@ -146,6 +159,50 @@ TEST_F(KestrixAppTest, OpenViewsFollowTheModelAfterCalculateAndRenames) {
   QTreeWidgetItem* seriesItem = tree->View()->topLevelItem(0)->child(0);
   ASSERT_TRUE(seriesItem);
   EXPECT_EQ(seriesItem->text(0), "Euro rate");
+}
+
+// Records the texts of the progress window's label each time it is painted.
+struct PaintedProgressTexts : QObject {
+  PaintedProgressTexts() { qApp->installEventFilter(this); }
+  ~PaintedProgressTexts() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->objectName() == "message")
+      if (auto* label = qobject_cast<QLabel*>(watched)) texts << label->text();
+    return false;
+  }
+  QStringList texts;
+};
+
+TEST_F(KestrixAppTest, TheProgressTextIsPaintedBeforeALongCalculation) {
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 2, 120));
+  PaintedProgressTexts painted;
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  EXPECT_TRUE(app->TopModel()->IsFitted());
+  EXPECT_TRUE(painted.texts.contains("Searching for the best model...")) << painted.texts.join("|").toStdString();
+  EXPECT_FALSE(app->ProgressWindow());
+
+  // Saving shows its text too.
+  painted.texts.clear();
+  shellPrompts.paths = {(nvtest::TestFolder() / "progress.kmf").string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  EXPECT_TRUE(painted.texts.contains("Saving model. Please wait...")) << painted.texts.join("|").toStdString();
+}
+
+TEST_F(KestrixAppTest, CancelBeforeTheCalculationBeginsLeavesTheModelAsItWas) {
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 1, 60));
+  const std::vector<std::uint64_t> before = ModelIds(*app->TopModel());
+  bool cancelled = false;
+  QTimer::singleShot(0, [this, &cancelled] {
+    if (CProgressWindow* progress = app->ProgressWindow()) progress->OnCancel();
+    cancelled = app->ProgressWindow() != nullptr;
+  });
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(ModelIds(*app->TopModel()), before);  // a calculation makes its parts anew
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_FALSE(app->ProgressWindow());
 }
 
 TEST_F(KestrixAppTest, SplashAndTipWithoutAutomation) {
