@@ -17,6 +17,7 @@
 #include "KestrixScreen.h"
 #include "KestrixStrings.h"
 #include "MainFrameBars.h"
+#include "ModelFileProblem.h"
 #include "ModuleLoading.h"
 #include "NvDataManagerModule.h"
 #include "Profile.h"
@@ -211,11 +212,13 @@ bool KestrixApp::LoadShell(const char* path) {
   if (!InitShell()) return false;
   WaitCursor wait;
   BeginProgress(kLoadingModel);
+  SetLastErrorText(nullptr);
   if (!topModel_->LoadFile(path)) {
+    const std::string reason = LoadProblem(path, GetLastErrorText());
     ShowProgress(false);
     // Nothing of the file stays: the shell starts over with a new model and no file.
     StartEmptyShell();
-    Message(kCannotLoadModel, MessageIcon::Exclamation);
+    Message(ModelFileMessage(kCannotLoadModel, path, reason), MessageIcon::Exclamation);
     return false;
   }
   topModel_->SetModified(false);
@@ -239,6 +242,7 @@ void KestrixApp::StartEmptyShell() {
 bool KestrixApp::SaveShell(const char* path) {
   WaitCursor wait;
   BeginProgress(kSavingModel);
+  SetLastErrorText(nullptr);
   KFolderStore* store = GetFolderStore();
   KFolder record("18446744073709551615");
   SaveLayout(*record.GetFolder("Layout"));
@@ -249,8 +253,9 @@ bool KestrixApp::SaveShell(const char* path) {
   if (saved && !staged)
     saved = store->Save(kLayoutRecordId, &record) && store->BeginSave(nullptr) && store->CommitSave();
   if (!saved) {
+    const std::string reason = SaveProblem(path, GetLastErrorText());
     ShowProgress(false);
-    Message(kCannotSaveModel, MessageIcon::Exclamation);
+    Message(ModelFileMessage(kCannotSaveModel, path, reason), MessageIcon::Exclamation);
     return false;
   }
   topModel_->SetModified(false);

@@ -231,6 +231,10 @@ void KestrixApp::OnModelName() {
 
 void KestrixApp::OnCalculate() {
   if (!topModel_) return;
+  if (topModel_->NumInputs() == 0) {
+    Message(kNothingToCalculate, MessageIcon::Information);
+    return;
+  }
   WaitCursor wait;
   BeginProgress(kSearchingBestModel);
   const std::vector<ModelPlace> places = OpenModelPlaces();

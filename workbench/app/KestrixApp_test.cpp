@@ -402,7 +402,8 @@ TEST_F(KestrixAppTest, AFileThatFailsToLoadIsNeverWritten) {
   std::ofstream(path, std::ios::binary) << "not a model file at all";
   const std::string before = FileBytes(path);
   EXPECT_FALSE(app->OpenDocumentFile(path.string().c_str()));
-  EXPECT_EQ(messages.texts, std::vector<std::string>{"Cannot load model"});
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"Cannot load model\n\n\"" + path.string() +
+                                                     "\"\nThe file is not a Kestrix model file, or it is damaged."});
   EXPECT_TRUE(app->GetPathName().empty());
   EXPECT_TRUE(app->IsShellInitialized());
   EXPECT_TRUE(app->FindDocument(1, app->TopId()));
@@ -423,11 +424,36 @@ TEST_F(KestrixAppTest, OpeningAMissingFileCreatesNothing) {
   for (const fs::path& path : {folder / "gone.kmf", folder / "no folder" / "gone.kmf"}) {
     messages.texts.clear();
     EXPECT_FALSE(app->OpenDocumentFile(path.string().c_str())) << path;
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"Cannot load model"}) << path;
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{"Cannot load model\n\n\"" + path.string() + "\"\nThe file does not exist."})
+        << path;
     EXPECT_FALSE(fs::exists(path)) << path;
     EXPECT_TRUE(app->GetPathName().empty());
     EXPECT_TRUE(app->FindDocument(1, app->TopId()));
   }
+}
+
+TEST_F(KestrixAppTest, ASaveThatFailsNamesTheFileAndWhy) {
+  Start();
+  Run(ID_MODEL_NEW_SERIES);
+  const fs::path path = nvtest::TestFolder() / "no folder" / "rates.kmf";
+  shellPrompts.paths = {path.string()};
+  EXPECT_FALSE(Run(ID_FILE_SAVE) && !app->GetPathName().empty());
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0], "Cannot save model\n\n\"" + path.string() + "\"\nThe folder " +
+                                   path.parent_path().string() + " does not exist.");
+  EXPECT_TRUE(app->IsShellModified());
+}
+
+TEST_F(KestrixAppTest, CalculatingAModelWithoutSeriesSaysSoAndChangesNothing) {
+  Start();
+  ASSERT_EQ(app->TopModel()->NumInputs(), 0);
+  const std::vector<std::uint64_t> before = ModelIds(*app->TopModel());
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0].rfind("There is nothing to calculate", 0), 0u);
+  EXPECT_FALSE(app->IsShellModified());
+  EXPECT_EQ(ModelIds(*app->TopModel()), before);
 }
 
 TEST_F(KestrixAppTest, AtMostTenModelDocumentsStayOpen) {
