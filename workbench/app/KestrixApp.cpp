@@ -17,6 +17,7 @@
 #include "KestrixScreen.h"
 #include "KestrixStrings.h"
 #include "MainFrameBars.h"
+#include "CommandLine.h"
 #include "ModelFileProblem.h"
 #include "ModuleLoading.h"
 #include "NvDataManagerModule.h"
@@ -35,10 +36,12 @@
 #include "VSpreadView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -98,15 +101,17 @@ KestrixApp::~KestrixApp() {
 }
 
 bool KestrixApp::InitInstance(const QStringList& arguments) {
-  bool showSplash = true;
-  QString fileToOpen;
-  for (const QString& argument : arguments.mid(1)) {
-    const QString flag = argument.toLower();
-    if (flag == "/embedding" || flag == "-embedding" || flag == "/automation" || flag == "-automation")
-      showSplash = false;
-    else
-      fileToOpen = argument;  // paths here may start with a slash
+  std::vector<std::string> words;
+  for (const QString& argument : arguments.mid(1)) words.push_back(argument.toLocal8Bit().toStdString());
+  const CommandLine line = ParseCommandLine(words, QDir::currentPath().toLocal8Bit().toStdString());
+  if (line.showUsage) {
+    std::fputs(UsageText(kAppName).c_str(), stdout);
+    std::fflush(stdout);
+    startExitCode_ = line.usageExitCode;
+    return false;
   }
+  const bool showSplash = !line.automation;
+  const QString fileToOpen = QString::fromLocal8Bit(line.file.c_str());
   InitKGridDLL();
   SetRegistryKey("Norvale\\Kestrix\\Shell\\Version 1.0");
   SetProfileName("Standard MFC settings");

@@ -49,7 +49,11 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   // Start-up: registry key, templates, main window, splash (not with /Embedding or /Automation),
   // modules, file type, then a new model or the file named on the command line. False when the
   // program should end.
+  // An option other than those two prints the usage text and ends the program (false) with
+  // StartExitCode.
   bool InitInstance(const QStringList& arguments);
+  // The exit code of a start that returned false: 1 when the start failed, else the usage's.
+  int StartExitCode() const { return startExitCode_; }
   // Closes every server of the data manager; the exit code.
   int ExitInstance();
   bool OnIdle(long count) override;
@@ -114,6 +118,8 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   bool LoadModules();
   void ShowTipOfTheDay(bool atStartup);
   void OpenHelp();
+  // The help file beside the program; empty when there is none (the help commands are disabled).
+  std::string HelpFile() const;
   void ShowAbout();
   void PrintSetup();
   // Resets the shell to a new, untitled model (after a load that failed half-way).
@@ -174,6 +180,7 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   NamePrompt namePrompt_;
   TipHook tipHook_;
   std::function<bool(const std::string&)> openHelp_;
+  int startExitCode_ = 1;
   bool working_ = false;  // a worker thread has the engine
   bool modulesLoaded_ = false;
   bool splashShown_ = false;

@@ -81,7 +81,7 @@ void KestrixApp::RegisterCommands() {
       ID_FILE_PRINT_SETUP, [this] { PrintSetup(); }, always);
   for (int id : {ID_HELP_INDEX, ID_HELP_FINDER, ID_HELP_USING, ID_HELP})
     OnCommand(
-        id, [this] { OpenHelp(); }, always);
+        id, [this] { OpenHelp(); }, [this](VCmdUI& ui) { ui.enabled = !HelpFile().empty(); });
   OnCommand(
       ID_MODEL_NEW_SERIES, [this] { OnNewSeries(); }, initialized);
   OnCommand(
@@ -284,16 +284,21 @@ void KestrixApp::ShowTipOfTheDay(bool atStartup) {
   if (tipHook_) tipHook_(mainFrame_.get(), atStartup);
 }
 
-void KestrixApp::OpenHelp() {
+std::string KestrixApp::HelpFile() const {
   for (const char* name : {"Kestrix.html", "Kestrix.chm", "Kestrix.pdf"}) {
     const std::string path = programFolder_ + name;
-    if (!QFileInfo(QString::fromStdString(path)).isFile()) continue;
-    if (openHelp_)
-      openHelp_(path);
-    else
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-    return;
+    if (QFileInfo(QString::fromStdString(path)).isFile()) return path;
   }
+  return {};
+}
+
+void KestrixApp::OpenHelp() {
+  const std::string path = HelpFile();
+  if (path.empty()) return;
+  if (openHelp_)
+    openHelp_(path);
+  else
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void KestrixApp::ShowAbout() {

@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 #include <QTextBrowser>
 #include <QTreeWidgetItem>
@@ -234,11 +235,43 @@ TEST_F(KestrixAppTest, StartsWithoutADataManagerAndStillNamesThings) {
     opened.push_back(file);
     return true;
   });
-  Run(ID_HELP);
+  // Without one the help entries are disabled, F1 included.
+  app->Commands().Update();
+  for (int id : {ID_HELP, ID_HELP_INDEX, ID_HELP_FINDER, ID_HELP_USING}) EXPECT_FALSE(Enabled(id)) << id;
+  QApplication::setActiveWindow(app->MainFrameWindow());
+  QTest::keyClick(app->MainFrameWindow(), Qt::Key_F1);
+  QApplication::processEvents();
   EXPECT_TRUE(opened.empty());
   std::ofstream(program / "Kestrix.html") << "<html></html>";
+  app->Commands().Update();
+  EXPECT_TRUE(Enabled(ID_HELP_INDEX));
+  QTest::keyClick(app->MainFrameWindow(), Qt::Key_F1);
+  QApplication::processEvents();
   Run(ID_HELP_INDEX);
-  EXPECT_EQ(opened, std::vector<std::string>{(program / "Kestrix.html").string()});
+  EXPECT_EQ(opened, std::vector<std::string>(2, (program / "Kestrix.html").string()));
+}
+
+TEST_F(KestrixAppTest, UnknownOptionsGetTheUsageAndRelativeFilesBecomeAbsolute) {
+  app = std::make_unique<KestrixApp>(nvtest::ProgramFolder().string());
+  app->SetMessages(&messages);
+  EXPECT_FALSE(app->InitInstance({"Kestrix", "--help"}));
+  EXPECT_EQ(app->StartExitCode(), 0);
+  EXPECT_TRUE(messages.texts.empty());  // no "Cannot load model"
+  app.reset();
+
+  // A model saved here, named relative to the current folder.
+  const fs::path folder = nvtest::TestFolder();
+  Start({"Kestrix", "/Automation"});
+  shellPrompts.paths = {(folder / "relative.kmf").string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  TearDown();
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  Start({"Kestrix", "/Automation", "relative.kmf"});
+  fs::current_path(previous);
+  ASSERT_FALSE(app->RecentFiles().Files().empty());
+  EXPECT_EQ(app->RecentFiles().Files().front(), (folder / "relative.kmf").string());
+  EXPECT_EQ(app->GetPathName(), (folder / "relative.kmf").string());
 }
 
 TEST_F(KestrixAppTest, DeleteSeriesOnlyOnAnInputModelOfSeveral) {
