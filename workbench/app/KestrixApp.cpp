@@ -86,6 +86,11 @@ KestrixApp::KestrixApp(std::string programFolder)
   AddMainFrameBars(*mainFrame_, *commands_);
   windows_->SetDefaultMenus(mainFrame_->Menus(IDR_MAINFRAME));
   mainFrame_->SetCloseQuery([this] { return CloseShell(); });
+  mainFrame_->SetActiveChildQuery([this]() -> QMdiSubWindow* {
+    VIdDocument* active = ActiveDocument();
+    QMdiSubWindow* child = active ? windows_->SubWindowOf(*active) : nullptr;
+    return child && child->mdiArea() == &mainFrame_->MdiArea() ? child : nullptr;
+  });
   RegisterCommands();
   SetTheWorkbench(this);
 }

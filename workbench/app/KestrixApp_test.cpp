@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QTextBrowser>
@@ -487,6 +488,36 @@ TEST_F(KestrixAppTest, CalculatingAModelWithoutSeriesSaysSoAndChangesNothing) {
   EXPECT_EQ(messages.texts[0].rfind("There is nothing to calculate", 0), 0u);
   EXPECT_FALSE(app->IsShellModified());
   EXPECT_EQ(ModelIds(*app->TopModel()), before);
+}
+
+TEST_F(KestrixAppTest, TheWindowMenuChecksTheActiveWindow) {
+  Start();
+  ASSERT_TRUE(Run(ID_MODEL_NEW_SERIES));
+  ASSERT_TRUE(Run(ID_MODEL_NEW_SERIES));
+  QApplication::setActiveWindow(app->MainFrameWindow());
+  for (std::uint64_t id : {InputModelId(0), app->TopId(), InputModelId(1)}) {
+    ASSERT_TRUE(app->ShowModelView(id, 0));
+    QApplication::processEvents();
+    const QString active = app->Windows().SubWindowOf(*app->FindDocument(1, id))->windowTitle();
+    QMenu* window = app->MainFrameWindow()->FindMenu(IDR_MODEL, "Window");
+    ASSERT_TRUE(window);
+    window->popup(QPoint(10, 10));
+    QApplication::processEvents();
+    QStringList checked;
+    for (QAction* action : window->actions())
+      if (action->isCheckable() && action->isChecked()) checked << action->text().section(' ', 1);
+    window->close();
+    EXPECT_EQ(checked, QStringList{active}) << id;
+  }
+  // With the docked tree active no child window is the active one.
+  ASSERT_TRUE(app->ShowDocument(0, app->TopId()));
+  QApplication::processEvents();
+  ASSERT_EQ(app->ActiveDocument(), app->FindDocument(0, app->TopId()));
+  QMenu* window = app->MainFrameWindow()->FindMenu(IDR_MODEL, "Window");
+  window->popup(QPoint(10, 10));
+  QApplication::processEvents();
+  for (QAction* action : window->actions()) EXPECT_FALSE(action->isCheckable() && action->isChecked()) << action->text().toStdString();
+  window->close();
 }
 
 TEST_F(KestrixAppTest, AtMostTenModelDocumentsStayOpen) {

@@ -114,10 +114,11 @@ void KMainFrame::ListWindows(QMenu* window) {
   const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
   if (!children.isEmpty()) windowEntries_ << window->addSeparator();
   int number = 0;
+  QMdiSubWindow* active = activeChild_ ? activeChild_() : mdiArea_->currentSubWindow();
   for (QMdiSubWindow* child : children) {
     QAction* entry = window->addAction(QString("&%1 %2").arg(++number).arg(child->windowTitle()));
     entry->setCheckable(true);
-    entry->setChecked(child == mdiArea_->currentSubWindow());
+    entry->setChecked(child == active);
     connect(entry, &QAction::triggered, mdiArea_, [this, child = QPointer<QMdiSubWindow>(child)] {
       if (child) mdiArea_->setActiveSubWindow(child);
     });
