@@ -141,6 +141,10 @@ TEST_F(KestrixAppTest, OpenViewsFollowTheModelAfterCalculateAndRenames) {
   chart = FindView<KChartView>(reopened);
   ASSERT_TRUE(chart);
   EXPECT_EQ(chart->ForecastCount(), 12);
+  app->MainFrameWindow()->resize(1200, 800);
+  app->Windows().SubWindowOf(*reopened)->showMaximized();
+  QApplication::processEvents();
+  EXPECT_TRUE(nvtest::SaveArtifact(*app->MainFrameWindow(), "kestrix_chart_tab.png"));
 
   // Renames reach the title, the tree's items and the top model's overview page at once.
   auto* tree = dynamic_cast<KShellDoc*>(app->FindDocument(0, app->TopId()));

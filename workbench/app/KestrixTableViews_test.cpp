@@ -91,6 +91,12 @@ TEST_F(KestrixTableViewsTest, TheFormatMenuAndItsKeysReachTheTableCommands) {
 
   // Print is there for the table.
   EXPECT_TRUE(Enabled(ID_FILE_PRINT));
+
+  // A picture of the Format menu as it opens over the table.
+  format->popup(table->mapToGlobal(QPoint(20, 20)));
+  QApplication::processEvents();
+  EXPECT_TRUE(nvtest::SaveArtifact(*format, "kestrix_table_format_menu.png"));
+  format->close();
 }
 
 TEST_F(KestrixTableViewsTest, CtrlCCopiesTheSelectedCellsAsText) {
@@ -128,6 +134,7 @@ TEST_F(KestrixTableViewsTest, TheToolbarButtonAndTheGridsContextMenuAddAndDelete
   ASSERT_TRUE(menu);
   for (const char* text : {"Undo", "Redo", "Copy", "Paste", "Select All", "New Observation"})
     EXPECT_TRUE(Entry(*menu, text)) << text;
+  EXPECT_TRUE(nvtest::SaveArtifact(*menu, "kestrix_table_context_menu.png"));
   QAction* remove = Entry(*menu, "Delete Observation");
   ASSERT_TRUE(remove);
   EXPECT_TRUE(remove->isEnabled());
