@@ -107,7 +107,8 @@ CChartView::CChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<P
   d_->chart->addAxis(d_->axisX, Qt::AlignBottom);
   d_->chart->addAxis(d_->axisY, Qt::AlignLeft);
   // A new plot width may hold more or fewer date labels.
-  connect(d_->chart, &QChart::plotAreaChanged, this, [this] { d_->PlaceLabels(); }, Qt::QueuedConnection);
+  connect(
+      d_->chart, &QChart::plotAreaChanged, this, [this] { d_->PlaceLabels(); }, Qt::QueuedConnection);
 }
 
 CChartView::~CChartView() = default;

@@ -507,9 +507,8 @@ TEST_F(SpreadViewTest, StyleCodesThroughTheView) {
     double value;
     const char* shown;
   } integers[] = {
-      {"Hexadecimal", 255, "FF"},          {"Hexadecimal", -1e30, "########"},
-      {"Hexadecimal", 1e30, "########"},   {"[h]:mm:ss", 1.5, "36:00:00"},
-      {"[h]:mm:ss", -0.25, "-6:00:00"},    {"[h]:mm:ss", 1e30, "########"},
+      {"Hexadecimal", 255, "FF"},      {"Hexadecimal", -1e30, "########"}, {"Hexadecimal", 1e30, "########"},
+      {"[h]:mm:ss", 1.5, "36:00:00"},  {"[h]:mm:ss", -0.25, "-6:00:00"},   {"[h]:mm:ss", 1e30, "########"},
       {"[h]:mm:ss", 2e14, "########"},
   };
   for (const auto& c : integers) {

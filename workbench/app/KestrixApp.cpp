@@ -1,5 +1,6 @@
 #include "KestrixApp.h"
 
+#include "CommandLine.h"
 #include "FileTypeRegistration.h"
 #include "KDocument.h"
 #include "KEngineCore.h"
@@ -9,7 +10,6 @@
 #include "KLogo.h"
 #include "KMainFrame.h"
 #include "KModelDoc.h"
-#include "ModelTabViews.h"
 #include "KShellDoc.h"
 #include "KShellModel.h"
 #include "KTableDoc.h"
@@ -17,8 +17,8 @@
 #include "KestrixScreen.h"
 #include "KestrixStrings.h"
 #include "MainFrameBars.h"
-#include "CommandLine.h"
 #include "ModelFileProblem.h"
+#include "ModelTabViews.h"
 #include "ModuleLoading.h"
 #include "NvDataManagerModule.h"
 #include "Profile.h"
@@ -41,8 +41,8 @@
 #include <QMdiSubWindow>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <system_error>
 #include <thread>
 #include <vector>

@@ -1,23 +1,23 @@
 // The application in process: start-up, commands and their rules, the layout record.
 #include "ClassesRootValues.h"
 #include "KChannel.h"
+#include "KChartView.h"
+#include "KDescriptView.h"
 #include "KDocument.h"
 #include "KEngineCore.h"
 #include "KFolderStore.h"
 #include "KMainFrame.h"
-#include "KShellModel.h"
-#include "KestrixAppFixture.h"
-#include "KChartView.h"
-#include "KDescriptView.h"
 #include "KModelView.h"
 #include "KShellDoc.h"
+#include "KShellModel.h"
 #include "KShellView.h"
 #include "KStatModel.h"
-#include "ModelViewTabs.h"
-#include "ShellTestSeries.h"
+#include "KestrixAppFixture.h"
 #include "KestrixCommands.h"
+#include "ModelViewTabs.h"
 #include "NvDataManagerModule.h"
 #include "ProgressWindow.h"
+#include "ShellTestSeries.h"
 #include "VDocTemplate.h"
 #include "VQtCommands.h"
 #include "VQtFrames.h"
@@ -25,13 +25,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMdiArea>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <filesystem>
@@ -520,7 +520,8 @@ TEST_F(KestrixAppTest, TheWindowMenuChecksTheActiveWindow) {
   QMenu* window = app->MainFrameWindow()->FindMenu(IDR_MODEL, "Window");
   window->popup(QPoint(10, 10));
   QApplication::processEvents();
-  for (QAction* action : window->actions()) EXPECT_FALSE(action->isCheckable() && action->isChecked()) << action->text().toStdString();
+  for (QAction* action : window->actions())
+    EXPECT_FALSE(action->isCheckable() && action->isChecked()) << action->text().toStdString();
   window->close();
 }
 

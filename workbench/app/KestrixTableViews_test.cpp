@@ -64,7 +64,7 @@ TEST_F(KestrixTableViewsTest, TheFormatMenuAndItsKeysReachTheTableCommands) {
   ASSERT_TRUE(app->MainFrameWindow()->FindMenu(IDR_TABLE, "Format"));
 
   table->SetActiveCell(KTableView::kHeaderRow + 1, KTableView::kValueCol);
-  EXPECT_FALSE(Enabled(ID_FORMAT_DELETE_OBSERVATION));  // only two observations
+  EXPECT_FALSE(Enabled(ID_FORMAT_DELETE_OBSERVATION));             // only two observations
   Press(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);  // New Observation
   EXPECT_EQ(series->NumObservations(), 3);
   EXPECT_EQ(table->ObservationCount(), 3);

@@ -148,11 +148,13 @@ void KMainFrame::BuildMenus() {
 
   // The table's commands; the chart's zoom shares its entries.
   QMenu* format = NewMenu("F&ormat");
-  format->addAction(c.Action(ID_FORMAT_NEW_OBSERVATION, "&New Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)));
   format->addAction(
-      c.Action(ID_FORMAT_DELETE_OBSERVATION, "&Delete Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)));
+      c.Action(ID_FORMAT_NEW_OBSERVATION, "&New Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)));
+  format->addAction(c.Action(ID_FORMAT_DELETE_OBSERVATION, "&Delete Observation",
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)));
   format->addSeparator();
-  format->addAction(c.Action(ID_FORMAT_SCROLL_HEAD, "&Fix Title", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), true));
+  format->addAction(
+      c.Action(ID_FORMAT_SCROLL_HEAD, "&Fix Title", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), true));
   format->addAction(c.Action(ID_FORMAT_COLUMN_HEADERS, "&Column Headers", {}, true));
   format->addAction(c.Action(ID_FORMAT_ROW_NUMBERS, "&Row Numbers", {}, true));
   format->addSeparator();

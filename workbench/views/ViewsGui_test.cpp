@@ -20,8 +20,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QValueAxis>
 
@@ -62,7 +62,8 @@ QStringList Picture(KChartView& view) {
   }
   for (QAbstractSeries* series : chart.series()) {
     QString line = series->name() + ":";
-    for (const QPointF& p : static_cast<QLineSeries*>(series)->points()) line += QString(" %1,%2").arg(p.x()).arg(p.y());
+    for (const QPointF& p : static_cast<QLineSeries*>(series)->points())
+      line += QString(" %1,%2").arg(p.x()).arg(p.y());
     picture << line;
   }
   return picture;
@@ -171,7 +172,7 @@ TEST_F(WorkbenchViewsTest, TheTimeScrollBarTakesTheMouseAndTheKeys) {
   EXPECT_EQ(view.Position(), 92);
 
   view.setFocus();
-  const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Left, 91},   {Qt::Key_Right, 92}, {Qt::Key_PageUp, 72},
+  const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Left, 91},     {Qt::Key_Right, 92}, {Qt::Key_PageUp, 72},
                                           {Qt::Key_PageDown, 92}, {Qt::Key_Home, 20},  {Qt::Key_Left, 20},
                                           {Qt::Key_End, 112},     {Qt::Key_Right, 112}};
   for (const auto& [key, position] : keys) {

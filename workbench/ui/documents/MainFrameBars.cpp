@@ -39,7 +39,7 @@ const Button kFind{ID_EDIT_FIND, "find", "&Find...", "Find the specified text\nF
 const Button kZoomInButton{ID_ZOOM_IN, "zoom-in", "Zoom &In", "Enlarge the view\nZoom In"};
 const Button kZoomOutButton{ID_ZOOM_OUT, "zoom-out", "Zoom &Out", "Reduce the view\nZoom Out"};
 const Button kNewObservation{ID_FORMAT_NEW_OBSERVATION, "observation-new", "&New Observation",
-                              "Add an observation after the last one\nNew Observation"};
+                             "Add an observation after the last one\nNew Observation"};
 const Button kDeleteObservation{ID_FORMAT_DELETE_OBSERVATION, "observation-delete", "&Delete Observation",
                                 "Delete the observation of the active row\nDelete Observation"};
 const Button kScrollHead{ID_FORMAT_SCROLL_HEAD, "scroll-head", "&Fix Title",
@@ -90,7 +90,7 @@ QList<QToolBar*> AddMainFrameBars(QMainWindow& frame, VQtCommands& commands) {
   QList<QToolBar*> bars;
   bars << AddToolBar(frame, commands, 163, "File", {&kNew, &kOpen, &kSave, &kPrint, &kMail})
        << AddToolBar(frame, commands, 159, "Edit", {&kCut, &kCopy, &kPaste, &kUndo, &kFind})
-       << AddToolBar(frame, commands, 166, "Zoom", 
+       << AddToolBar(frame, commands, 166, "Zoom",
                      {&kZoomInButton, &kZoomOutButton, &kNewObservation, &kDeleteObservation, &kScrollHead})
        << AddToolBar(frame, commands, 164, "Model",
                      {&kNewSeries, &kDeleteSeries, &kCalculate, &kUpdate, &kChart, &kTable, &kDescription})
