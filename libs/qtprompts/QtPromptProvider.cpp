@@ -39,10 +39,18 @@ int ChooseName(void*, void* owner, const char* caption, const char* const* names
     for (int i = 0; i < count; ++i)
         items << QString::fromUtf8(names[i]);
     const int current = std::max<int>(0, items.indexOf(QString::fromUtf8(choice)));
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(Owner(owner), QString::fromUtf8(caption), QString(), items, current, false, &ok);
-    return ok ? Answer(chosen, choice, size) : 0;
+    QInputDialog dialog(Owner(owner));
+    const QString title = QString::fromUtf8(caption);
+    dialog.setWindowTitle(title);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.value(current));
+    // The list alone makes a narrow window that cuts its title: room for the title and the
+    // title bar's buttons.
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + 160);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    return Answer(dialog.textValue(), choice, size);
 }
 
 // "Description (*.ext)|*.ext||" becomes Qt's "Description (*.ext);;...".

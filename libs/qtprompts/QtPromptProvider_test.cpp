@@ -87,6 +87,23 @@ TEST_F(QtPrompts, CancelLeavesBothBuffers)
     EXPECT_STREQ(password, "old");
 }
 
+TEST_F(QtPrompts, TheListDialogIsWideEnoughForItsTitle)
+{
+    const char* names[] = {"A", "B"};
+    char choice[16] = "B";
+    int width = 0, titleWidth = 0;
+    WhenShown([&](QDialog* dialog) {
+        width = dialog->width();
+        titleWidth = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
+        EXPECT_EQ(dialog->windowTitle(), "Select Database");
+        dialog->accept();
+    });
+    const NvPromptProvider dialogs = QtPromptDialogs();
+    ASSERT_NE(dialogs.chooseName(dialogs.context, nullptr, "Select Database", names, 2, choice, sizeof choice), 0);
+    EXPECT_STREQ(choice, "B");
+    EXPECT_GT(width, titleWidth + 100);
+}
+
 TEST_F(QtPrompts, TextAnswersAreCutOnACharacterBoundary)
 {
     char text[5] = "";

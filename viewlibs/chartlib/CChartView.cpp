@@ -52,6 +52,8 @@ struct CChartView::Private {
   QValueAxis* axisY = nullptr;
   std::vector<std::vector<QLineSeries*>> lines;  // per series, one line per run of values
   std::vector<QImage> markers;                   // per styled series, once InitChart ran
+  QStringList pointLabels;                       // of the points SetData gave, escaped
+  int labelStep = 0;                             // every how many points a label is shown
   QString title;
   bool titleShown = true;
   bool resizing = false;
@@ -63,6 +65,37 @@ struct CChartView::Private {
     line.setPen(QPen(ToQColor(look.line), look.width));
     SetMarker(line, markers[series]);
   }
+
+  // Drops every series and every point label: nothing of an earlier picture stays. The axes stay
+  // (a removed axis of Qt Charts can leave its labels in the scene).
+  void Clear() {
+    for (auto& runs : lines)
+      for (QLineSeries* line : runs) {
+        chart->removeSeries(line);
+        delete line;
+      }
+    lines.clear();
+    for (const QString& label : axisX->categoriesLabels()) axisX->remove(label);
+    labelStep = 0;
+  }
+
+  // Labels as many points as fit side by side in the plotted width, at most kMaxLabels, counted
+  // back from the last point so that the newest date (a forecast's, when shown) is always labelled.
+  void PlaceLabels() {
+    const int n = static_cast<int>(pointLabels.size());
+    if (n == 0 || !window) return;
+    const qreal plotted = chart->plotArea().width() > 0 ? chart->plotArea().width() : window->width();
+    const int fit = std::clamp(static_cast<int>(plotted) / kLabelWidth, 2, kMaxLabels);
+    const int step = std::max(1, (n + fit - 1) / fit);
+    if (step == labelStep) return;
+    labelStep = step;
+    for (const QString& label : axisX->categoriesLabels()) axisX->remove(label);
+    std::vector<int> shown;
+    for (int r = n - 1; r >= 0; r -= step) shown.push_back(r);
+    for (auto r = shown.rbegin(); r != shown.rend(); ++r)
+      if (!pointLabels[*r].isEmpty() && !axisX->categoriesLabels().contains(pointLabels[*r]))
+        axisX->append(pointLabels[*r], *r);
+  }
 };
 
 CChartView::CChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Private>()) {
@@ -73,6 +106,9 @@ CChartView::CChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<P
   d_->axisY = new QValueAxis;
   d_->chart->addAxis(d_->axisX, Qt::AlignBottom);
   d_->chart->addAxis(d_->axisY, Qt::AlignLeft);
+  // A new plot width may hold more or fewer date labels.
+  connect(
+      d_->chart, &QChart::plotAreaChanged, this, [this] { d_->PlaceLabels(); }, Qt::QueuedConnection);
 }
 
 CChartView::~CChartView() = default;
@@ -82,7 +118,10 @@ void CChartView::OnInitialUpdate() {
   d_->window = new QChartView(d_->pending.release(), this);
   d_->window->setObjectName("FirstImpressionChart");
   d_->window->setRenderHint(QPainter::Antialiasing);
-  d_->window->setGeometry(rect());
+  // Each picture replaces the whole previous one: partial updates left labels and markers of
+  // removed items on screen.
+  d_->window->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+  d_->window->setGeometry(contentsRect());
   d_->window->show();
 }
 
@@ -115,7 +154,8 @@ void CChartView::changeEvent(QEvent* event) {
 void CChartView::OnSize(int cx, int cy) {
   if (!d_->window || d_->resizing || cx == 0 || cy == 0) return;
   d_->resizing = true;
-  d_->window->setGeometry(0, 0, cx, cy);
+  // The margins are the derived view's room for its own controls (the time scroll bar).
+  d_->window->setGeometry(contentsRect());
   d_->resizing = false;
 }
 
@@ -150,59 +190,43 @@ bool CChartView::SetData(int count, int n, const QString* columnLabels, const QS
       series[c][r] = values[r][c];
       all.push_back(values[r][c]);
     }
+  d_->Clear();
+  // Data without a scale of its own (every value missing) keeps the scale the chart had.
   if (const auto scale = ValueAxisScale(all)) {
     d_->axisY->setRange(scale->min, scale->max);
     if (scale->divisions > 0) d_->axisY->setTickCount(scale->divisions + 1);
   }
-
-  QCategoryAxis& axisX = *d_->axisX;
-  for (const QString& label : axisX.categoriesLabels()) axisX.remove(label);
-  axisX.setRange(0, std::max(n - 1, 1));
-  // As many labels as fit side by side, at most kMaxLabels.
-  const int fit = std::clamp(d_->window->width() / kLabelWidth, 2, kMaxLabels);
-  const int every = std::max(1, (n + fit - 1) / fit);
-  for (int r = 0; r < n; r += every) {
-    const QString label = rowLabels[r].toHtmlEscaped();
-    if (!axisX.categoriesLabels().contains(label)) axisX.append(label, r);
-  }
+  d_->axisX->setRange(0, std::max(n - 1, 1));
+  d_->pointLabels.clear();
+  for (int r = 0; r < n; ++r) d_->pointLabels << rowLabels[r].toHtmlEscaped();
+  d_->PlaceLabels();
 
   QChart& chart = *d_->chart;
-  for (size_t c = count; c < d_->lines.size(); ++c)
-    for (QLineSeries* line : d_->lines[c]) {
-      chart.removeSeries(line);
-      delete line;
-    }
   d_->lines.resize(count);
   for (int c = 0; c < count; ++c) {
-    const auto runs = ContinuousRuns(series[c]);
-    std::vector<QLineSeries*>& lines = d_->lines[c];
-    const size_t needed = std::max<size_t>(runs.size(), 1);
-    while (lines.size() > needed) {
-      chart.removeSeries(lines.back());
-      delete lines.back();
-      lines.pop_back();
-    }
     const QString name = columnLabels[c].toHtmlEscaped();
+    const auto runs = ContinuousRuns(series[c]);
+    // A series without values keeps one empty line for its legend entry.
+    const size_t needed = std::max<size_t>(runs.size(), 1);
     for (size_t r = 0; r < needed; ++r) {
-      if (r == lines.size()) {
-        auto* line = new QLineSeries;
-        lines.push_back(line);
-        chart.addSeries(line);
-        line->attachAxis(d_->axisX);
-        line->attachAxis(d_->axisY);
-        d_->StyleLine(*line, c);
-        // One legend entry per series: the first run's.
-        if (r > 0)
-          for (QLegendMarker* marker : chart.legend()->markers(line)) marker->setVisible(false);
-      }
-      if (r > 0) lines[r]->setColor(lines[0]->color());
-      if (lines[r]->name() != name) lines[r]->setName(name);
+      auto* line = new QLineSeries;
+      line->setName(name);
       QList<QPointF> points;
       if (r < runs.size()) {
         points.reserve(runs[r].second - runs[r].first);
         for (int i = runs[r].first; i < runs[r].second; ++i) points.append(QPointF(i, series[c][i]));
       }
-      lines[r]->replace(points);
+      line->replace(points);
+      chart.addSeries(line);
+      line->attachAxis(d_->axisX);
+      line->attachAxis(d_->axisY);
+      d_->StyleLine(*line, c);
+      if (r > 0) {
+        line->setColor(d_->lines[c][0]->color());
+        // One legend entry per series: the first run's.
+        for (QLegendMarker* marker : chart.legend()->markers(line)) marker->setVisible(false);
+      }
+      d_->lines[c].push_back(line);
     }
   }
   return true;

@@ -89,6 +89,56 @@ TEST_F(ChartLibTest, ValueAxisScaleAndRefusedData) {
   EXPECT_EQ(chart.ValueAxis()->max(), 2e300);
 }
 
+TEST_F(ChartLibTest, EachPictureIsDrawnWhollyAnew) {
+  // Drawn after other data, a picture is the one a new chart draws of the same data.
+  // As a zoom out and back in does: 20 points, 112 points, the 20 again.
+  std::vector<double> zoomedOut;
+  for (int i = 0; i < 112; ++i) zoomedOut.push_back(i % 7 == 3 ? kMissing : 30 + (i * 37 % 23));
+  const std::vector<double> zoomedIn(zoomedOut.end() - 20, zoomedOut.end());
+  TestChart reused, fresh;
+  ASSERT_TRUE(reused.SetSeries(zoomedIn));
+  QApplication::processEvents();
+  ASSERT_TRUE(reused.SetSeries(zoomedOut));
+  QApplication::processEvents();
+  ASSERT_TRUE(reused.SetSeries(zoomedIn));
+  ASSERT_TRUE(fresh.SetSeries(zoomedIn));
+  QApplication::processEvents();
+  EXPECT_EQ(reused.Chart()->axes().size(), 2);
+  EXPECT_EQ(reused.Chart()->series().size(), fresh.Chart()->series().size());
+  EXPECT_EQ(reused.LabelAxis()->categoriesLabels(), fresh.LabelAxis()->categoriesLabels());
+  EXPECT_EQ(reused.ValueAxis()->min(), fresh.ValueAxis()->min());
+  EXPECT_EQ(reused.ValueAxis()->max(), fresh.ValueAxis()->max());
+  for (qsizetype i = 0; i < fresh.Chart()->series().size(); ++i)
+    EXPECT_EQ(static_cast<QLineSeries*>(reused.Chart()->series()[i])->points(),
+              static_cast<QLineSeries*>(fresh.Chart()->series()[i])->points());
+  // Each picture replaces the whole view: partial updates of the chart window left pieces of
+  // earlier pictures on screen.
+  EXPECT_EQ(reused.GetChartWindow()->viewportUpdateMode(), QGraphicsView::FullViewportUpdate);
+}
+
+TEST_F(ChartLibTest, DateLabelsFollowThePlottedWidthAndEndAtTheLastPoint) {
+  TestChart chart;
+  ASSERT_TRUE(chart.SetSeries(std::vector<double>(100, 1.0)));
+  QApplication::processEvents();
+  auto labels = [&] { return chart.LabelAxis()->categoriesLabels(); };
+  const int atStart = labels().size();
+  EXPECT_GE(atStart, 2);
+  EXPECT_EQ(labels().last(), "100");  // the newest point is always labelled
+
+  chart.resize(1600, 400);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_GT(labels().size(), atStart);
+  EXPECT_LE(labels().size(), 10);
+  EXPECT_EQ(labels().last(), "100");
+
+  chart.resize(260, 400);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(labels().size(), 2);
+  EXPECT_EQ(labels().last(), "100");
+}
+
 TEST_F(ChartLibTest, MissingValueIsAGapInTheDrawnLine) {
   TestChart chart;
   chart.SetTitleText("gap");

@@ -49,8 +49,15 @@ std::optional<QDateTime> OleToDateTime(double value) {
   return QDateTime(QDate(f->year, f->month, f->day), QTime(f->hour, f->minute, f->second));
 }
 
+// What a cell shows when its number does not fit its format, as spreadsheets do.
+const QString kOverflowMarker = QStringLiteral("########");
+
+// Whether value converts to a 64-bit integer: beyond that range the conversion is undefined.
+bool FitsInt64(double value) { return std::isfinite(value) && std::fabs(value) < 9.2e18; }
+
 QString FormatDate(double value, const NumberFormat& format, const QLocale& locale) {
   if (format.kind == ValueFormat::Time) {  // elapsed hours, "[h]:mm:ss"
+    if (!FitsInt64(value * 86400.0)) return kOverflowMarker;
     const long long seconds = std::llround(value * 86400.0);
     const long long s = std::llabs(seconds);
     return QString("%1%2:%3:%4")
@@ -127,8 +134,8 @@ QString FormatNumber(double value, const NumberFormat& format, const QLocale& lo
     case ValueFormat::Percent:
       return plain.toString(value * 100.0, 'f', d) + "%";
     case ValueFormat::Hexadecimal:
-      return std::isfinite(value) ? QString::number(static_cast<qlonglong>(value), 16).toUpper()
-                                  : plain.toString(value, 'g', 13);
+      if (!std::isfinite(value)) return plain.toString(value, 'g', 13);
+      return FitsInt64(value) ? QString::number(static_cast<qlonglong>(value), 16).toUpper() : kOverflowMarker;
     case ValueFormat::Logical:
       return value != 0 ? "TRUE" : "FALSE";
     case ValueFormat::Text:

@@ -500,6 +500,22 @@ TEST_F(SpreadViewTest, StyleCodesThroughTheView) {
   }
   view_->SetNumberFormat(5, 1, "0");
   EXPECT_EQ(view_->GetNumberFormatA(5, 1), "0.");
+
+  // Integer formats of numbers beyond 64 bits show the overflow marker.
+  const struct {
+    const char* format;
+    double value;
+    const char* shown;
+  } integers[] = {
+      {"Hexadecimal", 255, "FF"},      {"Hexadecimal", -1e30, "########"}, {"Hexadecimal", 1e30, "########"},
+      {"[h]:mm:ss", 1.5, "36:00:00"},  {"[h]:mm:ss", -0.25, "-6:00:00"},   {"[h]:mm:ss", 1e30, "########"},
+      {"[h]:mm:ss", 2e14, "########"},
+  };
+  for (const auto& c : integers) {
+    view_->SetNumberFormat(5, 1, c.format);
+    view_->SetNumber(5, 1, c.value);
+    EXPECT_EQ(view_->GetDisplayText(5, 1), c.shown) << c.format << " " << c.value;
+  }
 }
 
 // The grid of a series table as the workbench styles it: a screenshot and a printed PDF page,

@@ -1,5 +1,6 @@
 #include "KestrixApp.h"
 
+#include "CommandLine.h"
 #include "FileTypeRegistration.h"
 #include "KDocument.h"
 #include "KEngineCore.h"
@@ -9,7 +10,6 @@
 #include "KLogo.h"
 #include "KMainFrame.h"
 #include "KModelDoc.h"
-#include "KModelView.h"
 #include "KShellDoc.h"
 #include "KShellModel.h"
 #include "KTableDoc.h"
@@ -17,6 +17,8 @@
 #include "KestrixScreen.h"
 #include "KestrixStrings.h"
 #include "MainFrameBars.h"
+#include "ModelFileProblem.h"
+#include "ModelTabViews.h"
 #include "ModuleLoading.h"
 #include "NvDataManagerModule.h"
 #include "Profile.h"
@@ -34,10 +36,15 @@
 #include "VSpreadView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -79,6 +86,11 @@ KestrixApp::KestrixApp(std::string programFolder)
   AddMainFrameBars(*mainFrame_, *commands_);
   windows_->SetDefaultMenus(mainFrame_->Menus(IDR_MAINFRAME));
   mainFrame_->SetCloseQuery([this] { return CloseShell(); });
+  mainFrame_->SetActiveChildQuery([this]() -> QMdiSubWindow* {
+    VIdDocument* active = ActiveDocument();
+    QMdiSubWindow* child = active ? windows_->SubWindowOf(*active) : nullptr;
+    return child && child->mdiArea() == &mainFrame_->MdiArea() ? child : nullptr;
+  });
   RegisterCommands();
   SetTheWorkbench(this);
 }
@@ -94,15 +106,17 @@ KestrixApp::~KestrixApp() {
 }
 
 bool KestrixApp::InitInstance(const QStringList& arguments) {
-  bool showSplash = true;
-  QString fileToOpen;
-  for (const QString& argument : arguments.mid(1)) {
-    const QString flag = argument.toLower();
-    if (flag == "/embedding" || flag == "-embedding" || flag == "/automation" || flag == "-automation")
-      showSplash = false;
-    else
-      fileToOpen = argument;  // paths here may start with a slash
+  std::vector<std::string> words;
+  for (const QString& argument : arguments.mid(1)) words.push_back(argument.toLocal8Bit().toStdString());
+  const CommandLine line = ParseCommandLine(words, QDir::currentPath().toLocal8Bit().toStdString());
+  if (line.showUsage) {
+    std::fputs(UsageText(kAppName).c_str(), stdout);
+    std::fflush(stdout);
+    startExitCode_ = line.usageExitCode;
+    return false;
   }
+  const bool showSplash = !line.automation;
+  const QString fileToOpen = QString::fromLocal8Bit(line.file.c_str());
   InitKGridDLL();
   SetRegistryKey("Norvale\\Kestrix\\Shell\\Version 1.0");
   SetProfileName("Standard MFC settings");
@@ -144,6 +158,8 @@ int KestrixApp::ExitInstance() {
 }
 
 bool KestrixApp::OnIdle(long count) {
+  // The views would read the model while the worker changes it.
+  if (working_) return false;
   const bool more = VIdDocShell::OnIdle(count);
   if (count == 0) commands_->Update();
   if (const char* status = GetLastErrorText(); status && progress_) SetProgressMessage(status);
@@ -205,14 +221,14 @@ bool KestrixApp::LoadShell(const char* path) {
   // A shell that cannot start loads nothing, and says so.
   if (!InitShell()) return false;
   WaitCursor wait;
-  ShowProgress(true);
-  SetProgress(50, 100);
-  SetProgressMessage(kLoadingModel);
+  BeginProgress(kLoadingModel);
+  SetLastErrorText(nullptr);
   if (!topModel_->LoadFile(path)) {
+    const std::string reason = LoadProblem(path, GetLastErrorText());
     ShowProgress(false);
     // Nothing of the file stays: the shell starts over with a new model and no file.
     StartEmptyShell();
-    Message(kCannotLoadModel, MessageIcon::Exclamation);
+    Message(ModelFileMessage(kCannotLoadModel, path, reason), MessageIcon::Exclamation);
     return false;
   }
   topModel_->SetModified(false);
@@ -235,9 +251,8 @@ void KestrixApp::StartEmptyShell() {
 
 bool KestrixApp::SaveShell(const char* path) {
   WaitCursor wait;
-  ShowProgress(true);
-  SetProgress(50, 100);
-  SetProgressMessage(kSavingModel);
+  BeginProgress(kSavingModel);
+  SetLastErrorText(nullptr);
   KFolderStore* store = GetFolderStore();
   KFolder record("18446744073709551615");
   SaveLayout(*record.GetFolder("Layout"));
@@ -248,13 +263,15 @@ bool KestrixApp::SaveShell(const char* path) {
   if (saved && !staged)
     saved = store->Save(kLayoutRecordId, &record) && store->BeginSave(nullptr) && store->CommitSave();
   if (!saved) {
+    const std::string reason = SaveProblem(path, GetLastErrorText());
     ShowProgress(false);
-    Message(kCannotSaveModel, MessageIcon::Exclamation);
+    Message(ModelFileMessage(kCannotSaveModel, path, reason), MessageIcon::Exclamation);
     return false;
   }
   topModel_->SetModified(false);
   AddToRecentFileList(path);
   ShowProgress(false);
+  RefreshAllViews();
   return true;
 }
 
@@ -330,6 +347,51 @@ void KestrixApp::SetProgressMessage(const char* text) {
   if (progress_ && progress_->IsCreated()) progress_->SetText("%s", text ? text : "");
 }
 
+void KestrixApp::BeginProgress(const char* text) {
+  ShowProgress(true);
+  SetProgressMessage(text);
+  SetProgress(50, 100);
+  if (progress_) progress_->repaint();
+}
+
+bool KestrixApp::RunWithProgress(const std::function<void()>& work) {
+  if (progress_ && progress_->IsCancelled()) return false;
+  if (!engineState_ || !engineScope_) {
+    work();
+    return true;
+  }
+  std::atomic<bool> done{false};
+  working_ = true;
+  // The engine is the worker's until it ends: this thread gives up its scope (and the engine lock).
+  engineScope_.reset();
+  std::thread worker([&] {
+    {
+      KEngineScope scope(*engineState_);
+      try {
+        work();
+      } catch (...) {  // the engine logs its own failures; nothing may end the program here
+      }
+    }
+    done = true;
+  });
+  bool told = false;
+  while (!done) {
+    if (progress_) {
+      progress_->PumpMessages(true);
+      if (progress_->IsCancelled() && !told) {
+        told = true;
+        SetProgressMessage(kCalculationGoesOn);
+        progress_->repaint();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  worker.join();
+  engineScope_ = std::make_unique<KEngineScope>(*engineState_);
+  working_ = false;
+  return true;
+}
+
 // ---- set-up ----
 
 void KestrixApp::RegisterTemplates() {
@@ -338,10 +400,15 @@ void KestrixApp::RegisterTemplates() {
       [] { return std::make_unique<KShellDoc>(); }, [] { return std::make_unique<KModelDoc>(); },
       [] { return std::make_unique<KTableDoc>(); }, [] { return std::make_unique<KTableDoc>(); },
       [] { return std::make_unique<KDocument>(); }, [] { return std::make_unique<KDocument>(); }};
-  const auto modelView = [](VIdDocument& document) -> QWidget* {
-    auto* view = new KModelView;
-    document.AddView(view);
-    return view;
+  // The chart and description documents show the views of the model frame's tabs, on their own.
+  const auto tabView = [](ModelTabKind kind) {
+    return [kind](VIdDocument& document) -> QWidget* {
+      auto* owner = dynamic_cast<KDocument*>(&document);
+      if (!owner) return nullptr;
+      QWidget* view = CreateModelTabView(kind, *owner, nullptr);
+      if (auto* attached = dynamic_cast<VView*>(view)) document.AddView(attached);
+      return view;
+    };
   };
   const std::function<QWidget*(VIdDocument&)> clients[] = {
       [this](VIdDocument& document) -> QWidget* {
@@ -351,8 +418,8 @@ void KestrixApp::RegisterTemplates() {
       CreateModelFrameClient,
       CreateTableViewClient,
       CreateHistoryViewClient,
-      modelView,
-      modelView};
+      tabView(ModelTabKind::kChart),
+      tabView(ModelTabKind::kDescription)};
   for (int type = 0; type < static_cast<int>(std::size(kTemplates)); ++type) {
     AddDocTemplate(std::make_unique<VDocTemplate>(kTemplates[type].docString, documents[type]));
     VTemplateWindows windows;

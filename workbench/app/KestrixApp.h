@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CProgressWindow;
 class KDocument;
@@ -48,7 +49,11 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   // Start-up: registry key, templates, main window, splash (not with /Embedding or /Automation),
   // modules, file type, then a new model or the file named on the command line. False when the
   // program should end.
+  // An option other than those two prints the usage text and ends the program (false) with
+  // StartExitCode.
   bool InitInstance(const QStringList& arguments);
+  // The exit code of a start that returned false: 1 when the start failed, else the usage's.
+  int StartExitCode() const { return startExitCode_; }
   // Closes every server of the data manager; the exit code.
   int ExitInstance();
   bool OnIdle(long count) override;
@@ -102,11 +107,19 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   void WriteProfileText(const char* section, const char* entry, const char* value) override;
 
  private:
+  // Shows the progress window at 50 of 100 with text, painted before the caller's work begins.
+  void BeginProgress(const char* text);
+  // Runs work on a worker thread while the progress window keeps painting; the engine is left to
+  // it until it ends. Cancel before the work began: it does not run (false). Cancel during it: the
+  // window says that the work goes on to its end.
+  bool RunWithProgress(const std::function<void()>& work);
   void RegisterTemplates();
   void RegisterCommands();
   bool LoadModules();
   void ShowTipOfTheDay(bool atStartup);
   void OpenHelp();
+  // The help file beside the program; empty when there is none (the help commands are disabled).
+  std::string HelpFile() const;
   void ShowAbout();
   void PrintSetup();
   // Resets the shell to a new, untitled model (after a load that failed half-way).
@@ -114,6 +127,21 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   void EndTopModel();
   // Closes the documents whose model no longer exists.
   void CloseVanishedDocuments();
+  // Where each open document's model sits in the top model's tree, by sub-model positions.
+  struct ModelPlace {
+    int type;
+    std::uint64_t id;
+    std::vector<int> path;
+    std::string title;  // the model's kind ("ARIMA")
+    int tab;
+    bool active;
+  };
+  std::vector<ModelPlace> OpenModelPlaces();
+  // A calculation replaces sub-models by new ones with new ids: a document of a replaced model
+  // reopens on the model that now sits in its place (same title), on the same tab.
+  void FollowReplacedModels(const std::vector<ModelPlace>& places);
+  // The title names the model as it is now, and every open view shows it again.
+  void RefreshAllViews();
   void RefreshTopDocuments();
   void ExpandTree();
   KDocument* TreeDocument() const;
@@ -152,6 +180,8 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   NamePrompt namePrompt_;
   TipHook tipHook_;
   std::function<bool(const std::string&)> openHelp_;
+  int startExitCode_ = 1;
+  bool working_ = false;  // a worker thread has the engine
   bool modulesLoaded_ = false;
   bool splashShown_ = false;
 };

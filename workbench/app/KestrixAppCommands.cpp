@@ -44,6 +44,27 @@ int InputModelPosition(KShellModel& top, std::uint64_t id) {
   return -1;
 }
 
+// The sub-model positions from root down to the first model with that id (depth first); false when
+// there is none.
+bool FindPath(const KBaseModel& root, std::uint64_t id, std::vector<int>& path) {
+  if (root.GetId() == id) return true;
+  for (int i = 0; i < root.NumModels(); ++i) {
+    const KBaseModel* child = root.GetModel(i);
+    if (!child) continue;
+    path.push_back(i);
+    if (FindPath(*child, id, path)) return true;
+    path.pop_back();
+  }
+  return false;
+}
+
+KBaseModel* ModelAt(KBaseModel& root, const std::vector<int>& path) {
+  KBaseModel* model = &root;
+  for (int i : path)
+    if (!(model = i < model->NumModels() ? model->GetModel(i) : nullptr)) return nullptr;
+  return model;
+}
+
 }  // namespace
 
 void KestrixApp::RegisterCommands() {
@@ -60,7 +81,7 @@ void KestrixApp::RegisterCommands() {
       ID_FILE_PRINT_SETUP, [this] { PrintSetup(); }, always);
   for (int id : {ID_HELP_INDEX, ID_HELP_FINDER, ID_HELP_USING, ID_HELP})
     OnCommand(
-        id, [this] { OpenHelp(); }, always);
+        id, [this] { OpenHelp(); }, [this](VCmdUI& ui) { ui.enabled = !HelpFile().empty(); });
   OnCommand(
       ID_MODEL_NEW_SERIES, [this] { OnNewSeries(); }, initialized);
   OnCommand(
@@ -119,6 +140,41 @@ void KestrixApp::CloseVanishedDocuments() {
       RemoveDocument(document->GetType(), document->GetID());
 }
 
+std::vector<KestrixApp::ModelPlace> KestrixApp::OpenModelPlaces() {
+  std::vector<ModelPlace> places;
+  VIdDocument* active = ActiveDocument();
+  for (VIdDocument* document : Documents()) {
+    const KBaseModel* model = FindModel(document->GetID());
+    if (!model || !topModel_) continue;
+    ModelPlace place{document->GetType(), document->GetID(), {}, model->Title() ? model->Title() : "", -1,
+                     document == active};
+    if (auto* kdoc = dynamic_cast<KDocument*>(document)) place.tab = kdoc->ActiveTab();
+    if (FindPath(*topModel_, place.id, place.path)) places.push_back(std::move(place));
+  }
+  return places;
+}
+
+void KestrixApp::FollowReplacedModels(const std::vector<ModelPlace>& places) {
+  VIdDocument* toActivate = nullptr;
+  for (const ModelPlace& place : places) {
+    if (FindModel(place.id) || !FindDocument(place.type, place.id)) continue;
+    const KBaseModel* now = ModelAt(*topModel_, place.path);
+    if (!now || place.title != (now->Title() ? now->Title() : "") || FindDocument(place.type, now->GetId())) continue;
+    RemoveDocument(place.type, place.id);
+    VIdDocument* reopened = AddDocument(place.type, now->GetId());
+    if (!reopened) continue;
+    if (auto* kdoc = dynamic_cast<KDocument*>(reopened); kdoc && place.tab >= 0) kdoc->ActivateTab(place.tab);
+    if (place.active) toActivate = reopened;
+  }
+  if (toActivate) ShowDocument(toActivate->GetType(), toActivate->GetID());
+}
+
+void KestrixApp::RefreshAllViews() {
+  if (!topModel_) return;
+  SetShellName(topModel_->GetName());
+  UpdateAllDocuments();
+}
+
 void KestrixApp::OnNewSeries() {
   if (!topModel_) return;
   KChannel* series = SourceSeries(topModel_->AddSeries());
@@ -161,7 +217,8 @@ void KestrixApp::OnSeriesName() {
   for (int i = 0; i < topModel_->NumInputs(); ++i)
     if (KChannel* input = topModel_->GetInput(i); input && input->GetName() && name == input->GetName()) return;
   if (!series->SetName(name.c_str())) return;
-  UpdateAllDocumentsWithID(model->GetId());
+  // The tree, the top model's pages and the series' own views all name it.
+  RefreshAllViews();
 }
 
 void KestrixApp::OnModelName() {
@@ -169,31 +226,41 @@ void KestrixApp::OnModelName() {
   std::string name = topModel_->GetName() ? topModel_->GetName() : "";
   if (!namePrompt_(kModelNameCaption, kModelNamePrompt, name)) return;
   topModel_->SetName(name.c_str());
-  SetShellName(topModel_->GetName());
+  RefreshAllViews();
 }
 
 void KestrixApp::OnCalculate() {
   if (!topModel_) return;
+  if (topModel_->NumInputs() == 0) {
+    Message(kNothingToCalculate, MessageIcon::Information);
+    return;
+  }
   WaitCursor wait;
-  ShowProgress(true);
-  SetProgress(50, 100);
-  SetProgressMessage(kSearchingBestModel);
-  topModel_->SetFitted(false);
-  topModel_->Calculate();
+  BeginProgress(kSearchingBestModel);
+  const std::vector<ModelPlace> places = OpenModelPlaces();
+  KShellModel& top = *topModel_;
+  const bool ran = RunWithProgress([&top] {
+    top.SetFitted(false);
+    top.Calculate();
+  });
+  if (!ran) {  // cancelled before it began: the model stays as it was
+    ShowProgress(false);
+    return;
+  }
   if (!topModel_->IsFitted()) {
     ShowProgress(false);
     Message(kCannotFindBestModel, MessageIcon::Stop);
   }
+  FollowReplacedModels(places);
   CloseVanishedDocuments();
-  UpdateAllDocuments();
+  RefreshAllViews();
   ShowProgress(false);
 }
 
 void KestrixApp::OnUpdate() {
   if (!topModel_) return;
   WaitCursor wait;
-  ShowProgress(true);
-  SetProgressMessage(kUpdatingForecasts);
+  BeginProgress(kUpdatingForecasts);
   bool updated = false;
   try {
     updated = topModel_->Update();
@@ -217,16 +284,21 @@ void KestrixApp::ShowTipOfTheDay(bool atStartup) {
   if (tipHook_) tipHook_(mainFrame_.get(), atStartup);
 }
 
-void KestrixApp::OpenHelp() {
+std::string KestrixApp::HelpFile() const {
   for (const char* name : {"Kestrix.html", "Kestrix.chm", "Kestrix.pdf"}) {
     const std::string path = programFolder_ + name;
-    if (!QFileInfo(QString::fromStdString(path)).isFile()) continue;
-    if (openHelp_)
-      openHelp_(path);
-    else
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-    return;
+    if (QFileInfo(QString::fromStdString(path)).isFile()) return path;
   }
+  return {};
+}
+
+void KestrixApp::OpenHelp() {
+  const std::string path = HelpFile();
+  if (path.empty()) return;
+  if (openHelp_)
+    openHelp_(path);
+  else
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void KestrixApp::ShowAbout() {

@@ -1,15 +1,23 @@
 // The application in process: start-up, commands and their rules, the layout record.
 #include "ClassesRootValues.h"
 #include "KChannel.h"
+#include "KChartView.h"
+#include "KDescriptView.h"
 #include "KDocument.h"
 #include "KEngineCore.h"
 #include "KFolderStore.h"
 #include "KMainFrame.h"
+#include "KModelView.h"
+#include "KShellDoc.h"
 #include "KShellModel.h"
+#include "KShellView.h"
+#include "KStatModel.h"
 #include "KestrixAppFixture.h"
 #include "KestrixCommands.h"
+#include "ModelViewTabs.h"
 #include "NvDataManagerModule.h"
 #include "ProgressWindow.h"
+#include "ShellTestSeries.h"
 #include "VDocTemplate.h"
 #include "VQtCommands.h"
 #include "VQtFrames.h"
@@ -17,8 +25,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidgetItem>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +41,26 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The ids of the model and all its parts, depth first.
+std::vector<std::uint64_t> ModelIds(const KBaseModel& model) {
+  std::vector<std::uint64_t> ids{model.GetId()};
+  for (int i = 0; i < model.NumModels(); ++i)
+    if (const KBaseModel* part = model.GetModel(i)) {
+      const auto below = ModelIds(*part);
+      ids.insert(ids.end(), below.begin(), below.end());
+    }
+  return ids;
+}
+
+// The first view of that class among the document's.
+template <class View>
+View* FindView(VIdDocument* document) {
+  if (document)
+    for (VView* view : document->Views())
+      if (auto* found = dynamic_cast<View*>(view)) return found;
+  return nullptr;
+}
 
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -80,6 +114,103 @@ TEST_F(KestrixAppTest, StartsWithTheModelMaximisedAndTheTreeDockedLeft) {
   nvtest::SaveArtifact(*app->MainFrameWindow(), "kestrix_start.png");
 }
 
+TEST_F(KestrixAppTest, OpenViewsFollowTheModelAfterCalculateAndRenames) {
+  RegisterModelViewTabs([this](std::uint64_t id, int tab) { return app && app->ShowModelView(id, tab); });
+  Start();
+  KShellModel& top = *app->TopModel();
+  ASSERT_TRUE(AddGeneratedSeries(top, 1, 60));
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  // The ARIMA part of the series' chain, open on its chart.
+  const std::uint64_t arima = top.GetModel(2)->GetModel(0)->GetId();
+  ASSERT_STREQ(FindModel(arima)->Title(), "ARIMA");
+  ASSERT_TRUE(app->ShowModelView(arima, 1));
+  KChartView* chart = FindView<KChartView>(app->FindDocument(1, arima));
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->ForecastCount(), 3);
+
+  // A longer forecast and a new calculation: the ARIMA is a new model with a new id.
+  auto* input = dynamic_cast<KStatModel*>(top.GetModel(0)->GetModel(0));
+  input->SetForeLen(12);
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  const std::uint64_t newArima = top.GetModel(2)->GetModel(0)->GetId();
+  ASSERT_NE(newArima, arima);
+  VIdDocument* reopened = app->FindDocument(1, newArima);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(app->ActiveDocument(), reopened);
+  EXPECT_EQ(dynamic_cast<KDocument*>(reopened)->ActiveTab(), 1);
+  chart = FindView<KChartView>(reopened);
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->ForecastCount(), 12);
+  app->MainFrameWindow()->resize(1200, 800);
+  app->Windows().SubWindowOf(*reopened)->showMaximized();
+  QApplication::processEvents();
+  EXPECT_TRUE(nvtest::SaveArtifact(*app->MainFrameWindow(), "kestrix_chart_tab.png"));
+
+  // Renames reach the title, the tree's items and the top model's overview page at once.
+  auto* tree = dynamic_cast<KShellDoc*>(app->FindDocument(0, app->TopId()));
+  ASSERT_TRUE(tree && tree->View());
+  ASSERT_TRUE(app->ShowModelView(app->TopId(), 0));
+  KDescriptView* overview = FindView<KDescriptView>(app->FindDocument(1, app->TopId()));
+  ASSERT_TRUE(overview);
+  names = {"Rates"};
+  ASSERT_TRUE(Run(ID_MODEL_NAME));
+  EXPECT_EQ(app->MainFrameWindow()->windowTitle(), "Kestrix - Rates");
+  EXPECT_EQ(tree->View()->topLevelItem(0)->text(0), "Rates");
+  QApplication::processEvents();
+  EXPECT_TRUE(overview->Browser()->toPlainText().contains("Rates"));
+
+  ASSERT_TRUE(app->ShowModelView(input->GetId(), 0));
+  names = {"Euro rate"};
+  ASSERT_TRUE(Run(ID_SERIES_NAME));
+  QTreeWidgetItem* seriesItem = tree->View()->topLevelItem(0)->child(0);
+  ASSERT_TRUE(seriesItem);
+  EXPECT_EQ(seriesItem->text(0), "Euro rate");
+}
+
+// Records the texts of the progress window's label each time it is painted.
+struct PaintedProgressTexts : QObject {
+  PaintedProgressTexts() { qApp->installEventFilter(this); }
+  ~PaintedProgressTexts() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->objectName() == "message")
+      if (auto* label = qobject_cast<QLabel*>(watched)) texts << label->text();
+    return false;
+  }
+  QStringList texts;
+};
+
+TEST_F(KestrixAppTest, TheProgressTextIsPaintedBeforeALongCalculation) {
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 2, 120));
+  PaintedProgressTexts painted;
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  EXPECT_TRUE(app->TopModel()->IsFitted());
+  EXPECT_TRUE(painted.texts.contains("Searching for the best model...")) << painted.texts.join("|").toStdString();
+  EXPECT_FALSE(app->ProgressWindow());
+
+  // Saving shows its text too.
+  painted.texts.clear();
+  shellPrompts.paths = {(nvtest::TestFolder() / "progress.kmf").string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  EXPECT_TRUE(painted.texts.contains("Saving model. Please wait...")) << painted.texts.join("|").toStdString();
+}
+
+TEST_F(KestrixAppTest, CancelBeforeTheCalculationBeginsLeavesTheModelAsItWas) {
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 1, 60));
+  const std::vector<std::uint64_t> before = ModelIds(*app->TopModel());
+  bool cancelled = false;
+  QTimer::singleShot(0, [this, &cancelled] {
+    if (CProgressWindow* progress = app->ProgressWindow()) progress->OnCancel();
+    cancelled = app->ProgressWindow() != nullptr;
+  });
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(ModelIds(*app->TopModel()), before);  // a calculation makes its parts anew
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_FALSE(app->ProgressWindow());
+}
+
 TEST_F(KestrixAppTest, SplashAndTipWithoutAutomation) {
   Start({"Kestrix"});
   EXPECT_TRUE(app->SplashShown());
@@ -109,11 +240,43 @@ TEST_F(KestrixAppTest, StartsWithoutADataManagerAndStillNamesThings) {
     opened.push_back(file);
     return true;
   });
-  Run(ID_HELP);
+  // Without one the help entries are disabled, F1 included.
+  app->Commands().Update();
+  for (int id : {ID_HELP, ID_HELP_INDEX, ID_HELP_FINDER, ID_HELP_USING}) EXPECT_FALSE(Enabled(id)) << id;
+  QApplication::setActiveWindow(app->MainFrameWindow());
+  QTest::keyClick(app->MainFrameWindow(), Qt::Key_F1);
+  QApplication::processEvents();
   EXPECT_TRUE(opened.empty());
   std::ofstream(program / "Kestrix.html") << "<html></html>";
+  app->Commands().Update();
+  EXPECT_TRUE(Enabled(ID_HELP_INDEX));
+  QTest::keyClick(app->MainFrameWindow(), Qt::Key_F1);
+  QApplication::processEvents();
   Run(ID_HELP_INDEX);
-  EXPECT_EQ(opened, std::vector<std::string>{(program / "Kestrix.html").string()});
+  EXPECT_EQ(opened, std::vector<std::string>(2, (program / "Kestrix.html").string()));
+}
+
+TEST_F(KestrixAppTest, UnknownOptionsGetTheUsageAndRelativeFilesBecomeAbsolute) {
+  app = std::make_unique<KestrixApp>(nvtest::ProgramFolder().string());
+  app->SetMessages(&messages);
+  EXPECT_FALSE(app->InitInstance({"Kestrix", "--help"}));
+  EXPECT_EQ(app->StartExitCode(), 0);
+  EXPECT_TRUE(messages.texts.empty());  // no "Cannot load model"
+  app.reset();
+
+  // A model saved here, named relative to the current folder.
+  const fs::path folder = nvtest::TestFolder();
+  Start({"Kestrix", "/Automation"});
+  shellPrompts.paths = {(folder / "relative.kmf").string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  TearDown();
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  Start({"Kestrix", "/Automation", "relative.kmf"});
+  fs::current_path(previous);
+  ASSERT_FALSE(app->RecentFiles().Files().empty());
+  EXPECT_EQ(app->RecentFiles().Files().front(), (folder / "relative.kmf").string());
+  EXPECT_EQ(app->GetPathName(), (folder / "relative.kmf").string());
 }
 
 TEST_F(KestrixAppTest, DeleteSeriesOnlyOnAnInputModelOfSeveral) {
@@ -198,6 +361,58 @@ TEST_F(KestrixAppTest, LayoutSurvivesSaveAndReopen) {
   EXPECT_EQ(app->RecentFiles().Files().front(), path.string());
 }
 
+TEST_F(KestrixAppTest, ChartAndDescriptionDocumentsReopenWithTheirViews) {
+  RegisterModelViewTabs([this](std::uint64_t id, int tab) { return app && app->ShowModelView(id, tab); });
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 1, 60));
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  const std::uint64_t series = InputModelId(0);
+  ASSERT_TRUE(app->AddDocument(4, series));
+  ASSERT_TRUE(app->AddDocument(5, series));
+  const fs::path path = nvtest::TestFolder() / "chart-and-description.kmf";
+  shellPrompts.paths = {path.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  ASSERT_TRUE(app->CloseShell());
+
+  ASSERT_TRUE(app->OpenDocumentFile(path.string().c_str()));
+  KChartView* chart = FindView<KChartView>(app->FindDocument(4, series));
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->HistoryCount(), 60);
+  KDescriptView* description = FindView<KDescriptView>(app->FindDocument(5, series));
+  ASSERT_TRUE(description);
+  QApplication::processEvents();
+  EXPECT_FALSE(description->Browser()->toPlainText().isEmpty());
+  EXPECT_FALSE(FindView<KModelView>(app->FindDocument(4, series)));
+}
+
+TEST_F(KestrixAppTest, ATreeSavedWithACollapsedSeriesSelectedReopensCollapsed) {
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 1, 60));
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  const std::uint64_t series = InputModelId(0);
+  auto* tree = dynamic_cast<KShellDoc*>(app->FindDocument(0, app->TopId()));
+  ASSERT_TRUE(tree && tree->View());
+  QTreeWidgetItem* item = tree->View()->topLevelItem(0)->child(0);
+  ASSERT_TRUE(item && item->childCount() > 0);
+  tree->View()->setCurrentItem(item);
+  item->setExpanded(false);
+  app->ShowDocument(0, app->TopId());
+  ASSERT_EQ(app->ActiveId(), series);
+  const fs::path path = nvtest::TestFolder() / "collapsed.kmf";
+  shellPrompts.paths = {path.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  ASSERT_TRUE(app->CloseShell());
+
+  ASSERT_TRUE(app->OpenDocumentFile(path.string().c_str()));
+  tree = dynamic_cast<KShellDoc*>(app->FindDocument(0, app->TopId()));
+  ASSERT_TRUE(tree && tree->View());
+  QTreeWidgetItem* selected = tree->View()->currentItem();
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(tree->ActiveModelId(), series);
+  EXPECT_FALSE(selected->isExpanded());
+  EXPECT_FALSE(tree->View()->topLevelItem(0)->isExpanded());
+}
+
 TEST_F(KestrixAppTest, AFileWithoutLayoutOpensWithTheModelMaximisedAndTheTreeLeft) {
   Start();
   const fs::path path = nvtest::TestFolder() / "engine.kmf";
@@ -225,7 +440,8 @@ TEST_F(KestrixAppTest, AFileThatFailsToLoadIsNeverWritten) {
   std::ofstream(path, std::ios::binary) << "not a model file at all";
   const std::string before = FileBytes(path);
   EXPECT_FALSE(app->OpenDocumentFile(path.string().c_str()));
-  EXPECT_EQ(messages.texts, std::vector<std::string>{"Cannot load model"});
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"Cannot load model\n\n\"" + path.string() +
+                                                     "\"\nThe file is not a Kestrix model file, or it is damaged."});
   EXPECT_TRUE(app->GetPathName().empty());
   EXPECT_TRUE(app->IsShellInitialized());
   EXPECT_TRUE(app->FindDocument(1, app->TopId()));
@@ -246,11 +462,67 @@ TEST_F(KestrixAppTest, OpeningAMissingFileCreatesNothing) {
   for (const fs::path& path : {folder / "gone.kmf", folder / "no folder" / "gone.kmf"}) {
     messages.texts.clear();
     EXPECT_FALSE(app->OpenDocumentFile(path.string().c_str())) << path;
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"Cannot load model"}) << path;
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{"Cannot load model\n\n\"" + path.string() + "\"\nThe file does not exist."})
+        << path;
     EXPECT_FALSE(fs::exists(path)) << path;
     EXPECT_TRUE(app->GetPathName().empty());
     EXPECT_TRUE(app->FindDocument(1, app->TopId()));
   }
+}
+
+TEST_F(KestrixAppTest, ASaveThatFailsNamesTheFileAndWhy) {
+  Start();
+  Run(ID_MODEL_NEW_SERIES);
+  const fs::path path = nvtest::TestFolder() / "no folder" / "rates.kmf";
+  shellPrompts.paths = {path.string()};
+  EXPECT_FALSE(Run(ID_FILE_SAVE) && !app->GetPathName().empty());
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0], "Cannot save model\n\n\"" + path.string() + "\"\nThe folder " +
+                                   path.parent_path().string() + " does not exist.");
+  EXPECT_TRUE(app->IsShellModified());
+}
+
+TEST_F(KestrixAppTest, CalculatingAModelWithoutSeriesSaysSoAndChangesNothing) {
+  Start();
+  ASSERT_EQ(app->TopModel()->NumInputs(), 0);
+  const std::vector<std::uint64_t> before = ModelIds(*app->TopModel());
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0].rfind("There is nothing to calculate", 0), 0u);
+  EXPECT_FALSE(app->IsShellModified());
+  EXPECT_EQ(ModelIds(*app->TopModel()), before);
+}
+
+TEST_F(KestrixAppTest, TheWindowMenuChecksTheActiveWindow) {
+  Start();
+  ASSERT_TRUE(Run(ID_MODEL_NEW_SERIES));
+  ASSERT_TRUE(Run(ID_MODEL_NEW_SERIES));
+  QApplication::setActiveWindow(app->MainFrameWindow());
+  for (std::uint64_t id : {InputModelId(0), app->TopId(), InputModelId(1)}) {
+    ASSERT_TRUE(app->ShowModelView(id, 0));
+    QApplication::processEvents();
+    const QString active = app->Windows().SubWindowOf(*app->FindDocument(1, id))->windowTitle();
+    QMenu* window = app->MainFrameWindow()->FindMenu(IDR_MODEL, "Window");
+    ASSERT_TRUE(window);
+    window->popup(QPoint(10, 10));
+    QApplication::processEvents();
+    QStringList checked;
+    for (QAction* action : window->actions())
+      if (action->isCheckable() && action->isChecked()) checked << action->text().section(' ', 1);
+    window->close();
+    EXPECT_EQ(checked, QStringList{active}) << id;
+  }
+  // With the docked tree active no child window is the active one.
+  ASSERT_TRUE(app->ShowDocument(0, app->TopId()));
+  QApplication::processEvents();
+  ASSERT_EQ(app->ActiveDocument(), app->FindDocument(0, app->TopId()));
+  QMenu* window = app->MainFrameWindow()->FindMenu(IDR_MODEL, "Window");
+  window->popup(QPoint(10, 10));
+  QApplication::processEvents();
+  for (QAction* action : window->actions())
+    EXPECT_FALSE(action->isCheckable() && action->isChecked()) << action->text().toStdString();
+  window->close();
 }
 
 TEST_F(KestrixAppTest, AtMostTenModelDocumentsStayOpen) {

@@ -42,6 +42,27 @@ class KestrixProcessTest : public ::testing::Test {
   fs::path folder = nvtest::TestFolder();
 };
 
+// Runs the program itself; its standard output, and its exit code in code.
+std::string RunKestrix(const std::string& arguments, int& code) {
+  const std::string command = (nvtest::ProgramFolder() / "Kestrix").string() + " " + arguments + " 2>/dev/null";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = pclose(pipe);
+  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+TEST_F(KestrixProcessTest, OptionsGetTheUsageText) {
+  int code = -1;
+  EXPECT_EQ(RunKestrix("--help", code).rfind("Usage: Kestrix [model-file]", 0), 0u);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(RunKestrix("--no-such-option", code).find("--help"), std::string::npos);
+  EXPECT_EQ(code, 2);
+}
+
 TEST_F(KestrixProcessTest, LayoutSurvivesANewProcess) {
   const std::string file = (folder / "layout.kmf").string();
   ASSERT_EQ(Fact(Probe("layout " + file), "exit"), "0");

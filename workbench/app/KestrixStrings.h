@@ -17,4 +17,9 @@ inline constexpr const char* kSeriesNameCaption = "Series name";                
 inline constexpr const char* kSeriesNamePrompt = "Specify the series name";              // 2033
 inline constexpr const char* kModelNameCaption = "Model name";                           // 2034
 inline constexpr const char* kModelNamePrompt = "Specify the model name";                // 2035
+inline constexpr const char* kCalculationGoesOn =
+    "The calculation cannot be stopped once it has started. Please wait...";
+inline constexpr const char* kNothingToCalculate =
+    "There is nothing to calculate: the model has no series yet.\n\nAdd one with Model > New Series, or "
+    "import quotes with File > Import.";
 inline constexpr const char* kFatalGuiError = "FATAL GUI ERROR\n\n";

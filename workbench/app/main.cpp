@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     RegisterModelViewTabs([&app](std::uint64_t id, int tab) { return app.ShowModelView(id, tab); });
     if (!app.InitInstance(KestrixApplication::arguments())) {
       application.SetWorkbench(nullptr);
-      return 1;
+      return app.StartExitCode();
     }
     KestrixApplication::exec();
     code = app.ExitInstance();

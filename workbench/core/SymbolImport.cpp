@@ -250,6 +250,12 @@ bool ImportFromDataServers(const NvDataManagerModule& dataManager, KShellModel& 
   if (!serverOpen) return notAvailable(server);
 
   NvDatabaseList databases(dataManager, server);
+  // A database dialog over an empty list would offer nothing and say nothing.
+  if (databases.Count() <= 0) {
+    screen.prompts.ShowMessage(WorkbenchString(kStringServerWithoutDatabases, server), MessageIcon::Information,
+                               MessageButtons::Ok);
+    return false;
+  }
   const char* chosenDatabase = databases.SelectDialog(owner);
   if (!chosenDatabase) return false;
   const std::string database = chosenDatabase;

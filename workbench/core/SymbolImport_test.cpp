@@ -357,6 +357,20 @@ TEST_F(SymbolImportTest, AnUnavailableServerOrDatabaseImportsNothing) {
   EXPECT_EQ(screen_.messages.size(), 2u);
 }
 
+TEST_F(SymbolImportTest, AServerWithoutDatabasesSaysHowToAddOne) {
+  // The MetaStock driver lists a database per data folder added to it: none here.
+  prompts_.answers = {"MetaStock"};
+  EXPECT_FALSE(Import());
+  ASSERT_EQ(screen_.messages.size(), 1u);
+  EXPECT_NE(screen_.messages[0].find("Server \"MetaStock\" has no databases."), std::string::npos);
+  EXPECT_NE(screen_.messages[0].find("metastock_add_folder"), std::string::npos);
+  EXPECT_NE(screen_.messages[0].find("File > New"), std::string::npos);
+  EXPECT_EQ(screen_.selections, 0);
+  EXPECT_EQ(top_->NumInputs(), 0);
+  EXPECT_EQ(screen_.opened, screen_.closed);
+  dataManager_.CloseServer("MetaStock");
+}
+
 TEST_F(SymbolImportTest, AnEmptyDatabaseOffersNothing) {
   ASSERT_EQ(dataManager_.CreateDatabase(kServer, "Empty"), 1);
   prompts_.answers = {kServer, "Empty"};

@@ -94,6 +94,7 @@ void TipOfTheDay::NextTip() {
   std::rewind(file_.get());
 }
 
-bool TipOfTheDay::ShowAtStartup() { return GetProfileInt(kSection, "StartUp", 0) != 1; }
+// Only 0 (or no entry) shows the tips: any other value is the "do not show" of some writer.
+bool TipOfTheDay::ShowAtStartup() { return GetProfileInt(kSection, "StartUp", 0) == 0; }
 
 void TipOfTheDay::SetShowAtStartup(bool show) { WriteProfileInt(kSection, "StartUp", show ? 0 : 1); }

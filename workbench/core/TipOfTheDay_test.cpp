@@ -119,6 +119,10 @@ TEST_F(TipsTest, LongLineIsCutAndStartUpFlag) {
   EXPECT_FALSE(TipOfTheDay::ShowAtStartup());
   TipOfTheDay::SetShowAtStartup(true);
   EXPECT_TRUE(TipOfTheDay::ShowAtStartup());
+  for (int other : {2, -1}) {  // any value but 0 means "do not show"
+    WriteProfileInt("Tip", "StartUp", other);
+    EXPECT_FALSE(TipOfTheDay::ShowAtStartup()) << other;
+  }
 }
 
 TEST_F(TipsTest, ShippedFileHoldsTips) {

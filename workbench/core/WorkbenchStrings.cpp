@@ -12,6 +12,10 @@ const char* WorkbenchString(int id) {
       {kStringSelectedSymbols, "Selected symbols"},
       {kStringImportingSymbol, "Importing symbol \"%s\""},
       {kStringServerNotAvailable, "Server \"%s\" not available."},
+      {kStringServerWithoutDatabases,
+       "Server \"%s\" has no databases.\n\nAdd one first: a folder of MetaStock data with the tool "
+       "metastock_add_folder (for example \"metastock_add_folder ~/quotes/\"), or a new database with "
+       "File > New in the quote-database explorer."},
       {kStringDidYouKnow, "Did you know..."},
       {kStringTipsNotFound, "Tips not found"},
       {kStringTipsCorrupted, "Tips file corrupted"},

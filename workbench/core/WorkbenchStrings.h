@@ -12,6 +12,7 @@ enum WorkbenchStringId {
   kStringSelectedSymbols = 2021,
   kStringImportingSymbol = 2022,     // "Importing symbol \"%s\""
   kStringServerNotAvailable = 2024,  // "Server \"%s\" not available."
+  kStringServerWithoutDatabases = 2027,
   kStringDidYouKnow = 107,
   kStringTipsNotFound = 108,
   kStringTipsCorrupted = 109,

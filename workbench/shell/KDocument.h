@@ -28,6 +28,8 @@ class KDocument : public VIdDocument {
   virtual std::uint64_t ActiveModelId() const { return GetID(); }
   // Shows view tab number tab when the document's frame holds tabs; others ignore it.
   virtual void ActivateTab(int tab) {}
+  // The tab shown when the document's frame holds tabs; -1 for others.
+  virtual int ActiveTab() const { return -1; }
   // The model tree expands its root item (after series were added); others ignore it.
   virtual void ExpandRoot() {}
 

@@ -114,10 +114,11 @@ void KMainFrame::ListWindows(QMenu* window) {
   const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
   if (!children.isEmpty()) windowEntries_ << window->addSeparator();
   int number = 0;
+  QMdiSubWindow* active = activeChild_ ? activeChild_() : mdiArea_->currentSubWindow();
   for (QMdiSubWindow* child : children) {
     QAction* entry = window->addAction(QString("&%1 %2").arg(++number).arg(child->windowTitle()));
     entry->setCheckable(true);
-    entry->setChecked(child == mdiArea_->currentSubWindow());
+    entry->setChecked(child == active);
     connect(entry, &QAction::triggered, mdiArea_, [this, child = QPointer<QMdiSubWindow>(child)] {
       if (child) mdiArea_->setActiveSubWindow(child);
     });
@@ -143,7 +144,24 @@ void KMainFrame::BuildMenus() {
   edit->addAction(c.Action(ID_EDIT_FIND, "&Find...", QKeySequence::Find));
   edit->addAction(c.Action(ID_EDIT_REPLACE, "R&eplace...", QKeySequence(Qt::CTRL | Qt::Key_H)));
 
+  edit->addAction(c.Action(ID_EDIT_SELECT_ALL, "Select A&ll", QKeySequence::SelectAll));
+
+  // The table's commands; the chart's zoom shares its entries.
   QMenu* format = NewMenu("F&ormat");
+  format->addAction(
+      c.Action(ID_FORMAT_NEW_OBSERVATION, "&New Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)));
+  format->addAction(c.Action(ID_FORMAT_DELETE_OBSERVATION, "&Delete Observation",
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)));
+  format->addSeparator();
+  format->addAction(
+      c.Action(ID_FORMAT_SCROLL_HEAD, "&Fix Title", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), true));
+  format->addAction(c.Action(ID_FORMAT_COLUMN_HEADERS, "&Column Headers", {}, true));
+  format->addAction(c.Action(ID_FORMAT_ROW_NUMBERS, "&Row Numbers", {}, true));
+  format->addSeparator();
+  format->addAction(c.Action(ID_ZOOM_IN, "Zoom &In", QKeySequence::ZoomIn));
+  format->addAction(c.Action(ID_ZOOM_OUT, "Zoom &Out", QKeySequence::ZoomOut));
+  format->addSeparator();
+  format->addAction(c.Action(ID_FILE_PAGE_SETUP, "Page Set&up..."));
 
   QMenu* series = NewMenu("&Series");
   series->addAction(c.Action(ID_SERIES_NAME, "&Name..."));
@@ -191,6 +209,7 @@ void KMainFrame::BuildMenus() {
   // The second keys of the accelerator table.
   const std::pair<int, QList<QKeySequence>> moreKeys[] = {
       {ID_EDIT_UNDO, {QKeySequence::Undo, QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
+      {ID_EDIT_REDO, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
       {ID_EDIT_CUT, {QKeySequence::Cut, QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
       {ID_EDIT_COPY, {QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
       {ID_EDIT_PASTE, {QKeySequence::Paste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
@@ -198,7 +217,7 @@ void KMainFrame::BuildMenus() {
   for (const auto& [id, keys] : moreKeys) c.Find(id)->setShortcuts(keys);
 
   menus_[IDR_MAINFRAME] = {plainFile, view, help};
-  menus_[IDR_MODELTREE] = {modelFile, edit, series, model, view, window, help};
+  menus_[IDR_MODELTREE] = {modelFile, edit, format, series, model, view, window, help};
   menus_[IDR_MODEL] = menus_[IDR_MODELTREE];
   for (int id : {IDR_TABLE, IDR_HISTORY, IDR_CHART, IDR_DESCRIPTION})
     menus_[id] = {seriesFile, edit, format, series, model, view, window, help};

@@ -11,6 +11,7 @@
 #include <map>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class VQtCommands;
 
@@ -28,6 +29,9 @@ class KMainFrame : public QMainWindow, public VCmdTarget {
 
   // Asked before the window closes; the window stays open when it answers false.
   void SetCloseQuery(std::function<bool()> query) { closeQuery_ = std::move(query); }
+  // The child window of the shell's active document; null when that is no MDI child (the docked
+  // tree). The Window menu checks it. Without a query, the MDI area's current child.
+  void SetActiveChildQuery(std::function<QMdiSubWindow*()> query) { activeChild_ = std::move(query); }
   // The title bar text (the shell names it); a maximised child adds nothing to it.
   void SetTitle(const QString& title);
 
@@ -48,6 +52,7 @@ class KMainFrame : public QMainWindow, public VCmdTarget {
   QMdiArea* mdiArea_;
   std::map<int, QList<QMenu*>> menus_;
   std::function<bool()> closeQuery_;
+  std::function<QMdiSubWindow*()> activeChild_;
   QString title_;
   QList<QAction*> windowEntries_;
 };

@@ -28,7 +28,8 @@ TEST_F(KMainFrameTest, MenuSetsPerDocumentType) {
     return list.join(",");
   };
   EXPECT_EQ(titles(IDR_MAINFRAME), "File,View,Help");
-  EXPECT_EQ(titles(IDR_MODELTREE), "File,Edit,Series,Model,View,Window,Help");
+  // The model windows hold the table tab: they have its Format menu too.
+  EXPECT_EQ(titles(IDR_MODELTREE), "File,Edit,Format,Series,Model,View,Window,Help");
   EXPECT_EQ(titles(IDR_MODEL), titles(IDR_MODELTREE));
   for (int id : {IDR_TABLE, IDR_HISTORY, IDR_CHART, IDR_DESCRIPTION})
     EXPECT_EQ(titles(id), "File,Edit,Format,Series,Model,View,Window,Help") << id;

@@ -157,6 +157,7 @@ void KTableView::OnInitialUpdate() {
   OnUpdate();
   ClearUndoBuffer();
   SetReadOnly(false);
+  InstallContextMenu();
 }
 
 void KTableView::OnUpdate() {
@@ -591,6 +592,12 @@ bool KTableView::OnCommand(int id) {
     case kEditPaste:
       OnEditPaste();
       return true;
+    case kEditCopy:
+      OnEditCopy();
+      return true;
+    case kFilePrint:
+      OnFilePrint();
+      return true;
     case kEditUndo:
       OnEditUndo();
       return true;
@@ -628,6 +635,8 @@ VSpreadView::CommandState KTableView::OnUpdateCommand(int id) const {
     case kScrollHead:
       return {true, true, IsTitleFixed()};
     case kEditPaste:
+    case kEditCopy:
+    case kFilePrint:
     case kEditUndo:
     case kEditRedo:
     case kNewObservation:

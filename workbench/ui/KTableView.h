@@ -27,11 +27,13 @@ class KTableView : public VSpreadView {
   Q_OBJECT
 
  public:
+  static constexpr int kEditCopy = 57634;
   static constexpr int kNewObservation = 32806;
   static constexpr int kDeleteObservation = 32807;
   static constexpr int kScrollHead = 32803;
   static constexpr int kExportCsv = 32951;
   static constexpr int kExportText = 32955;
+  static constexpr int kFilePrint = 57607;
 
   // state: the engine state of the model file (null: the current one); modelId: a statistical model.
   KTableView(KEngineState* state, std::uint64_t modelId, QWidget* parent = nullptr);
@@ -52,6 +54,15 @@ class KTableView : public VSpreadView {
   bool OnCommand(int id) override;
   CommandState OnUpdateCommand(int id) const override;
   void OnEditPaste();
+  // The selected cells (the active cell when none) on the clipboard as the grid shows them: cells
+  // separated by tabs, each row ending in a line feed. SelectionText gives the same text.
+  void OnEditCopy();
+  QString SelectionText() const;
+  // Asks for a printer and prints the whole table.
+  void OnFilePrint();
+  // The context menu of the grid's editing and row commands at a point of the screen; it stays
+  // open until the user picks an entry or dismisses it.
+  void ShowContextMenu(const QPoint& globalPos);
   void OnEditUndo();
   void OnEditRedo();
   void OnNewObservation();
@@ -131,6 +142,7 @@ class KTableView : public VSpreadView {
   // The input's point at the date the observation row shows, as the grid wrote it or as typed; -1
   // when the series has none there or the row lies outside the block.
   int ShownPoint(int row) const;
+  void InstallContextMenu();
   // The first row of the forecast block, found by its top line; past the last row when none.
   int FindForecastBlock() const;
   // The input's dates and values into the observation rows, without numbering them; with

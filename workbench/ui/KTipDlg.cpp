@@ -110,5 +110,10 @@ void KTipDlg::OnNextTip() {
 void RunTipOfTheDay(QWidget* parent, bool atStartup) {
   if (atStartup && !TipOfTheDay::ShowAtStartup()) return;
   KTipDlg dialog(parent);
+  // Centred on the main window as it is now, also while its (maximised) geometry is still settling.
+  if (parent) {
+    dialog.adjustSize();
+    dialog.move(parent->window()->geometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+  }
   dialog.exec();
 }

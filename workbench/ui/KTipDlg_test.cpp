@@ -107,4 +107,14 @@ TEST_F(TipDialogTest, StartUpShowsTheDialogOnlyWhenAsked) {
   EXPECT_FALSE(shown.isEmpty());
 }
 
+TEST_F(TipDialogTest, OpensCentredOnTheMainWindow) {
+  QWidget main;
+  main.setGeometry(300, 200, 900, 700);
+  main.show();
+  QPoint centre;
+  OnNextModal([&](QWidget& dialog) { centre = dialog.geometry().center(); });
+  RunTipOfTheDay(&main, false);
+  EXPECT_LE((centre - main.geometry().center()).manhattanLength(), 2);
+}
+
 }  // namespace

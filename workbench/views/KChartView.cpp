@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QChartView>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QScrollBar>
 
@@ -32,6 +33,7 @@ QString DateLabel(const QLocale& locale, double date) {
 KChartView::KChartView(KEngineState& state, std::uint64_t modelId, QWidget* parent)
     : CChartView(parent), state_(state), modelId_(modelId), scroll_(new QScrollBar(Qt::Horizontal, this)) {
   setObjectName("chartView");
+  setFocusPolicy(Qt::StrongFocus);
   scroll_->setObjectName("scroll");
   scroll_->hide();
   // Clicks on the arrows move by one point, clicks on the track by the visible count; dragging the
@@ -60,6 +62,8 @@ KChartView::KChartView(KEngineState& state, std::uint64_t modelId, QWidget* pare
 
 void KChartView::OnInitialUpdate() {
   CChartView::OnInitialUpdate();
+  // The keys scroll the view: the chart window takes no focus of its own.
+  GetChartWindow()->setFocusPolicy(Qt::NoFocus);
   SetChartType(4);
   Refresh();
   InitChart();
@@ -92,12 +96,43 @@ void KChartView::PlaceScrollBar() {
   scroll_->setValue(position_);
   // The chart leaves the bar its room at the bottom.
   setContentsMargins(0, 0, 0, shown ? scroll_->sizeHint().height() : 0);
-  scroll_->setGeometry(0, contentsRect().bottom() + 1, width(), height() - contentsRect().bottom() - 1);
+  PlaceScrollBarGeometry();
+}
+
+void KChartView::PlaceScrollBarGeometry() {
+  const int top = contentsRect().bottom() + 1;
+  scroll_->setGeometry(0, top, width(), height() - top);
+  scroll_->raise();
 }
 
 void KChartView::resizeEvent(QResizeEvent* event) {
   CChartView::resizeEvent(event);
-  scroll_->setGeometry(0, contentsRect().bottom() + 1, width(), height() - contentsRect().bottom() - 1);
+  PlaceScrollBarGeometry();
+}
+
+void KChartView::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Left:
+      Scroll(-1);
+      break;
+    case Qt::Key_Right:
+      Scroll(1);
+      break;
+    case Qt::Key_PageUp:
+      Scroll(-visible_);
+      break;
+    case Qt::Key_PageDown:
+      Scroll(visible_);
+      break;
+    case Qt::Key_Home:
+      ScrollTo(visible_);
+      break;
+    case Qt::Key_End:
+      ScrollTo(total_);
+      break;
+    default:
+      CChartView::keyPressEvent(event);
+  }
 }
 
 void KChartView::DrawWindow(int from, int to) {
@@ -133,8 +168,10 @@ void KChartView::OnZoomOut() {
   Refresh();
 }
 
-void KChartView::Scroll(int delta) {
-  const int moved = std::clamp(position_ + delta, visible_, total_);
+void KChartView::Scroll(int delta) { ScrollTo(position_ + delta); }
+
+void KChartView::ScrollTo(int position) {
+  const int moved = std::clamp(position, visible_, total_);
   if (moved == position_) return;
   position_ = moved;
   scroll_->setValue(position_);

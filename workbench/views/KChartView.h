@@ -34,6 +34,8 @@ class KChartView : public CChartView {
   // Moves the window's end by delta points (a line is 1, a page the visible count), kept within
   // visible..total.
   void Scroll(int delta);
+  // Moves the window's end to position, kept within visible..total.
+  void ScrollTo(int position);
 
   // Writes the chart as drawn into a BMP file; false when it cannot be written.
   bool ExportBitmap(const QString& path);
@@ -55,11 +57,15 @@ class KChartView : public CChartView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Left and Right move by a point, Page Up and Page Down by the visible count, Home and End to
+  // the first and the last points.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Refresh();
   void DrawWindow(int from, int to);
   void PlaceScrollBar();
+  void PlaceScrollBarGeometry();
 
   KEngineState& state_;
   const std::uint64_t modelId_;

@@ -4,6 +4,8 @@
 #include "KDescriptView.h"
 #include "KDocument.h"
 #include "KEngineCore.h"
+#include "KEngineState.h"
+#include "KStatModel.h"
 #include "ModelTabViews.h"
 #include "VDocument.h"
 
@@ -58,6 +60,12 @@ class KDescriptTab : public KDescriptView, public VView {
   void OnUpdate() override { KDescriptView::OnUpdate(); }
 };
 
+int StandalonePage(const KDocument& document) {
+  constexpr int kDescriptionPage = 3;
+  const KBaseModel* model = FindModel(document.GetID());
+  return dynamic_cast<const KStatModel*>(model) && model->NumViews() > kDescriptionPage ? kDescriptionPage : 0;
+}
+
 }  // namespace
 
 void RegisterModelViewTabs(ShowModelViewFn showModelView) {
@@ -67,9 +75,10 @@ void RegisterModelViewTabs(ShowModelViewFn showModelView) {
     return view;
   });
   RegisterModelTabView(ModelTabKind::kDescription, [showModelView](KDocument& document, QWidget* parent) -> QWidget* {
-    // The frame adds the tab next: its index is the page the view shows.
+    // The frame adds the tab next: its index is the page the view shows. A description document
+    // of its own shows the description page of a statistical model, else the first page.
     auto* tabs = qobject_cast<QTabWidget*>(parent);
-    auto* view = new KDescriptTab(document, tabs ? tabs->count() : 0, parent);
+    auto* view = new KDescriptTab(document, tabs ? tabs->count() : StandalonePage(document), parent);
     view->SetShowModelView([showModelView](std::uint64_t id, int tab) {
       if (showModelView) showModelView(id, tab);
     });

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -48,6 +50,24 @@ std::vector<QPointF> PointsOf(KChartView& view, const QColor& colour) {
   }
   std::sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
   return points;
+}
+
+// What a chart shows: its axes' ranges and labels, and each line's name and points.
+QStringList Picture(KChartView& view) {
+  QStringList picture;
+  QChart& chart = *view.GetChartWindow()->chart();
+  for (QAbstractAxis* axis : chart.axes()) {
+    if (auto* values = qobject_cast<QValueAxis*>(axis))
+      picture << QString("values %1..%2/%3").arg(values->min()).arg(values->max()).arg(values->tickCount());
+    if (auto* dates = qobject_cast<QCategoryAxis*>(axis)) picture << dates->categoriesLabels().join(",");
+  }
+  for (QAbstractSeries* series : chart.series()) {
+    QString line = series->name() + ":";
+    for (const QPointF& p : static_cast<QLineSeries*>(series)->points())
+      line += QString(" %1,%2").arg(p.x()).arg(p.y());
+    picture << line;
+  }
+  return picture;
 }
 
 uint32_t PixelOffset(const std::filesystem::path& bmp) {
@@ -132,6 +152,62 @@ TEST_F(WorkbenchViewsTest, ChartShowsHistoryAndForecastZoomsScrollsAndSaves) {
   const QImage back(QString::fromStdString(indexed.string()));
   ASSERT_FALSE(back.isNull());
   EXPECT_EQ(back.pixelColor(10, 10), colours.pixelColor(10, 10));
+}
+
+TEST_F(WorkbenchViewsTest, TheTimeScrollBarTakesTheMouseAndTheKeys) {
+  ViewsTestModel model("Rates");
+  KChartView view(model.state, model.stat->GetId());
+  view.resize(800, 480);
+  view.show();
+  view.OnInitialUpdate();
+  QApplication::processEvents();
+  QScrollBar* bar = view.ScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  // The chart leaves the bar uncovered: what lies under the mouse there is the bar.
+  EXPECT_EQ(view.childAt(bar->geometry().center()), bar);
+  EXPECT_FALSE(view.GetChartWindow()->geometry().intersects(bar->geometry()));
+  EXPECT_EQ(bar->geometry().bottom(), view.height() - 1);
+
+  // A click on the track left of the box pages back.
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 3, bar->height() / 2));
+  EXPECT_EQ(view.Position(), 92);
+
+  view.setFocus();
+  const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Left, 91},     {Qt::Key_Right, 92}, {Qt::Key_PageUp, 72},
+                                          {Qt::Key_PageDown, 92}, {Qt::Key_Home, 20},  {Qt::Key_Left, 20},
+                                          {Qt::Key_End, 112},     {Qt::Key_Right, 112}};
+  for (const auto& [key, position] : keys) {
+    QTest::keyClick(&view, key);
+    EXPECT_EQ(view.Position(), position) << QKeySequence(key).toString().toStdString();
+    EXPECT_EQ(bar->value(), position);
+  }
+  // A click on the chart gives the view the keys.
+  view.clearFocus();
+  QTest::mouseClick(view.GetChartWindow()->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+  EXPECT_TRUE(view.hasFocus());
+}
+
+TEST_F(WorkbenchViewsTest, AfterZoomingOutAndBackInTheChartIsDrawnAsNew) {
+  ViewsTestModel model("Rates");
+  KChartView zoomed(model.state, model.stat->GetId()), fresh(model.state, model.stat->GetId());
+  for (KChartView* view : {&zoomed, &fresh}) {
+    view->resize(800, 480);
+    view->show();
+    view->OnInitialUpdate();
+    QApplication::processEvents();
+  }
+  for (int command : {KChartView::kCommandZoomOut, KChartView::kCommandZoomOut, KChartView::kCommandZoomIn,
+                      KChartView::kCommandZoomIn}) {
+    zoomed.OnCommand(command);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(zoomed.Visible(), 20);
+  EXPECT_EQ(Picture(zoomed), Picture(fresh));
+  // The forecast's last date is labelled.
+  auto* dates = qobject_cast<QCategoryAxis*>(zoomed.GetChartWindow()->chart()->axes(Qt::Horizontal).first());
+  ASSERT_TRUE(dates);
+  ASSERT_FALSE(dates->categoriesLabels().isEmpty());
+  EXPECT_EQ(dates->endValue(dates->categoriesLabels().last()), 19);
 }
 
 TEST_F(WorkbenchViewsTest, ChartWithoutStatisticalModelStaysAsItWas) {

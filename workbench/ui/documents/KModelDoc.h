@@ -13,6 +13,7 @@ class KModelDoc : public KDocument {
   KModelFrame* Frame() const { return frame_; }
   // Shows tab n of the frame when n is below its tab count.
   void ActivateTab(int n) override;
+  int ActiveTab() const override;
 
  private:
   QPointer<KModelFrame> frame_;

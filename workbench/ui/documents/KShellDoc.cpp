@@ -12,8 +12,10 @@ bool KShellDoc::ReadLayout(KFolder* folder) {
   if (layout.activeNode) activeNode_ = *layout.activeNode;
   expanded_ = layout.expanded;
   if (KShellView* view = View()) {
-    if (QTreeWidgetItem* root = view->topLevelItem(0)) root->setExpanded(expanded_);
+    // Selecting scrolls to the item and so expands its parents: the saved expansion comes after.
     if (layout.activeNode) view->SelectLowBits(*layout.activeNode);
+    if (QTreeWidgetItem* root = view->topLevelItem(0)) root->setExpanded(expanded_);
+    if (QTreeWidgetItem* selected = view->currentItem()) selected->setExpanded(expanded_);
   }
   return true;
 }

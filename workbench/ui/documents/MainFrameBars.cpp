@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kZoomIn = 49000;
-constexpr int kZoomOut = 49001;
-
 // A toolbar button: its command, icon, menu text (for a command no menu names), and its prompt as the
 // string table gives it: the status-bar text, a line feed, the tool tip.
 struct Button {
@@ -39,8 +36,14 @@ const Button kCopy{ID_EDIT_COPY, "copy", "&Copy", "Copy the selection and put it
 const Button kPaste{ID_EDIT_PASTE, "paste", "&Paste", "Insert Clipboard contents\nPaste"};
 const Button kUndo{ID_EDIT_UNDO, "edit-undo", "&Undo", "Undo the last action\nUndo"};
 const Button kFind{ID_EDIT_FIND, "find", "&Find...", "Find the specified text\nFind"};
-const Button kZoomInButton{kZoomIn, "zoom-in", "Zoom &In", "Enlarge the view\nZoom In"};
-const Button kZoomOutButton{kZoomOut, "zoom-out", "Zoom &Out", "Reduce the view\nZoom Out"};
+const Button kZoomInButton{ID_ZOOM_IN, "zoom-in", "Zoom &In", "Enlarge the view\nZoom In"};
+const Button kZoomOutButton{ID_ZOOM_OUT, "zoom-out", "Zoom &Out", "Reduce the view\nZoom Out"};
+const Button kNewObservation{ID_FORMAT_NEW_OBSERVATION, "observation-new", "&New Observation",
+                             "Add an observation after the last one\nNew Observation"};
+const Button kDeleteObservation{ID_FORMAT_DELETE_OBSERVATION, "observation-delete", "&Delete Observation",
+                                "Delete the observation of the active row\nDelete Observation"};
+const Button kScrollHead{ID_FORMAT_SCROLL_HEAD, "scroll-head", "&Fix Title",
+                         "Keep the title and header rows in view while scrolling\nFix Title"};
 const Button kNewSeries{ID_MODEL_NEW_SERIES, "series-new", "New &Series", "Add a new series to the model\nNew series"};
 const Button kDeleteSeries{ID_MODEL_DELETE_SERIES, "series-delete", "&Delete Series",
                            "Delete the selected series from the model\nDelete series"};
@@ -87,7 +90,8 @@ QList<QToolBar*> AddMainFrameBars(QMainWindow& frame, VQtCommands& commands) {
   QList<QToolBar*> bars;
   bars << AddToolBar(frame, commands, 163, "File", {&kNew, &kOpen, &kSave, &kPrint, &kMail})
        << AddToolBar(frame, commands, 159, "Edit", {&kCut, &kCopy, &kPaste, &kUndo, &kFind})
-       << AddToolBar(frame, commands, 166, "Zoom", {&kZoomInButton, &kZoomOutButton})
+       << AddToolBar(frame, commands, 166, "Zoom",
+                     {&kZoomInButton, &kZoomOutButton, &kNewObservation, &kDeleteObservation, &kScrollHead})
        << AddToolBar(frame, commands, 164, "Model",
                      {&kNewSeries, &kDeleteSeries, &kCalculate, &kUpdate, &kChart, &kTable, &kDescription})
        << AddToolBar(frame, commands, 165, "Window", {&kModelTree, &kCascade, &kTile})
