@@ -1,4 +1,4 @@
-#include "ComArguments.h"
+#include "automation/ComArguments.h"
 
 #include <algorithm>
 

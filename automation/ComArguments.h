@@ -1,7 +1,7 @@
 // Arguments of the automation members: texts, collection indices and arrays as clients pass them.
 #pragma once
 
-#include "Variant.h"
+#include "platform/com/Variant.h"
 
 #include <optional>
 #include <string>

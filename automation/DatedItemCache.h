@@ -2,9 +2,9 @@
 // item: repeated requests for a date give the same object.
 #pragma once
 
-#include "SeriesView.h"
+#include "automation/SeriesView.h"
 
-#include "ServerObject.h"
+#include "platform/com/ServerObject.h"
 
 #include <cmath>
 #include <map>

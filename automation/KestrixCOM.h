@@ -7,7 +7,7 @@
 // classes are reached through a model only.
 #pragma once
 
-#include "Interfaces.h"
+#include "platform/com/Interfaces.h"
 
 namespace kestrix {
 

@@ -1,6 +1,6 @@
-#include "KestrixCollections.h"
+#include "automation/KestrixCollections.h"
 
-#include "ComArguments.h"
+#include "automation/ComArguments.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 // is not valid (its model is gone or its name empty).
 #pragma once
 
-#include "DatedItemCache.h"
-#include "KestrixItems.h"
-#include "KestrixTables.h"
-#include "MemberGuard.h"
-#include "SeriesView.h"
+#include "automation/DatedItemCache.h"
+#include "automation/KestrixItems.h"
+#include "automation/KestrixTables.h"
+#include "automation/MemberGuard.h"
+#include "automation/SeriesView.h"
 
-#include "ServerObject.h"
+#include "platform/com/ServerObject.h"
 
 namespace kestrix {
 

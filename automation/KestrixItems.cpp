@@ -1,4 +1,4 @@
-#include "KestrixItems.h"
+#include "automation/KestrixItems.h"
 
 namespace kestrix {
 

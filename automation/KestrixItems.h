@@ -3,11 +3,11 @@
 // the missing value. The missing item of a collection has no series at all.
 #pragma once
 
-#include "KestrixTables.h"
-#include "MemberGuard.h"
-#include "SeriesView.h"
+#include "automation/KestrixTables.h"
+#include "automation/MemberGuard.h"
+#include "automation/SeriesView.h"
 
-#include "ServerObject.h"
+#include "platform/com/ServerObject.h"
 
 namespace kestrix {
 

@@ -1,6 +1,6 @@
-#include "KestrixModel.h"
+#include "automation/KestrixModel.h"
 
-#include "ComArguments.h"
+#include "automation/ComArguments.h"
 
 #include <filesystem>
 #include <system_error>

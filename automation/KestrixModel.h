@@ -2,12 +2,12 @@
 // owns its own engine and the pool of its series.
 #pragma once
 
-#include "KestrixSeries.h"
-#include "KestrixTables.h"
-#include "MemberGuard.h"
-#include "SeriesView.h"
+#include "automation/KestrixSeries.h"
+#include "automation/KestrixTables.h"
+#include "automation/MemberGuard.h"
+#include "automation/SeriesView.h"
 
-#include "ServerObject.h"
+#include "platform/com/ServerObject.h"
 
 namespace kestrix {
 

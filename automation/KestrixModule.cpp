@@ -1,8 +1,8 @@
 // The module of KestrixCOM.so: its object map (the engine and the model only), the type library and
 // the four exports.
-#include "KestrixModel.h"
+#include "automation/KestrixModel.h"
 
-#include "ServerModule.h"
+#include "platform/com/ServerModule.h"
 
 namespace kestrix {
 

@@ -1,9 +1,9 @@
 // KestrixCOM as a script drives it: register, create "Kestrix.Model", fill, fit, read forecasts,
 // save and load, and the model's errors; then registration itself.
-#include "KestrixTestScript.h"
+#include "automation/KestrixTestScript.h"
 
-#include "ClassesRootValues.h"
-#include "Guid.h"
+#include "tests/support/ClassesRootValues.h"
+#include "platform/com/Guid.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "KestrixSeries.h"
+#include "automation/KestrixSeries.h"
 
-#include "ComArguments.h"
+#include "automation/ComArguments.h"
 
 #include <vector>
 

@@ -3,12 +3,12 @@
 // series, while the object keeps the name it was made with.
 #pragma once
 
-#include "KestrixCollections.h"
-#include "KestrixTables.h"
-#include "MemberGuard.h"
-#include "SeriesView.h"
+#include "automation/KestrixCollections.h"
+#include "automation/KestrixTables.h"
+#include "automation/MemberGuard.h"
+#include "automation/SeriesView.h"
 
-#include "ServerObject.h"
+#include "platform/com/ServerObject.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "KestrixTables.h"
+#include "automation/KestrixTables.h"
 
 namespace kestrix {
 

@@ -2,10 +2,10 @@
 // coclasses.
 #pragma once
 
-#include "KestrixCOM.h"
+#include "automation/KestrixCOM.h"
 
-#include "DispatchTable.h"
-#include "TypeLibrary.h"
+#include "platform/com/DispatchTable.h"
+#include "platform/com/TypeLibrary.h"
 
 namespace kestrix {
 

@@ -1,6 +1,6 @@
 // The type library as clients see it: the coclasses and their flags, and members whose ids, kinds
 // and help strings scripts and object browsers rely on.
-#include "KestrixTables.h"
+#include "automation/KestrixTables.h"
 
 #include <gtest/gtest.h>
 

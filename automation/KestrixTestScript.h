@@ -2,12 +2,12 @@
 // objects by ProgID and call their members by name through COleDispatchDriver.
 #pragma once
 
-#include "KestrixCOM.h"
+#include "automation/KestrixCOM.h"
 
-#include "Client.h"
-#include "DispatchDriver.h"
-#include "FakeComServer.h"
-#include "RegistryTestStore.h"
+#include "platform/com/Client.h"
+#include "platform/com/DispatchDriver.h"
+#include "tests/support/FakeComServer.h"
+#include "tests/support/RegistryTestStore.h"
 
 #include <gtest/gtest.h>
 

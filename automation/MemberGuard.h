@@ -3,7 +3,7 @@
 // vtable or through Invoke.
 #pragma once
 
-#include "ServerObject.h"
+#include "platform/com/ServerObject.h"
 
 namespace kestrix {
 

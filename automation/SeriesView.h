@@ -3,9 +3,9 @@
 // finds no engine and fails (or answers the missing value and date) instead of using freed memory.
 #pragma once
 
-#include "KEngine.h"
+#include "libs/kengine/KEngine.h"
 
-#include "KestrixCOM.h"
+#include "automation/KestrixCOM.h"
 
 #include <memory>
 #include <string>

@@ -9,7 +9,6 @@ function(nv_add_conformance_test name)
     LIBS NvDtMgr nv_testsupport ${CMAKE_DL_LIBS} ${C_LIBS}
     LABELS ${C_LABELS})
   if(TARGET ${name})
-    target_include_directories(${name} PRIVATE ${NV_CONFORMANCE_DIR})
     if(C_DEPENDS)
       add_dependencies(${name} ${C_DEPENDS})
     endif()

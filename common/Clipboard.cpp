@@ -1,4 +1,4 @@
-#include "Clipboard.h"
+#include "common/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "Clipboard.h"
+#include "common/Clipboard.h"
 
-#include "OffscreenQt.h"
+#include "tests/support/OffscreenQt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CopyBounded.h"
+#include "common/CopyBounded.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "FiniteNumber.h"
+#include "common/FiniteNumber.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "ModulePath.h"
+#include "common/ModulePath.h"
 
-#include "ModuleFile.h"
+#include "platform/registry/ModuleFile.h"
 
 #include <climits>
 #include <string>

@@ -1,6 +1,6 @@
 // A tiny shared object for the module tests: it answers with its own copy of the helpers.
-#include "ModulePath.h"
-#include "Profile.h"
+#include "common/ModulePath.h"
+#include "platform/registry/Profile.h"
 
 #include <string>
 

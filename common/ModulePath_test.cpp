@@ -1,5 +1,5 @@
-#include "ModulePath.h"
-#include "Profile.h"
+#include "common/ModulePath.h"
+#include "platform/registry/Profile.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

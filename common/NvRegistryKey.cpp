@@ -1,6 +1,6 @@
-#include "NvRegistryKey.h"
+#include "common/NvRegistryKey.h"
 
-#include "Profile.h"
+#include "platform/registry/Profile.h"
 
 #include <strings.h>
 

@@ -10,7 +10,7 @@
 // 0x8007xxxx for Win32 error xxxx); a boolean result is true when that code is >= 0. Nothing throws.
 #pragma once
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the registry path grammar: the rebuilt path must be its parts put
 // together, and replacing parts must never crash.
-#include "NvRegistryKey.h"
+#include "common/NvRegistryKey.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "NvRegistryKey.h"
+#include "common/NvRegistryKey.h"
 
-#include "Profile.h"
-#include "RegistryTestStore.h"
+#include "platform/registry/Profile.h"
+#include "tests/support/RegistryTestStore.h"
 
 #include <string>
 #include <vector>

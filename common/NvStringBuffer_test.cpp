@@ -1,4 +1,4 @@
-#include "NvStringBuffer.h"
+#include "common/NvStringBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "NvUtil.h"
+#include "common/NvUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ProgramPath.h"
+#include "common/ProgramPath.h"
 
-#include "CopyBounded.h"
+#include "common/CopyBounded.h"
 
 #include <dlfcn.h>
 #include <limits.h>

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "ModelFileExercise.h"
-#include "ModelFileTest.h"
+#include "engine/ModelFileExercise.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <iterator>
 #include <string>
 
-#include "KChannel.h"
-#include "KShellModel.h"
-#include "ModelFileTest.h"
-#include "ShellTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/KShellModel.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ShellTestSeries.h"
 
 namespace {
 

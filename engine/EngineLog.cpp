@@ -1,4 +1,4 @@
-#include "KEngineCore.h"
+#include "engine/KEngineCore.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KEngineState.h"
-#include "KShellModel.h"
-#include "ModelFileTest.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KEngineState.h"
+#include "engine/KShellModel.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 

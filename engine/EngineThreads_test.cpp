@@ -1,7 +1,7 @@
 // Engine calls from several threads, each inside a scope of its own state, run one at a time. Built and
 // run under ThreadSanitizer in a build of its own (tools/test.sh), where any race fails the test.
 #include <gtest/gtest.h>
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KEngineState.h"
-#include "KShellModel.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KEngineState.h"
+#include "engine/KShellModel.h"
 
 namespace {
 

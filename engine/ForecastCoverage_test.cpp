@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KShellModel.h"
-#include "ModelFileTest.h"
-#include "ModelTestLog.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KShellModel.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestLog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Confidence half-width of a value from its limits, shared by the history table and forecast matrix.
 #pragma once
 
-#include "EngineValues.h"
+#include "engine/util/EngineValues.h"
 
 // (upper - lower) / 2 when both limits are present and non-zero; otherwise the missing value.
 inline double HalfWidth(double lower, double upper) {

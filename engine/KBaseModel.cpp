@@ -1,4 +1,4 @@
-#include "KBaseModel.h"
+#include "engine/KBaseModel.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -7,10 +7,10 @@
 #include <exception>
 #include <string>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "KFolderStore.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KFolderStore.h"
 
 KBaseModel::KBaseModel() {
   while (!SetId(NewObjectId())) {

@@ -1,9 +1,9 @@
 // The page slots every model shares; the placeholder work lies in engine/html.
 #include <cstring>
 
-#include "KBaseModel.h"
-#include "ModelPages.h"
-#include "PageText.h"
+#include "engine/KBaseModel.h"
+#include "engine/ModelPages.h"
+#include "engine/html/PageText.h"
 
 bool KBaseModel::PageText(std::string& page, int view) { return false; }
 

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "KBaseModel.h"
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "KFolderStore.h"
-#include "KStatModel.h"
-#include "ModelFileTest.h"
+#include "engine/KBaseModel.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KFolderStore.h"
+#include "engine/KStatModel.h"
+#include "tests/support/ModelFileTest.h"
 
 TEST_F(ModelFileTest, RemovingAnInputDeletesItsRecordDeletingTheModelDoesNot) {
   auto model = std::make_unique<KBaseModel>();

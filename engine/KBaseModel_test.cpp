@@ -1,4 +1,4 @@
-#include "KBaseModel.h"
+#include "engine/KBaseModel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "ModelTestLog.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/ModelTestLog.h"
 
 namespace {
 // Records the steps it runs; a step named in failAt returns false, one named in throwAt throws.

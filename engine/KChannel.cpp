@@ -1,10 +1,10 @@
-#include "KChannel.h"
+#include "engine/KChannel.h"
 
-#include "EngineValues.h"
-#include "KBaseModel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "KFolderStore.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KBaseModel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KFolderStore.h"
 
 #include <strings.h>
 #include <cmath>

@@ -4,7 +4,7 @@
 // of references. Series are kept by id; each is in the engine's series cache while it lives.
 #pragma once
 
-#include "KTimeSeries.h"
+#include "engine/KTimeSeries.h"
 
 #include <cstdint>
 #include <memory>

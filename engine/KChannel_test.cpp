@@ -1,7 +1,7 @@
-#include "KChannel.h"
+#include "engine/KChannel.h"
 
-#include "EngineValues.h"
-#include "ModelFileTest.h"
+#include "engine/util/EngineValues.h"
+#include "tests/support/ModelFileTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "KEngineCore.h"
+#include "engine/KEngineCore.h"
 
-#include "EngineValues.h"
-#include "KBaseModel.h"
-#include "KEngineState.h"
-#include "KFolderStore.h"
-#include "KRandomGenerator.h"
-#include "KSolverManager.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KBaseModel.h"
+#include "engine/KEngineState.h"
+#include "engine/store/KFolderStore.h"
+#include "engine/util/KRandomGenerator.h"
+#include "engine/solvers/KSolverManager.h"
 
 #include <atomic>
 #include <cmath>

@@ -4,9 +4,9 @@
 // KEngineScope, which holds the one engine lock.
 #pragma once
 
-#include "KNameMap.h"
-#include "KObjectPtrMap.h"
-#include "ObjectIdText.h"
+#include "engine/KNameMap.h"
+#include "engine/KObjectPtrMap.h"
+#include "engine/util/ObjectIdText.h"
 
 #include <cstdint>
 #include <ctime>

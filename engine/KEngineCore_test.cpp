@@ -1,9 +1,9 @@
-#include "KEngineCore.h"
-#include "NvTestSupport.h"
+#include "engine/KEngineCore.h"
+#include "tests/support/NvTestSupport.h"
 
-#include "KBaseModel.h"
-#include "KChannel.h"
-#include "ModelFileTest.h"
+#include "engine/KBaseModel.h"
+#include "engine/KChannel.h"
+#include "tests/support/ModelFileTest.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 // engine lock, so such calls run one at a time.
 #pragma once
 
-#include "KFolderStore.h"
-#include "KNameMap.h"
-#include "KObjectPtrMap.h"
-#include "KRandomGenerator.h"
+#include "engine/store/KFolderStore.h"
+#include "engine/KNameMap.h"
+#include "engine/KObjectPtrMap.h"
+#include "engine/util/KRandomGenerator.h"
 
 #include <mutex>
 #include <string>

@@ -1,14 +1,14 @@
-#include "KForecastMatrix.h"
+#include "engine/KForecastMatrix.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
 
-#include "EngineValues.h"
-#include "HalfWidth.h"
-#include "KBaseModel.h"
-#include "KChannel.h"
+#include "engine/util/EngineValues.h"
+#include "engine/HalfWidth.h"
+#include "engine/KBaseModel.h"
+#include "engine/KChannel.h"
 
 void KForecastMatrix::Clear() { m_cells.clear(); }
 

@@ -1,8 +1,8 @@
-#include "KHistoryTable.h"
+#include "engine/KHistoryTable.h"
 
-#include "EngineValues.h"
-#include "HalfWidth.h"
-#include "KChannel.h"
+#include "engine/util/EngineValues.h"
+#include "engine/HalfWidth.h"
+#include "engine/KChannel.h"
 
 void KHistoryTable::Clear() {
   m_rows.clear();

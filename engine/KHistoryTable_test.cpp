@@ -1,12 +1,12 @@
-#include "KHistoryTable.h"
-#include "KForecastMatrix.h"
+#include "engine/KHistoryTable.h"
+#include "engine/KForecastMatrix.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineValues.h"
-#include "KBaseModel.h"
-#include "KChannel.h"
-#include "ModelFileTest.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KBaseModel.h"
+#include "engine/KChannel.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "KMultiModel.h"
+#include "engine/KMultiModel.h"
 
 #include <memory>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KStatModel.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KStatModel.h"
 
 namespace {
 // The series that a series mirrors, or null.

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "KBaseModel.h"
+#include "engine/KBaseModel.h"
 
 class KMultiModel : public KBaseModel {
  public:

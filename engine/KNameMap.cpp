@@ -1,6 +1,6 @@
-#include "KNameMap.h"
+#include "engine/KNameMap.h"
 
-#include "KFolder.h"
+#include "engine/store/KFolder.h"
 
 std::uint64_t KNameMap::FindId(const char* name) const { return name ? FindIdOf(name) : 0; }
 

@@ -1,7 +1,7 @@
 // Series names by name id. Several series share one name id when they have the same name.
 #pragma once
 
-#include "KObjectMap.h"
+#include "engine/KObjectMap.h"
 
 #include <string>
 

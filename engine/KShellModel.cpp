@@ -1,4 +1,4 @@
-#include "KShellModel.h"
+#include "engine/KShellModel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,20 +9,20 @@
 #include <sstream>
 #include <string>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "KFolderStore.h"
-#include "KMBestRegressions.h"
-#include "KMFitTimeStep.h"
-#include "KMInputModel.h"
-#include "KMOutputModel.h"
-#include "KMRemoveTrends.h"
-#include "KStatModel.h"
-#include "KUtil.h"
-#include "ModelClasses.h"
-#include "RecordLinks.h"
-#include "ShellTreeCheck.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KFolderStore.h"
+#include "engine/models/KMBestRegressions.h"
+#include "engine/models/KMFitTimeStep.h"
+#include "engine/models/KMInputModel.h"
+#include "engine/models/KMOutputModel.h"
+#include "engine/models/KMRemoveTrends.h"
+#include "engine/KStatModel.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/store/RecordLinks.h"
+#include "engine/ShellTreeCheck.h"
 
 NV_REGISTER_MODEL_CLASS(KShellModel)
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "KMultiModel.h"
+#include "engine/KMultiModel.h"
 
 class KShellModel : public KMultiModel {
  public:

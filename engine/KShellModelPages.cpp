@@ -5,16 +5,16 @@
 #include <map>
 #include <string>
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KForecastMatrix.h"
-#include "KMRemoveTrends.h"
-#include "KShellModel.h"
-#include "KStatModel.h"
-#include "KStringCGI.h"
-#include "KUtil.h"
-#include "ModelPages.h"
-#include "PageText.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KForecastMatrix.h"
+#include "engine/models/KMRemoveTrends.h"
+#include "engine/KShellModel.h"
+#include "engine/KStatModel.h"
+#include "engine/html/KStringCGI.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/ModelPages.h"
+#include "engine/html/PageText.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <regex>
 #include <string>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KShellModel.h"
-#include "ModelFileTest.h"
-#include "PageText.h"
-#include "ShellTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KShellModel.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/html/PageText.h"
+#include "engine/ShellTestSeries.h"
 
 namespace {
 

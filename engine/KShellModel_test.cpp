@@ -1,14 +1,14 @@
-#include "KShellModel.h"
+#include "engine/KShellModel.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "KMBestRegressions.h"
-#include "KMRemoveTrends.h"
-#include "ModelFileTest.h"
-#include "ModelTestLog.h"
-#include "ShellTestSeries.h"
+#include "engine/models/KMBestRegressions.h"
+#include "engine/models/KMRemoveTrends.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestLog.h"
+#include "engine/ShellTestSeries.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "KStatModel.h"
+#include "engine/KStatModel.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "KFolderStore.h"
-#include "KUtil.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KFolderStore.h"
+#include "libs/kutil/KUtil.h"
 
 KChannel* EndSeries(KChannel* series) {
   // Mirrors point at a source directly; the bound only keeps a damaged file from looping.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "KBaseModel.h"
+#include "engine/KBaseModel.h"
 
 class KStatModel : public KBaseModel {
  public:

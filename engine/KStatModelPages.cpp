@@ -1,9 +1,9 @@
 // The views of a statistical model and the links between them.
 #include <cstring>
 
-#include "KChannel.h"
-#include "KStatModel.h"
-#include "PageText.h"
+#include "engine/KChannel.h"
+#include "engine/KStatModel.h"
+#include "engine/html/PageText.h"
 
 bool KStatModel::PageText(std::string& page, int view) {
   if (IsFitted()) {

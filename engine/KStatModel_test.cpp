@@ -1,11 +1,11 @@
-#include "KStatModel.h"
+#include "engine/KStatModel.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KUtil.h"
-#include "ModelTestSeries.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/ModelTestSeries.h"
 
 TEST(KStatModel, StartsWithTheDefaultSettings) {
   KStatModel model;

@@ -1,7 +1,7 @@
-#include "KTimeSeries.h"
+#include "engine/KTimeSeries.h"
 
-#include "EngineValues.h"
-#include "KFolder.h"
+#include "engine/util/EngineValues.h"
+#include "engine/store/KFolder.h"
 
 #include <algorithm>
 #include <cmath>

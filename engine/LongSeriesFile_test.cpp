@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "KModelARIMA.h"
-#include "KShellModel.h"
-#include "ModelFileTest.h"
-#include "ModelTreeTestDump.h"
-#include "ShellTestSeries.h"
+#include "engine/models/KModelARIMA.h"
+#include "engine/KShellModel.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTreeTestDump.h"
+#include "engine/ShellTestSeries.h"
 
 namespace {
 

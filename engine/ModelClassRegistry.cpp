@@ -1,6 +1,6 @@
-#include "KBaseModel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
+#include "engine/KBaseModel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
 
 #include <cstring>
 

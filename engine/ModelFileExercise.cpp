@@ -1,4 +1,4 @@
-#include "ModelFileExercise.h"
+#include "engine/ModelFileExercise.h"
 
 #include <db_cxx.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "KBaseModel.h"
-#include "KEngineCore.h"
-#include "KShellModel.h"
+#include "engine/KBaseModel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KShellModel.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // Usage: model_file_test_dump FILE     exit status 1, with the reason, when the file does not load
 #include <cstdio>
 
-#include "KEngineCore.h"
-#include "KShellModel.h"
-#include "ModelTreeTestDump.h"
+#include "engine/KEngineCore.h"
+#include "engine/KShellModel.h"
+#include "engine/ModelTreeTestDump.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

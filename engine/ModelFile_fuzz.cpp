@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ModelFileExercise.h"
+#include "engine/ModelFileExercise.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path =

@@ -1,10 +1,10 @@
-#include "ModelPages.h"
+#include "engine/ModelPages.h"
 
-#include "KBaseModel.h"
-#include "KChannel.h"
-#include "KUtil.h"
-#include "ObjectIdText.h"
-#include "PageText.h"
+#include "engine/KBaseModel.h"
+#include "engine/KChannel.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/util/ObjectIdText.h"
+#include "engine/html/PageText.h"
 
 namespace {
 

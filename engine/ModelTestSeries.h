@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KStatModel.h"
-#include "OleDate.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KStatModel.h"
+#include "platform/oledate/OleDate.h"
 
 inline double TestDay(int year, int month, int day) { return *ole::FromDateTime({year, month, day}); }
 

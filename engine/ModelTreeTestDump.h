@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "KBaseModel.h"
-#include "KChannel.h"
-#include "KModelARIMA.h"
-#include "KStatModel.h"
+#include "engine/KBaseModel.h"
+#include "engine/KChannel.h"
+#include "engine/models/KModelARIMA.h"
+#include "engine/KStatModel.h"
 
 namespace model_tree_dump {
 

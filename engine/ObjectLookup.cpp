@@ -1,8 +1,8 @@
-#include "KBaseModel.h"
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "KFolderStore.h"
+#include "engine/KBaseModel.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KFolderStore.h"
 
 #include <memory>
 

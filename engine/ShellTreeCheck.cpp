@@ -1,18 +1,18 @@
-#include "ShellTreeCheck.h"
+#include "engine/ShellTreeCheck.h"
 
 #include <set>
 
-#include "KChannel.h"
-#include "KMBestRegression.h"
-#include "KMBestRegressions.h"
-#include "KMConstForecast.h"
-#include "KMFitTimeStep.h"
-#include "KMInputModel.h"
-#include "KMOutputModel.h"
-#include "KMRemoveTrends.h"
-#include "KMSimpleLinearRegression.h"
-#include "KModelARIMA.h"
-#include "KShellModel.h"
+#include "engine/KChannel.h"
+#include "engine/models/KMBestRegression.h"
+#include "engine/models/KMBestRegressions.h"
+#include "engine/models/KMConstForecast.h"
+#include "engine/models/KMFitTimeStep.h"
+#include "engine/models/KMInputModel.h"
+#include "engine/models/KMOutputModel.h"
+#include "engine/models/KMRemoveTrends.h"
+#include "engine/models/KMSimpleLinearRegression.h"
+#include "engine/models/KModelARIMA.h"
+#include "engine/KShellModel.h"
 
 namespace {
 

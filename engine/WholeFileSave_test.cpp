@@ -1,9 +1,9 @@
 // Whole-file saves of a model tree: replaced sub-trees leave no records behind, and a save under a new
 // path carries the records of objects that were never loaded.
-#include "KBaseModel.h"
-#include "KChannel.h"
-#include "ModelFileTest.h"
-#include "RecordLinks.h"
+#include "engine/KBaseModel.h"
+#include "engine/KChannel.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/store/RecordLinks.h"
 
 #include <gtest/gtest.h>
 

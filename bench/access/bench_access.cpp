@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "NvDtMgr.h"
-#include "NvTimeSeriesDaoDB.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "drivers/dao/NvTimeSeriesDaoDB.h"
 
 namespace fs = std::filesystem;
 

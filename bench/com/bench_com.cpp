@@ -5,8 +5,8 @@
 // (aim: within 2x).
 //
 // Usage: bench_com   (NvComTestServer.so lies beside it)
-#include "Client.h"
-#include "TestServer.h"
+#include "platform/com/Client.h"
+#include "platform/com/testserver/TestServer.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KShellModel.h"
-#include "ShellTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KShellModel.h"
+#include "engine/ShellTestSeries.h"
 
 namespace {
 

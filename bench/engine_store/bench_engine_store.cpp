@@ -6,12 +6,12 @@
 // compared with its digest, any other file is checked whole.
 //
 // Usage: bench_engine_store [folder]   (default: a fresh folder below /tmp, removed afterwards)
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "KFolderStore.h"
-#include "KRecordFormat.h"
-#include "RecordLinks.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KFolderStore.h"
+#include "engine/store/KRecordFormat.h"
+#include "engine/store/RecordLinks.h"
 
 #include <db_cxx.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // A read-only driver that serves one server "Bench" with one database "Big" of 100000 computed
 // tables ("T000000" ..), each with a symbol and a frame comment. Nothing is stored.
-#include "NvDriverApi.h"
+#include "drivers/framework/core/NvDriverApi.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,8 +6,8 @@
 // Prints both times and their ratio (aim: the grid adds less than 20%).
 //
 // Run from the build's bin folder (the test drivers lie in testdrv/DataDrv below it).
-#include "DataView.h"
-#include "NvDtMgr.h"
+#include "explorer/views/ui/DataView.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 #include <algorithm>
 #include <chrono>

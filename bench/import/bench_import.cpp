@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KShellModel.h"
-#include "NvDataManagerModule.h"
-#include "NvMetaStockDB.h"
-#include "SymbolImport.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KShellModel.h"
+#include "workbench/core/NvDataManagerModule.h"
+#include "drivers/metastock/NvMetaStockDB.h"
+#include "workbench/core/SymbolImport.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

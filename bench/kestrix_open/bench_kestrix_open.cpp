@@ -2,12 +2,12 @@
 // through the workbench's LoadShell and SaveShell (offscreen, windows and all), against the engine's
 // own LoadFile and SaveFile of the same file in the same run. Prints the best of three runs of each
 // and the ratio workbench / engine.
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KShellModel.h"
-#include "KestrixApp.h"
-#include "ShellTestFakes.h"
-#include "ShellTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KShellModel.h"
+#include "workbench/app/KestrixApp.h"
+#include "libs/kshell/ShellTestFakes.h"
+#include "engine/ShellTestSeries.h"
 
 #include <QApplication>
 

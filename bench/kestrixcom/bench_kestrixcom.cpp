@@ -4,10 +4,10 @@
 // three rounds and the ratio (aim: within 2x).
 //
 // Usage: bench_kestrixcom   (KestrixCOM.so lies beside it)
-#include "KEngine.h"
-#include "KestrixCOM.h"
+#include "libs/kengine/KEngine.h"
+#include "automation/KestrixCOM.h"
 
-#include "Client.h"
+#include "platform/com/Client.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

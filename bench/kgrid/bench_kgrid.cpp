@@ -4,7 +4,7 @@
 //  - page: 100 jumps of one screen down the filled table, each painted at once.
 // Prints the best of several rounds of each and the ratios (aim: within 1.5 for each).
 
-#include "VSpreadView.h"
+#include "viewlibs/kgrid/VSpreadView.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractTableModel>

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
-#include "MsFiles.h"
-#include "NvDriverApi.h"
-#include "NvMetaStockDB.h"
+#include "bench/support/BenchSupport.h"
+#include "drivers/metastock/MsFiles.h"
+#include "drivers/framework/core/NvDriverApi.h"
+#include "drivers/metastock/NvMetaStockDB.h"
 
 namespace fs = std::filesystem;
 

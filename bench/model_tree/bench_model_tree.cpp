@@ -2,11 +2,11 @@
 // 500 input series (every item found, none added) with filling a fresh QTreeWidget with the same texts
 // and icons directly. Prints the best of several rounds of each and the ratio (aim: within 2).
 
-#include "KEngineCore.h"
-#include "KShellModel.h"
-#include "KShellView.h"
-#include "ShellTestSeries.h"
-#include "WorkbenchIcons.h"
+#include "engine/KEngineCore.h"
+#include "engine/KShellModel.h"
+#include "workbench/ui/tree/KShellView.h"
+#include "engine/ShellTestSeries.h"
+#include "workbench/ui/icons/WorkbenchIcons.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 //  - ARIMA order search and maximum-likelihood fits on 100-value series (R: arima with our orders);
 //  - lagged-correlation scoring of 50 series of 2500 points, 12 lags each (R: cor per lag).
 // Prints the seconds of each side and R's time over ours. Without Rscript only our side runs.
-#include "Arima.h"
-#include "LaggedCorrelation.h"
+#include "engine/numeric/Arima.h"
+#include "engine/numeric/LaggedCorrelation.h"
 
 #include <algorithm>
 #include <chrono>

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
-#include "NvDriverApi.h"
-#include "NvPrompts.h"
-#include "OdbcCatalog.h"
-#include "OdbcStatement.h"
-#include "OdbcTestBackends.h"
-#include "Profile.h"
+#include "bench/support/BenchSupport.h"
+#include "drivers/framework/core/NvDriverApi.h"
+#include "libs/dtmgr/NvPrompts.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "tests/support/OdbcTestBackends.h"
+#include "platform/registry/Profile.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "LoopbackHttpServer.h"
-#include "NvDtMgr.h"
-#include "YahooTestCatalog.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/YahooTestCatalog.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "NvTimeSeriesMemTable.h"
+#include "common/memtable/NvTimeSeriesMemTable.h"
 
 #include <strings.h>
 

@@ -1,6 +1,6 @@
-#include "ProgressWindow.h"
+#include "common/progress/ProgressWindow.h"
 
-#include "Profile.h"
+#include "platform/registry/Profile.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
-#include "ProgressWindow.h"
+#include "common/progress/ProgressWindow.h"
 
-#include "NvTestSupport.h"
-#include "OffscreenQt.h"
-#include "Profile.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/OffscreenQt.h"
+#include "platform/registry/Profile.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "QtScreen.h"
+#include "common/progress/QtScreen.h"
 
-#include "ProgressWindow.h"
+#include "common/progress/ProgressWindow.h"
 
 #include <QMessageBox>
 

@@ -8,16 +8,16 @@
 #include <optional>
 #include <string>
 
-#include "AccessLog.h"
-#include "DriverLog.h"
-#include "FileUtil.h"
-#include "ModuleFile.h"
-#include "NvDateColumn.h"
-#include "NvExportMacros.h"
-#include "NvNameQueue.h"
-#include "NvPrompts.h"
-#include "NvTimeSeriesDaoServer.h"
-#include "Profile.h"
+#include "drivers/access/AccessLog.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "drivers/framework/util/FileUtil.h"
+#include "platform/registry/ModuleFile.h"
+#include "drivers/framework/core/NvDateColumn.h"
+#include "drivers/framework/core/NvExportMacros.h"
+#include "drivers/framework/core/NvNameQueue.h"
+#include "libs/dtmgr/NvPrompts.h"
+#include "drivers/access/NvTimeSeriesDaoServer.h"
+#include "platform/registry/Profile.h"
 
 namespace {
 

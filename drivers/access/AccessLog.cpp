@@ -1,7 +1,7 @@
-#include "AccessLog.h"
+#include "drivers/access/AccessLog.h"
 
-#include "DriverLog.h"
-#include "ModuleFile.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "platform/registry/ModuleFile.h"
 
 void WriteAccessLog(const std::string& line) {
   const std::string text = "MS Access: " + line;

@@ -1,12 +1,12 @@
-#include "NvTimeSeriesDaoServer.h"
+#include "drivers/access/NvTimeSeriesDaoServer.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "AccessLog.h"
-#include "FileUtil.h"
+#include "drivers/access/AccessLog.h"
+#include "drivers/framework/util/FileUtil.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "NvTimeSeriesDaoDB.h"
-#include "NvVPersistServer.h"
+#include "drivers/dao/NvTimeSeriesDaoDB.h"
+#include "drivers/access/NvVPersistServer.h"
 
 // The longest database name, with its terminator.
 constexpr int kMaxDatabasePath = 260;

@@ -1,4 +1,4 @@
-#include "NvTimeSeriesDaoServer.h"
+#include "drivers/access/NvTimeSeriesDaoServer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "NvNameQueue.h"
-#include "Profile.h"
-#include "RegistryTestStore.h"
+#include "drivers/framework/core/NvNameQueue.h"
+#include "platform/registry/Profile.h"
+#include "tests/support/RegistryTestStore.h"
 
 namespace {
 

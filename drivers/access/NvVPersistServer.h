@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "NvRegistryKey.h"
-#include "NvVDataServer.h"
-#include "Profile.h"
-#include "StoreLock.h"
+#include "common/NvRegistryKey.h"
+#include "drivers/framework/dataserver/NvVDataServer.h"
+#include "platform/registry/Profile.h"
+#include "platform/registry/StoreLock.h"
 
 template <class T>
 class NvVPersistServer : public NvVDataServer<T> {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "NvRegistryKey.h"
-#include "NvVPersistServer.h"
-#include "Profile.h"
-#include "RegistryTestStore.h"
+#include "common/NvRegistryKey.h"
+#include "drivers/access/NvVPersistServer.h"
+#include "platform/registry/Profile.h"
+#include "tests/support/RegistryTestStore.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "NvDaoTable.h"
+#include "drivers/dao/NvDaoTable.h"
 
-#include "DaoDatabase.h"
-#include "DaoError.h"
-#include "DaoRecordset.h"
-#include "DaoTableDef.h"
-#include "DaoText.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTableDef.h"
+#include "drivers/dao/DaoText.h"
 
 NvDaoTable::NvDaoTable(dao::Database* db) : db_(db) {}
 

@@ -1,10 +1,10 @@
 // The keyed text table of the Yahoo catalog.
-#include "NvDaoTable.h"
+#include "drivers/dao/NvDaoTable.h"
 
-#include "DaoDatabase.h"
-#include "DaoRecordset.h"
-#include "DaoTableDef.h"
-#include "NvTestSupport.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTableDef.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Store files that another program changed through SQLite itself: rows without a date number,
 // a field dropped from a table its definition still lists, and a zeroed page. The store reads
 // what it can and refuses what it cannot read, never answering with an empty table.
-#include "NvTimeSeriesDaoDB.h"
+#include "drivers/dao/NvTimeSeriesDaoDB.h"
 
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,12 +1,12 @@
-#include "NvTimeSeriesDaoDB.h"
+#include "drivers/dao/NvTimeSeriesDaoDB.h"
 
-#include "DaoDatabase.h"
-#include "DaoError.h"
-#include "DaoNames.h"
-#include "DaoRecordset.h"
-#include "DaoTableDef.h"
-#include "DaoText.h"
-#include "FileUtil.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoNames.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTableDef.h"
+#include "drivers/dao/DaoText.h"
+#include "drivers/framework/util/FileUtil.h"
 
 namespace {
 

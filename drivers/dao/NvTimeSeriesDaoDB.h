@@ -5,7 +5,7 @@
 // Results are 1 for success and 0 for failure unless told otherwise; no DAO error escapes.
 #pragma once
 
-#include "NvTimeSeriesDaoTable.h"
+#include "drivers/dao/NvTimeSeriesDaoTable.h"
 
 #include <map>
 #include <memory>

@@ -1,13 +1,13 @@
 // The store's files: a new file, a file left without comments table, the rule that the comment
 // rows list the series, comments, names, deletion, the open-table queue, a process exit, and files
 // the store refuses.
-#include "NvTimeSeriesDaoDB.h"
+#include "drivers/dao/NvTimeSeriesDaoDB.h"
 
-#include "DaoDatabase.h"
-#include "DaoRecordset.h"
-#include "DaoTableDef.h"
-#include "NvNameQueue.h"
-#include "NvTestSupport.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTableDef.h"
+#include "drivers/framework/core/NvNameQueue.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,9 +1,9 @@
 // Reads and writes of one series on a real file: snapping of read ranges, the column-major block,
 // the write forms, and the mended writes that touch only records within their range and undo a
 // failed multi-row write.
-#include "NvTimeSeriesDaoDB.h"
+#include "drivers/dao/NvTimeSeriesDaoDB.h"
 
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

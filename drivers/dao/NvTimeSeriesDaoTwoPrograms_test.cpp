@@ -1,8 +1,8 @@
 // Two programs on one store file: a program that has only shown a table holds no lock that stops
 // the other one's writes, and two programs writing blocks at once lose none of them.
-#include "NvTimeSeriesDaoDB.h"
+#include "drivers/dao/NvTimeSeriesDaoDB.h"
 
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

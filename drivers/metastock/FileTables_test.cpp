@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "NvTableMerge.h"
-#include "NvTrackedMemTable.h"
-#include "NvVSeriesTable.h"
+#include "drivers/metastock/NvTableMerge.h"
+#include "drivers/metastock/NvTrackedMemTable.h"
+#include "drivers/metastock/NvVSeriesTable.h"
 
 namespace {
 

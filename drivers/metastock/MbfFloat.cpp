@@ -1,4 +1,4 @@
-#include "MbfFloat.h"
+#include "drivers/metastock/MbfFloat.h"
 
 void IeeeToMbf(float value, std::uint8_t bytes[4]) {
   if (value == 0.0f) {

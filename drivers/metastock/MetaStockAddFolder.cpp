@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "NvDriverApi.h"
+#include "drivers/framework/core/NvDriverApi.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return std::fprintf(stderr, "usage: %s <MetaStock folder>\n", argv[0]), 2;

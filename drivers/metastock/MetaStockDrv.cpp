@@ -7,19 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "DriverLog.h"
-#include "ModuleFile.h"
-#include "MsDataFile.h"
-#include "MsFiles.h"
-#include "MsIndexFormat.h"
-#include "NvDateColumn.h"
-#include "NvExportMacros.h"
-#include "NvMetaStockServer.h"
-#include "NvPrompts.h"
-#include "NvUtil.h"
-#include "OleDate.h"
-#include "Profile.h"
-#include "StringUtil.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "platform/registry/ModuleFile.h"
+#include "drivers/metastock/MsDataFile.h"
+#include "drivers/metastock/MsFiles.h"
+#include "drivers/metastock/MsIndexFormat.h"
+#include "drivers/framework/core/NvDateColumn.h"
+#include "drivers/framework/core/NvExportMacros.h"
+#include "drivers/metastock/NvMetaStockServer.h"
+#include "libs/dtmgr/NvPrompts.h"
+#include "common/NvUtil.h"
+#include "platform/oledate/OleDate.h"
+#include "platform/registry/Profile.h"
+#include "drivers/framework/util/StringUtil.h"
 
 namespace {
 

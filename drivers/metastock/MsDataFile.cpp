@@ -1,4 +1,4 @@
-#include "MsDataFile.h"
+#include "drivers/metastock/MsDataFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <limits>
 #include <memory>
 
-#include "FileUtil.h"
-#include "MbfFloat.h"
-#include "MsDate.h"
-#include "MsFiles.h"
+#include "drivers/framework/util/FileUtil.h"
+#include "drivers/metastock/MbfFloat.h"
+#include "drivers/metastock/MsDate.h"
+#include "drivers/metastock/MsFiles.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "MsDate.h"
+#include "drivers/metastock/MsDate.h"
 
 #include <cmath>
 #include <limits>
 
-#include "OleDate.h"
+#include "platform/oledate/OleDate.h"
 
 double MetaStockToDate(float yymmdd, float hhmmss) { return MsDateReader().ToDate(yymmdd, hhmmss); }
 

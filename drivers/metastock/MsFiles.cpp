@@ -1,6 +1,6 @@
-#include "MsFiles.h"
+#include "drivers/metastock/MsFiles.h"
 
-#include "FileUtil.h"
+#include "drivers/framework/util/FileUtil.h"
 
 #include <fcntl.h>
 #include <strings.h>

@@ -1,4 +1,4 @@
-#include "MsFolderCommit.h"
+#include "drivers/metastock/MsFolderCommit.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "MsFiles.h"
+#include "drivers/metastock/MsFiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MsFolderLock.h"
+#include "drivers/metastock/MsFolderLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

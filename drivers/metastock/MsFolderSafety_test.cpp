@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "MsDataFile.h"
-#include "MsFiles.h"
-#include "MsFolderCommit.h"
-#include "NvMetaStockDB.h"
-#include "NvTestSupport.h"
-#include "OleDate.h"
+#include "drivers/metastock/MsDataFile.h"
+#include "drivers/metastock/MsFiles.h"
+#include "drivers/metastock/MsFolderCommit.h"
+#include "drivers/metastock/NvMetaStockDB.h"
+#include "tests/support/NvTestSupport.h"
+#include "platform/oledate/OleDate.h"
 
 namespace fs = std::filesystem;
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "NvMetaStockDB.h"
+#include "drivers/metastock/NvMetaStockDB.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "MsFiles.h"
-#include "MsIndexFormat.h"
-#include "NvMetaStockDB.h"
-#include "OleDate.h"
+#include "drivers/metastock/MsFiles.h"
+#include "drivers/metastock/MsIndexFormat.h"
+#include "drivers/metastock/NvMetaStockDB.h"
+#include "platform/oledate/OleDate.h"
 
 namespace fs = std::filesystem;
 

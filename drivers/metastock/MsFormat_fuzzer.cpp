@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "MsDataFile.h"
-#include "MsIndexFormat.h"
+#include "drivers/metastock/MsDataFile.h"
+#include "drivers/metastock/MsIndexFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size >= kEmasterRecordSize) {

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <sys/stat.h>
 
@@ -10,12 +10,12 @@
 #include <limits>
 #include <sstream>
 
-#include "MbfFloat.h"
-#include "MsDataFile.h"
-#include "MsDate.h"
-#include "MsFiles.h"
-#include "MsIndexFormat.h"
-#include "OleDate.h"
+#include "drivers/metastock/MbfFloat.h"
+#include "drivers/metastock/MsDataFile.h"
+#include "drivers/metastock/MsDate.h"
+#include "drivers/metastock/MsFiles.h"
+#include "drivers/metastock/MsIndexFormat.h"
+#include "platform/oledate/OleDate.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "MsIndexFormat.h"
+#include "drivers/metastock/MsIndexFormat.h"
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cstring>
 
-#include "MbfFloat.h"
+#include "drivers/metastock/MbfFloat.h"
 
 namespace {
 

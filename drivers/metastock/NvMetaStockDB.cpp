@@ -1,4 +1,4 @@
-#include "NvMetaStockDB.h"
+#include "drivers/metastock/NvMetaStockDB.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -10,13 +10,13 @@
 #include <set>
 #include <unordered_map>
 
-#include "DriverLog.h"
-#include "MsDataFile.h"
-#include "MsDate.h"
-#include "MsFiles.h"
-#include "MsFolderCommit.h"
-#include "MsIndexFormat.h"
-#include "NvTableMerge.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "drivers/metastock/MsDataFile.h"
+#include "drivers/metastock/MsDate.h"
+#include "drivers/metastock/MsFiles.h"
+#include "drivers/metastock/MsFolderCommit.h"
+#include "drivers/metastock/MsIndexFormat.h"
+#include "drivers/metastock/NvTableMerge.h"
 
 namespace {
 

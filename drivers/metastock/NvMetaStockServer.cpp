@@ -1,4 +1,4 @@
-#include "NvMetaStockServer.h"
+#include "drivers/metastock/NvMetaStockServer.h"
 
 #include <strings.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <system_error>
 
-#include "MsFiles.h"
+#include "drivers/metastock/MsFiles.h"
 
 namespace fs = std::filesystem;
 

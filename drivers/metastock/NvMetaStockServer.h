@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "NvMetaStockDB.h"
-#include "NvVPersistServer.h"
+#include "drivers/metastock/NvMetaStockDB.h"
+#include "drivers/access/NvVPersistServer.h"
 
 class NvMetaStockDatabase : public NvMetaStockDB {
  public:

@@ -1,4 +1,4 @@
-#include "NvMetaStockTable.h"
+#include "drivers/metastock/NvMetaStockTable.h"
 
 #include <strings.h>
 
@@ -6,12 +6,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "DriverLog.h"
-#include "MsDataFile.h"
-#include "MsDate.h"
-#include "MsFiles.h"
-#include "NvUtil.h"
-#include "OleDate.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "drivers/metastock/MsDataFile.h"
+#include "drivers/metastock/MsDate.h"
+#include "drivers/metastock/MsFiles.h"
+#include "common/NvUtil.h"
+#include "platform/oledate/OleDate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "NvTableMerge.h"
+#include "drivers/metastock/NvTableMerge.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // file as it is now). Rows are matched by date, columns by name.
 #pragma once
 
-#include "NvTimeSeriesMemTable.h"
+#include "common/memtable/NvTimeSeriesMemTable.h"
 
 // True when every change of mine is now in theirs, with theirs' columns in mine's order. False
 // (theirs then half changed) when both sides changed the same thing differently: a cell, a row

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "NvTimeSeriesMemTable.h"
+#include "common/memtable/NvTimeSeriesMemTable.h"
 
 class NvTrackedMemTable : public NvTimeSeriesMemTable {
  public:

@@ -1,4 +1,4 @@
-#include "NvVSeriesTable.h"
+#include "drivers/metastock/NvVSeriesTable.h"
 
 #include <strings.h>
 

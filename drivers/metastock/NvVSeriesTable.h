@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "NvTimeSeriesMemTable.h"
+#include "common/memtable/NvTimeSeriesMemTable.h"
 
 class NvVSeriesTable {
  public:

@@ -1,6 +1,6 @@
-#include "COSidHelper.h"
+#include "drivers/oracle/COSidHelper.h"
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <strings.h>
 

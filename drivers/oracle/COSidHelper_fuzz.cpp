@@ -1,8 +1,8 @@
 // tnsnames.ora as users and installers leave it (any bytes, any encoding): the server's whole open
 // path over its entries must run without fault, down to each alias's connection string.
-#include "COSidHelper.h"
-#include "NvOracleServer.h"
-#include "OracleSettings.h"
+#include "drivers/oracle/COSidHelper.h"
+#include "drivers/oracle/NvOracleServer.h"
+#include "drivers/oracle/OracleSettings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "COSidHelper.h"
-#include "NvOracleServer.h"
+#include "drivers/oracle/COSidHelper.h"
+#include "drivers/oracle/NvOracleServer.h"
 
-#include "NvRegistryKey.h"
-#include "NvTestSupport.h"
+#include "common/NvRegistryKey.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "COracleApp.h"
+#include "drivers/oracle/COracleApp.h"
 
-#include "OracleSettings.h"
-#include "Profile.h"
+#include "drivers/oracle/OracleSettings.h"
+#include "platform/registry/Profile.h"
 
 COracleApp::COracleApp() {
   SetRegistryKey(oracle::kRegistryKey);

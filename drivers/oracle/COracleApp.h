@@ -2,7 +2,7 @@
 // owns the one server "Oracle"; unloading closes every session.
 #pragma once
 
-#include "NvOracleServer.h"
+#include "drivers/oracle/NvOracleServer.h"
 
 class COracleApp {
  public:

@@ -1,9 +1,9 @@
-#include "NvOracleDB.h"
+#include "drivers/oracle/NvOracleDB.h"
 
-#include "NvCommentsTable.h"
-#include "NvDialog.h"
-#include "OracleLog.h"
-#include "OracleSettings.h"
+#include "drivers/framework/core/NvCommentsTable.h"
+#include "libs/dialog/NvDialog.h"
+#include "drivers/oracle/OracleLog.h"
+#include "drivers/oracle/OracleSettings.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,10 +2,10 @@
 // comments table "TimeSeriesComments", whose rows are the series of the schema.
 #pragma once
 
-#include "NvOracleTable.h"
-#include "NvOracleTextTable.h"
-#include "NvVDatabaseIdx.h"
-#include "OraSession.h"
+#include "drivers/oracle/NvOracleTable.h"
+#include "drivers/oracle/NvOracleTextTable.h"
+#include "drivers/framework/dataserver/NvVDatabaseIdx.h"
+#include "drivers/oracle/OraSession.h"
 
 #include <memory>
 #include <string>

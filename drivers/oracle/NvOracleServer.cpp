@@ -1,4 +1,4 @@
-#include "NvOracleServer.h"
+#include "drivers/oracle/NvOracleServer.h"
 
 int NvOracleServer::Open() {
   AddAliases(COSidHelper().Entries());

@@ -1,9 +1,9 @@
-#include "NvOracleTable.h"
+#include "drivers/oracle/NvOracleTable.h"
 
-#include "Crc32.h"
-#include "NvDateRange.h"
-#include "NvOracleDB.h"
-#include "OracleLog.h"
+#include "common/Crc32.h"
+#include "drivers/framework/core/NvDateRange.h"
+#include "drivers/oracle/NvOracleDB.h"
+#include "drivers/oracle/OracleLog.h"
 
 #include <algorithm>
 

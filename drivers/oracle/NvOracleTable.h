@@ -7,7 +7,7 @@
 // Close. Every database error is logged and gives the operation's failure value.
 #pragma once
 
-#include "OraSession.h"
+#include "drivers/oracle/OraSession.h"
 
 #include <limits>
 #include <string>

@@ -1,6 +1,6 @@
-#include "NvOracleTextTable.h"
+#include "drivers/oracle/NvOracleTextTable.h"
 
-#include "OracleLog.h"
+#include "drivers/oracle/OracleLog.h"
 
 int NvOracleTextTable::Create(const char* name) {
   if (!name) return 0;

@@ -1,6 +1,6 @@
-#include "OraSession.h"
+#include "drivers/oracle/OraSession.h"
 
-#include "OdbcCatalog.h"
+#include "platform/odbc/OdbcCatalog.h"
 
 namespace {
 

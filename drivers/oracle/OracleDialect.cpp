@@ -1,6 +1,6 @@
-#include "OracleDialect.h"
+#include "drivers/oracle/OracleDialect.h"
 
-#include "OdbcCatalog.h"
+#include "platform/odbc/OdbcCatalog.h"
 
 #include <cstring>
 

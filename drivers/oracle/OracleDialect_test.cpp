@@ -1,4 +1,4 @@
-#include "OracleDialect.h"
+#include "drivers/oracle/OracleDialect.h"
 
 #include <gtest/gtest.h>
 

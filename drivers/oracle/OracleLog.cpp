@@ -1,6 +1,6 @@
-#include "OracleLog.h"
+#include "drivers/oracle/OracleLog.h"
 
-#include "DriverLog.h"
+#include "drivers/framework/util/DriverLog.h"
 
 std::string OracleLogLine(std::time_t when, const std::string& message) {
   char text[64] = "";  // ctime_r needs 26 bytes

@@ -2,7 +2,7 @@
 // database error, never trimmed.
 #pragma once
 
-#include "OraSession.h"
+#include "drivers/oracle/OraSession.h"
 
 #include <ctime>
 #include <string>

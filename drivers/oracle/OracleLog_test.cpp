@@ -1,4 +1,4 @@
-#include "OracleLog.h"
+#include "drivers/oracle/OracleLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "OracleSettings.h"
+#include "drivers/oracle/OracleSettings.h"
 
-#include "COSidHelper.h"
-#include "NvConnectString.h"
-#include "Profile.h"
+#include "drivers/oracle/COSidHelper.h"
+#include "drivers/framework/odbc/NvConnectString.h"
+#include "platform/registry/Profile.h"
 
 namespace oracle {
 

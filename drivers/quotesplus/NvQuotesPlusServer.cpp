@@ -1,8 +1,8 @@
-#include "NvQuotesPlusServer.h"
+#include "drivers/quotesplus/NvQuotesPlusServer.h"
 
-#include "FileUtil.h"
-#include "QuotesPlusLists.h"
-#include "RegistryStore.h"
+#include "drivers/framework/util/FileUtil.h"
+#include "drivers/quotesplus/QuotesPlusLists.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <cstdio>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "NvQuotesPlusTable.h"
+#include "drivers/quotesplus/NvQuotesPlusTable.h"
 
 #include <algorithm>
 #include <cstring>

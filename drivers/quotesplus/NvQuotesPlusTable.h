@@ -6,7 +6,7 @@
 // when QuotesPlus fails; the caller decides what that means.
 #pragma once
 
-#include "DispatchDriver.h"
+#include "platform/com/DispatchDriver.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "QuotesPlusLists.h"
+#include "drivers/quotesplus/QuotesPlusLists.h"
 
 #include <strings.h>
 

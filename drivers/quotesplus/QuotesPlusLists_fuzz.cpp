@@ -1,5 +1,5 @@
 // Reads any bytes as a QuotesPlus list file.
-#include "QuotesPlusLists.h"
+#include "drivers/quotesplus/QuotesPlusLists.h"
 
 #include <cstddef>
 #include <cstdint>

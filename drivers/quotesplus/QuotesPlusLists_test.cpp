@@ -1,7 +1,7 @@
 // List files as QuotesPlus and its users leave them, and the lookups that ignore case.
-#include "QuotesPlusLists.h"
+#include "drivers/quotesplus/QuotesPlusLists.h"
 
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

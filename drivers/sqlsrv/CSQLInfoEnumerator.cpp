@@ -1,8 +1,8 @@
-#include "CSQLInfoEnumerator.h"
+#include "drivers/sqlsrv/CSQLInfoEnumerator.h"
 
-#include "OdbcStatement.h"
-#include "SqlSrvDialect.h"
-#include "SqlSrvSettings.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "drivers/sqlsrv/SqlSrvDialect.h"
+#include "drivers/sqlsrv/SqlSrvSettings.h"
 
 int CSQLInfoEnumerator::EnumerateServers() {
   servers = sqlsrv::ServerNames();

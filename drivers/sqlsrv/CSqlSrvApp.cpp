@@ -1,10 +1,10 @@
-#include "CSqlSrvApp.h"
+#include "drivers/sqlsrv/CSqlSrvApp.h"
 
-#include "CSQLInfoEnumerator.h"
-#include "DriverLog.h"
-#include "NvNameQueue.h"
-#include "Profile.h"
-#include "SqlSrvSettings.h"
+#include "drivers/sqlsrv/CSQLInfoEnumerator.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "drivers/framework/core/NvNameQueue.h"
+#include "platform/registry/Profile.h"
+#include "drivers/sqlsrv/SqlSrvSettings.h"
 
 CSqlSrvApp::CSqlSrvApp() {
   // The queue must outlive the tables, which leave it as they close on unload.

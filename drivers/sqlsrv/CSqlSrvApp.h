@@ -2,8 +2,8 @@
 // key, trims the driver log and creates one server object per configured instance.
 #pragma once
 
-#include "NvNameObjPtrMap.h"
-#include "NvSqlSrvServer.h"
+#include "drivers/framework/core/NvNameObjPtrMap.h"
+#include "drivers/sqlsrv/NvSqlSrvServer.h"
 
 class CSqlSrvApp {
  public:

@@ -1,7 +1,7 @@
-#include "NvSqlSrvDB.h"
+#include "drivers/sqlsrv/NvSqlSrvDB.h"
 
-#include "OdbcCatalog.h"
-#include "SqlSrvDialect.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "drivers/sqlsrv/SqlSrvDialect.h"
 
 int NvSqlSrvDB::CreateTable(const char* name) {
   if (!name || !*name || Find(name) || NvIsCommentsTableName(name) || !GetConnection().IsOpen()) return 0;

@@ -1,12 +1,12 @@
-#include "NvSqlSrvServer.h"
+#include "drivers/sqlsrv/NvSqlSrvServer.h"
 
-#include "CSQLInfoEnumerator.h"
-#include "FileUtil.h"
-#include "NvConnectString.h"
-#include "NvDialog.h"
-#include "OdbcCatalog.h"
-#include "SqlSrvDialect.h"
-#include "SqlSrvSettings.h"
+#include "drivers/sqlsrv/CSQLInfoEnumerator.h"
+#include "drivers/framework/util/FileUtil.h"
+#include "drivers/framework/odbc/NvConnectString.h"
+#include "libs/dialog/NvDialog.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "drivers/sqlsrv/SqlSrvDialect.h"
+#include "drivers/sqlsrv/SqlSrvSettings.h"
 
 std::string NvSqlSrvServer::LoginConnectString(const std::string& login, const std::string& password) const {
   return "DRIVER={" + sqlsrv::OdbcDriverName() + "}" + ConnectAttribute("SERVER", Name()) +

@@ -1,7 +1,7 @@
-#include "NvSqlSrvTable.h"
+#include "drivers/sqlsrv/NvSqlSrvTable.h"
 
-#include "NvNameQueue.h"
-#include "StringUtil.h"
+#include "drivers/framework/core/NvNameQueue.h"
+#include "drivers/framework/util/StringUtil.h"
 
 NvSqlSrvTable::~NvSqlSrvTable() { NvSqlSrvTable::Close(); }
 

@@ -2,7 +2,7 @@
 // queue, which bounds how many tables stay open.
 #pragma once
 
-#include "NvTimeSeriesColSet.h"
+#include "drivers/framework/odbc/NvTimeSeriesColSet.h"
 
 class NvSqlSrvTable : public NvTimeSeriesColSet {
  public:

@@ -1,4 +1,4 @@
-#include "SqlSrvDialect.h"
+#include "drivers/sqlsrv/SqlSrvDialect.h"
 
 const SqlSrvDialect& SqlServerDialect() {
   static const SqlSrvDialect dialect{

@@ -4,7 +4,7 @@
 // text means the server has no such statement. The PostgreSQL database statements are the framework's.
 #pragma once
 
-#include "NvDatabaseStatements.h"
+#include "drivers/framework/odbc/NvDatabaseStatements.h"
 
 #include <string>
 #include <vector>

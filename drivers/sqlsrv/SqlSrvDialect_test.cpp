@@ -1,4 +1,4 @@
-#include "SqlSrvDialect.h"
+#include "drivers/sqlsrv/SqlSrvDialect.h"
 
 #include <gtest/gtest.h>
 

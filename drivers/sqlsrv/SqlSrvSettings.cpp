@@ -1,8 +1,8 @@
-#include "SqlSrvSettings.h"
+#include "drivers/sqlsrv/SqlSrvSettings.h"
 
-#include "NvConnectString.h"
-#include "Profile.h"
-#include "StringUtil.h"
+#include "drivers/framework/odbc/NvConnectString.h"
+#include "platform/registry/Profile.h"
+#include "drivers/framework/util/StringUtil.h"
 
 namespace sqlsrv {
 namespace {

@@ -1,4 +1,4 @@
-#include "NvTeleChartServer.h"
+#include "drivers/telechart/NvTeleChartServer.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // tables are the securities the TeleChart component knows.
 #pragma once
 
-#include "NvTeleChartTable.h"
-#include "NvVDataServer.h"
-#include "NvVDatabaseIdx.h"
-#include "TeleChartComponent.h"
+#include "drivers/telechart/NvTeleChartTable.h"
+#include "drivers/framework/dataserver/NvVDataServer.h"
+#include "drivers/framework/dataserver/NvVDatabaseIdx.h"
+#include "drivers/telechart/TeleChartComponent.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "NvTeleChartTable.h"
+#include "drivers/telechart/NvTeleChartTable.h"
 
-#include "NvTeleChartServer.h"
-#include "OleDate.h"
+#include "drivers/telechart/NvTeleChartServer.h"
+#include "platform/oledate/OleDate.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "TeleChartComponent.h"
+#include "drivers/telechart/TeleChartComponent.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 // exceptions when the component fails.
 #pragma once
 
-#include "DispatchDriver.h"
+#include "platform/com/DispatchDriver.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 // TeleChartDrv: the read-only data driver over the TeleChart developer component. One server,
 // "TeleChart", with one database, "All symbols"; each table is one security, whose daily bars are
 // read into memory on first use.
-#include "Client.h"
-#include "ModuleFile.h"
-#include "NvExportMacros.h"
-#include "NvTeleChartServer.h"
-#include "Profile.h"
+#include "platform/com/Client.h"
+#include "platform/registry/ModuleFile.h"
+#include "drivers/framework/core/NvExportMacros.h"
+#include "drivers/telechart/NvTeleChartServer.h"
+#include "platform/registry/Profile.h"
 
 #include <limits>
 #include <memory>

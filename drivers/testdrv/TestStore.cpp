@@ -1,14 +1,14 @@
-#include "TestStore.h"
+#include "drivers/testdrv/TestStore.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
-#include "NvDriverExports.h"
-#include "NvNameQueue.h"
-#include "NvUtil.h"
-#include "StringUtil.h"
+#include "drivers/framework/core/NvDriverExports.h"
+#include "drivers/framework/core/NvNameQueue.h"
+#include "common/NvUtil.h"
+#include "drivers/framework/util/StringUtil.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "CUdbApp.h"
+#include "drivers/udb/CUdbApp.h"
 
-#include "DriverLog.h"
-#include "NvNameQueue.h"
-#include "Profile.h"
-#include "UdbSettings.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "drivers/framework/core/NvNameQueue.h"
+#include "platform/registry/Profile.h"
+#include "drivers/udb/UdbSettings.h"
 
 std::string UdbLogFilePath() { return ProgramLogFilePath(); }
 

@@ -3,7 +3,7 @@
 // is loaded.
 #pragma once
 
-#include "NvUdbServer.h"
+#include "drivers/udb/NvUdbServer.h"
 
 class CUdbApp {
  public:

@@ -1,10 +1,10 @@
-#include "NvUdbDB.h"
+#include "drivers/udb/NvUdbDB.h"
 
-#include "NvConnectString.h"
-#include "NvDialog.h"
-#include "OdbcCatalog.h"
-#include "UdbDataSource.h"
-#include "UdbSettings.h"
+#include "drivers/framework/odbc/NvConnectString.h"
+#include "libs/dialog/NvDialog.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "drivers/udb/UdbDataSource.h"
+#include "drivers/udb/UdbSettings.h"
 
 #include <map>
 

@@ -2,9 +2,9 @@
 // source, its series tables and its comments store "TIMESERIESCOMMENTS".
 #pragma once
 
-#include "NvTimeSeriesComments.h"
-#include "NvTimeSeriesDB.h"
-#include "NvUdbTable.h"
+#include "drivers/framework/odbc/NvTimeSeriesComments.h"
+#include "drivers/framework/core/NvTimeSeriesDB.h"
+#include "drivers/udb/NvUdbTable.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "NvUdbServer.h"
+#include "drivers/udb/NvUdbServer.h"
 
-#include "UdbDataSource.h"
-#include "UdbSettings.h"
+#include "drivers/udb/UdbDataSource.h"
+#include "drivers/udb/UdbSettings.h"
 
 NvUdbServer::~NvUdbServer() { NvUdbServer::Close(); }
 

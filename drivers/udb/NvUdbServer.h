@@ -3,9 +3,9 @@
 // scans again. Creating or dropping a database closes the server and opens it again.
 #pragma once
 
-#include "NvUdbDB.h"
-#include "NvVDataServer.h"
-#include "UdbDirectory.h"
+#include "drivers/udb/NvUdbDB.h"
+#include "drivers/framework/dataserver/NvVDataServer.h"
+#include "drivers/udb/UdbDirectory.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "NvUdbTable.h"
+#include "drivers/udb/NvUdbTable.h"
 
-#include "NvNameQueue.h"
-#include "UdbStatements.h"
+#include "drivers/framework/core/NvNameQueue.h"
+#include "drivers/udb/UdbStatements.h"
 
 NvUdbTable::~NvUdbTable() { NvUdbTable::Close(); }
 

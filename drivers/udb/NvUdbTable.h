@@ -2,7 +2,7 @@
 // in the driver's open-table queue and the date index in the server's own form.
 #pragma once
 
-#include "NvTimeSeriesColSet.h"
+#include "drivers/framework/odbc/NvTimeSeriesColSet.h"
 
 class NvUdbTable : public NvTimeSeriesColSet {
  public:

@@ -1,6 +1,6 @@
-#include "UdbDataSource.h"
+#include "drivers/udb/UdbDataSource.h"
 
-#include "NvConnectString.h"
+#include "drivers/framework/odbc/NvConnectString.h"
 
 #include <odbcinst.h>
 

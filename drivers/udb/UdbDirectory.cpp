@@ -1,9 +1,9 @@
-#include "UdbDirectory.h"
+#include "drivers/udb/UdbDirectory.h"
 
-#include "NvConnectString.h"
-#include "NvDatabaseStatements.h"
-#include "OdbcStatement.h"
-#include "UdbSettings.h"
+#include "drivers/framework/odbc/NvConnectString.h"
+#include "drivers/framework/odbc/NvDatabaseStatements.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "drivers/udb/UdbSettings.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
 // The exports of the Universal Database driver: the generic export layer over its one server "Udb",
 // whose name is never compared, the new-database prompt and the comment lists.
-#include "CUdbApp.h"
-#include "NvDialog.h"
-#include "NvDriverExports.h"
-#include "NvExportMacros.h"
-#include "NvNameQueue.h"
-#include "NvTimeSeriesComments.h"
+#include "drivers/udb/CUdbApp.h"
+#include "libs/dialog/NvDialog.h"
+#include "drivers/framework/core/NvDriverExports.h"
+#include "drivers/framework/core/NvExportMacros.h"
+#include "drivers/framework/core/NvNameQueue.h"
+#include "drivers/framework/odbc/NvTimeSeriesComments.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "UdbSettings.h"
+#include "drivers/udb/UdbSettings.h"
 
-#include "NvConnectString.h"
-#include "Profile.h"
+#include "drivers/framework/odbc/NvConnectString.h"
+#include "platform/registry/Profile.h"
 
 namespace udb {
 

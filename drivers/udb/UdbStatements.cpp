@@ -1,6 +1,6 @@
-#include "UdbStatements.h"
+#include "drivers/udb/UdbStatements.h"
 
-#include "OdbcCatalog.h"
+#include "platform/odbc/OdbcCatalog.h"
 
 using odbc::QuoteName;
 

@@ -1,8 +1,8 @@
-#include "CUdbApp.h"
-#include "NvUdbServer.h"
-#include "UdbDataSource.h"
-#include "UdbDirectory.h"
-#include "UdbStatements.h"
+#include "drivers/udb/CUdbApp.h"
+#include "drivers/udb/NvUdbServer.h"
+#include "drivers/udb/UdbDataSource.h"
+#include "drivers/udb/UdbDirectory.h"
+#include "drivers/udb/UdbStatements.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "HttpGet.h"
+#include "drivers/yahoo/HttpGet.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>

@@ -1,8 +1,8 @@
-#include "NvYahooDB.h"
+#include "drivers/yahoo/NvYahooDB.h"
 
-#include "DaoError.h"
-#include "DaoTableDef.h"
-#include "NvDaoTable.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoTableDef.h"
+#include "drivers/dao/NvDaoTable.h"
 
 namespace {
 

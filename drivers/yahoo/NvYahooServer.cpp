@@ -1,13 +1,13 @@
-#include "NvYahooServer.h"
+#include "drivers/yahoo/NvYahooServer.h"
 
-#include "DaoDatabase.h"
-#include "DaoError.h"
-#include "DriverLog.h"
-#include "HttpGet.h"
-#include "NvDaoTable.h"
-#include "OleDate.h"
-#include "QuoteCsv.h"
-#include "QuoteRequest.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoError.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "drivers/yahoo/HttpGet.h"
+#include "drivers/dao/NvDaoTable.h"
+#include "platform/oledate/OleDate.h"
+#include "drivers/yahoo/QuoteCsv.h"
+#include "drivers/yahoo/QuoteRequest.h"
 
 #include <algorithm>
 #include <cmath>

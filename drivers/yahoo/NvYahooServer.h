@@ -8,10 +8,10 @@
 // imported whole, in one transaction, or not at all.
 #pragma once
 
-#include "NvTimeSeriesDaoDB.h"
-#include "NvVDataServer.h"
-#include "NvYahooDB.h"
-#include "YahooSettings.h"
+#include "drivers/dao/NvTimeSeriesDaoDB.h"
+#include "drivers/framework/dataserver/NvVDataServer.h"
+#include "drivers/yahoo/NvYahooDB.h"
+#include "drivers/yahoo/YahooSettings.h"
 
 #include <functional>
 #include <memory>

@@ -1,11 +1,11 @@
 // The Yahoo server against a real HTTP server on loopback, with a fixed clock and a catalog
 // written as another program leaves one.
-#include "NvYahooServer.h"
+#include "drivers/yahoo/NvYahooServer.h"
 
-#include "LoopbackHttpServer.h"
-#include "NvTestSupport.h"
-#include "NvTimeSeriesDaoTable.h"
-#include "YahooTestCatalog.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/NvTestSupport.h"
+#include "drivers/dao/NvTimeSeriesDaoTable.h"
+#include "tests/support/YahooTestCatalog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "QuoteCsv.h"
+#include "drivers/yahoo/QuoteCsv.h"
 
-#include "OleDate.h"
-#include "StringUtil.h"
+#include "platform/oledate/OleDate.h"
+#include "drivers/framework/util/StringUtil.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The quote body and date readers on arbitrary bytes: whatever the network sends.
-#include "QuoteCsv.h"
+#include "drivers/yahoo/QuoteCsv.h"
 
 #include <cmath>
 #include <cstddef>

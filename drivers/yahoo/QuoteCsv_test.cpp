@@ -1,5 +1,5 @@
-#include "QuoteCsv.h"
-#include "QuoteRequest.h"
+#include "drivers/yahoo/QuoteCsv.h"
+#include "drivers/yahoo/QuoteRequest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "QuoteRequest.h"
+#include "drivers/yahoo/QuoteRequest.h"
 
-#include "OleDate.h"
+#include "platform/oledate/OleDate.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
-#include "YahooApp.h"
+#include "drivers/yahoo/YahooApp.h"
 
-#include "DriverLog.h"
-#include "NvNameQueue.h"
-#include "NvYahooServer.h"
-#include "Profile.h"
-#include "YahooSettings.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "drivers/framework/core/NvNameQueue.h"
+#include "drivers/yahoo/NvYahooServer.h"
+#include "platform/registry/Profile.h"
+#include "drivers/yahoo/YahooSettings.h"
 
 #include <ctime>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "YahooSettings.h"
+#include "drivers/yahoo/YahooSettings.h"
 
-#include "Profile.h"
+#include "platform/registry/Profile.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
-#include "YahooSettings.h"
+#include "drivers/yahoo/YahooSettings.h"
 
-#include "NvTestSupport.h"
-#include "YahooTestCatalog.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/YahooTestCatalog.h"
 
 #include <gtest/gtest.h>
 

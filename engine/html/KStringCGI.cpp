@@ -1,11 +1,11 @@
-#include "KStringCGI.h"
+#include "engine/html/KStringCGI.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 
-#include "UrlCode.h"
+#include "engine/html/UrlCode.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PageText.h"
+#include "engine/html/PageText.h"
 
 #include <strings.h>
 
@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "KStringCGI.h"
-#include "KUtil.h"
-#include "ObjectIdText.h"
+#include "engine/html/KStringCGI.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/util/ObjectIdText.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "KStringCGI.h"
-#include "KUtil.h"
-#include "PageText.h"
-#include "UrlCode.h"
+#include "engine/html/KStringCGI.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/html/PageText.h"
+#include "engine/html/UrlCode.h"
 
 namespace {
 

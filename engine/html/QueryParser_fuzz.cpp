@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "KStringCGI.h"
-#include "PageText.h"
-#include "UrlCode.h"
+#include "engine/html/KStringCGI.h"
+#include "engine/html/PageText.h"
+#include "engine/html/UrlCode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

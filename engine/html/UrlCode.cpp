@@ -1,4 +1,4 @@
-#include "UrlCode.h"
+#include "engine/html/UrlCode.h"
 
 #include <cctype>
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "KChannel.h"
-#include "KMRemoveTrends.h"
-#include "KMSimpleLinearRegression.h"
-#include "KModelARIMA.h"
-#include "KUtil.h"
-#include "ModelTestLog.h"
-#include "ModelTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/models/KMRemoveTrends.h"
+#include "engine/models/KMSimpleLinearRegression.h"
+#include "engine/models/KModelARIMA.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/ModelTestLog.h"
+#include "engine/ModelTestSeries.h"
 
 namespace {
 

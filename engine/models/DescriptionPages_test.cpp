@@ -9,15 +9,15 @@
 #include <set>
 #include <string>
 
-#include "KChannel.h"
-#include "KMConstForecast.h"
-#include "KMFitTimeStep.h"
-#include "KMOutputModel.h"
-#include "KMSimpleLinearRegression.h"
-#include "KMultiModel.h"
-#include "KUtil.h"
-#include "ModelTestSeries.h"
-#include "PageText.h"
+#include "engine/KChannel.h"
+#include "engine/models/KMConstForecast.h"
+#include "engine/models/KMFitTimeStep.h"
+#include "engine/models/KMOutputModel.h"
+#include "engine/models/KMSimpleLinearRegression.h"
+#include "engine/KMultiModel.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/ModelTestSeries.h"
+#include "engine/html/PageText.h"
 
 namespace {
 

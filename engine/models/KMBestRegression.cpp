@@ -1,19 +1,19 @@
-#include "KMBestRegression.h"
+#include "engine/models/KMBestRegression.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KFile.h"
-#include "KFolder.h"
-#include "LaggedCorrelation.h"
-#include "Matrix.h"
-#include "ModelClasses.h"
-#include "PageText.h"
-#include "Statistics.h"
-#include "Stepwise.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/store/KFile.h"
+#include "engine/store/KFolder.h"
+#include "engine/numeric/LaggedCorrelation.h"
+#include "engine/numeric/Matrix.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/html/PageText.h"
+#include "engine/numeric/Statistics.h"
+#include "engine/numeric/Stepwise.h"
 
 namespace {
 constexpr int kDefaultMaxLag = 11;

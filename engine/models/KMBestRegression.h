@@ -9,8 +9,8 @@
 #include <array>
 #include <vector>
 
-#include "KStatModel.h"
-#include "MultipleRegression.h"
+#include "engine/KStatModel.h"
+#include "engine/numeric/MultipleRegression.h"
 
 class KMBestRegression : public KStatModel {
  public:

@@ -1,6 +1,6 @@
 // The regression models over real trend models: each series gets a linear trend, whose residuals
 // the selection explains by the lagged residuals of the other series.
-#include "KMBestRegression.h"
+#include "engine/models/KMBestRegression.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KMBestRegressions.h"
-#include "KMSimpleLinearRegression.h"
-#include "KUtil.h"
-#include "ModelFileTest.h"
-#include "ModelTestLog.h"
-#include "ModelTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/models/KMBestRegressions.h"
+#include "engine/models/KMSimpleLinearRegression.h"
+#include "libs/kutil/KUtil.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestLog.h"
+#include "engine/ModelTestSeries.h"
 
 namespace {
 // Unit Gaussian noise from a fixed seed.

@@ -1,10 +1,10 @@
-#include "KMBestRegressions.h"
+#include "engine/models/KMBestRegressions.h"
 
 #include <memory>
 
-#include "KChannel.h"
-#include "KMBestRegression.h"
-#include "ModelClasses.h"
+#include "engine/KChannel.h"
+#include "engine/models/KMBestRegression.h"
+#include "engine/models/ModelClasses.h"
 
 namespace {
 constexpr int kMinObservations = 7;  // KMBestRegression's

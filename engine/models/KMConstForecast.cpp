@@ -1,16 +1,16 @@
-#include "KMConstForecast.h"
+#include "engine/models/KMConstForecast.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KFolder.h"
-#include "ModelClasses.h"
-#include "PageText.h"
-#include "Statistics.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/store/KFolder.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/html/PageText.h"
+#include "engine/numeric/Statistics.h"
 
 namespace {
 // "MeanForecast" holds the mean truncated to an int32 for the readers that know only that file;

@@ -1,12 +1,12 @@
-#include "KMConstForecast.h"
+#include "engine/models/KMConstForecast.h"
 
 #include <gtest/gtest.h>
 
-#include "KChannel.h"
-#include "KFolder.h"
-#include "KUtil.h"
-#include "ModelFileTest.h"
-#include "ModelTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/store/KFolder.h"
+#include "libs/kutil/KUtil.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestSeries.h"
 
 namespace {
 void Fit(KMConstForecast& model, KChannel* series) {

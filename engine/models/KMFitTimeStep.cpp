@@ -1,15 +1,15 @@
-#include "KMFitTimeStep.h"
+#include "engine/models/KMFitTimeStep.h"
 
 #include <memory>
 #include <vector>
 
-#include "KChannel.h"
-#include "KFolder.h"
-#include "KUtil.h"
-#include "ModelClasses.h"
-#include "PageText.h"
-#include "Resample.h"
-#include "TimeGrid.h"
+#include "engine/KChannel.h"
+#include "engine/store/KFolder.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/html/PageText.h"
+#include "engine/models/Resample.h"
+#include "engine/models/TimeGrid.h"
 
 bool KMFitTimeSteps::Save(KFolder* folder) { return BeginSave(folder, "KMFitTimeSteps") && KMultiModel::Save(folder); }
 

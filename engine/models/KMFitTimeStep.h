@@ -2,8 +2,8 @@
 // The time-step stage: detects the calendar step of each series and resamples the series onto
 // that grid of KUtil, one point per period.
 
-#include "KMultiModel.h"
-#include "KStatModel.h"
+#include "engine/KMultiModel.h"
+#include "engine/KStatModel.h"
 
 class KMFitTimeSteps : public KMultiModel {
  public:

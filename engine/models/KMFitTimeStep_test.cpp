@@ -1,10 +1,10 @@
-#include "KMFitTimeStep.h"
+#include "engine/models/KMFitTimeStep.h"
 
 #include <gtest/gtest.h>
 
-#include "KChannel.h"
-#include "KUtil.h"
-#include "ModelTestSeries.h"
+#include "engine/KChannel.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/ModelTestSeries.h"
 
 namespace {
 // A time-step model over a mirror of the series, calculated.

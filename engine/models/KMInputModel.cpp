@@ -1,7 +1,7 @@
-#include "KMInputModel.h"
+#include "engine/models/KMInputModel.h"
 
-#include "ModelClasses.h"
-#include "PageText.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/html/PageText.h"
 
 void KMInputModels::Calculate() {
   RunCalculation([&] {

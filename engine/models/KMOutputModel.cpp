@@ -1,4 +1,4 @@
-#include "KMOutputModel.h"
+#include "engine/models/KMOutputModel.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -8,11 +8,11 @@
 
 #include <cstring>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "ModelClasses.h"
-#include "PageText.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/html/PageText.h"
 
 namespace {
 bool SameSeries(KChannel* a, KChannel* b) { return a && b && a->GetId() == b->GetId(); }

@@ -1,16 +1,16 @@
-#include "KMRemoveTrends.h"
+#include "engine/models/KMRemoveTrends.h"
 
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KStatModel.h"
-#include "ModelClasses.h"
-#include "Statistics.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KStatModel.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/numeric/Statistics.h"
 
 namespace {
 // The fewest observations of the linear trend and of the ARIMA model (their MinObservations).

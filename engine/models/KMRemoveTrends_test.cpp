@@ -1,14 +1,14 @@
-#include "KMRemoveTrends.h"
+#include "engine/models/KMRemoveTrends.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "KChannel.h"
-#include "KMConstForecast.h"
-#include "KUtil.h"
-#include "ModelTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/models/KMConstForecast.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/ModelTestSeries.h"
 
 TEST(KMRemoveTrends, ChoosesTheModelByLengthAndSpread) {
   struct Case {

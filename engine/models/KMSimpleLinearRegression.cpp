@@ -1,15 +1,15 @@
-#include "KMSimpleLinearRegression.h"
+#include "engine/models/KMSimpleLinearRegression.h"
 
 #include <string>
 #include <vector>
 
-#include "KChannel.h"
-#include "KFile.h"
-#include "KFolder.h"
-#include "ModelClasses.h"
-#include "PageText.h"
-#include "SimpleRegression.h"
-#include "StatModelSeries.h"
+#include "engine/KChannel.h"
+#include "engine/store/KFile.h"
+#include "engine/store/KFolder.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/html/PageText.h"
+#include "engine/numeric/SimpleRegression.h"
+#include "engine/models/StatModelSeries.h"
 
 namespace {
 // "LinearRegressionParams" holds the four values truncated to int32 for the readers that know only

@@ -1,15 +1,15 @@
-#include "KMSimpleLinearRegression.h"
+#include "engine/models/KMSimpleLinearRegression.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "KChannel.h"
-#include "KFile.h"
-#include "KFolder.h"
-#include "KUtil.h"
-#include "ModelFileTest.h"
-#include "ModelTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/store/KFile.h"
+#include "engine/store/KFolder.h"
+#include "libs/kutil/KUtil.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestSeries.h"
 
 namespace {
 void Fit(KStatModel& model, KChannel* series) {

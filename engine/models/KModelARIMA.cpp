@@ -1,14 +1,14 @@
-#include "KModelARIMA.h"
+#include "engine/models/KModelARIMA.h"
 
 #include <algorithm>
 #include <string>
 
-#include "KFile.h"
-#include "KFolder.h"
-#include "ModelClasses.h"
-#include "PageText.h"
-#include "Seasonal.h"
-#include "StatModelSeries.h"
+#include "engine/store/KFile.h"
+#include "engine/store/KFolder.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/html/PageText.h"
+#include "engine/numeric/Seasonal.h"
+#include "engine/models/StatModelSeries.h"
 
 namespace {
 // The order search sees at most the last this many values.

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "Arima.h"
-#include "KStatModel.h"
+#include "engine/numeric/Arima.h"
+#include "engine/KStatModel.h"
 
 class KModelARIMA : public KStatModel {
  public:

@@ -1,4 +1,4 @@
-#include "KModelARIMA.h"
+#include "engine/models/KModelARIMA.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <random>
 #include <vector>
 
-#include "KChannel.h"
-#include "KFile.h"
-#include "KFolder.h"
-#include "KUtil.h"
-#include "ModelFileTest.h"
-#include "ModelTestLog.h"
-#include "ModelTestSeries.h"
-#include "ObjectIdText.h"
+#include "engine/KChannel.h"
+#include "engine/store/KFile.h"
+#include "engine/store/KFolder.h"
+#include "libs/kutil/KUtil.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestLog.h"
+#include "engine/ModelTestSeries.h"
+#include "engine/util/ObjectIdText.h"
 
 namespace {
 // x_t = 10 + 0.7 (x_{t-1} - 10) + a_t with unit Gaussian innovations, from a fixed seed.

@@ -7,10 +7,10 @@
 #include <iterator>
 #include <memory>
 
-#include "KBaseModel.h"
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "KStatModel.h"
+#include "engine/KBaseModel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/KStatModel.h"
 
 namespace {
 const char* const kClasses[] = {"KMInputModels",     "KMInputModel",     "KMFitTimeSteps",

@@ -4,16 +4,16 @@
 
 #include <memory>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KMConstForecast.h"
-#include "KMFitTimeStep.h"
-#include "KMInputModel.h"
-#include "KMOutputModel.h"
-#include "KMRemoveTrends.h"
-#include "KUtil.h"
-#include "ModelFileTest.h"
-#include "ModelTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/models/KMConstForecast.h"
+#include "engine/models/KMFitTimeStep.h"
+#include "engine/models/KMInputModel.h"
+#include "engine/models/KMOutputModel.h"
+#include "engine/models/KMRemoveTrends.h"
+#include "libs/kutil/KUtil.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestSeries.h"
 
 namespace {
 enum Stage { kInputs, kTimeSteps, kTrends, kOutputs };

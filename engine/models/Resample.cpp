@@ -1,8 +1,8 @@
-#include "Resample.h"
+#include "engine/models/Resample.h"
 
-#include "EngineValues.h"
-#include "KUtil.h"
-#include "Statistics.h"
+#include "engine/util/EngineValues.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/numeric/Statistics.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "TimeGrid.h"
+#include "engine/models/TimeGrid.h"
 
 struct SeriesPoint {
   double date;

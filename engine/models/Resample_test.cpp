@@ -1,12 +1,12 @@
-#include "Resample.h"
+#include "engine/models/Resample.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "EngineValues.h"
-#include "KUtil.h"
-#include "OleDate.h"
+#include "engine/util/EngineValues.h"
+#include "libs/kutil/KUtil.h"
+#include "platform/oledate/OleDate.h"
 
 namespace {
 double Day(int year, int month, int day) { return *ole::FromDateTime({year, month, day}); }

@@ -1,10 +1,10 @@
-#include "StatModelSeries.h"
+#include "engine/models/StatModelSeries.h"
 
 #include <cmath>
 #include <limits>
 
-#include "KChannel.h"
-#include "KStatModel.h"
+#include "engine/KChannel.h"
+#include "engine/KStatModel.h"
 
 ObservedSeries Observations(KChannel* series) {
   ObservedSeries observed;

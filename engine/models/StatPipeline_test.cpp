@@ -6,17 +6,17 @@
 #include <random>
 #include <vector>
 
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KMBestRegression.h"
-#include "KMBestRegressions.h"
-#include "KMInputModel.h"
-#include "KMRemoveTrends.h"
-#include "KMSimpleLinearRegression.h"
-#include "KModelARIMA.h"
-#include "KUtil.h"
-#include "ModelFileTest.h"
-#include "ModelTestSeries.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/models/KMBestRegression.h"
+#include "engine/models/KMBestRegressions.h"
+#include "engine/models/KMInputModel.h"
+#include "engine/models/KMRemoveTrends.h"
+#include "engine/models/KMSimpleLinearRegression.h"
+#include "engine/models/KModelARIMA.h"
+#include "libs/kutil/KUtil.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestSeries.h"
 
 namespace {
 // A daily user series owned by its (storable) input model.

@@ -1,10 +1,10 @@
-#include "TimeGrid.h"
+#include "engine/models/TimeGrid.h"
 
 #include <cmath>
 #include <vector>
 
-#include "KUtil.h"
-#include "Statistics.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/numeric/Statistics.h"
 
 TimeGrid TimeGridFromMode(double m) {
   if (m < 3) return {kUnitDay, 1};

@@ -1,11 +1,11 @@
-#include "TimeGrid.h"
+#include "engine/models/TimeGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "KUtil.h"
-#include "OleDate.h"
+#include "libs/kutil/KUtil.h"
+#include "platform/oledate/OleDate.h"
 
 namespace {
 double Day(int year, int month, int day) { return *ole::FromDateTime({year, month, day}); }

@@ -1,7 +1,7 @@
-#include "Arima.h"
+#include "engine/numeric/Arima.h"
 
-#include "ArmaPolynomial.h"
-#include "Distributions.h"
+#include "engine/numeric/ArmaPolynomial.h"
+#include "engine/numeric/Distributions.h"
 
 #include <cmath>
 

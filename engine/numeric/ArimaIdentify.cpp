@@ -1,8 +1,8 @@
-#include "Arima.h"
+#include "engine/numeric/Arima.h"
 
-#include "ArmaLikelihood.h"
-#include "ArmaPreliminary.h"
-#include "Distributions.h"
+#include "engine/numeric/ArmaLikelihood.h"
+#include "engine/numeric/ArmaPreliminary.h"
+#include "engine/numeric/Distributions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Arima.h"
+#include "engine/numeric/Arima.h"
 
-#include "Seasonal.h"
+#include "engine/numeric/Seasonal.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "Arima.h"
-#include "ArmaLikelihood.h"
-#include "ArmaPolynomial.h"
-#include "ArmaPreliminary.h"
-#include "Distributions.h"
-#include "FixtureFile.h"
+#include "engine/numeric/Arima.h"
+#include "engine/numeric/ArmaLikelihood.h"
+#include "engine/numeric/ArmaPolynomial.h"
+#include "engine/numeric/ArmaPreliminary.h"
+#include "engine/numeric/Distributions.h"
+#include "engine/numeric/FixtureFile.h"
 
 #include <gtest/gtest.h>
 

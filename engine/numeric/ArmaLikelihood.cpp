@@ -1,7 +1,7 @@
-#include "ArmaLikelihood.h"
+#include "engine/numeric/ArmaLikelihood.h"
 
-#include "ArmaPolynomial.h"
-#include "GslErrors.h"
+#include "engine/numeric/ArmaPolynomial.h"
+#include "engine/numeric/GslErrors.h"
 
 #include <gsl/gsl_linalg.h>
 #include <gsl/gsl_multimin.h>

@@ -1,4 +1,4 @@
-#include "ArmaPolynomial.h"
+#include "engine/numeric/ArmaPolynomial.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "ArmaPreliminary.h"
+#include "engine/numeric/ArmaPreliminary.h"
 
-#include "GslErrors.h"
+#include "engine/numeric/GslErrors.h"
 
 #include <gsl/gsl_linalg.h>
 #include <gsl/gsl_multiroots.h>

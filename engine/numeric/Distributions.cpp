@@ -1,4 +1,4 @@
-#include "Distributions.h"
+#include "engine/numeric/Distributions.h"
 
 #include <gsl/gsl_cdf.h>
 

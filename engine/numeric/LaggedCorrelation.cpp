@@ -1,6 +1,6 @@
-#include "LaggedCorrelation.h"
+#include "engine/numeric/LaggedCorrelation.h"
 
-#include "Statistics.h"
+#include "engine/numeric/Statistics.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "Matrix.h"
-#include "Statistics.h"
+#include "engine/numeric/Matrix.h"
+#include "engine/numeric/Statistics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "MultipleRegression.h"
+#include "engine/numeric/MultipleRegression.h"
 
-#include "Distributions.h"
-#include "ScaledInverse.h"
+#include "engine/numeric/Distributions.h"
+#include "engine/numeric/ScaledInverse.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Multiple linear regression from corrected sums of squares and cross-products.
 #pragma once
 
-#include "Matrix.h"
+#include "engine/numeric/Matrix.h"
 
 #include <array>
 #include <string>

@@ -1,10 +1,10 @@
-#include "Distributions.h"
-#include "FixtureFile.h"
-#include "LaggedCorrelation.h"
-#include "MultipleRegression.h"
-#include "SimpleRegression.h"
-#include "Statistics.h"
-#include "Stepwise.h"
+#include "engine/numeric/Distributions.h"
+#include "engine/numeric/FixtureFile.h"
+#include "engine/numeric/LaggedCorrelation.h"
+#include "engine/numeric/MultipleRegression.h"
+#include "engine/numeric/SimpleRegression.h"
+#include "engine/numeric/Statistics.h"
+#include "engine/numeric/Stepwise.h"
 
 #include <gtest/gtest.h>
 

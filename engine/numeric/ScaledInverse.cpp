@@ -1,6 +1,6 @@
-#include "ScaledInverse.h"
+#include "engine/numeric/ScaledInverse.h"
 
-#include "GslErrors.h"
+#include "engine/numeric/GslErrors.h"
 
 #include <gsl/gsl_linalg.h>
 #include <gsl/gsl_permutation.h>

@@ -1,4 +1,4 @@
-#include "Seasonal.h"
+#include "engine/numeric/Seasonal.h"
 
 #include <gsl/gsl_fft_halfcomplex.h>
 #include <gsl/gsl_fft_real.h>

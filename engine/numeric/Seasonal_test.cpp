@@ -1,6 +1,6 @@
-#include "Seasonal.h"
-#include "Arima.h"
-#include "Distributions.h"
+#include "engine/numeric/Seasonal.h"
+#include "engine/numeric/Arima.h"
+#include "engine/numeric/Distributions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SimpleRegression.h"
+#include "engine/numeric/SimpleRegression.h"
 
-#include "Distributions.h"
+#include "engine/numeric/Distributions.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Statistics.h"
+#include "engine/numeric/Statistics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Stepwise.h"
+#include "engine/numeric/Stepwise.h"
 
-#include "Distributions.h"
-#include "ScaledInverse.h"
+#include "engine/numeric/Distributions.h"
+#include "engine/numeric/ScaledInverse.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 // Forward-backward stepwise selection of regressors on partial F tests.
 #pragma once
 
-#include "Matrix.h"
+#include "engine/numeric/Matrix.h"
 
 #include <string>
 #include <vector>

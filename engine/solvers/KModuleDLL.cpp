@@ -1,4 +1,4 @@
-#include "KModuleDLL.h"
+#include "engine/solvers/KModuleDLL.h"
 
 #include <dlfcn.h>
 

@@ -1,10 +1,10 @@
-#include "KSolverDriver.h"
+#include "engine/solvers/KSolverDriver.h"
 
 #include <climits>
 #include <cstring>
 
-#include "CopyBounded.h"
-#include "EngineValues.h"
+#include "common/CopyBounded.h"
+#include "engine/util/EngineValues.h"
 
 namespace {
 

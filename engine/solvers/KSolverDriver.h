@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "KModuleDLL.h"
-#include "SolverExports.h"
+#include "engine/solvers/KModuleDLL.h"
+#include "engine/solvers/SolverExports.h"
 
 struct KSingleSolver;
 class KSolverCollection;

@@ -1,11 +1,11 @@
-#include "KSolverManager.h"
+#include "engine/solvers/KSolverManager.h"
 
 #include <strings.h>
 
 #include <cstring>
 
-#include "Directory.h"
-#include "XmlSettings.h"
+#include "engine/util/Directory.h"
+#include "engine/solvers/XmlSettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "KSolverDriver.h"
+#include "engine/solvers/KSolverDriver.h"
 
 namespace tinyxml2 {
 class XMLElement;

@@ -1,5 +1,5 @@
-#include "KSolverManager.h"
-#include "NvTestSupport.h"
+#include "engine/solvers/KSolverManager.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

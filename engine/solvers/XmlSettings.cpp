@@ -1,4 +1,4 @@
-#include "XmlSettings.h"
+#include "engine/solvers/XmlSettings.h"
 
 using tinyxml2::XMLElement;
 

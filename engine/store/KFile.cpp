@@ -1,6 +1,6 @@
-#include "KFile.h"
+#include "engine/store/KFile.h"
 
-#include "KFolder.h"
+#include "engine/store/KFolder.h"
 
 #include <algorithm>
 #include <climits>

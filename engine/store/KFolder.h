@@ -1,7 +1,7 @@
 // A named folder of a model-file record: an ordered list of uniquely named sub-folders and files.
 #pragma once
 
-#include "KFile.h"
+#include "engine/store/KFile.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
-#include "KFolderStore.h"
+#include "engine/store/KFolderStore.h"
 
-#include "KFolder.h"
-#include "KRecordFormat.h"
-#include "ObjectIdText.h"
-#include "RecordLinks.h"
-#include "SaveTarget.h"
-#include "SavedFileDigests.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KRecordFormat.h"
+#include "engine/util/ObjectIdText.h"
+#include "engine/store/RecordLinks.h"
+#include "engine/store/SaveTarget.h"
+#include "engine/store/SavedFileDigests.h"
 
 #include <db_cxx.h>
 #include <fcntl.h>

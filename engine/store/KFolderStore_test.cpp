@@ -1,12 +1,12 @@
-#include "KFolderStore.h"
-#include "NvTestSupport.h"
+#include "engine/store/KFolderStore.h"
+#include "tests/support/NvTestSupport.h"
 
-#include "KFolder.h"
-#include "KRecordFormat.h"
-#include "ObjectIdText.h"
-#include "RecordLinks.h"
-#include "SavedFileDigests.h"
-#include "TestTrees.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KRecordFormat.h"
+#include "engine/util/ObjectIdText.h"
+#include "engine/store/RecordLinks.h"
+#include "engine/store/SavedFileDigests.h"
+#include "engine/store/TestTrees.h"
 
 #include <db_cxx.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "KFolder.h"
+#include "engine/store/KFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "KRecordFormat.h"
+#include "engine/store/KRecordFormat.h"
 
-#include "Crc32.h"
-#include "KFolder.h"
+#include "common/Crc32.h"
+#include "engine/store/KFolder.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "KRecordFormat.h"
+#include "engine/store/KRecordFormat.h"
 
-#include "Crc32.h"
-#include "KFolder.h"
-#include "TestTrees.h"
+#include "common/Crc32.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/TestTrees.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "RecordLinks.h"
+#include "engine/store/RecordLinks.h"
 
-#include "KFolder.h"
+#include "engine/store/KFolder.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the record parser; a tree that parses must serialize to bytes that parse again
 // into the same tree.
-#include "KFolder.h"
-#include "KRecordFormat.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KRecordFormat.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "SaveTarget.h"
+#include "engine/store/SaveTarget.h"
 
 #include <signal.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "SavedFileDigests.h"
+#include "engine/store/SavedFileDigests.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

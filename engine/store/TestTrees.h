@@ -1,7 +1,7 @@
 // Random KFolder trees for the store's tests.
 #pragma once
 
-#include "KFolder.h"
+#include "engine/store/KFolder.h"
 
 #include <random>
 #include <string>

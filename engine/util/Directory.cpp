@@ -1,6 +1,6 @@
-#include "Directory.h"
+#include "engine/util/Directory.h"
 
-#include "CopyBounded.h"
+#include "common/CopyBounded.h"
 
 #include <dirent.h>
 

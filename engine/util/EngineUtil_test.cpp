@@ -1,7 +1,7 @@
-#include "Directory.h"
-#include "EngineValues.h"
-#include "ObjectIdText.h"
-#include "ProgramPath.h"
+#include "engine/util/Directory.h"
+#include "engine/util/EngineValues.h"
+#include "engine/util/ObjectIdText.h"
+#include "common/ProgramPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KRandomGenerator.h"
+#include "engine/util/KRandomGenerator.h"
 
 #include <cstdlib>
 

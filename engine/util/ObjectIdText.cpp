@@ -1,4 +1,4 @@
-#include "ObjectIdText.h"
+#include "engine/util/ObjectIdText.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenInterfaces.h"
+#include "common/ScreenInterfaces.h"
 
 #include <string>
 

@@ -5,13 +5,13 @@
 // The core runs against the real data manager with the test drivers of bin/testdrv/DataDrv, which
 // serve "TestDrv" and "TestDrvRO", each with the database "Seeded" (tables "Quotes", "Throwing").
 
-#include "ExplorerScreen.h"
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "PelorinApp.h"
-#include "Profile.h"
-#include "ScriptedPrompts.h"
-#include "TestDriverState.h"
+#include "explorer/core/ExplorerScreen.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "explorer/core/PelorinApp.h"
+#include "platform/registry/Profile.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDriverState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "PelorinApp.h"
+#include "explorer/core/PelorinApp.h"
 
-#include "DriverText.h"
-#include "ServerIcon.h"
-#include "TablesPane.h"
+#include "explorer/core/DriverText.h"
+#include "explorer/core/ServerIcon.h"
+#include "explorer/core/TablesPane.h"
 
-#include "NvDtMgr.h"
-#include "Profile.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "platform/registry/Profile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DatabasesTree.h"
-#include "ExplorerScreen.h"
+#include "explorer/core/DatabasesTree.h"
+#include "explorer/core/ExplorerScreen.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "ExplorerTestScreen.h"
-#include "ServerIcon.h"
-#include "TablesPane.h"
+#include "explorer/core/ExplorerTestScreen.h"
+#include "explorer/core/ServerIcon.h"
+#include "explorer/core/TablesPane.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "ServerIcon.h"
+#include "explorer/core/ServerIcon.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "TablesPane.h"
+#include "explorer/core/TablesPane.h"
 
-#include "DriverText.h"
-#include "PelorinApp.h"
+#include "explorer/core/DriverText.h"
+#include "explorer/core/PelorinApp.h"
 
-#include "NvDialog.h"
-#include "NvDtMgr.h"
+#include "libs/dialog/NvDialog.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 #include <algorithm>
 #include <cctype>

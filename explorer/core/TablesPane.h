@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableRowCache.h"
+#include "explorer/core/TableRowCache.h"
 
 #include <set>
 #include <string>

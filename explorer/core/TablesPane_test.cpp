@@ -1,6 +1,6 @@
-#include "TablesPane.h"
+#include "explorer/core/TablesPane.h"
 
-#include "ExplorerTestScreen.h"
+#include "explorer/core/ExplorerTestScreen.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
-#include "QtTransferHost.h"
+#include "explorer/transfer/QtTransferHost.h"
 
-#include "Clipboard.h"
-#include "ExtMessageBox.h"
-#include "PelorinApp.h"
+#include "common/Clipboard.h"
+#include "explorer/views/ui/ExtMessageBox.h"
+#include "explorer/core/PelorinApp.h"
 
 #include <QWidget>
 

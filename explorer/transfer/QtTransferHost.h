@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableTransfer.h"
+#include "explorer/transfer/TableTransfer.h"
 
 class CPelorinApp;
 class QWidget;

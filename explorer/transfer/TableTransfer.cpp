@@ -1,7 +1,7 @@
-#include "TableTransfer.h"
+#include "explorer/transfer/TableTransfer.h"
 
-#include "ExtMessageStyle.h"
-#include "NvDtMgr.h"
+#include "explorer/views/core/ExtMessageStyle.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 #include <algorithm>
 #include <map>

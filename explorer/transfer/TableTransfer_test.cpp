@@ -1,6 +1,6 @@
-#include "TableTransfer.h"
-#include "ExtMessageStyle.h"
-#include "ViewsTestFixture.h"
+#include "explorer/transfer/TableTransfer.h"
+#include "explorer/views/core/ExtMessageStyle.h"
+#include "explorer/views/core/ViewsTestFixture.h"
 
 #include <gmock/gmock.h>
 

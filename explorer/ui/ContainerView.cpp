@@ -1,9 +1,9 @@
-#include "ContainerView.h"
+#include "explorer/ui/ContainerView.h"
 
-#include "DatabasesView.h"
-#include "PelorinApp.h"
-#include "TabView.h"
-#include "TablesView.h"
+#include "explorer/ui/DatabasesView.h"
+#include "explorer/core/PelorinApp.h"
+#include "explorer/ui/TabView.h"
+#include "explorer/ui/TablesView.h"
 
 #include <QEvent>
 #include <QFrame>

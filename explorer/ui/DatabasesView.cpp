@@ -1,6 +1,6 @@
-#include "DatabasesView.h"
+#include "explorer/ui/DatabasesView.h"
 
-#include "ResourceIcons.h"
+#include "explorer/ui/ResourceIcons.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>

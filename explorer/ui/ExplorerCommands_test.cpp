@@ -1,23 +1,23 @@
 // The explorer's commands through its real widgets on the test drivers, offscreen: which commands
 // are enabled, and what they change.
 
-#include "CommandIds.h"
-#include "ContainerView.h"
-#include "DataView.h"
-#include "DatabasesView.h"
-#include "ExplorerWindowTest.h"
-#include "GraphView.h"
-#include "MainFrame.h"
-#include "PelorinApplication.h"
-#include "ResourceIcons.h"
-#include "ServersBar.h"
-#include "TabView.h"
-#include "TablesPane.h"
-#include "TablesView.h"
+#include "explorer/ui/CommandIds.h"
+#include "explorer/ui/ContainerView.h"
+#include "explorer/views/ui/DataView.h"
+#include "explorer/ui/DatabasesView.h"
+#include "explorer/ui/ExplorerWindowTest.h"
+#include "explorer/views/ui/GraphView.h"
+#include "explorer/ui/MainFrame.h"
+#include "explorer/ui/PelorinApplication.h"
+#include "explorer/ui/ResourceIcons.h"
+#include "explorer/ui/ServersBar.h"
+#include "explorer/ui/TabView.h"
+#include "explorer/core/TablesPane.h"
+#include "explorer/ui/TablesView.h"
 
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "OffscreenQt.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/OffscreenQt.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>

@@ -1,18 +1,18 @@
 // The explorer on the SQL Server driver over the local PostgreSQL cluster, through its real Qt
 // widgets and the data manager: File > New creates a database, the notes hold what the store holds.
 
-#include "CommandIds.h"
-#include "ContainerView.h"
-#include "DatabasesView.h"
-#include "InfoNoteViews.h"
-#include "MainFrame.h"
-#include "PelorinApplication.h"
-#include "TabView.h"
+#include "explorer/ui/CommandIds.h"
+#include "explorer/ui/ContainerView.h"
+#include "explorer/ui/DatabasesView.h"
+#include "explorer/views/ui/InfoNoteViews.h"
+#include "explorer/ui/MainFrame.h"
+#include "explorer/ui/PelorinApplication.h"
+#include "explorer/ui/TabView.h"
 
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "OffscreenQt.h"
-#include "SqlSrvTestSettings.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/OffscreenQt.h"
+#include "tests/support/SqlSrvTestSettings.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>

@@ -4,8 +4,8 @@
 // test drivers kept loaded for the process, and a registry file of the test's own. A test starts
 // the explorer over the test drivers with PelorinApplication (nvtest::kTestDriverFolder).
 
-#include "NvTestSupport.h"
-#include "OffscreenQt.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/OffscreenQt.h"
 
 class ExplorerWindowTest : public nvtest::OffscreenTest {
 protected:

@@ -1,4 +1,4 @@
-#include "KeyLockIndicators.h"
+#include "explorer/ui/KeyLockIndicators.h"
 
 #include <QGuiApplication>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExplorerScreen.h"
+#include "explorer/core/ExplorerScreen.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,10 +1,10 @@
-#include "PelorinApplication.h"
+#include "explorer/ui/PelorinApplication.h"
 
-#include "MainFrame.h"
-#include "PelorinLogo.h"
+#include "explorer/ui/MainFrame.h"
+#include "libs/logo/PelorinLogo.h"
 
-#include "NvDtMgr.h"
-#include "Profile.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "platform/registry/Profile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PelorinApp.h"
-#include "QtExplorerScreen.h"
-#include "QtPromptProvider.h"
+#include "explorer/core/PelorinApp.h"
+#include "explorer/ui/QtExplorerScreen.h"
+#include "libs/qtprompts/QtPromptProvider.h"
 
 #include <memory>
 #include <string>

@@ -1,18 +1,18 @@
 // The explorer's main window on the test drivers, driven by mouse clicks under the offscreen
 // platform. Leaves a screenshot of the main window in the build tree for a person to look at.
 
-#include "CommandIds.h"
-#include "ContainerView.h"
-#include "DatabasesView.h"
-#include "ExplorerWindowTest.h"
-#include "MainFrame.h"
-#include "PelorinApplication.h"
-#include "ServersBar.h"
-#include "TabView.h"
-#include "TablesView.h"
+#include "explorer/ui/CommandIds.h"
+#include "explorer/ui/ContainerView.h"
+#include "explorer/ui/DatabasesView.h"
+#include "explorer/ui/ExplorerWindowTest.h"
+#include "explorer/ui/MainFrame.h"
+#include "explorer/ui/PelorinApplication.h"
+#include "explorer/ui/ServersBar.h"
+#include "explorer/ui/TabView.h"
+#include "explorer/ui/TablesView.h"
 
-#include "NvDtMgr.h"
-#include "Profile.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "platform/registry/Profile.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "QtExplorerScreen.h"
+#include "explorer/ui/QtExplorerScreen.h"
 
-#include "Clipboard.h"
-#include "PelorinApp.h"
+#include "common/Clipboard.h"
+#include "explorer/core/PelorinApp.h"
 
 QtExplorerScreen::QtExplorerScreen() : QtScreen(kPelorinTitle)
 {

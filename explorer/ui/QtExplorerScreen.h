@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExplorerScreen.h"
-#include "QtScreen.h"
+#include "explorer/core/ExplorerScreen.h"
+#include "common/progress/QtScreen.h"
 
 // The core's screen interfaces on Qt: message boxes, the progress window and the clipboard.
 class QtExplorerScreen : public QtScreen, public ClipboardAccess {

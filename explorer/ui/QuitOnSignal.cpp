@@ -1,4 +1,4 @@
-#include "QuitOnSignal.h"
+#include "explorer/ui/QuitOnSignal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "ResourceIcons.h"
+#include "explorer/ui/ResourceIcons.h"
 
 #include <QFile>
 #include <QHash>

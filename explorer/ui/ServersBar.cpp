@@ -1,4 +1,4 @@
-#include "ServersBar.h"
+#include "explorer/ui/ServersBar.h"
 
 #include <QListWidget>
 #include <QMenu>

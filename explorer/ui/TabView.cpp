@@ -1,9 +1,9 @@
-#include "TabView.h"
+#include "explorer/ui/TabView.h"
 
-#include "DataView.h"
-#include "GraphView.h"
-#include "InfoNoteViews.h"
-#include "ResourceIcons.h"
+#include "explorer/views/ui/DataView.h"
+#include "explorer/views/ui/GraphView.h"
+#include "explorer/views/ui/InfoNoteViews.h"
+#include "explorer/ui/ResourceIcons.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewTable.h"
+#include "explorer/views/core/ViewTable.h"
 
 #include <QTabWidget>
 

@@ -1,7 +1,7 @@
-#include "TablesView.h"
+#include "explorer/ui/TablesView.h"
 
-#include "PelorinApp.h"
-#include "TablesPane.h"
+#include "explorer/core/PelorinApp.h"
+#include "explorer/core/TablesPane.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>

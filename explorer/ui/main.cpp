@@ -1,5 +1,5 @@
-#include "PelorinApplication.h"
-#include "QuitOnSignal.h"
+#include "explorer/ui/PelorinApplication.h"
+#include "explorer/ui/QuitOnSignal.h"
 
 #include <QApplication>
 

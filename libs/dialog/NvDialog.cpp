@@ -1,6 +1,6 @@
-#include "NvDialog.h"
+#include "libs/dialog/NvDialog.h"
 
-#include "NvPrompts.h"
+#include "libs/dtmgr/NvPrompts.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
 // A small program linked to NvDialog only: it must start without the data manager, and every prompt
 // is then cancelled. Prints "cancelled" and exits 0 when both prompts answered 0.
-#include "NvDialog.h"
+#include "libs/dialog/NvDialog.h"
 
 #include <cstdio>
 

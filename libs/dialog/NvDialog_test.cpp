@@ -1,5 +1,5 @@
 // A program linked to NvDialog starts and runs where libNvDtMgr.so is absent.
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

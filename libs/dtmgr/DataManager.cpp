@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ModuleSet.h"
-#include "NvDtMgr.h"
-#include "NvExportGuard.h"
-#include "TableCopy.h"
+#include "libs/dtmgr/ModuleSet.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "drivers/framework/core/NvExportGuard.h"
+#include "libs/dtmgr/TableCopy.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ModuleSet.h"
+#include "libs/dtmgr/ModuleSet.h"
 
 #include <dlfcn.h>
 #include <link.h>

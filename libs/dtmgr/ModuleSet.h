@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "NvDriverApi.h"
+#include "drivers/framework/core/NvDriverApi.h"
 
 #define NV_DRIVER_FUNCTIONS(X)                                                                                    \
   X(ModuleName)                                                                                                   \

@@ -10,8 +10,8 @@
 #ifndef NV_DTMGR_H
 #define NV_DTMGR_H
 
-#include "NvDriverApi.h"
-#include "NvPrompts.h"
+#include "drivers/framework/core/NvDriverApi.h"
+#include "libs/dtmgr/NvPrompts.h"
 
 #ifdef __cplusplus
 extern "C" {

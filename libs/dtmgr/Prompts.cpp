@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "NvExportGuard.h"
-#include "NvPrompts.h"
+#include "drivers/framework/core/NvExportGuard.h"
+#include "libs/dtmgr/NvPrompts.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "TableCopy.h"
+#include "libs/dtmgr/TableCopy.h"
 
 #include <strings.h>
 
 #include <algorithm>
 #include <string>
 
-#include "ModuleSet.h"
-#include "NvDtMgr.h"
-#include "NvExportGuard.h"
+#include "libs/dtmgr/ModuleSet.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "drivers/framework/core/NvExportGuard.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The model and its series by name.
-#include "KEngine.h"
+#include "libs/kengine/KEngine.h"
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KEngineState.h"
-#include "KShellModel.h"
-#include "KStatModel.h"
-#include "SeriesLookup.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KEngineState.h"
+#include "engine/KShellModel.h"
+#include "engine/KStatModel.h"
+#include "libs/kengine/SeriesLookup.h"
 
-#include "NvUtil.h"
+#include "common/NvUtil.h"
 
 namespace {
 

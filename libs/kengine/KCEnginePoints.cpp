@@ -1,12 +1,12 @@
 // The observation points and the forecasts of one series.
-#include "KEngine.h"
+#include "libs/kengine/KEngine.h"
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KEngineState.h"
-#include "KShellModel.h"
-#include "KStatModel.h"
-#include "SeriesLookup.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineState.h"
+#include "engine/KShellModel.h"
+#include "engine/KStatModel.h"
+#include "libs/kengine/SeriesLookup.h"
 
 #include <algorithm>
 #include <numeric>

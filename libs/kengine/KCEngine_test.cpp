@@ -1,7 +1,7 @@
 // The facade against the real engine: series, points, fitting, forecasts and model files.
-#include "KEngine.h"
+#include "libs/kengine/KEngine.h"
 
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

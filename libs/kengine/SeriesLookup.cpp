@@ -1,8 +1,8 @@
-#include "SeriesLookup.h"
+#include "libs/kengine/SeriesLookup.h"
 
-#include "KChannel.h"
-#include "KShellModel.h"
-#include "KStatModel.h"
+#include "engine/KChannel.h"
+#include "engine/KShellModel.h"
+#include "engine/KStatModel.h"
 
 #include <cstring>
 

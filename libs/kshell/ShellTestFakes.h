@@ -2,10 +2,10 @@
 // its frames, scripted prompts, and a shell whose hooks record their calls.
 #pragma once
 
-#include "VDocTemplate.h"
-#include "VDocument.h"
-#include "VIdDocShell.h"
-#include "VShellScreen.h"
+#include "libs/kshell/VDocTemplate.h"
+#include "libs/kshell/VDocument.h"
+#include "libs/kshell/VIdDocShell.h"
+#include "libs/kshell/VShellScreen.h"
 
 #include <deque>
 #include <map>

@@ -1,4 +1,4 @@
-#include "VCmdTarget.h"
+#include "libs/kshell/VCmdTarget.h"
 
 VCmdTarget::~VCmdTarget() = default;
 

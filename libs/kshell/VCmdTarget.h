@@ -3,7 +3,7 @@
 // first target with a handler for the id takes it.
 #pragma once
 
-#include "KShellApi.h"
+#include "libs/kshell/KShellApi.h"
 
 #include <functional>
 #include <map>

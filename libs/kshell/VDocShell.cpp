@@ -1,8 +1,8 @@
-#include "VDocShell.h"
+#include "libs/kshell/VDocShell.h"
 
-#include "VDocTemplate.h"
-#include "VDocument.h"
-#include "VShellScreen.h"
+#include "libs/kshell/VDocTemplate.h"
+#include "libs/kshell/VDocument.h"
+#include "libs/kshell/VShellScreen.h"
 
 VDocShell::VDocShell() {
   OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });

@@ -5,9 +5,9 @@
 // prompts are interfaces, so the shell runs without a toolkit in tests.
 #pragma once
 
-#include "KShellApi.h"
-#include "VCmdTarget.h"
-#include "VRecentFileList.h"
+#include "libs/kshell/KShellApi.h"
+#include "libs/kshell/VCmdTarget.h"
+#include "libs/kshell/VRecentFileList.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ShellTestFakes.h"
+#include "libs/kshell/ShellTestFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "VDocTemplate.h"
+#include "libs/kshell/VDocTemplate.h"
 
-#include "VDocument.h"
+#include "libs/kshell/VDocument.h"
 
 VDocTemplate::VDocTemplate(std::string docString, DocumentFactory factory)
     : docString_(std::move(docString)), factory_(std::move(factory)) {}

@@ -2,7 +2,7 @@
 // registration order is the type of its documents.
 #pragma once
 
-#include "KShellApi.h"
+#include "libs/kshell/KShellApi.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "VDocument.h"
+#include "libs/kshell/VDocument.h"
 
 #include <algorithm>
 

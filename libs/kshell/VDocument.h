@@ -3,8 +3,8 @@
 // and its 64-bit id, by which the shell addresses it.
 #pragma once
 
-#include "KShellApi.h"
-#include "VCmdTarget.h"
+#include "libs/kshell/KShellApi.h"
+#include "libs/kshell/VCmdTarget.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "VIdDocShell.h"
+#include "libs/kshell/VIdDocShell.h"
 
-#include "VDocTemplate.h"
-#include "VDocument.h"
-#include "VShellScreen.h"
+#include "libs/kshell/VDocTemplate.h"
+#include "libs/kshell/VDocument.h"
+#include "libs/kshell/VShellScreen.h"
 
 #include <algorithm>
 

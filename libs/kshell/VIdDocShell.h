@@ -2,8 +2,8 @@
 // type has an id; the type is the index of the document's template.
 #pragma once
 
-#include "KShellApi.h"
-#include "VDocShell.h"
+#include "libs/kshell/KShellApi.h"
+#include "libs/kshell/VDocShell.h"
 
 #include <cstdint>
 #include <memory>

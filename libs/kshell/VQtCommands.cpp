@@ -1,6 +1,6 @@
-#include "VQtCommands.h"
+#include "libs/kshell/VQtCommands.h"
 
-#include "VDocShell.h"
+#include "libs/kshell/VDocShell.h"
 
 #include <QAction>
 

@@ -3,7 +3,7 @@
 // for each action's enabled and checked state.
 #pragma once
 
-#include "KShellApi.h"
+#include "libs/kshell/KShellApi.h"
 
 #include <QKeySequence>
 #include <QObject>

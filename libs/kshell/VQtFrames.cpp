@@ -1,4 +1,4 @@
-#include "VQtFrames.h"
+#include "libs/kshell/VQtFrames.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

@@ -2,8 +2,8 @@
 // when the user closes it; a frame the shell itself closes says nothing.
 #pragma once
 
-#include "KShellApi.h"
-#include "VCmdTarget.h"
+#include "libs/kshell/KShellApi.h"
+#include "libs/kshell/VCmdTarget.h"
 
 #include <QDockWidget>
 #include <QMdiSubWindow>

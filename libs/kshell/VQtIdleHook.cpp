@@ -1,4 +1,4 @@
-#include "VQtIdleHook.h"
+#include "libs/kshell/VQtIdleHook.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

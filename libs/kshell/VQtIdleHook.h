@@ -1,7 +1,7 @@
 // Runs the shell's idle work each time the Qt event loop has emptied its queue and is about to wait.
 #pragma once
 
-#include "KShellApi.h"
+#include "libs/kshell/KShellApi.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "VQtSaveDialog.h"
+#include "libs/kshell/VQtSaveDialog.h"
 
 #include <QFileDialog>
 

@@ -1,7 +1,7 @@
 // The save dialog of the shell and the views' exports.
 #pragma once
 
-#include "KShellApi.h"
+#include "libs/kshell/KShellApi.h"
 
 #include <QString>
 

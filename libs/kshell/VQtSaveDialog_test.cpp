@@ -1,6 +1,6 @@
 // Save As through Qt's own file dialog: the name typed, Enter, and the question before replacing.
-#include "OffscreenQt.h"
-#include "VQtShellPrompts.h"
+#include "tests/support/OffscreenQt.h"
+#include "libs/kshell/VQtShellPrompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

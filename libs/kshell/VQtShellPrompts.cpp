@@ -1,6 +1,6 @@
-#include "VQtShellPrompts.h"
+#include "libs/kshell/VQtShellPrompts.h"
 
-#include "VQtSaveDialog.h"
+#include "libs/kshell/VQtSaveDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 // The shell's questions as Qt dialogs owned by the main window.
 #pragma once
 
-#include "KShellApi.h"
-#include "VShellScreen.h"
+#include "libs/kshell/KShellApi.h"
+#include "libs/kshell/VShellScreen.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
-#include "VQtShellWindows.h"
+#include "libs/kshell/VQtShellWindows.h"
 
-#include "VDocument.h"
-#include "VIdDocShell.h"
-#include "VQtFrames.h"
+#include "libs/kshell/VDocument.h"
+#include "libs/kshell/VIdDocShell.h"
+#include "libs/kshell/VQtFrames.h"
 
 #include <QApplication>
 #include <QDockWidget>

@@ -3,8 +3,8 @@
 // set per template that follows the active document.
 #pragma once
 
-#include "KShellApi.h"
-#include "VShellScreen.h"
+#include "libs/kshell/KShellApi.h"
+#include "libs/kshell/VShellScreen.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "VQtShellWindows.h"
-#include "OffscreenQt.h"
-#include "ShellTestFakes.h"
-#include "VQtCommands.h"
-#include "VQtFrames.h"
-#include "VQtIdleHook.h"
+#include "libs/kshell/VQtShellWindows.h"
+#include "tests/support/OffscreenQt.h"
+#include "libs/kshell/ShellTestFakes.h"
+#include "libs/kshell/VQtCommands.h"
+#include "libs/kshell/VQtFrames.h"
+#include "libs/kshell/VQtIdleHook.h"
 
 #include <QAction>
 #include <QApplication>

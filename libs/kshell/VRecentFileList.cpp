@@ -1,4 +1,4 @@
-#include "VRecentFileList.h"
+#include "libs/kshell/VRecentFileList.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // "Recent File List" as "File1", "File2", ...
 #pragma once
 
-#include "KShellApi.h"
+#include "libs/kshell/KShellApi.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // implement them with fakes.
 #pragma once
 
-#include "KShellApi.h"
+#include "libs/kshell/KShellApi.h"
 
 #include <optional>
 #include <string>

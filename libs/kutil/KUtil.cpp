@@ -1,7 +1,7 @@
-#include "KUtil.h"
+#include "libs/kutil/KUtil.h"
 
-#include "OleDate.h"
-#include "ProgramPath.h"
+#include "platform/oledate/OleDate.h"
+#include "common/ProgramPath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "KUtil.h"
+#include "libs/kutil/KUtil.h"
 
-#include "OleDate.h"
+#include "platform/oledate/OleDate.h"
 
 #include <gtest/gtest.h>
 

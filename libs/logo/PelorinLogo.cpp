@@ -1,4 +1,4 @@
-#include "PelorinLogo.h"
+#include "libs/logo/PelorinLogo.h"
 
 #include <QApplication>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
-#include "PelorinLogo.h"
+#include "libs/logo/PelorinLogo.h"
 
-#include "OffscreenQt.h"
+#include "tests/support/OffscreenQt.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "QtLoginDialog.h"
+#include "libs/qtprompts/QtLoginDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
-#include "QtPromptProvider.h"
+#include "libs/qtprompts/QtPromptProvider.h"
 
-#include "QtLoginDialog.h"
+#include "libs/qtprompts/QtLoginDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

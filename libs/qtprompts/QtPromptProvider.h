@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NvPrompts.h"
+#include "libs/dtmgr/NvPrompts.h"
 
 // The Qt dialogs as a prompt provider: name choice, file or folder, text, and login.
 NvPromptProvider QtPromptDialogs();

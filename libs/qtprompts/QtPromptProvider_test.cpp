@@ -1,10 +1,10 @@
 // The Qt dialogs answer the drivers' prompts through the data manager, under the offscreen platform.
-#include "QtPromptProvider.h"
+#include "libs/qtprompts/QtPromptProvider.h"
 
-#include "NvDialog.h"
-#include "NvDtMgr.h"
-#include "NvPrompts.h"
-#include "OffscreenQt.h"
+#include "libs/dialog/NvDialog.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "libs/dtmgr/NvPrompts.h"
+#include "tests/support/OffscreenQt.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

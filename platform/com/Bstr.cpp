@@ -1,4 +1,4 @@
-#include "Bstr.h"
+#include "platform/com/Bstr.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // the empty text. Conversions to and from UTF-8 turn invalid input into U+FFFD.
 #pragma once
 
-#include "ComTypes.h"
+#include "platform/com/ComTypes.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "Client.h"
+#include "platform/com/Client.h"
 
-#include "Guid.h"
-#include "ServerObject.h"
+#include "platform/com/Guid.h"
+#include "platform/com/ServerObject.h"
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <dlfcn.h>
 

@@ -3,7 +3,7 @@
 // that created it, and every server is in-process.
 #pragma once
 
-#include "Interfaces.h"
+#include "platform/com/Interfaces.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // The client side: class lookup by ProgID, failures of creation, and COleDispatchDriver.
-#include "ComTestServerFixture.h"
-#include "Guid.h"
+#include "platform/com/ComTestServerFixture.h"
+#include "platform/com/Guid.h"
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
 

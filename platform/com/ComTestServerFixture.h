@@ -2,11 +2,11 @@
 // program (another process, as an installer would), and an apartment on the test's thread.
 #pragma once
 
-#include "Client.h"
-#include "DispatchDriver.h"
-#include "TestServer.h"
+#include "platform/com/Client.h"
+#include "platform/com/DispatchDriver.h"
+#include "platform/com/testserver/TestServer.h"
 
-#include "RegistryTestStore.h"
+#include "tests/support/RegistryTestStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Fuzzes GUID text parsing and text coercion: no input may crash, leak or break a round trip.
-#include "Guid.h"
-#include "Interfaces.h"
+#include "platform/com/Guid.h"
+#include "platform/com/Interfaces.h"
 
 #include <cstdint>
 #include <cstdlib>

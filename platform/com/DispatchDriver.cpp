@@ -1,6 +1,6 @@
-#include "DispatchDriver.h"
+#include "platform/com/DispatchDriver.h"
 
-#include "Guid.h"
+#include "platform/com/Guid.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 // (DISP_E_EXCEPTION, with its source and description), COleException for any other failure.
 #pragma once
 
-#include "Client.h"
+#include "platform/com/Client.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "DispatchTable.h"
+#include "platform/com/DispatchTable.h"
 
-#include "VariantInternal.h"
+#include "platform/com/VariantInternal.h"
 
 #include <cstring>
 #include <new>

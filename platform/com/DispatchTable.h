@@ -17,7 +17,7 @@
 // result takes it through its last parameter, a pointer to the result's type.
 #pragma once
 
-#include "Interfaces.h"
+#include "platform/com/Interfaces.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 // Dispatch tables and Invoke, driven through the test server as a client sees it.
-#include "ComTestServerFixture.h"
-#include "ServerObject.h"
+#include "platform/com/ComTestServerFixture.h"
+#include "platform/com/ServerObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Error objects and the per-thread error slot.
-#include "Interfaces.h"
+#include "platform/com/Interfaces.h"
 
 #include <atomic>
 #include <new>

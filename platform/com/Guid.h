@@ -1,7 +1,7 @@
 // GUIDs in their registry text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 #pragma once
 
-#include "ComTypes.h"
+#include "platform/com/ComTypes.h"
 
 #include <optional>
 #include <string>

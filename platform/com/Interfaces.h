@@ -2,7 +2,7 @@
 // values under their Windows names. A dual interface is an abstract class deriving from IDispatch.
 #pragma once
 
-#include "Variant.h"
+#include "platform/com/Variant.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // registration program. Usage: NvRegSvr [-u] [-s] module...   (-s: report errors only)
 // Exit status: 0 when every module succeeded, 1 on wrong usage, 3 when a module did not load,
 // 4 when it lacks the entry point, 5 when the entry point failed.
-#include "Client.h"
+#include "platform/com/Client.h"
 
 #include <dlfcn.h>
 

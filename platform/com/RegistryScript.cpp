@@ -1,4 +1,4 @@
-#include "RegistryScript.h"
+#include "platform/com/RegistryScript.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 // other contents, and the keys that registration created go once they are empty again.
 #pragma once
 
-#include "ComTypes.h"
+#include "platform/com/ComTypes.h"
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <string>
 #include <utility>

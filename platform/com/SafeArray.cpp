@@ -1,4 +1,4 @@
-#include "Interfaces.h"
+#include "platform/com/Interfaces.h"
 
 #include <cstdlib>
 #include <cstring>

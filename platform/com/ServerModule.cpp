@@ -1,6 +1,6 @@
-#include "ServerModule.h"
+#include "platform/com/ServerModule.h"
 
-#include "Guid.h"
+#include "platform/com/Guid.h"
 
 #include <new>
 

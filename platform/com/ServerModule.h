@@ -4,10 +4,10 @@
 // g++'s -fno-gnu-unique: the loader never unloads a module holding a unique symbol.
 #pragma once
 
-#include "ServerObject.h"
-#include "TypeLibrary.h"
+#include "platform/com/ServerObject.h"
+#include "platform/com/TypeLibrary.h"
 
-#include "ModuleFile.h"
+#include "platform/registry/ModuleFile.h"
 
 #include <atomic>
 #include <memory>

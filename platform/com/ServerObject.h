@@ -12,8 +12,8 @@
 //   ComObject<Series>::CreateInstance(outer, iid, &object);  // what a class factory calls
 #pragma once
 
-#include "DispatchTable.h"
-#include "Interfaces.h"
+#include "platform/com/DispatchTable.h"
+#include "platform/com/Interfaces.h"
 
 #include <new>
 #include <tuple>

@@ -1,9 +1,9 @@
 // The server side through the test server: registration scripts, unloading, aggregation.
-#include "ComTestServerFixture.h"
-#include "Guid.h"
+#include "platform/com/ComTestServerFixture.h"
+#include "platform/com/Guid.h"
 
-#include "ClassesRootValues.h"
-#include "RegistryStore.h"
+#include "tests/support/ClassesRootValues.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
 

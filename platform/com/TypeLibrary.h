@@ -2,8 +2,8 @@
 // and help strings, and its interfaces (their dispatch tables). Registered under ClassesRoot\TypeLib.
 #pragma once
 
-#include "DispatchTable.h"
-#include "RegistryScript.h"
+#include "platform/com/DispatchTable.h"
+#include "platform/com/RegistryScript.h"
 
 #include <string>
 #include <vector>

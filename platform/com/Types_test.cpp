@@ -1,5 +1,5 @@
-#include "Guid.h"
-#include "Interfaces.h"
+#include "platform/com/Guid.h"
+#include "platform/com/Interfaces.h"
 
 #include <gtest/gtest.h>
 

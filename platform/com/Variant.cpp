@@ -1,5 +1,5 @@
-#include "Interfaces.h"
-#include "VariantInternal.h"
+#include "platform/com/Interfaces.h"
+#include "platform/com/VariantInternal.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 // "True"/"False" (numbers are read too).
 #pragma once
 
-#include "Bstr.h"
-#include "ComTypes.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComTypes.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // VariantChangeType: coercion among the kinds of the layer, with text in the "C" locale.
-#include "Interfaces.h"
-#include "VariantInternal.h"
+#include "platform/com/Interfaces.h"
+#include "platform/com/VariantInternal.h"
 
-#include "OleDate.h"
+#include "platform/oledate/OleDate.h"
 
 #include <cfloat>
 #include <charconv>

@@ -1,5 +1,5 @@
 // The standard VARIANT enumerator: a shared, immutable copy of the items and a position.
-#include "Interfaces.h"
+#include "platform/com/Interfaces.h"
 
 #include <atomic>
 #include <memory>

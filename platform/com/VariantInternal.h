@@ -1,7 +1,7 @@
 // Helpers shared by the VARIANT sources of the runtime.
 #pragma once
 
-#include "Variant.h"
+#include "platform/com/Variant.h"
 
 namespace nvcom::detail {
 

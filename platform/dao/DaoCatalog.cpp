@@ -1,8 +1,8 @@
-#include "DaoCatalog.h"
+#include "platform/dao/DaoCatalog.h"
 
-#include "DaoError.h"
-#include "DaoNames.h"
-#include "DaoStatement.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoNames.h"
+#include "platform/dao/DaoStatement.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // tables it describes. Internal.
 #pragma once
 
-#include "DaoTypes.h"
+#include "platform/dao/DaoTypes.h"
 
 #include <sqlite3.h>
 

@@ -1,11 +1,11 @@
-#include "DaoDatabase.h"
+#include "platform/dao/DaoDatabase.h"
 
-#include "DaoCatalog.h"
-#include "DaoError.h"
-#include "DaoFileCheck.h"
-#include "DaoNames.h"
-#include "DaoRecordset.h"
-#include "DaoStatement.h"
+#include "platform/dao/DaoCatalog.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoFileCheck.h"
+#include "platform/dao/DaoNames.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoStatement.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

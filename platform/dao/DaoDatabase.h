@@ -3,7 +3,7 @@
 // One thread at a time uses a database and its table definitions and recordsets.
 #pragma once
 
-#include "DaoTypes.h"
+#include "platform/dao/DaoTypes.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
-#include "DaoFileCheck.h"
+#include "platform/dao/DaoFileCheck.h"
 
-#include "DaoCatalog.h"
-#include "DaoError.h"
+#include "platform/dao/DaoCatalog.h"
+#include "platform/dao/DaoError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

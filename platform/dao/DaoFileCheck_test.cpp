@@ -1,7 +1,7 @@
 // Files that are not the layer's own are refused before SQLite sees them, and stay byte for byte.
-#include "DaoDatabase.h"
-#include "DaoError.h"
-#include "NvTestSupport.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoError.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

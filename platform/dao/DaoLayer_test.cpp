@@ -1,10 +1,10 @@
 // The layer on real files: metadata that survives reopening, Jet's rules raised as errors, seeks
 // and moves, and transactions.
-#include "DaoDatabase.h"
-#include "DaoError.h"
-#include "DaoRecordset.h"
-#include "DaoTableDef.h"
-#include "NvTestSupport.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTableDef.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
-#include "DaoNames.h"
+#include "platform/dao/DaoNames.h"
 
-#include "DaoError.h"
-#include "DaoTypes.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoTypes.h"
 
 #include <string>
 

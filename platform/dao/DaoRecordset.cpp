@@ -1,11 +1,11 @@
-#include "DaoRecordset.h"
+#include "platform/dao/DaoRecordset.h"
 
-#include "DaoCatalog.h"
-#include "DaoDatabase.h"
-#include "DaoError.h"
-#include "DaoNames.h"
-#include "DaoStatement.h"
-#include "DaoValue.h"
+#include "platform/dao/DaoCatalog.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoNames.h"
+#include "platform/dao/DaoStatement.h"
+#include "platform/dao/DaoValue.h"
 
 #include <algorithm>
 

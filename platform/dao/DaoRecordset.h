@@ -7,7 +7,7 @@
 // record raises kErrNoCurrentRecord. One thread at a time uses a recordset and its database.
 #pragma once
 
-#include "DaoTypes.h"
+#include "platform/dao/DaoTypes.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "DaoStatement.h"
+#include "platform/dao/DaoStatement.h"
 
-#include "DaoError.h"
+#include "platform/dao/DaoError.h"
 
 namespace dao::detail {
 

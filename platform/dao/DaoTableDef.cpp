@@ -1,10 +1,10 @@
-#include "DaoTableDef.h"
+#include "platform/dao/DaoTableDef.h"
 
-#include "DaoCatalog.h"
-#include "DaoDatabase.h"
-#include "DaoError.h"
-#include "DaoNames.h"
-#include "DaoStatement.h"
+#include "platform/dao/DaoCatalog.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoNames.h"
+#include "platform/dao/DaoStatement.h"
 
 namespace dao {
 

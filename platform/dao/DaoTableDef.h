@@ -3,7 +3,7 @@
 // raises a DaoError and changes nothing.
 #pragma once
 
-#include "DaoTypes.h"
+#include "platform/dao/DaoTypes.h"
 
 #include <string>
 #include <vector>

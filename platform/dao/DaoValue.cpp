@@ -1,8 +1,8 @@
-#include "DaoValue.h"
+#include "platform/dao/DaoValue.h"
 
-#include "DaoError.h"
-#include "DaoNames.h"
-#include "OleDate.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoNames.h"
+#include "platform/oledate/OleDate.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Conversions of values to the type of the field that receives them, as Jet converts on assignment.
 #pragma once
 
-#include "DaoTypes.h"
+#include "platform/dao/DaoTypes.h"
 
 namespace dao {
 

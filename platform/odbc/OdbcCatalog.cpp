@@ -1,6 +1,6 @@
-#include "OdbcCatalog.h"
+#include "platform/odbc/OdbcCatalog.h"
 
-#include "OdbcStatement.h"
+#include "platform/odbc/OdbcStatement.h"
 
 namespace odbc {
 

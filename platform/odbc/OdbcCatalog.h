@@ -2,7 +2,7 @@
 // escaped before it is passed, and the results are filtered by exact name, so "A_B" never matches "AxB".
 #pragma once
 
-#include "OdbcConnection.h"
+#include "platform/odbc/OdbcConnection.h"
 
 #include <string>
 #include <vector>

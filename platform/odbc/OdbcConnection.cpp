@@ -1,6 +1,6 @@
-#include "OdbcConnection.h"
+#include "platform/odbc/OdbcConnection.h"
 
-#include "OdbcStatement.h"
+#include "platform/odbc/OdbcStatement.h"
 
 #include <vector>
 

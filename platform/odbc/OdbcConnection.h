@@ -2,7 +2,7 @@
 // what the driver needs fails with DbError.
 #pragma once
 
-#include "OdbcError.h"
+#include "platform/odbc/OdbcError.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "OdbcError.h"
+#include "platform/odbc/OdbcError.h"
 
 namespace odbc {
 

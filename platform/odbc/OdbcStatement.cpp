@@ -1,6 +1,6 @@
-#include "OdbcStatement.h"
+#include "platform/odbc/OdbcStatement.h"
 
-#include "OdbcTimestamp.h"
+#include "platform/odbc/OdbcTimestamp.h"
 
 #include <algorithm>
 #include <cmath>

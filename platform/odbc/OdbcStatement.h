@@ -7,7 +7,7 @@
 // already, throws as any other. A statement made on a lost session runs on the current one.
 #pragma once
 
-#include "OdbcConnection.h"
+#include "platform/odbc/OdbcConnection.h"
 
 #include <cstddef>
 #include <functional>

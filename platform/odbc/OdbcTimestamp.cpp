@@ -1,6 +1,6 @@
-#include "OdbcTimestamp.h"
+#include "platform/odbc/OdbcTimestamp.h"
 
-#include "OleDate.h"
+#include "platform/oledate/OleDate.h"
 
 #include <limits>
 

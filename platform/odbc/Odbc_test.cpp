@@ -1,9 +1,9 @@
-#include "NvTestSupport.h"
-#include "OdbcCatalog.h"
-#include "OdbcConnection.h"
-#include "OdbcStatement.h"
-#include "OdbcTestBackends.h"
-#include "OdbcTimestamp.h"
+#include "tests/support/NvTestSupport.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "tests/support/OdbcTestBackends.h"
+#include "platform/odbc/OdbcTimestamp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OleDate.h"
+#include "platform/oledate/OleDate.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ModuleFile.h"
+#include "platform/registry/ModuleFile.h"
 
 #include <dlfcn.h>
 #include <link.h>

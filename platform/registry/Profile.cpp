@@ -1,7 +1,7 @@
-#include "Profile.h"
+#include "platform/registry/Profile.h"
 
-#include "ModuleFile.h"
-#include "RegistryStore.h"
+#include "platform/registry/ModuleFile.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Profile.h"
+#include "platform/registry/Profile.h"
 
-#include "RegistryStore.h"
-#include "RegistryTestStore.h"
+#include "platform/registry/RegistryStore.h"
+#include "tests/support/RegistryTestStore.h"
 
 using namespace nvreg;
 

@@ -1,6 +1,6 @@
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
-#include "StoreDb.h"
+#include "platform/registry/StoreDb.h"
 
 #include <cstring>
 #include <memory>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the registry store as its file and runs reads and writes on it: a
 // damaged store must give error codes, never a crash.
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
-#include "RegistryTestStore.h"
+#include "tests/support/RegistryTestStore.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

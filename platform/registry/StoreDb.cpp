@@ -1,4 +1,4 @@
-#include "StoreDb.h"
+#include "platform/registry/StoreDb.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // per call, and turning SQLite failures into Win32 error codes. Internal to the registry layer.
 #pragma once
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "StoreLock.h"
+#include "platform/registry/StoreLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 namespace nvreg {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "DriverConformance.h"
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
+#include "tests/conformance/DriverConformance.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "NvTimeSeriesDaoDB.h"
-#include "Profile.h"
-#include "ScriptedPrompts.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "drivers/dao/NvTimeSeriesDaoDB.h"
+#include "platform/registry/Profile.h"
+#include "tests/support/ScriptedPrompts.h"
 
 namespace fs = std::filesystem;
 

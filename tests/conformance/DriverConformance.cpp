@@ -1,4 +1,4 @@
-#include "DriverConformance.h"
+#include "tests/conformance/DriverConformance.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "NvDtMgr.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 namespace {
 

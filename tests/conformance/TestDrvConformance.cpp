@@ -1,7 +1,7 @@
 // The test drivers through the conformance suite: TestDrv with a table it creates, TestDrvRO on
 // the table it is seeded with. Both serve a table that throws from inside the driver.
-#include "DriverConformance.h"
-#include "NvTestSupport.h"
+#include "tests/conformance/DriverConformance.h"
+#include "tests/support/NvTestSupport.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "ModuleFolder.h"
-#include "NvDtMgr.h"
+#include "tests/dtmgr/ModuleFolder.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 namespace {
 

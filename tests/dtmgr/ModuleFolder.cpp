@@ -1,9 +1,9 @@
-#include "ModuleFolder.h"
+#include "tests/dtmgr/ModuleFolder.h"
 
 #include <fstream>
 
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
 
 namespace fs = std::filesystem;
 using nvtest::ProgramFolder;

@@ -2,9 +2,9 @@
 // prints every forecast of its outputs, one number a line. Exit status 0 on success.
 #include <cstdio>
 
-#include "KEngineCore.h"
-#include "KShellModel.h"
-#include "ShellTestSeries.h"
+#include "engine/KEngineCore.h"
+#include "engine/KShellModel.h"
+#include "engine/ShellTestSeries.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "KShellModel.h"
-#include "ModelFileTest.h"
-#include "ModelTestLog.h"
-#include "ShellTestSeries.h"
+#include "engine/KShellModel.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestLog.h"
+#include "engine/ShellTestSeries.h"
 
 namespace {
 

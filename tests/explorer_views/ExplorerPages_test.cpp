@@ -2,18 +2,18 @@
 // menu copies a table to another database through the clipboard. Leaves a screenshot of the window
 // with its data page in the build tree.
 
-#include "CommandIds.h"
-#include "ContainerView.h"
-#include "DataView.h"
-#include "ExplorerWindowTest.h"
-#include "GraphView.h"
-#include "MainFrame.h"
-#include "PelorinApp.h"
-#include "PelorinApplication.h"
-#include "TabView.h"
-#include "TablesView.h"
+#include "explorer/ui/CommandIds.h"
+#include "explorer/ui/ContainerView.h"
+#include "explorer/views/ui/DataView.h"
+#include "explorer/ui/ExplorerWindowTest.h"
+#include "explorer/views/ui/GraphView.h"
+#include "explorer/ui/MainFrame.h"
+#include "explorer/core/PelorinApp.h"
+#include "explorer/ui/PelorinApplication.h"
+#include "explorer/ui/TabView.h"
+#include "explorer/ui/TablesView.h"
 
-#include "NvDtMgr.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

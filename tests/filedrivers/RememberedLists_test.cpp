@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
 
 namespace fs = std::filesystem;
 

@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "NvDtMgr.h"
-#include "OleDate.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "platform/oledate/OleDate.h"
 
 namespace fs = std::filesystem;
 

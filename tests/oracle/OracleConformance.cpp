@@ -1,11 +1,11 @@
 // Oracle.so through the driver conformance suite, on the local PostgreSQL cluster: each fixture's
 // alias is a new tnsnames.ora entry naming a new database, and its login is given at the scripted
 // prompt. The driver neither creates nor deletes databases.
-#include "DriverConformance.h"
-#include "NvDtMgr.h"
-#include "OdbcTestBackends.h"
-#include "OracleTestSettings.h"
-#include "ScriptedPrompts.h"
+#include "tests/conformance/DriverConformance.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/OdbcTestBackends.h"
+#include "tests/support/OracleTestSettings.h"
+#include "tests/support/ScriptedPrompts.h"
 
 namespace {
 

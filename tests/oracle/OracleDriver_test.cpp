@@ -1,15 +1,15 @@
 // Oracle.so through the data manager on the local PostgreSQL cluster: the aliases of tnsnames.ora,
 // the login, the comments table as the list of series, the date index names, and writes that must
 // keep the old rows on failure, also across a process exit.
-#include "Crc32.h"
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "OdbcConnection.h"
-#include "OdbcStatement.h"
-#include "OdbcTestBackends.h"
-#include "OracleTestSettings.h"
-#include "ScriptedPrompts.h"
-#include "TestDriverState.h"
+#include "common/Crc32.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "tests/support/OdbcTestBackends.h"
+#include "tests/support/OracleTestSettings.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDriverState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // FakeQuotesPlus.so: the QuotesPlus automation objects over the test's securities.
-#include "FakeQuotesPlus.h"
+#include "tests/quotesplus/FakeQuotesPlus.h"
 
-#include "ServerModule.h"
+#include "platform/com/ServerModule.h"
 
 #include <cmath>
 

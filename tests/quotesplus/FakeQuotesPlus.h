@@ -3,7 +3,7 @@
 // securities through FakeQuotesPlusState() before the driver opens, and read back the calls it saw.
 #pragma once
 
-#include "Interfaces.h"
+#include "platform/com/Interfaces.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
-#include "FakeQuotesPlusControl.h"
+#include "tests/quotesplus/FakeQuotesPlusControl.h"
 
-#include "FakeComServer.h"
-#include "RegistryStore.h"
+#include "tests/support/FakeComServer.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 // a data folder.
 #pragma once
 
-#include "FakeQuotesPlus.h"
+#include "tests/quotesplus/FakeQuotesPlus.h"
 
 #include <optional>
 #include <string>

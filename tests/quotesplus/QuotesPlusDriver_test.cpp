@@ -1,8 +1,8 @@
 // QuotesPlusDrv.so loaded by the data manager, reading the fake QuotesPlus server registered in
 // the test's registry store, with list files in an upper-case data folder.
-#include "FakeQuotesPlusControl.h"
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
+#include "tests/quotesplus/FakeQuotesPlusControl.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
 // SqlSrv.so through the driver conformance suite, on the local PostgreSQL cluster: the fixture's
 // database and table are made through the interface itself.
-#include "DriverConformance.h"
-#include "NvDtMgr.h"
-#include "OdbcTestBackends.h"
-#include "SqlSrvTestSettings.h"
+#include "tests/conformance/DriverConformance.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/OdbcTestBackends.h"
+#include "tests/support/SqlSrvTestSettings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "NvDtMgr.h"
-#include "Profile.h"
-#include "ScriptedPrompts.h"
-#include "SqlSrvTestSettings.h"
-#include "TestDriverState.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "platform/registry/Profile.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SqlSrvTestSettings.h"
+#include "tests/support/TestDriverState.h"
 
 #include <gtest/gtest.h>
 

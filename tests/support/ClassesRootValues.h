@@ -2,7 +2,7 @@
 // tests check what a server's scripts wrote.
 #pragma once
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "FakeComServer.h"
+#include "tests/support/FakeComServer.h"
 
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <dlfcn.h>
 #include <sys/wait.h>

@@ -2,10 +2,10 @@
 // objects are deleted and the file closed (ClearObjects).
 #pragma once
 
-#include "KEngineCore.h"
-#include "KFolder.h"
-#include "KFolderStore.h"
-#include "NvTestSupport.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KFolderStore.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The model-file fixture opens a file of the test's own and reopens it after the objects are gone.
-#include "ModelFileTest.h"
+#include "tests/support/ModelFileTest.h"
 
 TEST_F(ModelFileTest, TheFileLiesInTheTestsFolderAndReopens) {
   EXPECT_EQ(std::filesystem::path(Path()).parent_path(), nvtest::TestFolder());

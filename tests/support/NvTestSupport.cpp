@@ -1,4 +1,4 @@
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

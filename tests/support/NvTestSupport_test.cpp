@@ -1,5 +1,5 @@
 // The shared test support keeps its promises: one folder per test, a clear failure without a root.
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "OdbcTestBackends.h"
+#include "tests/support/OdbcTestBackends.h"
 
 #include <unistd.h>
 
-#include "OdbcConnection.h"
-#include "OdbcStatement.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "OffscreenQt.h"
+#include "tests/support/OffscreenQt.h"
 
 #include <QApplication>
 #include <QFile>

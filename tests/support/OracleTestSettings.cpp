@@ -1,11 +1,11 @@
-#include "OracleTestSettings.h"
+#include "tests/support/OracleTestSettings.h"
 
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "OdbcCatalog.h"
-#include "OdbcConnection.h"
-#include "OdbcTestBackends.h"
-#include "Profile.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "tests/support/OdbcTestBackends.h"
+#include "platform/registry/Profile.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // Points the registry store at a fresh file of the running test, in a folder the store must create.
 #pragma once
 
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

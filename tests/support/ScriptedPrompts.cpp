@@ -1,6 +1,6 @@
-#include "ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 
-#include "NvPrompts.h"
+#include "libs/dtmgr/NvPrompts.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "TestDriverState.h"
+#include "tests/support/TestDriverState.h"
 
-#include "NvDtMgr.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "YahooTestCatalog.h"
+#include "tests/support/YahooTestCatalog.h"
 
-#include "DaoDatabase.h"
-#include "DaoRecordset.h"
-#include "DaoTableDef.h"
-#include "Profile.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTableDef.h"
+#include "platform/registry/Profile.h"
 
 #include <filesystem>
 

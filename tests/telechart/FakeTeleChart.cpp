@@ -1,7 +1,7 @@
 // FakeTeleChart.so: the TeleChart developer component over the test's securities.
-#include "FakeTeleChart.h"
+#include "tests/telechart/FakeTeleChart.h"
 
-#include "ServerModule.h"
+#include "platform/com/ServerModule.h"
 
 #include <cstring>
 

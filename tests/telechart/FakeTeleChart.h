@@ -3,7 +3,7 @@
 // driver opens, and read back the calls it saw.
 #pragma once
 
-#include "ComTypes.h"
+#include "platform/com/ComTypes.h"
 
 #include <string>
 #include <vector>

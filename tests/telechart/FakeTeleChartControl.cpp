@@ -1,8 +1,8 @@
-#include "FakeTeleChartControl.h"
+#include "tests/telechart/FakeTeleChartControl.h"
 
-#include "FakeComServer.h"
-#include "OleDate.h"
-#include "RegistryStore.h"
+#include "tests/support/FakeComServer.h"
+#include "platform/oledate/OleDate.h"
+#include "platform/registry/RegistryStore.h"
 
 namespace faketc {
 

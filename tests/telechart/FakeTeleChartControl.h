@@ -2,7 +2,7 @@
 // fill its state, and take its ProgID away so that only its class id is left.
 #pragma once
 
-#include "FakeTeleChart.h"
+#include "tests/telechart/FakeTeleChart.h"
 
 #include <optional>
 #include <string>

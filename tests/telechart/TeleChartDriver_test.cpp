@@ -1,9 +1,9 @@
 // TeleChartDrv.so loaded by the data manager, reading the fake TeleChart component registered in
 // the test's registry store.
-#include "FakeTeleChartControl.h"
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "OleDate.h"
+#include "tests/telechart/FakeTeleChartControl.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "platform/oledate/OleDate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Udb.so through the data manager on the local PostgreSQL cluster: the directory, the login and the
 // data sources, the comments table and the table writes that must keep the old rows on failure.
-#include "Crc32.h"
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "OdbcCatalog.h"
-#include "OdbcConnection.h"
-#include "OdbcStatement.h"
-#include "OdbcTestBackends.h"
-#include "ScriptedPrompts.h"
-#include "TestDriverState.h"
-#include "UdbTestSettings.h"
+#include "common/Crc32.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "tests/support/OdbcTestBackends.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDriverState.h"
+#include "tests/support/UdbTestSettings.h"
 
 #include <gtest/gtest.h>
 

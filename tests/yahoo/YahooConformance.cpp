@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "DriverConformance.h"
-#include "LoopbackHttpServer.h"
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "OleDate.h"
-#include "YahooTestCatalog.h"
+#include "tests/conformance/DriverConformance.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "platform/oledate/OleDate.h"
+#include "tests/support/YahooTestCatalog.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "LoopbackHttpServer.h"
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "YahooTestCatalog.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/YahooTestCatalog.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "CChartView.h"
+#include "viewlibs/chartlib/CChartView.h"
 
-#include "AxisScale.h"
-#include "ChartLook.h"
-#include "ChartPicture.h"
-#include "ChartRuns.h"
+#include "viewlibs/chartlib/core/AxisScale.h"
+#include "viewlibs/chartlib/kit/ChartLook.h"
+#include "viewlibs/chartlib/kit/ChartPicture.h"
+#include "viewlibs/chartlib/core/ChartRuns.h"
 
 #include <QAction>
 #include <QCategoryAxis>

@@ -1,6 +1,6 @@
-#include "CChartView.h"
+#include "viewlibs/chartlib/CChartView.h"
 
-#include "OffscreenQt.h"
+#include "tests/support/OffscreenQt.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "CellDisplay.h"
+#include "viewlibs/kgrid/CellDisplay.h"
 
-#include "CellNumber.h"
-#include "OleDate.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
+#include "platform/oledate/OleDate.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // How stored cells look on screen: colours, fonts and the text of a value in its number format,
 // through the user's locale.
 
-#include "GridStore.h"
+#include "viewlibs/kgrid/core/GridStore.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "SpreadGrid.h"
+#include "viewlibs/kgrid/SpreadGrid.h"
 
-#include "CellDisplay.h"
-#include "CellNumber.h"
-#include "VSpreadView.h"
+#include "viewlibs/kgrid/CellDisplay.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
+#include "viewlibs/kgrid/VSpreadView.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

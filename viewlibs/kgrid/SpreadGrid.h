@@ -4,7 +4,7 @@
 // merges, borders and zoom, turns mouse and keys into the view's callbacks and hosts the cell
 // editor. Scrolls by whole rows and columns.
 
-#include "GridStore.h"
+#include "viewlibs/kgrid/core/GridStore.h"
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // A view derived from VSpreadView in the test program, as the workbench derives its views: it
 // records every callback and can veto editing.
 
-#include "VSpreadView.h"
+#include "viewlibs/kgrid/VSpreadView.h"
 
 #include <QLineEdit>
 

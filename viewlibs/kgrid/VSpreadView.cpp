@@ -1,10 +1,10 @@
-#include "VSpreadView.h"
+#include "viewlibs/kgrid/VSpreadView.h"
 
-#include "CellDisplay.h"
-#include "CellNumber.h"
-#include "GridStore.h"
-#include "SpreadGrid.h"
-#include "VSpreadViewPrivate.h"
+#include "viewlibs/kgrid/CellDisplay.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
+#include "viewlibs/kgrid/core/GridStore.h"
+#include "viewlibs/kgrid/SpreadGrid.h"
+#include "viewlibs/kgrid/VSpreadViewPrivate.h"
 
 #include <QClipboard>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 // VSpreadView's commands (page setup, select all, paste, undo, redo, zoom, header toggles) and printing.
 
-#include "VSpreadView.h"
+#include "viewlibs/kgrid/VSpreadView.h"
 
-#include "GridStore.h"
-#include "SpreadGrid.h"
-#include "VSpreadViewPrivate.h"
+#include "viewlibs/kgrid/core/GridStore.h"
+#include "viewlibs/kgrid/SpreadGrid.h"
+#include "viewlibs/kgrid/VSpreadViewPrivate.h"
 
 #include <QLocale>
 #include <QPageSetupDialog>

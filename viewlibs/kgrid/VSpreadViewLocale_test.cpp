@@ -1,9 +1,9 @@
 // VSpreadView in a process whose locale is de_DE.UTF-8: stored numbers stay C-locale text, typed
 // numbers are read in the user's locale, shown numbers and dates go through it.
 
-#include "NvTestSupport.h"
-#include "OffscreenQt.h"
-#include "SpreadViewTestView.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/OffscreenQt.h"
+#include "viewlibs/kgrid/SpreadViewTestView.h"
 
 #include <gtest/gtest.h>
 #include <QTest>

@@ -1,12 +1,12 @@
 // VSpreadView's style setters and getters: each setter applies one attribute to a range through
 // the store, bypassing undo, protection and read-only; codes outside the known lists are refused.
 
-#include "VSpreadView.h"
+#include "viewlibs/kgrid/VSpreadView.h"
 
-#include "CellDisplay.h"
-#include "GridStore.h"
-#include "SpreadGrid.h"
-#include "VSpreadViewPrivate.h"
+#include "viewlibs/kgrid/CellDisplay.h"
+#include "viewlibs/kgrid/core/GridStore.h"
+#include "viewlibs/kgrid/SpreadGrid.h"
+#include "viewlibs/kgrid/VSpreadViewPrivate.h"
 
 using kgrid::Cells;
 using kgrid::CellStyle;

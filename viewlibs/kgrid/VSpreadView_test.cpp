@@ -2,9 +2,9 @@
 // editor, undo, setters, frozen rows, paste, window sizing, commands, styles and printing. Saves
 // a screenshot of a styled grid and its printed page for a person to look at.
 
-#include "NvTestSupport.h"
-#include "OffscreenQt.h"
-#include "SpreadViewTestView.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/OffscreenQt.h"
+#include "viewlibs/kgrid/SpreadViewTestView.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>

@@ -1,10 +1,10 @@
 // The five exports of the splash library. Each runs the GUI work on the thread that owns the
 // application; no exception leaves an export.
 
-#include "KLogo.h"
+#include "viewlibs/klogo/KLogo.h"
 
-#include "SplashPicture.h"
-#include "SplashWindow.h"
+#include "viewlibs/klogo/SplashPicture.h"
+#include "viewlibs/klogo/SplashWindow.h"
 
 #include <QApplication>
 #include <QThread>

@@ -1,11 +1,11 @@
 // The splash library under the offscreen platform: flags, status text, dismissal, re-showing,
 // parents, a missing picture and a second thread writing the text. Saves a picture of the splash.
 
-#include "KLogo.h"
-#include "NvTestSupport.h"
-#include "OffscreenQt.h"
-#include "SplashPicture.h"
-#include "SplashWindow.h"
+#include "viewlibs/klogo/KLogo.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/OffscreenQt.h"
+#include "viewlibs/klogo/SplashPicture.h"
+#include "viewlibs/klogo/SplashWindow.h"
 
 #include <gtest/gtest.h>
 #include <QPointer>

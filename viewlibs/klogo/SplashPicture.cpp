@@ -1,4 +1,4 @@
-#include "SplashPicture.h"
+#include "viewlibs/klogo/SplashPicture.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "SplashWindow.h"
+#include "viewlibs/klogo/SplashWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>

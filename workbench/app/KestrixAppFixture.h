@@ -2,10 +2,10 @@
 // manager and drivers), with its questions answered from scripts.
 #pragma once
 
-#include "KestrixApp.h"
-#include "NvTestSupport.h"
-#include "OffscreenQt.h"
-#include "ShellTestFakes.h"
+#include "workbench/app/KestrixApp.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/OffscreenQt.h"
+#include "libs/kshell/ShellTestFakes.h"
 
 #include <gtest/gtest.h>
 

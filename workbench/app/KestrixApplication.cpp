@@ -1,6 +1,6 @@
-#include "KestrixApplication.h"
+#include "workbench/app/KestrixApplication.h"
 
-#include "KestrixApp.h"
+#include "workbench/app/KestrixApp.h"
 
 KestrixApplication::KestrixApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -1,6 +1,6 @@
 // The workbench across process exits: a probe process writes a model file and ends without
 // closing anything; another one reopens it.
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "KestrixScreen.h"
+#include "workbench/app/KestrixScreen.h"
 
-#include "KestrixStrings.h"
-#include "ProgressWindow.h"
-#include "QtPromptProvider.h"
+#include "workbench/app/KestrixStrings.h"
+#include "common/progress/ProgressWindow.h"
+#include "libs/qtprompts/QtPromptProvider.h"
 
 #include <vector>
 

@@ -1,16 +1,16 @@
 // Editing a series in the running workbench as a user does: clicks into the model tree and the
 // table grid, typed cells, the keys for paste, undo and redo.
-#include "KChannel.h"
-#include "KDocument.h"
-#include "KHistoryView.h"
-#include "KMInputModel.h"
-#include "KShellModel.h"
-#include "KStatModel.h"
-#include "KTableView.h"
-#include "KestrixAppFixture.h"
-#include "KestrixCommands.h"
-#include "TableViewScreen.h"
-#include "VQtShellWindows.h"
+#include "engine/KChannel.h"
+#include "workbench/shell/KDocument.h"
+#include "workbench/ui/KHistoryView.h"
+#include "engine/models/KMInputModel.h"
+#include "engine/KShellModel.h"
+#include "engine/KStatModel.h"
+#include "workbench/ui/KTableView.h"
+#include "workbench/app/KestrixAppFixture.h"
+#include "workbench/shell/KestrixCommands.h"
+#include "workbench/ui/TableViewScreen.h"
+#include "libs/kshell/VQtShellWindows.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>

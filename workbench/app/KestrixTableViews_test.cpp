@@ -1,13 +1,13 @@
 // The table view inside the running workbench: the model frame's "Table" tab of a series, reached
 // through the menus, their keys, the toolbar and the grid's context menu.
-#include "KChannel.h"
-#include "KDocument.h"
-#include "KMainFrame.h"
-#include "KShellModel.h"
-#include "KTableView.h"
-#include "KestrixAppFixture.h"
-#include "KestrixCommands.h"
-#include "VQtCommands.h"
+#include "engine/KChannel.h"
+#include "workbench/shell/KDocument.h"
+#include "workbench/shell/KMainFrame.h"
+#include "engine/KShellModel.h"
+#include "workbench/ui/KTableView.h"
+#include "workbench/app/KestrixAppFixture.h"
+#include "workbench/shell/KestrixCommands.h"
+#include "libs/kshell/VQtCommands.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

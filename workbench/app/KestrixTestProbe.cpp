@@ -6,22 +6,22 @@
 //   KestrixTestProbe import <file> <folder>   the sample MetaStock folder imported and calculated
 //   KestrixTestProbe check <file>
 //   KestrixTestProbe throw <file>             an event handler throws while <file> is open
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KFolderStore.h"
-#include "KMainFrame.h"
-#include "KShellModel.h"
-#include "KTableView.h"
-#include "KestrixApp.h"
-#include "KestrixApplication.h"
-#include "KestrixCommands.h"
-#include "NvDataManagerModule.h"
-#include "OffscreenQt.h"
-#include "ScriptedPrompts.h"
-#include "ShellTestFakes.h"
-#include "StringSelection.h"
-#include "VQtFrames.h"
-#include "VQtShellWindows.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/store/KFolderStore.h"
+#include "workbench/shell/KMainFrame.h"
+#include "engine/KShellModel.h"
+#include "workbench/ui/KTableView.h"
+#include "workbench/app/KestrixApp.h"
+#include "workbench/app/KestrixApplication.h"
+#include "workbench/shell/KestrixCommands.h"
+#include "workbench/core/NvDataManagerModule.h"
+#include "tests/support/OffscreenQt.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "libs/kshell/ShellTestFakes.h"
+#include "workbench/core/StringSelection.h"
+#include "libs/kshell/VQtFrames.h"
+#include "libs/kshell/VQtShellWindows.h"
 
 #include <QCoreApplication>
 #include <QEvent>

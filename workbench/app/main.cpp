@@ -1,8 +1,8 @@
 // Kestrix, the forecasting workbench.
-#include "KTipDlg.h"
-#include "KestrixApp.h"
-#include "KestrixApplication.h"
-#include "ModelViewTabs.h"
+#include "workbench/ui/KTipDlg.h"
+#include "workbench/app/KestrixApp.h"
+#include "workbench/app/KestrixApplication.h"
+#include "workbench/views/ModelViewTabs.h"
 
 int main(int argc, char** argv) {
   KestrixApplication application(argc, argv);

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "workbench/core/CommandLine.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "FileTypeRegistration.h"
+#include "workbench/core/FileTypeRegistration.h"
 
-#include "RegistryStore.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "FileTypeRegistration.h"
+#include "workbench/core/FileTypeRegistration.h"
 
-#include "ClassesRootValues.h"
-#include "RegistryTestStore.h"
+#include "tests/support/ClassesRootValues.h"
+#include "tests/support/RegistryTestStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "LayoutRecord.h"
+#include "workbench/core/LayoutRecord.h"
 
-#include "KFile.h"
-#include "KFolder.h"
+#include "engine/store/KFile.h"
+#include "engine/store/KFolder.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,11 +1,11 @@
 // Feeds arbitrary records to the layout reader and each form's layout to the document layout readers:
 // every plan and value they make is checked, and reading changes nothing.
-#include "KFolder.h"
-#include "KRecordFormat.h"
-#include "LayoutRecord.h"
-#include "ShellDocLayout.h"
-#include "TableDocLayout.h"
-#include "ViewPlacementLayout.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KRecordFormat.h"
+#include "workbench/core/LayoutRecord.h"
+#include "workbench/core/layout/ShellDocLayout.h"
+#include "workbench/core/layout/TableDocLayout.h"
+#include "workbench/core/layout/ViewPlacementLayout.h"
 
 #include <cstdint>
 #include <cstdlib>

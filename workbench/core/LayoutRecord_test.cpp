@@ -1,8 +1,8 @@
-#include "LayoutRecord.h"
+#include "workbench/core/LayoutRecord.h"
 
-#include "KFile.h"
-#include "KFolder.h"
-#include "KRecordFormat.h"
+#include "engine/store/KFile.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KRecordFormat.h"
 
 #include <gtest/gtest.h>
 

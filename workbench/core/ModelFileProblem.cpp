@@ -1,4 +1,4 @@
-#include "ModelFileProblem.h"
+#include "workbench/core/ModelFileProblem.h"
 
 #include <unistd.h>
 

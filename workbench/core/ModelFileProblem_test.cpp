@@ -1,6 +1,6 @@
-#include "ModelFileProblem.h"
+#include "workbench/core/ModelFileProblem.h"
 
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "ModuleLoading.h"
+#include "workbench/core/ModuleLoading.h"
 
-#include "Directory.h"
-#include "KSolverManager.h"
-#include "NvDataManagerModule.h"
+#include "engine/util/Directory.h"
+#include "engine/solvers/KSolverManager.h"
+#include "workbench/core/NvDataManagerModule.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // Start-up loading over the real data manager, the MetaStock driver and a test solver plug-in,
 // from program folders laid out as installations leave them.
-#include "ModuleLoading.h"
+#include "workbench/core/ModuleLoading.h"
 
-#include "KSolverManager.h"
-#include "NvDataManagerModule.h"
-#include "NvTestSupport.h"
+#include "engine/solvers/KSolverManager.h"
+#include "workbench/core/NvDataManagerModule.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

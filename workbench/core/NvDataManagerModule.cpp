@@ -1,4 +1,4 @@
-#include "NvDataManagerModule.h"
+#include "workbench/core/NvDataManagerModule.h"
 
 NvDataManagerModule::~NvDataManagerModule() { NvDataManagerModule::Close(); }
 

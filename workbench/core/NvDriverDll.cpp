@@ -1,4 +1,4 @@
-#include "NvDriverDll.h"
+#include "workbench/core/NvDriverDll.h"
 
 #include <dlfcn.h>
 

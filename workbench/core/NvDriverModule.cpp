@@ -1,4 +1,4 @@
-#include "NvDriverModule.h"
+#include "workbench/core/NvDriverModule.h"
 
 NvDriverModule::~NvDriverModule() { NvDriverModule::Close(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NvDriverDll.h"
-#include "NvDriverEntries.h"
+#include "workbench/core/NvDriverDll.h"
+#include "workbench/core/NvDriverEntries.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "NvSourceLists.h"
+#include "workbench/core/NvSourceLists.h"
 
-#include "FetchedName.h"
-#include "NvDataManagerModule.h"
+#include "workbench/core/FetchedName.h"
+#include "workbench/core/NvDataManagerModule.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NvDriverModule.h"
-#include "NvTableReader.h"
+#include "workbench/core/NvDriverModule.h"
+#include "workbench/core/NvTableReader.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
-#include "NvTableReader.h"
+#include "workbench/core/NvTableReader.h"
 
-#include "FetchedName.h"
+#include "workbench/core/FetchedName.h"
 
 #include <strings.h>
 

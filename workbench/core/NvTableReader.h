@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NvDriverModule.h"
+#include "workbench/core/NvDriverModule.h"
 
 #include <map>
 #include <string>

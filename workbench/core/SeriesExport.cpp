@@ -1,7 +1,7 @@
-#include "SeriesExport.h"
+#include "workbench/core/SeriesExport.h"
 
-#include "KChannel.h"
-#include "KHistoryTable.h"
+#include "engine/KChannel.h"
+#include "engine/KHistoryTable.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,12 +1,12 @@
 // Exports of the table and history grids against golden files, and safe writing.
 
-#include "SeriesExport.h"
+#include "workbench/core/SeriesExport.h"
 
-#include "EngineValues.h"
-#include "KHistoryTable.h"
-#include "KUtil.h"
-#include "ModelTestSeries.h"
-#include "NvTestSupport.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KHistoryTable.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/ModelTestSeries.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "SymbolImport.h"
+#include "workbench/core/SymbolImport.h"
 
-#include "KChannel.h"
-#include "KShellModel.h"
-#include "NvDataManagerModule.h"
-#include "NvSourceLists.h"
-#include "NvUtil.h"
-#include "WorkbenchStrings.h"
+#include "engine/KChannel.h"
+#include "engine/KShellModel.h"
+#include "workbench/core/NvDataManagerModule.h"
+#include "workbench/core/NvSourceLists.h"
+#include "common/NvUtil.h"
+#include "workbench/core/WorkbenchStrings.h"
 
 #include <strings.h>
 

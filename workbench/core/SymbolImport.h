@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScreenInterfaces.h"
-#include "StringSelection.h"
+#include "common/ScreenInterfaces.h"
+#include "workbench/core/StringSelection.h"
 
 class KShellModel;
 class NvDataManagerModule;

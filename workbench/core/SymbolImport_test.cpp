@@ -1,14 +1,14 @@
 // The import into a real top model over the real data manager, the test drivers and the MetaStock
 // driver, through a scripted screen.
-#include "SymbolImport.h"
+#include "workbench/core/SymbolImport.h"
 
-#include "KChannel.h"
-#include "KShellModel.h"
-#include "ModelFileTest.h"
-#include "NvDataManagerModule.h"
-#include "NvTestSupport.h"
-#include "ScriptedPrompts.h"
-#include "TestDriverState.h"
+#include "engine/KChannel.h"
+#include "engine/KShellModel.h"
+#include "tests/support/ModelFileTest.h"
+#include "workbench/core/NvDataManagerModule.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDriverState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "TableEdits.h"
+#include "workbench/core/TableEdits.h"
 
-#include "KBaseModel.h"
-#include "KChannel.h"
-#include "KUtil.h"
+#include "engine/KBaseModel.h"
+#include "engine/KChannel.h"
+#include "libs/kutil/KUtil.h"
 
 #include <algorithm>
 #include <cmath>

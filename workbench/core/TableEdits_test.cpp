@@ -1,10 +1,10 @@
 // The table view's edit rules on real series and models.
 
-#include "TableEdits.h"
+#include "workbench/core/TableEdits.h"
 
-#include "KShellModel.h"
-#include "KUtil.h"
-#include "ModelTestSeries.h"
+#include "engine/KShellModel.h"
+#include "libs/kutil/KUtil.h"
+#include "engine/ModelTestSeries.h"
 
 #include <gtest/gtest.h>
 

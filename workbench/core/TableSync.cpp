@@ -1,6 +1,6 @@
-#include "TableSync.h"
+#include "workbench/core/TableSync.h"
 
-#include "KChannel.h"
+#include "engine/KChannel.h"
 
 #include <algorithm>
 

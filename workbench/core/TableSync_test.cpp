@@ -1,9 +1,9 @@
 // The series follows the grid's observation rows after a paste, undo or redo.
 
-#include "TableSync.h"
+#include "workbench/core/TableSync.h"
 
-#include "EngineValues.h"
-#include "ModelTestSeries.h"
+#include "engine/util/EngineValues.h"
+#include "engine/ModelTestSeries.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
-#include "TipOfTheDay.h"
+#include "workbench/core/TipOfTheDay.h"
 
-#include "Profile.h"
-#include "ProgramPath.h"
-#include "WorkbenchStrings.h"
+#include "platform/registry/Profile.h"
+#include "common/ProgramPath.h"
+#include "workbench/core/WorkbenchStrings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

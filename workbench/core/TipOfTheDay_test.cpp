@@ -1,7 +1,7 @@
-#include "TipOfTheDay.h"
+#include "workbench/core/TipOfTheDay.h"
 
-#include "NvTestSupport.h"
-#include "Profile.h"
+#include "tests/support/NvTestSupport.h"
+#include "platform/registry/Profile.h"
 
 #include <gtest/gtest.h>
 #include <utime.h>

@@ -1,4 +1,4 @@
-#include "WorkbenchStrings.h"
+#include "workbench/core/WorkbenchStrings.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
-#include "FramePlacement.h"
+#include "workbench/shell/FramePlacement.h"
 
-#include "VQtFrames.h"
+#include "libs/kshell/VQtFrames.h"
 
 #include <QMdiArea>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // code, minimised and maximised positions and the normal rectangle (ViewPlacementLayout.h).
 #pragma once
 
-#include "ViewPlacementLayout.h"
+#include "workbench/core/layout/ViewPlacementLayout.h"
 
 class QWidget;
 

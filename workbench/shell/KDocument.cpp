@@ -1,7 +1,7 @@
-#include "KDocument.h"
+#include "workbench/shell/KDocument.h"
 
-#include "FramePlacement.h"
-#include "KFolder.h"
+#include "workbench/shell/FramePlacement.h"
+#include "engine/store/KFolder.h"
 
 #include <QWidget>
 

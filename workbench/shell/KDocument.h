@@ -2,7 +2,7 @@
 // from it. Its layout (the placement of each view's frame) goes into the model file's layout record.
 #pragma once
 
-#include "VDocument.h"
+#include "libs/kshell/VDocument.h"
 
 #include <cstdint>
 

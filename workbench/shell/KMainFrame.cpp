@@ -1,8 +1,8 @@
-#include "KMainFrame.h"
+#include "workbench/shell/KMainFrame.h"
 
-#include "KestrixCommands.h"
-#include "VDocShell.h"
-#include "VQtCommands.h"
+#include "workbench/shell/KestrixCommands.h"
+#include "libs/kshell/VDocShell.h"
+#include "libs/kshell/VQtCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 // types built from the shell's command actions, and a close that asks the shell first.
 #pragma once
 
-#include "VCmdTarget.h"
+#include "libs/kshell/VCmdTarget.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
-#include "KMainFrame.h"
-#include "KestrixCommands.h"
-#include "OffscreenQt.h"
-#include "VIdDocShell.h"
-#include "VQtCommands.h"
+#include "workbench/shell/KMainFrame.h"
+#include "workbench/shell/KestrixCommands.h"
+#include "tests/support/OffscreenQt.h"
+#include "libs/kshell/VIdDocShell.h"
+#include "libs/kshell/VQtCommands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "KModelView.h"
+#include "workbench/shell/KModelView.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

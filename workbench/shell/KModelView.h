@@ -2,7 +2,7 @@
 // "This is view one." in the middle and hands keys on to its parent.
 #pragma once
 
-#include "VDocument.h"
+#include "libs/kshell/VDocument.h"
 
 #include <QWidget>
 

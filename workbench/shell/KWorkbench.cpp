@@ -1,4 +1,4 @@
-#include "KWorkbench.h"
+#include "workbench/shell/KWorkbench.h"
 
 namespace {
 KWorkbench* theWorkbench = nullptr;

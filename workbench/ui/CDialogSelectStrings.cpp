@@ -1,6 +1,6 @@
-#include "CDialogSelectStrings.h"
+#include "workbench/ui/CDialogSelectStrings.h"
 
-#include "Clipboard.h"
+#include "common/Clipboard.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringSelection.h"
+#include "workbench/core/StringSelection.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 // The two-list selection dialog on the offscreen platform.
-#include "CDialogSelectStrings.h"
-#include "QtStringSelector.h"
+#include "workbench/ui/CDialogSelectStrings.h"
+#include "workbench/ui/QtStringSelector.h"
 
-#include "Clipboard.h"
-#include "OffscreenQt.h"
+#include "common/Clipboard.h"
+#include "tests/support/OffscreenQt.h"
 
 #include <QApplication>
 #include <QListWidget>

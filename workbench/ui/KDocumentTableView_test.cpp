@@ -1,11 +1,11 @@
 // The table view as a document's view: commands through the shell's chain, dirty and modified
 // flags from edits, refresh through the document.
 
-#include "KDocumentTableView.h"
-#include "KFolder.h"
-#include "KTableDoc.h"
-#include "TableViewClients.h"
-#include "TableViewTest.h"
+#include "workbench/ui/KDocumentTableView.h"
+#include "engine/store/KFolder.h"
+#include "workbench/ui/documents/KTableDoc.h"
+#include "workbench/ui/TableViewClients.h"
+#include "workbench/ui/TableViewTest.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "KHistoryView.h"
+#include "workbench/ui/KHistoryView.h"
 
-#include "KChannel.h"
-#include "KStatModel.h"
-#include "SeriesExport.h"
-#include "TableDates.h"
-#include "TableEdits.h"
+#include "engine/KChannel.h"
+#include "engine/KStatModel.h"
+#include "workbench/core/SeriesExport.h"
+#include "workbench/ui/TableDates.h"
+#include "workbench/core/TableEdits.h"
 
 #include <QLocale>
 

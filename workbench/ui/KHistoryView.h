@@ -3,8 +3,8 @@
 // KHistoryView: the read-only history grid of a statistical model — per date the input's observed
 // value, the output's fitted value or forecast and its confidence half-width.
 
-#include "KHistoryTable.h"
-#include "KTableView.h"
+#include "engine/KHistoryTable.h"
+#include "workbench/ui/KTableView.h"
 
 class KHistoryView : public KTableView {
   Q_OBJECT

@@ -1,16 +1,16 @@
-#include "KTableView.h"
+#include "workbench/ui/KTableView.h"
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KEngineState.h"
-#include "KStatModel.h"
-#include "SeriesExport.h"
-#include "TableDates.h"
-#include "TableEdits.h"
-#include "TableNumbers.h"
-#include "TableViewScreen.h"
-#include "WorkbenchStrings.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KEngineState.h"
+#include "engine/KStatModel.h"
+#include "workbench/core/SeriesExport.h"
+#include "workbench/ui/TableDates.h"
+#include "workbench/core/TableEdits.h"
+#include "workbench/ui/TableNumbers.h"
+#include "workbench/ui/TableViewScreen.h"
+#include "workbench/core/WorkbenchStrings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 // reconciled with it afterwards (SyncFromGrid). The view looks its model up by id in its engine
 // state at every refresh and command, and holds no model between them.
 
-#include "VSpreadView.h"
+#include "viewlibs/kgrid/VSpreadView.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "TableSync.h"
+#include "workbench/core/TableSync.h"
 
 class KChannel;
 class KEngineScope;

@@ -1,6 +1,6 @@
 // The table view's copy, print and context menu.
 
-#include "KTableView.h"
+#include "workbench/ui/KTableView.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

@@ -1,7 +1,7 @@
 // The table view over a real shell model, offscreen: layout, edits, commands, paste, undo and export.
 
-#include "TableViewTest.h"
-#include "WorkbenchStrings.h"
+#include "workbench/ui/TableViewTest.h"
+#include "workbench/core/WorkbenchStrings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "KTipDlg.h"
+#include "workbench/ui/KTipDlg.h"
 
-#include "WorkbenchStrings.h"
+#include "workbench/core/WorkbenchStrings.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

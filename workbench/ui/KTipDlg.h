@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TipOfTheDay.h"
+#include "workbench/core/TipOfTheDay.h"
 
 #include <QDialog>
 

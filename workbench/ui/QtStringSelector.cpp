@@ -1,6 +1,6 @@
-#include "QtStringSelector.h"
+#include "workbench/ui/QtStringSelector.h"
 
-#include "CDialogSelectStrings.h"
+#include "workbench/ui/CDialogSelectStrings.h"
 
 bool QtStringSelector::SelectStrings(StringSelection& selection) {
   CDialogSelectStrings dialog(owner_);

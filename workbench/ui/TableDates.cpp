@@ -1,6 +1,6 @@
-#include "TableDates.h"
+#include "workbench/ui/TableDates.h"
 
-#include "OleDate.h"
+#include "platform/oledate/OleDate.h"
 
 #include <QDateTime>
 

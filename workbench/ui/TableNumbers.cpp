@@ -1,6 +1,6 @@
-#include "TableNumbers.h"
+#include "workbench/ui/TableNumbers.h"
 
-#include "FiniteNumber.h"
+#include "common/FiniteNumber.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "TableViewClients.h"
+#include "workbench/ui/TableViewClients.h"
 
-#include "KDocumentTableView.h"
-#include "KHistoryView.h"
-#include "KTableView.h"
-#include "ModelTabViews.h"
+#include "workbench/ui/KDocumentTableView.h"
+#include "workbench/ui/KHistoryView.h"
+#include "workbench/ui/KTableView.h"
+#include "workbench/ui/documents/ModelTabViews.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "TableViewScreen.h"
+#include "workbench/ui/TableViewScreen.h"
 
-#include "VQtSaveDialog.h"
+#include "libs/kshell/VQtSaveDialog.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -3,16 +3,16 @@
 // A table view over a real shell model: the input model of the series "Prices" (five daily
 // observations from 1 January 2024, three forecasts after them) beside a second series "Volume".
 
-#include "EngineValues.h"
-#include "KHistoryView.h"
-#include "KShellModel.h"
-#include "KStatModel.h"
-#include "KTableView.h"
-#include "KUtil.h"
-#include "ModelFileTest.h"
-#include "ModelTestSeries.h"
-#include "OffscreenQt.h"
-#include "TableViewScreen.h"
+#include "engine/util/EngineValues.h"
+#include "workbench/ui/KHistoryView.h"
+#include "engine/KShellModel.h"
+#include "engine/KStatModel.h"
+#include "workbench/ui/KTableView.h"
+#include "libs/kutil/KUtil.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestSeries.h"
+#include "tests/support/OffscreenQt.h"
+#include "workbench/ui/TableViewScreen.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "ChartWindow.h"
+#include "workbench/views/ChartWindow.h"
 
-#include "EngineValues.h"
-#include "KHistoryTable.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KHistoryTable.h"
 
 #include <cmath>
 

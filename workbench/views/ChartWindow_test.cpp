@@ -1,8 +1,8 @@
-#include "ChartWindow.h"
+#include "workbench/views/ChartWindow.h"
 
-#include "EngineValues.h"
-#include "KChannel.h"
-#include "KHistoryTable.h"
+#include "engine/util/EngineValues.h"
+#include "engine/KChannel.h"
+#include "engine/KHistoryTable.h"
 
 #include <gtest/gtest.h>
 

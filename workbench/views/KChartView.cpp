@@ -1,14 +1,14 @@
-#include "KChartView.h"
+#include "workbench/views/KChartView.h"
 
-#include "ChartPicture.h"
-#include "ChartWindow.h"
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KEngineState.h"
-#include "KStatModel.h"
-#include "OleDate.h"
-#include "VQtSaveDialog.h"
-#include "WorkbenchStrings.h"
+#include "viewlibs/chartlib/kit/ChartPicture.h"
+#include "workbench/views/ChartWindow.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KEngineState.h"
+#include "engine/KStatModel.h"
+#include "platform/oledate/OleDate.h"
+#include "libs/kshell/VQtSaveDialog.h"
+#include "workbench/core/WorkbenchStrings.h"
 
 #include <QAction>
 #include <QChartView>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CChartView.h"
-#include "KHistoryTable.h"
+#include "viewlibs/chartlib/CChartView.h"
+#include "engine/KHistoryTable.h"
 
 #include <QLocale>
 

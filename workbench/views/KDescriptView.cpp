@@ -1,13 +1,13 @@
-#include "KDescriptView.h"
+#include "workbench/views/KDescriptView.h"
 
-#include "KBaseModel.h"
-#include "KEngineCore.h"
-#include "KEngineState.h"
-#include "KStringCGI.h"
-#include "KUtil.h"
-#include "PageForm.h"
-#include "PageText.h"
-#include "VQtSaveDialog.h"
+#include "engine/KBaseModel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KEngineState.h"
+#include "engine/html/KStringCGI.h"
+#include "libs/kutil/KUtil.h"
+#include "workbench/views/PageForm.h"
+#include "engine/html/PageText.h"
+#include "libs/kshell/VQtSaveDialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrivatePageFile.h"
+#include "workbench/views/PrivatePageFile.h"
 
 #include <QIcon>
 #include <QWidget>

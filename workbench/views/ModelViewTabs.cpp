@@ -1,13 +1,13 @@
-#include "ModelViewTabs.h"
+#include "workbench/views/ModelViewTabs.h"
 
-#include "KChartView.h"
-#include "KDescriptView.h"
-#include "KDocument.h"
-#include "KEngineCore.h"
-#include "KEngineState.h"
-#include "KStatModel.h"
-#include "ModelTabViews.h"
-#include "VDocument.h"
+#include "workbench/views/KChartView.h"
+#include "workbench/views/KDescriptView.h"
+#include "workbench/shell/KDocument.h"
+#include "engine/KEngineCore.h"
+#include "engine/KEngineState.h"
+#include "engine/KStatModel.h"
+#include "workbench/ui/documents/ModelTabViews.h"
+#include "libs/kshell/VDocument.h"
 
 #include <QAction>
 #include <QTabWidget>

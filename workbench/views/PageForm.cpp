@@ -1,4 +1,4 @@
-#include "PageForm.h"
+#include "workbench/views/PageForm.h"
 
 #include <algorithm>
 #include <cctype>

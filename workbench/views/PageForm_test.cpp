@@ -1,6 +1,6 @@
-#include "PageForm.h"
+#include "workbench/views/PageForm.h"
 
-#include "PrivatePageFile.h"
+#include "workbench/views/PrivatePageFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

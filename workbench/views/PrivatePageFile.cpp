@@ -1,4 +1,4 @@
-#include "PrivatePageFile.h"
+#include "workbench/views/PrivatePageFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

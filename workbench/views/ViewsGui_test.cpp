@@ -1,12 +1,12 @@
 // The chart and description tabs under the offscreen platform, on the shipped page templates and a
 // calculated model. Leaves screenshots in the build's test artifacts.
-#include "BmpFile.h"
-#include "ChartPicture.h"
-#include "KChartView.h"
-#include "KDescriptView.h"
-#include "OffscreenQt.h"
-#include "PageText.h"
-#include "ViewsTestModel.h"
+#include "viewlibs/chartlib/core/BmpFile.h"
+#include "viewlibs/chartlib/kit/ChartPicture.h"
+#include "workbench/views/KChartView.h"
+#include "workbench/views/KDescriptView.h"
+#include "tests/support/OffscreenQt.h"
+#include "engine/html/PageText.h"
+#include "workbench/views/ViewsTestModel.h"
 
 #include <QAction>
 #include <QApplication>

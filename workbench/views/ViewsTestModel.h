@@ -2,12 +2,12 @@
 // observations with 12 forecasts, in an engine state of its own.
 #pragma once
 
-#include "KEngineCore.h"
-#include "KEngineState.h"
-#include "KShellModel.h"
-#include "KStatModel.h"
-#include "NvTestSupport.h"
-#include "ShellTestSeries.h"
+#include "engine/KEngineCore.h"
+#include "engine/KEngineState.h"
+#include "engine/KShellModel.h"
+#include "engine/KStatModel.h"
+#include "tests/support/NvTestSupport.h"
+#include "engine/ShellTestSeries.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // statement (+infinity has no timestamp, and NULL would compare with nothing).
 #pragma once
 
-#include "NvUtil.h"
+#include "common/NvUtil.h"
 
 #include <limits>
 

@@ -24,9 +24,9 @@
 
 #include <string>
 
-#include "NvDateColumn.h"
-#include "NvExportGuard.h"
-#include "NvNameObjPtrMap.h"
+#include "drivers/framework/core/NvDateColumn.h"
+#include "drivers/framework/core/NvExportGuard.h"
+#include "drivers/framework/core/NvNameObjPtrMap.h"
 
 // The file name of the module holding address, without folder and extension.
 std::string NvModuleTitle(const void* address);

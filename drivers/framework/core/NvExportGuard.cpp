@@ -1,6 +1,6 @@
-#include "NvExportGuard.h"
+#include "drivers/framework/core/NvExportGuard.h"
 
-#include "StringUtil.h"
+#include "drivers/framework/util/StringUtil.h"
 
 int NvCopyName(char* buffer, int size, const char* text) {
   if (!buffer || size < 1) return 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "NvDriverApi.h"
+#include "drivers/framework/core/NvDriverApi.h"
 
 // Runs body and returns its result; any exception becomes failure. No exception may leave a
 // shared object, so every export runs its work through this.

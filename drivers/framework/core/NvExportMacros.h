@@ -9,7 +9,7 @@
 //   NV_EXPORT_GET_DATA(X), NV_EXPORT_SET_DATA(X), NV_EXPORT_COMMENT_LISTS(X)  the rest, one by one
 #pragma once
 
-#include "NvExportGuard.h"
+#include "drivers/framework/core/NvExportGuard.h"
 
 #define NV_GUARDED(failure, call) return NvGuard<decltype(call)>(failure, [&] { return call; })
 #define NV_EXPORT_S const char* s

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "NvDriverExports.h"
+#include "drivers/framework/core/NvDriverExports.h"
 
 std::string NvModuleTitle(const void* address) {
   Dl_info info{};

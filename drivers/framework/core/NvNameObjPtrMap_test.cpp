@@ -1,4 +1,4 @@
-#include "NvNameObjPtrMap.h"
+#include "drivers/framework/core/NvNameObjPtrMap.h"
 
 #include <gtest/gtest.h>
 

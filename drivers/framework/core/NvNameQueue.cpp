@@ -1,4 +1,4 @@
-#include "NvNameQueue.h"
+#include "drivers/framework/core/NvNameQueue.h"
 
 #include <string>
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "NvCommentsTable.h"
-#include "NvNameObjPtrMap.h"
+#include "drivers/framework/core/NvCommentsTable.h"
+#include "drivers/framework/core/NvNameObjPtrMap.h"
 
 template <class T>
 class NvTimeSeriesDB : public NvNameObjPtrMap<T> {

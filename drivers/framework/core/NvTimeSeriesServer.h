@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "NvNameObjPtrMap.h"
+#include "drivers/framework/core/NvNameObjPtrMap.h"
 
 template <class T>
 class NvTimeSeriesServer : public NvNameObjPtrMap<T> {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "NvTimeSeriesDB.h"
-#include "NvTimeSeriesServer.h"
+#include "drivers/framework/core/NvTimeSeriesDB.h"
+#include "drivers/framework/core/NvTimeSeriesServer.h"
 
 namespace {
 

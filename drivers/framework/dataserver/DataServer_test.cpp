@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "NvVDataServer.h"
-#include "NvVDatabaseIdx.h"
+#include "drivers/framework/dataserver/NvVDataServer.h"
+#include "drivers/framework/dataserver/NvVDatabaseIdx.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "NvBulkRecordset.h"
+#include "drivers/framework/odbc/NvBulkRecordset.h"
 
-#include "OdbcCatalog.h"
+#include "platform/odbc/OdbcCatalog.h"
 
 void NvBulkRecordset::Select(odbc::Statement& statement, const std::vector<std::string>& columns) {
   std::string names;

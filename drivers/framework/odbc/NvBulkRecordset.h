@@ -3,7 +3,7 @@
 // order (never by position in an unordered result) keeps values with their rows.
 #pragma once
 
-#include "OdbcStatement.h"
+#include "platform/odbc/OdbcStatement.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "NvConnectString.h"
+#include "drivers/framework/odbc/NvConnectString.h"
 
 #include <strings.h>
 

@@ -1,5 +1,5 @@
-#include "NvConnectString.h"
-#include "NvDatabaseStatements.h"
+#include "drivers/framework/odbc/NvConnectString.h"
+#include "drivers/framework/odbc/NvDatabaseStatements.h"
 
 #include <gtest/gtest.h>
 

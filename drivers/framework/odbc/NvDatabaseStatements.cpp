@@ -1,6 +1,6 @@
-#include "NvDatabaseStatements.h"
+#include "drivers/framework/odbc/NvDatabaseStatements.h"
 
-#include "OdbcCatalog.h"
+#include "platform/odbc/OdbcCatalog.h"
 
 #include <strings.h>
 

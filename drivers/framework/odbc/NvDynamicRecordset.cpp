@@ -1,7 +1,7 @@
-#include "NvDynamicRecordset.h"
+#include "drivers/framework/odbc/NvDynamicRecordset.h"
 
-#include "OdbcCatalog.h"
-#include "OdbcTimestamp.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "platform/odbc/OdbcTimestamp.h"
 
 int NvDynamicRecordset::Open(const std::string& table) {
   Close();

@@ -4,7 +4,7 @@
 // before its next move. Database errors throw odbc::DbError.
 #pragma once
 
-#include "OdbcStatement.h"
+#include "platform/odbc/OdbcStatement.h"
 
 #include <memory>
 #include <string>

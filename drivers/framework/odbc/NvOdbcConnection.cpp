@@ -1,6 +1,6 @@
-#include "NvOdbcConnection.h"
+#include "drivers/framework/odbc/NvOdbcConnection.h"
 
-#include "OdbcCatalog.h"
+#include "platform/odbc/OdbcCatalog.h"
 
 bool NvOdbcConnection::OpenEx(const std::string& connect) {
   try {

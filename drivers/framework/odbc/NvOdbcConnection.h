@@ -2,7 +2,7 @@
 // operations report database errors by result instead of throwing.
 #pragma once
 
-#include "OdbcConnection.h"
+#include "platform/odbc/OdbcConnection.h"
 
 #include <string>
 #include <string_view>

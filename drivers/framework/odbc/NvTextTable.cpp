@@ -1,4 +1,4 @@
-#include "NvTextTable.h"
+#include "drivers/framework/odbc/NvTextTable.h"
 
 int NvTextTable::Parse(const char* text, char rowSep, char fieldSep) {
   rows_.clear();

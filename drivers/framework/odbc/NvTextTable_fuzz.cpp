@@ -1,5 +1,5 @@
 // Any text parses into a table whose formatted form parses back into the same table.
-#include "NvTextTable.h"
+#include "drivers/framework/odbc/NvTextTable.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "NvTextTable.h"
+#include "drivers/framework/odbc/NvTextTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "NvTimeSeriesColSet.h"
+#include "drivers/framework/odbc/NvTimeSeriesColSet.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // ordered multi-row query and kept until a write or Close (see ValueColumn).
 #pragma once
 
-#include "NvTimeSeriesRowSet.h"
+#include "drivers/framework/odbc/NvTimeSeriesRowSet.h"
 
 class NvTimeSeriesColSet : public NvTimeSeriesRowSet {
  public:

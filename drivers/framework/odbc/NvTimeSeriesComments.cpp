@@ -1,7 +1,7 @@
-#include "NvTimeSeriesComments.h"
+#include "drivers/framework/odbc/NvTimeSeriesComments.h"
 
-#include "OdbcCatalog.h"
-#include "StringUtil.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "drivers/framework/util/StringUtil.h"
 
 #include <cstring>
 #include <map>

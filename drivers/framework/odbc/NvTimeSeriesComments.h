@@ -3,9 +3,9 @@
 // Every value travels as a bound parameter and every name as a quoted identifier.
 #pragma once
 
-#include "NvDynamicRecordset.h"
-#include "NvOdbcConnection.h"
-#include "NvTextTable.h"
+#include "drivers/framework/odbc/NvDynamicRecordset.h"
+#include "drivers/framework/odbc/NvOdbcConnection.h"
+#include "drivers/framework/odbc/NvTextTable.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "NvTimeSeriesComments.h"
-#include "OdbcFrameFixture.h"
+#include "drivers/framework/odbc/NvTimeSeriesComments.h"
+#include "drivers/framework/odbc/OdbcFrameFixture.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "NvTimeSeriesRowSet.h"
+#include "drivers/framework/odbc/NvTimeSeriesRowSet.h"
 
 void NvTimeSeriesRowSet::ExecuteRows(const std::string& sql, const std::vector<odbc::Kind>& kinds,
                                      const std::vector<const double*>& columns, std::size_t rows) {

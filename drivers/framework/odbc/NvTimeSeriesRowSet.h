@@ -2,7 +2,7 @@
 // server as parameter arrays in one transaction instead of one statement per row.
 #pragma once
 
-#include "NvTimeSeriesRowSetBase.h"
+#include "drivers/framework/odbc/NvTimeSeriesRowSetBase.h"
 
 class NvTimeSeriesRowSet : public NvTimeSeriesRowSetBase {
  protected:

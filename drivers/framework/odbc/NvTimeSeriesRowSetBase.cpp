@@ -1,12 +1,12 @@
-#include "NvTimeSeriesRowSetBase.h"
+#include "drivers/framework/odbc/NvTimeSeriesRowSetBase.h"
 
-#include "Crc32.h"
-#include "NvBulkRecordset.h"
-#include "NvDateRange.h"
-#include "NvUtil.h"
-#include "OdbcCatalog.h"
-#include "OdbcTimestamp.h"
-#include "StringUtil.h"
+#include "common/Crc32.h"
+#include "drivers/framework/odbc/NvBulkRecordset.h"
+#include "drivers/framework/core/NvDateRange.h"
+#include "common/NvUtil.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "platform/odbc/OdbcTimestamp.h"
+#include "drivers/framework/util/StringUtil.h"
 
 #include <strings.h>
 

@@ -7,8 +7,8 @@
 // each reports 0, -1 or +infinity as its contract says.
 #pragma once
 
-#include "NvDynamicRecordset.h"
-#include "NvOdbcConnection.h"
+#include "drivers/framework/odbc/NvDynamicRecordset.h"
+#include "drivers/framework/odbc/NvOdbcConnection.h"
 
 #include <memory>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "NvTimeSeriesColSet.h"
-#include "OdbcFrameFixture.h"
+#include "drivers/framework/odbc/NvTimeSeriesColSet.h"
+#include "drivers/framework/odbc/OdbcFrameFixture.h"
 
 #include <cmath>
 #include <limits>

@@ -1,10 +1,10 @@
 // A fresh PostgreSQL or SQLite connection per test, and cleanup of the tables a test makes.
 #pragma once
 
-#include "NvOdbcConnection.h"
-#include "NvTestSupport.h"
-#include "OdbcCatalog.h"
-#include "OdbcTestBackends.h"
+#include "drivers/framework/odbc/NvOdbcConnection.h"
+#include "tests/support/NvTestSupport.h"
+#include "platform/odbc/OdbcCatalog.h"
+#include "tests/support/OdbcTestBackends.h"
 
 #include <gtest/gtest.h>
 

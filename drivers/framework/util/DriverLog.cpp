@@ -1,9 +1,9 @@
-#include "DriverLog.h"
+#include "drivers/framework/util/DriverLog.h"
 
-#include "FileUtil.h"
-#include "ModulePath.h"
-#include "ProgramPath.h"
-#include "StringUtil.h"
+#include "drivers/framework/util/FileUtil.h"
+#include "common/ModulePath.h"
+#include "common/ProgramPath.h"
+#include "drivers/framework/util/StringUtil.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
-#include "DriverLog.h"
+#include "drivers/framework/util/DriverLog.h"
 
-#include "FileUtil.h"
-#include "ModulePath.h"
+#include "drivers/framework/util/FileUtil.h"
+#include "common/ModulePath.h"
 
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

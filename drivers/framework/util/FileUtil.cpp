@@ -1,4 +1,4 @@
-#include "FileUtil.h"
+#include "drivers/framework/util/FileUtil.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

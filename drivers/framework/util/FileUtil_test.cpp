@@ -1,6 +1,6 @@
-#include "FileUtil.h"
+#include "drivers/framework/util/FileUtil.h"
 
-#include "NvTestSupport.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "StringUtil.h"
+#include "drivers/framework/util/StringUtil.h"
 
 #include <cctype>
 #include <cstring>

@@ -2,7 +2,7 @@
 // remembered position is per driver.
 #pragma once
 
-#include "CopyBounded.h"
+#include "common/CopyBounded.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "TaggedAlloc.h"
+#include "drivers/framework/util/TaggedAlloc.h"
 
 #include <cctype>
 #include <cstddef>

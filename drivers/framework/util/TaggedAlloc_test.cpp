@@ -1,4 +1,4 @@
-#include "TaggedAlloc.h"
+#include "drivers/framework/util/TaggedAlloc.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,13 +1,13 @@
-#include "DataSheet.h"
+#include "explorer/views/core/DataSheet.h"
 
-#include "FiniteNumber.h"
-#include "KUtil.h"
-#include "NvDialog.h"
-#include "NvDtMgr.h"
-#include "NvUtil.h"
-#include "OleDate.h"
-#include "SheetDate.h"
-#include "SheetValue.h"
+#include "common/FiniteNumber.h"
+#include "libs/kutil/KUtil.h"
+#include "libs/dialog/NvDialog.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "common/NvUtil.h"
+#include "platform/oledate/OleDate.h"
+#include "explorer/views/core/SheetDate.h"
+#include "explorer/views/core/SheetValue.h"
 
 #include <strings.h>
 #include <algorithm>

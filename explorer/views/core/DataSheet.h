@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SheetPrompts.h"
-#include "SheetRecords.h"
-#include "ViewTable.h"
+#include "explorer/views/core/SheetPrompts.h"
+#include "explorer/views/core/SheetRecords.h"
+#include "explorer/views/core/ViewTable.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "DataSheet.h"
-#include "KUtil.h"
-#include "NvUtil.h"
-#include "OleDate.h"
-#include "SheetDate.h"
-#include "ViewsTestFixture.h"
+#include "explorer/views/core/DataSheet.h"
+#include "libs/kutil/KUtil.h"
+#include "common/NvUtil.h"
+#include "platform/oledate/OleDate.h"
+#include "explorer/views/core/SheetDate.h"
+#include "explorer/views/core/ViewsTestFixture.h"
 
 #include <gmock/gmock.h>
 

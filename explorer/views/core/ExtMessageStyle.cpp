@@ -1,4 +1,4 @@
-#include "ExtMessageStyle.h"
+#include "explorer/views/core/ExtMessageStyle.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "GraphData.h"
+#include "explorer/views/core/GraphData.h"
 
-#include "NvDtMgr.h"
-#include "NvUtil.h"
-#include "OleDate.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "common/NvUtil.h"
+#include "platform/oledate/OleDate.h"
 
 #include <strings.h>
 #include <algorithm>

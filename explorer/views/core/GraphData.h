@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChartRuns.h"
-#include "NvTimeSeriesMemTable.h"
-#include "ViewTable.h"
+#include "viewlibs/chartlib/core/ChartRuns.h"
+#include "common/memtable/NvTimeSeriesMemTable.h"
+#include "explorer/views/core/ViewTable.h"
 
 #include <string>
 #include <vector>

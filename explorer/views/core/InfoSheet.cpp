@@ -1,6 +1,6 @@
-#include "InfoSheet.h"
+#include "explorer/views/core/InfoSheet.h"
 
-#include "NvDtMgr.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "NoteEditor.h"
+#include "explorer/views/core/NoteEditor.h"
 
-#include "NvDtMgr.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SheetPrompts.h"
-#include "ViewTable.h"
+#include "explorer/views/core/SheetPrompts.h"
+#include "explorer/views/core/ViewTable.h"
 
 #include <string>
 

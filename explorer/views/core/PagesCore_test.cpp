@@ -1,8 +1,8 @@
-#include "GraphData.h"
-#include "InfoSheet.h"
-#include "NoteEditor.h"
-#include "NvUtil.h"
-#include "ViewsTestFixture.h"
+#include "explorer/views/core/GraphData.h"
+#include "explorer/views/core/InfoSheet.h"
+#include "explorer/views/core/NoteEditor.h"
+#include "common/NvUtil.h"
+#include "explorer/views/core/ViewsTestFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
-#include "SheetDate.h"
+#include "explorer/views/core/SheetDate.h"
 
-#include "OleDate.h"
+#include "platform/oledate/OleDate.h"
 
 #include <strings.h>
 #include <cstdio>

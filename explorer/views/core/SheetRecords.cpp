@@ -1,6 +1,6 @@
-#include "SheetRecords.h"
+#include "explorer/views/core/SheetRecords.h"
 
-#include "NvUtil.h"
+#include "common/NvUtil.h"
 
 #include <algorithm>
 

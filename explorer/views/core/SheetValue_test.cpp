@@ -1,4 +1,4 @@
-#include "SheetValue.h"
+#include "explorer/views/core/SheetValue.h"
 
 #include <gtest/gtest.h>
 

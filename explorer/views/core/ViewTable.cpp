@@ -1,6 +1,6 @@
-#include "ViewTable.h"
+#include "explorer/views/core/ViewTable.h"
 
-#include "NvDtMgr.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 #include <strings.h>
 #include <vector>

@@ -4,11 +4,11 @@
 // bin/testdrv/DataDrv ("TestDrv" writable, "TestDrvRO" read-only), one registry file per test, and a
 // database "Views" on TestDrv that every test starts without.
 
-#include "NvDtMgr.h"
-#include "NvTestSupport.h"
-#include "ScriptedPrompts.h"
-#include "SheetPrompts.h"
-#include "ViewTable.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "explorer/views/core/SheetPrompts.h"
+#include "explorer/views/core/ViewTable.h"
 
 #include <gtest/gtest.h>
 

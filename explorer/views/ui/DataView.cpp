@@ -1,6 +1,6 @@
-#include "DataView.h"
+#include "explorer/views/ui/DataView.h"
 
-#include "Clipboard.h"
+#include "common/Clipboard.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataSheet.h"
-#include "QtSheetPrompts.h"
+#include "explorer/views/core/DataSheet.h"
+#include "explorer/views/ui/QtSheetPrompts.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>

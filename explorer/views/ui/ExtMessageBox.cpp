@@ -1,4 +1,4 @@
-#include "ExtMessageBox.h"
+#include "explorer/views/ui/ExtMessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExtMessageStyle.h"
+#include "explorer/views/core/ExtMessageStyle.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "GraphView.h"
+#include "explorer/views/ui/GraphView.h"
 
-#include "ChartLook.h"
-#include "ChartPicture.h"
+#include "viewlibs/chartlib/kit/ChartLook.h"
+#include "viewlibs/chartlib/kit/ChartPicture.h"
 
 #include <QAction>
 #include <QCategoryAxis>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphData.h"
+#include "explorer/views/core/GraphData.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "InfoNoteViews.h"
+#include "explorer/views/ui/InfoNoteViews.h"
 
-#include "InfoSheet.h"
+#include "explorer/views/core/InfoSheet.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

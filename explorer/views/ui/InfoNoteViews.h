@@ -1,8 +1,8 @@
 #pragma once
 
-#include "NoteEditor.h"
-#include "QtSheetPrompts.h"
-#include "ViewTable.h"
+#include "explorer/views/core/NoteEditor.h"
+#include "explorer/views/ui/QtSheetPrompts.h"
+#include "explorer/views/core/ViewTable.h"
 
 #include <QWidget>
 

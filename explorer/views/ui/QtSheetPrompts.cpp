@@ -1,4 +1,4 @@
-#include "QtSheetPrompts.h"
+#include "explorer/views/ui/QtSheetPrompts.h"
 
 #include <QApplication>
 #include <QMessageBox>

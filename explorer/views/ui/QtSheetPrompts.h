@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SheetPrompts.h"
+#include "explorer/views/core/SheetPrompts.h"
 
 class QWidget;
 

@@ -1,13 +1,13 @@
 // The four table pages and the extended message box as Qt widgets under the offscreen platform, on
 // the test drivers. Leaves screenshots of the pages in the build tree for a person to look at.
 
-#include "DataView.h"
-#include "ExtMessageBox.h"
-#include "GraphView.h"
-#include "InfoNoteViews.h"
-#include "NvUtil.h"
-#include "OffscreenQt.h"
-#include "ViewsTestFixture.h"
+#include "explorer/views/ui/DataView.h"
+#include "explorer/views/ui/ExtMessageBox.h"
+#include "explorer/views/ui/GraphView.h"
+#include "explorer/views/ui/InfoNoteViews.h"
+#include "common/NvUtil.h"
+#include "tests/support/OffscreenQt.h"
+#include "explorer/views/core/ViewsTestFixture.h"
 
 #include <QAbstractAxis>
 #include <QAction>

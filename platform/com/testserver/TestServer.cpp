@@ -1,7 +1,7 @@
 // NvComTestServer.so: a small in-process server over the runtime, for its tests and benchmark.
-#include "TestServer.h"
+#include "platform/com/testserver/TestServer.h"
 
-#include "ServerModule.h"
+#include "platform/com/ServerModule.h"
 
 #include <map>
 #include <string>

@@ -5,7 +5,7 @@
 //   may be aggregated. "NvComTest.Engine.1" ("NvComTest.Engine"): makes series; refuses aggregation.
 #pragma once
 
-#include "Interfaces.h"
+#include "platform/com/Interfaces.h"
 
 namespace nvcom::test {
 

@@ -1,4 +1,4 @@
-#include "AxisScale.h"
+#include "viewlibs/chartlib/core/AxisScale.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "BmpFile.h"
+#include "viewlibs/chartlib/core/BmpFile.h"
 
 #include <cstdio>
 #include <memory>

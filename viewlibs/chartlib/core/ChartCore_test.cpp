@@ -1,7 +1,7 @@
-#include "AxisScale.h"
-#include "BmpFile.h"
-#include "ChartRuns.h"
-#include "ColorRef.h"
+#include "viewlibs/chartlib/core/AxisScale.h"
+#include "viewlibs/chartlib/core/BmpFile.h"
+#include "viewlibs/chartlib/core/ChartRuns.h"
+#include "viewlibs/chartlib/core/ColorRef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ChartRuns.h"
+#include "viewlibs/chartlib/core/ChartRuns.h"
 
 #include <cmath>
 

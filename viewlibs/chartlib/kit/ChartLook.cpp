@@ -1,4 +1,4 @@
-#include "ChartLook.h"
+#include "viewlibs/chartlib/kit/ChartLook.h"
 
 #include <QAbstractAxis>
 #include <QChart>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorRef.h"
+#include "viewlibs/chartlib/core/ColorRef.h"
 
 #include <QColor>
 #include <QImage>

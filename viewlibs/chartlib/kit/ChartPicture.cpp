@@ -1,6 +1,6 @@
-#include "ChartPicture.h"
+#include "viewlibs/chartlib/kit/ChartPicture.h"
 
-#include "BmpFile.h"
+#include "viewlibs/chartlib/core/BmpFile.h"
 
 #include <QApplication>
 #include <QClipboard>

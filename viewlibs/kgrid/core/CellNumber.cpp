@@ -1,4 +1,4 @@
-#include "CellNumber.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
 
 #include <algorithm>
 #include <charconv>

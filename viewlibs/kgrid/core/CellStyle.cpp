@@ -1,4 +1,4 @@
-#include "CellStyle.h"
+#include "viewlibs/kgrid/core/CellStyle.h"
 
 namespace kgrid {
 

@@ -3,8 +3,8 @@
 // A cell's style: only the attributes set on the cell are included; the rest come from the grid's
 // standard style when read.
 
-#include "GridCodes.h"
-#include "NumberFormat.h"
+#include "viewlibs/kgrid/core/GridCodes.h"
+#include "viewlibs/kgrid/core/NumberFormat.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "GridCodes.h"
+#include "viewlibs/kgrid/core/GridCodes.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // The tables of spreadsheet codes: number formats, borders, alignments, colours, zoom, numbers.
 
-#include "GridCodes.h"
-#include "CellNumber.h"
-#include "NumberFormat.h"
+#include "viewlibs/kgrid/core/GridCodes.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
+#include "viewlibs/kgrid/core/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "GridStore.h"
+#include "viewlibs/kgrid/core/GridStore.h"
 
-#include "CellNumber.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // read-only and protection. While undo is enabled, the user's changes and row and column
 // insertions and deletions are recorded.
 
-#include "CellStyle.h"
+#include "viewlibs/kgrid/core/CellStyle.h"
 
 #include <functional>
 #include <map>

@@ -1,9 +1,9 @@
 // Arbitrary bytes as the outside texts the grid reads: number formats, typed numbers and the
 // tab-separated lines of a paste, which must undo to the grid it found.
 
-#include "CellNumber.h"
-#include "GridStore.h"
-#include "NumberFormat.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
+#include "viewlibs/kgrid/core/GridStore.h"
+#include "viewlibs/kgrid/core/NumberFormat.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The cell store: setters against the user's changes, undo steps and blocks, structure changes,
 // paste, the active cell and selection.
 
-#include "GridStore.h"
+#include "viewlibs/kgrid/core/GridStore.h"
 
-#include "CellNumber.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "NumberFormat.h"
+#include "viewlibs/kgrid/core/NumberFormat.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // The layout readers on folders built byte by byte, as the old program and damaged files leave them.
-#include "KFolder.h"
-#include "ShellDocLayout.h"
-#include "TableDocLayout.h"
-#include "ViewPlacementLayout.h"
+#include "engine/store/KFolder.h"
+#include "workbench/core/layout/ShellDocLayout.h"
+#include "workbench/core/layout/TableDocLayout.h"
+#include "workbench/core/layout/ViewPlacementLayout.h"
 
 #include <gtest/gtest.h>
 

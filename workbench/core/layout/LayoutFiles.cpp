@@ -1,6 +1,6 @@
-#include "LayoutFiles.h"
+#include "workbench/core/layout/LayoutFiles.h"
 
-#include "KFolder.h"
+#include "engine/store/KFolder.h"
 
 namespace {
 

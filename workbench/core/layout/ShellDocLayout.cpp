@@ -1,7 +1,7 @@
-#include "ShellDocLayout.h"
+#include "workbench/core/layout/ShellDocLayout.h"
 
-#include "KFolder.h"
-#include "LayoutFiles.h"
+#include "engine/store/KFolder.h"
+#include "workbench/core/layout/LayoutFiles.h"
 
 ShellViewLayout ReadShellViewLayout(const KFolder& formLayout) {
   ShellViewLayout layout;

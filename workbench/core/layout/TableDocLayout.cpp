@@ -1,7 +1,7 @@
-#include "TableDocLayout.h"
+#include "workbench/core/layout/TableDocLayout.h"
 
-#include "KFolder.h"
-#include "LayoutFiles.h"
+#include "engine/store/KFolder.h"
+#include "workbench/core/layout/LayoutFiles.h"
 
 #include <algorithm>
 

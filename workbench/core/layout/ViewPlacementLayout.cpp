@@ -1,7 +1,7 @@
-#include "ViewPlacementLayout.h"
+#include "workbench/core/layout/ViewPlacementLayout.h"
 
-#include "KFolder.h"
-#include "LayoutFiles.h"
+#include "engine/store/KFolder.h"
+#include "workbench/core/layout/LayoutFiles.h"
 
 #include <algorithm>
 #include <string>

@@ -1,10 +1,10 @@
-#include "ModelTreeItems.h"
+#include "workbench/core/tree/ModelTreeItems.h"
 
-#include "KBaseModel.h"
-#include "KChannel.h"
-#include "KEngineCore.h"
-#include "KShellModel.h"
-#include "KStatModel.h"
+#include "engine/KBaseModel.h"
+#include "engine/KChannel.h"
+#include "engine/KEngineCore.h"
+#include "engine/KShellModel.h"
+#include "engine/KStatModel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 // top model's output of the same name, and below that one item per model of that output's chain.
 #pragma once
 
-#include "ModelTreeControl.h"
+#include "workbench/core/tree/ModelTreeControl.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 // The model tree's rebuild on real calculated models, through a plain tree control.
-#include "ModelTreeItems.h"
+#include "workbench/core/tree/ModelTreeItems.h"
 
-#include "KMInputModel.h"
-#include "KMOutputModel.h"
-#include "KShellModel.h"
-#include "ModelFileTest.h"
-#include "ModelTestLog.h"
-#include "PlainTreeTestControl.h"
-#include "ShellTestSeries.h"
+#include "engine/models/KMInputModel.h"
+#include "engine/models/KMOutputModel.h"
+#include "engine/KShellModel.h"
+#include "tests/support/ModelFileTest.h"
+#include "engine/ModelTestLog.h"
+#include "workbench/core/tree/PlainTreeTestControl.h"
+#include "engine/ShellTestSeries.h"
 
 #include <gtest/gtest.h>
 

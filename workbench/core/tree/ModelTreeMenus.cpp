@@ -1,4 +1,4 @@
-#include "ModelTreeMenus.h"
+#include "workbench/core/tree/ModelTreeMenus.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // insertion that throws, as a failing control would.
 #pragma once
 
-#include "ModelTreeControl.h"
+#include "workbench/core/tree/ModelTreeControl.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,6 +2,6 @@
 // own sub-window frame, with nothing added.
 #pragma once
 
-#include "VQtFrames.h"
+#include "libs/kshell/VQtFrames.h"
 
 using KChildFrame = VMdiChildFrame;

@@ -1,6 +1,6 @@
-#include "KModelDoc.h"
+#include "workbench/ui/documents/KModelDoc.h"
 
-#include "KModelFrame.h"
+#include "workbench/ui/documents/KModelFrame.h"
 
 #include <QTabWidget>
 

@@ -1,8 +1,8 @@
 // The document of one model (type 1), shown in a KModelFrame whose tabs are its views.
 #pragma once
 
-#include "KDocument.h"
-#include "KModelFrame.h"
+#include "workbench/shell/KDocument.h"
+#include "workbench/ui/documents/KModelFrame.h"
 
 #include <QPointer>
 

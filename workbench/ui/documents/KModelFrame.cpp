@@ -1,11 +1,11 @@
-#include "KModelFrame.h"
+#include "workbench/ui/documents/KModelFrame.h"
 
-#include "KDocument.h"
-#include "KEngineCore.h"
-#include "KMInputModel.h"
-#include "KStatModel.h"
-#include "VDocument.h"
-#include "WorkbenchIcons.h"
+#include "workbench/shell/KDocument.h"
+#include "engine/KEngineCore.h"
+#include "engine/models/KMInputModel.h"
+#include "engine/KStatModel.h"
+#include "libs/kshell/VDocument.h"
+#include "workbench/ui/icons/WorkbenchIcons.h"
 
 #include <QTabBar>
 #include <QTabWidget>

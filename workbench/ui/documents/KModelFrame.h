@@ -4,7 +4,7 @@
 // tabs; without a model the tab window stays empty. The tabs are made once, with the frame.
 #pragma once
 
-#include "ModelTabViews.h"
+#include "workbench/ui/documents/ModelTabViews.h"
 
 #include <QFont>
 #include <QWidget>

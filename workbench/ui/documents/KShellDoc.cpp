@@ -1,8 +1,8 @@
-#include "KShellDoc.h"
+#include "workbench/ui/documents/KShellDoc.h"
 
-#include "KFolder.h"
-#include "ShellDocLayout.h"
-#include "VDocShell.h"
+#include "engine/store/KFolder.h"
+#include "workbench/core/layout/ShellDocLayout.h"
+#include "libs/kshell/VDocShell.h"
 
 #include <QTreeWidgetItem>
 

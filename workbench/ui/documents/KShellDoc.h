@@ -2,8 +2,8 @@
 // the views' placements, the selected item's model (low 32 bits) and whether it was expanded.
 #pragma once
 
-#include "KDocument.h"
-#include "KShellView.h"
+#include "workbench/shell/KDocument.h"
+#include "workbench/ui/tree/KShellView.h"
 
 #include <cstdint>
 

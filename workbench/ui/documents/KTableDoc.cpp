@@ -1,7 +1,7 @@
-#include "KTableDoc.h"
+#include "workbench/ui/documents/KTableDoc.h"
 
-#include "KFolder.h"
-#include "VSpreadView.h"
+#include "engine/store/KFolder.h"
+#include "viewlibs/kgrid/VSpreadView.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "MainFrameBars.h"
+#include "workbench/ui/documents/MainFrameBars.h"
 
-#include "KestrixCommands.h"
-#include "KeyLockIndicators.h"
-#include "ModelTreeMenus.h"
-#include "VDocShell.h"
-#include "VQtCommands.h"
-#include "WorkbenchIcons.h"
+#include "workbench/shell/KestrixCommands.h"
+#include "explorer/ui/KeyLockIndicators.h"
+#include "workbench/core/tree/ModelTreeMenus.h"
+#include "libs/kshell/VDocShell.h"
+#include "libs/kshell/VQtCommands.h"
+#include "workbench/ui/icons/WorkbenchIcons.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -1,14 +1,14 @@
 // The main window's toolbars and status bar, and a picture of the whole window with a model frame and
 // the docked model tree.
-#include "MainFrameBars.h"
-#include "DocumentsTestShell.h"
-#include "KMainFrame.h"
-#include "KShellModel.h"
-#include "KestrixCommands.h"
-#include "ModelFileTest.h"
-#include "OffscreenQt.h"
-#include "ShellTestSeries.h"
-#include "VQtCommands.h"
+#include "workbench/ui/documents/MainFrameBars.h"
+#include "workbench/ui/documents/DocumentsTestShell.h"
+#include "workbench/shell/KMainFrame.h"
+#include "engine/KShellModel.h"
+#include "workbench/shell/KestrixCommands.h"
+#include "tests/support/ModelFileTest.h"
+#include "tests/support/OffscreenQt.h"
+#include "engine/ShellTestSeries.h"
+#include "libs/kshell/VQtCommands.h"
 
 #include <QAction>
 #include <QApplication>

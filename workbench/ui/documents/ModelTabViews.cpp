@@ -1,6 +1,6 @@
-#include "ModelTabViews.h"
+#include "workbench/ui/documents/ModelTabViews.h"
 
-#include "KModelView.h"
+#include "workbench/shell/KModelView.h"
 
 #include <QTabWidget>
 

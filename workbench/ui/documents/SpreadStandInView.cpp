@@ -1,3 +1,3 @@
-#include "SpreadStandInView.h"
+#include "workbench/ui/documents/SpreadStandInView.h"
 
 SpreadStandInView::SpreadStandInView(QWidget* parent) : VSpreadView(parent) { OnInitialUpdate(); }

@@ -2,8 +2,8 @@
 // the table documents' tests lay out their grids on it.
 #pragma once
 
-#include "VDocument.h"
-#include "VSpreadView.h"
+#include "libs/kshell/VDocument.h"
+#include "viewlibs/kgrid/VSpreadView.h"
 
 class SpreadStandInView : public VSpreadView, public VView {
  public:

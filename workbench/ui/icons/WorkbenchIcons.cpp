@@ -1,4 +1,4 @@
-#include "WorkbenchIcons.h"
+#include "workbench/ui/icons/WorkbenchIcons.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "KShellView.h"
+#include "workbench/ui/tree/KShellView.h"
 
-#include "ModelTreeMenus.h"
-#include "WorkbenchIcons.h"
+#include "workbench/core/tree/ModelTreeMenus.h"
+#include "workbench/ui/icons/WorkbenchIcons.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

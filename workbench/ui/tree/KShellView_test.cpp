@@ -1,12 +1,12 @@
 // The model tree view offscreen, on real calculated models.
-#include "KShellView.h"
+#include "workbench/ui/tree/KShellView.h"
 
-#include "KMInputModel.h"
-#include "KShellModel.h"
-#include "ModelFileTest.h"
-#include "ModelTreeMenus.h"
-#include "OffscreenQt.h"
-#include "ShellTestSeries.h"
+#include "engine/models/KMInputModel.h"
+#include "engine/KShellModel.h"
+#include "tests/support/ModelFileTest.h"
+#include "workbench/core/tree/ModelTreeMenus.h"
+#include "tests/support/OffscreenQt.h"
+#include "engine/ShellTestSeries.h"
 
 #include <QApplication>
 #include <QMenu>
