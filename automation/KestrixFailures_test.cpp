@@ -1,6 +1,6 @@
 // How members fail: an exception inside a member comes back as an HRESULT whichever way the member
 // is called, and a failure never carries the error object of an earlier one.
-#include "automation/KestrixTestScript.h"
+#include "automation/test/KestrixTestScript.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,6 +1,6 @@
 // The members of the eight classes one by one: index rules, cached items, arrays, forecasts, the
 // application object, and children that outlive their model.
-#include "automation/KestrixTestScript.h"
+#include "automation/test/KestrixTestScript.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 // KestrixCOM as a script drives it: register, create "Kestrix.Model", fill, fit, read forecasts,
 // save and load, and the model's errors; then registration itself.
-#include "automation/KestrixTestScript.h"
+#include "automation/test/KestrixTestScript.h"
 
 #include "tests/support/ClassesRootValues.h"
 #include "platform/com/Guid.h"

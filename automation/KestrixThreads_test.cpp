@@ -1,7 +1,7 @@
 // Several threads of one client, each in its own apartment, creating and using models at the same
 // time: the class lookups, the server's loading and the error reports of failing calls share the
 // process's registry store and COM layer.
-#include "automation/KestrixTestScript.h"
+#include "automation/test/KestrixTestScript.h"
 
 #include "platform/com/Guid.h"
 

@@ -3,7 +3,7 @@
 // finds no engine and fails (or answers the missing value and date) instead of using freed memory.
 #pragma once
 
-#include "libs/kengine/KEngine.h"
+#include "engine/kengine/KEngine.h"
 
 #include "automation/KestrixCOM.h"
 

@@ -10,7 +10,7 @@
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
 #include "engine/store/KFolder.h"
-#include "engine/ModelTestLog.h"
+#include "engine/test/ModelTestLog.h"
 
 namespace {
 // Records the steps it runs; a step named in failAt returns false, one named in throwAt throws.

@@ -5,7 +5,7 @@
 #include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "libs/kutil/KUtil.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestSeries.h"
 
 TEST(KStatModel, StartsWithTheDefaultSettings) {
   KStatModel model;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Checks that the tree keeps its layers: a file includes headers of its own layer or lower ones only,
-# and no two modules (folders such as libs/dtmgr or engine/html) include each other in a cycle.
+# Checks that the tree keeps its layers. Every include names its header's path from the repository
+# root; a file includes headers of its own layer or lower ones only; siblings never include each
+# other (a program another program, a driver another driver, a view library another one); and no two
+# modules (folders such as libs/dtmgr or engine/html) include each other in a cycle.
 # Usage: tools/check-layers.sh [tree root]   (default: this repository). Exit 1 on any fault.
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -16,72 +18,76 @@ LAYERS = [
     ["libs", "drivers", "viewlibs"],
     ["engine"],
     ["explorer", "workbench", "automation"],
-    ["tests", "bench", "tools"],  # test code: may include any layer
 ]
+TEST_FOLDERS = ["tests", "bench", "tools"]  # test code: may include any layer
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
-# Folders that sit in another layer than their top folder: the engine's facade library is built on it.
-FOLDER_RANK = {"libs/kengine": RANK["engine"]}
-TEST_RANK = len(LAYERS) - 1
+TEST_RANK = len(LAYERS)
 # Headers that a layer's files must not include although the layers allow it: (folder, header).
 FORBIDDEN = [
     ("drivers", "libs/dtmgr/NvDtMgr.h"),  # drivers reach the user through NvPrompts.h or NvDialog.h
 ]
-# Files that form a library of their own inside a folder of another one: path prefix -> module.
-MODULES = {
-    "engine/KShellModel": "engine/shell",  # kx_shell arranges the model classes of engine/models
-    "engine/ShellTreeCheck": "engine/shell",
-    "engine/ModelFileExercise": "engine/shell",  # drives a whole model file for the fuzz target and tests
-}
+# Folders whose members are siblings: each member is one program, driver or view library, and none
+# includes another. What several drivers share lives in drivers/framework.
+SIBLINGS = {"": ["explorer", "workbench", "automation"], "drivers": None, "viewlibs": None}
+SHARED = {"drivers/framework"}
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+TEST_NAME = re.compile(r"_(test|fuzz)\.(cpp|h)$")
 
 root = os.path.abspath(sys.argv[1])
 
 def is_test(path):
-    # Tests, fuzz targets and test fixtures beside the code belong to the test layer.
-    name = os.path.basename(path)
-    return bool(re.search(r"_(test|fuzz)\.cpp$", name)) or "Test" in name or "Fixture" in name
+    # Test code: the test folders, a folder of tests or test support beside the code (test, testdata,
+    # testdrv, ...), and the tests and fuzz targets named so.
+    parts = path.split("/")
+    return parts[0] in TEST_FOLDERS or any(p.startswith("test") for p in parts[1:-1]) or bool(TEST_NAME.search(parts[-1]))
 
 def rank(path):
-    if is_test(path):
-        return TEST_RANK
-    for folder, folder_rank in FOLDER_RANK.items():
-        if path.startswith(folder + "/"):
-            return folder_rank
-    return RANK.get(path.split("/")[0])
+    return TEST_RANK if is_test(path) else RANK[path.split("/")[0]]
 
 def module(path):
-    for prefix, name in MODULES.items():
-        if path.startswith(prefix):
-            return name
     parts = path.split("/")
     return "/".join(parts[:2]) if len(parts) > 2 else parts[0]
 
+def sibling(path):
+    # The program, driver or view library the file belongs to; None for shared folders and others.
+    parts = path.split("/")
+    if parts[0] in SIBLINGS[""]:
+        return parts[0]
+    if parts[0] in SIBLINGS and len(parts) > 2 and "/".join(parts[:2]) not in SHARED:
+        return "/".join(parts[:2])
+    return None
+
+def group(path):
+    top = path.split("/")[0]
+    return "" if top in SIBLINGS[""] else top
+
 files = []
-for top in RANK:
+for top in list(RANK) + TEST_FOLDERS:
     for folder, dirs, names in os.walk(os.path.join(root, top)):
         dirs[:] = [d for d in dirs if not d.startswith((".", "build"))]
         files += [os.path.relpath(os.path.join(folder, n), root) for n in names if SOURCE.search(n)]
-by_name = defaultdict(list)
-for f in files:
-    by_name[os.path.basename(f)].append(f)
+known = set(files)
 
 faults = []
 edges = defaultdict(dict)  # module -> {included module: an example include}
 for f in sorted(files):
     with open(os.path.join(root, f), errors="replace") as text:
         included = INCLUDE.findall(text.read())
-    for name in included:
-        beside = os.path.normpath(os.path.join(os.path.dirname(f), name))
-        targets = [beside] if beside in files else by_name.get(os.path.basename(name), [])
-        for target in targets:
-            if rank(target) > rank(f):
-                faults.append(f"{f}: includes {target}, a header of a higher layer")
-            elif not is_test(f) and any(f.startswith(folder + "/") and target == header
-                                        for folder, header in FORBIDDEN):
-                faults.append(f"{f}: includes {target}, which its folder must not use")
-            if not is_test(f) and not is_test(target) and module(target) != module(f):
-                edges[module(f)].setdefault(module(target), f"{f} -> {target}")
+    for target in included:
+        if target not in known:
+            faults.append(f'{f}: includes "{target}", which is no path from the repository root')
+            continue
+        if rank(target) > rank(f):
+            faults.append(f"{f}: includes {target}, a header of a higher layer")
+        if is_test(f):
+            continue
+        if any(f.startswith(folder + "/") and target == header for folder, header in FORBIDDEN):
+            faults.append(f"{f}: includes {target}, which its folder must not use")
+        if sibling(f) and sibling(target) and sibling(f) != sibling(target) and group(f) == group(target):
+            faults.append(f"{f}: includes {target}, a header of its sibling {sibling(target)}")
+        if not is_test(target) and module(target) != module(f):
+            edges[module(f)].setdefault(module(target), f"{f} -> {target}")
 
 # Cycles between modules, by depth-first search.
 state, stack = {}, []

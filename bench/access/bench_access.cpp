@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "libs/dtmgr/NvDtMgr.h"
-#include "drivers/dao/NvTimeSeriesDaoDB.h"
+#include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,9 @@
 #include "workbench/views/KChartView.h"
 #include "engine/KEngineCore.h"
 #include "engine/KEngineState.h"
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
-#include "engine/ShellTestSeries.h"
+#include "engine/test/ShellTestSeries.h"
 
 #include <QApplication>
 #include <QChart>

@@ -5,7 +5,7 @@
 // ratios (aim: within 2x).
 //
 // Usage: bench_dao [folder]   (default: a fresh folder below /tmp, removed afterwards)
-#include "drivers/dao/NvTimeSeriesDaoDB.h"
+#include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

@@ -22,8 +22,8 @@
 
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
-#include "engine/KShellModel.h"
-#include "engine/ShellTestSeries.h"
+#include "engine/shell/KShellModel.h"
+#include "engine/test/ShellTestSeries.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "workbench/core/NvDataManagerModule.h"
 #include "drivers/metastock/NvMetaStockDB.h"
 #include "workbench/core/SymbolImport.h"

@@ -4,10 +4,10 @@
 // and the ratio workbench / engine.
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "workbench/app/KestrixApp.h"
-#include "libs/kshell/ShellTestFakes.h"
-#include "engine/ShellTestSeries.h"
+#include "libs/kshell/test/ShellTestFakes.h"
+#include "engine/test/ShellTestSeries.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 // three rounds and the ratio (aim: within 2x).
 //
 // Usage: bench_kestrixcom   (KestrixCOM.so lies beside it)
-#include "libs/kengine/KEngine.h"
+#include "engine/kengine/KEngine.h"
 #include "automation/KestrixCOM.h"
 
 #include "platform/com/Client.h"

@@ -3,9 +3,9 @@
 // and icons directly. Prints the best of several rounds of each and the ratio (aim: within 2).
 
 #include "engine/KEngineCore.h"
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "workbench/ui/tree/KShellView.h"
-#include "engine/ShellTestSeries.h"
+#include "engine/test/ShellTestSeries.h"
 #include "workbench/ui/icons/WorkbenchIcons.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "drivers/dao/NvTimeSeriesDaoDB.h"
-#include "drivers/access/NvVPersistServer.h"
+#include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
+#include "drivers/framework/persist/NvVPersistServer.h"
 
 // The longest database name, with its terminator.
 constexpr int kMaxDatabasePath = 260;

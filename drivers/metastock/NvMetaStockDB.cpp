@@ -16,7 +16,7 @@
 #include "drivers/metastock/MsFiles.h"
 #include "drivers/metastock/MsFolderCommit.h"
 #include "drivers/metastock/MsIndexFormat.h"
-#include "drivers/metastock/NvTableMerge.h"
+#include "drivers/framework/filetable/NvTableMerge.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "drivers/metastock/NvMetaStockDB.h"
-#include "drivers/access/NvVPersistServer.h"
+#include "drivers/framework/persist/NvVPersistServer.h"
 
 class NvMetaStockDatabase : public NvMetaStockDB {
  public:

@@ -2,7 +2,7 @@
 // its daily bars (up to 15000) are read into memory on first use and dropped when it is closed.
 #pragma once
 
-#include "drivers/metastock/NvVSeriesTable.h"
+#include "drivers/framework/filetable/NvVSeriesTable.h"
 
 class NvTeleChartTable : public NvVQuoteTable {
  public:

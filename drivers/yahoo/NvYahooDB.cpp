@@ -2,7 +2,7 @@
 
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoTableDef.h"
-#include "drivers/dao/NvDaoTable.h"
+#include "drivers/framework/dao/NvDaoTable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/dao/DaoError.h"
 #include "drivers/framework/util/DriverLog.h"
 #include "drivers/yahoo/HttpGet.h"
-#include "drivers/dao/NvDaoTable.h"
+#include "drivers/framework/dao/NvDaoTable.h"
 #include "platform/oledate/OleDate.h"
 #include "drivers/yahoo/QuoteCsv.h"
 #include "drivers/yahoo/QuoteRequest.h"

@@ -8,7 +8,7 @@
 // imported whole, in one transaction, or not at all.
 #pragma once
 
-#include "drivers/dao/NvTimeSeriesDaoDB.h"
+#include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
 #include "drivers/framework/dataserver/NvVDataServer.h"
 #include "drivers/yahoo/NvYahooDB.h"
 #include "drivers/yahoo/YahooSettings.h"

@@ -4,7 +4,7 @@
 
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/NvTestSupport.h"
-#include "drivers/dao/NvTimeSeriesDaoTable.h"
+#include "drivers/framework/dao/NvTimeSeriesDaoTable.h"
 #include "tests/support/YahooTestCatalog.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "engine/models/KMSimpleLinearRegression.h"
 #include "engine/models/KModelARIMA.h"
 #include "libs/kutil/KUtil.h"
-#include "engine/ModelTestLog.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestLog.h"
+#include "engine/test/ModelTestSeries.h"
 
 namespace {
 

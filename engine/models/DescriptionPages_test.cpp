@@ -16,7 +16,7 @@
 #include "engine/models/KMSimpleLinearRegression.h"
 #include "engine/KMultiModel.h"
 #include "libs/kutil/KUtil.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestSeries.h"
 #include "engine/html/PageText.h"
 
 namespace {

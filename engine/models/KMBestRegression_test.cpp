@@ -15,8 +15,8 @@
 #include "engine/models/KMSimpleLinearRegression.h"
 #include "libs/kutil/KUtil.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/ModelTestLog.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestLog.h"
+#include "engine/test/ModelTestSeries.h"
 
 namespace {
 // Unit Gaussian noise from a fixed seed.

@@ -6,7 +6,7 @@
 #include "engine/store/KFolder.h"
 #include "libs/kutil/KUtil.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestSeries.h"
 
 namespace {
 void Fit(KMConstForecast& model, KChannel* series) {

@@ -4,7 +4,7 @@
 
 #include "engine/KChannel.h"
 #include "libs/kutil/KUtil.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestSeries.h"
 
 namespace {
 // A time-step model over a mirror of the series, calculated.

@@ -8,7 +8,7 @@
 #include "engine/KChannel.h"
 #include "engine/models/KMConstForecast.h"
 #include "libs/kutil/KUtil.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestSeries.h"
 
 TEST(KMRemoveTrends, ChoosesTheModelByLengthAndSpread) {
   struct Case {

@@ -13,8 +13,8 @@
 #include "engine/store/KFolder.h"
 #include "libs/kutil/KUtil.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/ModelTestLog.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestLog.h"
+#include "engine/test/ModelTestSeries.h"
 #include "engine/util/ObjectIdText.h"
 
 namespace {

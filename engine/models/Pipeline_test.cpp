@@ -13,7 +13,7 @@
 #include "engine/models/KMRemoveTrends.h"
 #include "libs/kutil/KUtil.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestSeries.h"
 
 namespace {
 enum Stage { kInputs, kTimeSteps, kTrends, kOutputs };

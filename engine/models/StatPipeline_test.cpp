@@ -16,7 +16,7 @@
 #include "engine/models/KModelARIMA.h"
 #include "libs/kutil/KUtil.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestSeries.h"
 
 namespace {
 // A daily user series owned by its (storable) input model.

@@ -3,7 +3,7 @@
 #include "engine/numeric/ArmaPolynomial.h"
 #include "engine/numeric/ArmaPreliminary.h"
 #include "engine/numeric/Distributions.h"
-#include "engine/numeric/FixtureFile.h"
+#include "engine/numeric/test/FixtureFile.h"
 
 #include <gtest/gtest.h>
 

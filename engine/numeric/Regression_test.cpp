@@ -1,5 +1,5 @@
 #include "engine/numeric/Distributions.h"
-#include "engine/numeric/FixtureFile.h"
+#include "engine/numeric/test/FixtureFile.h"
 #include "engine/numeric/LaggedCorrelation.h"
 #include "engine/numeric/MultipleRegression.h"
 #include "engine/numeric/SimpleRegression.h"

@@ -6,7 +6,7 @@
 #include "engine/util/ObjectIdText.h"
 #include "engine/store/RecordLinks.h"
 #include "engine/store/SavedFileDigests.h"
-#include "engine/store/TestTrees.h"
+#include "engine/store/test/TestTrees.h"
 
 #include <db_cxx.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "common/Crc32.h"
 #include "engine/store/KFolder.h"
-#include "engine/store/TestTrees.h"
+#include "engine/store/test/TestTrees.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "explorer/core/ExplorerTestScreen.h"
+#include "explorer/core/test/ExplorerTestScreen.h"
 #include "explorer/core/ServerIcon.h"
 #include "explorer/core/TablesPane.h"
 

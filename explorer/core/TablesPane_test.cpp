@@ -1,6 +1,6 @@
 #include "explorer/core/TablesPane.h"
 
-#include "explorer/core/ExplorerTestScreen.h"
+#include "explorer/core/test/ExplorerTestScreen.h"
 
 #include <gmock/gmock.h>
 

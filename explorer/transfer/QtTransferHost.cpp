@@ -1,6 +1,6 @@
 #include "explorer/transfer/QtTransferHost.h"
 
-#include "common/Clipboard.h"
+#include "libs/qtkit/Clipboard.h"
 #include "explorer/views/ui/ExtMessageBox.h"
 #include "explorer/core/PelorinApp.h"
 

@@ -1,6 +1,6 @@
 #include "explorer/transfer/TableTransfer.h"
 #include "explorer/views/core/ExtMessageStyle.h"
-#include "explorer/views/core/ViewsTestFixture.h"
+#include "explorer/views/core/test/ViewsTestFixture.h"
 
 #include <gmock/gmock.h>
 

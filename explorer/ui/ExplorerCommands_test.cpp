@@ -5,7 +5,7 @@
 #include "explorer/ui/ContainerView.h"
 #include "explorer/views/ui/DataView.h"
 #include "explorer/ui/DatabasesView.h"
-#include "explorer/ui/ExplorerWindowTest.h"
+#include "explorer/ui/test/ExplorerWindowTest.h"
 #include "explorer/views/ui/GraphView.h"
 #include "explorer/ui/MainFrame.h"
 #include "explorer/ui/PelorinApplication.h"

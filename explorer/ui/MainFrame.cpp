@@ -5,7 +5,7 @@
 #include "explorer/views/ui/DataView.h"
 #include "explorer/ui/DatabasesView.h"
 #include "explorer/views/ui/GraphView.h"
-#include "explorer/ui/KeyLockIndicators.h"
+#include "libs/qtkit/KeyLockIndicators.h"
 #include "explorer/core/PelorinApp.h"
 #include "explorer/ui/ResourceIcons.h"
 #include "explorer/core/ServerIcon.h"

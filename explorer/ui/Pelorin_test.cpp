@@ -4,7 +4,7 @@
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
 #include "explorer/ui/DatabasesView.h"
-#include "explorer/ui/ExplorerWindowTest.h"
+#include "explorer/ui/test/ExplorerWindowTest.h"
 #include "explorer/ui/MainFrame.h"
 #include "explorer/ui/PelorinApplication.h"
 #include "explorer/ui/ServersBar.h"

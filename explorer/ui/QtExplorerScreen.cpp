@@ -1,6 +1,6 @@
 #include "explorer/ui/QtExplorerScreen.h"
 
-#include "common/Clipboard.h"
+#include "libs/qtkit/Clipboard.h"
 #include "explorer/core/PelorinApp.h"
 
 QtExplorerScreen::QtExplorerScreen() : QtScreen(kPelorinTitle)

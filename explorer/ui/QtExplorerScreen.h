@@ -1,7 +1,7 @@
 #pragma once
 
 #include "explorer/core/ExplorerScreen.h"
-#include "common/progress/QtScreen.h"
+#include "libs/qtkit/QtScreen.h"
 
 // The core's screen interfaces on Qt: message boxes, the progress window and the clipboard.
 class QtExplorerScreen : public QtScreen, public ClipboardAccess {

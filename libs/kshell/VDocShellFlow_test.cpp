@@ -1,4 +1,4 @@
-#include "libs/kshell/ShellTestFakes.h"
+#include "libs/kshell/test/ShellTestFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "libs/kshell/VQtShellWindows.h"
 #include "tests/support/OffscreenQt.h"
-#include "libs/kshell/ShellTestFakes.h"
+#include "libs/kshell/test/ShellTestFakes.h"
 #include "libs/kshell/VQtCommands.h"
 #include "libs/kshell/VQtFrames.h"
 #include "libs/kshell/VQtIdleHook.h"

@@ -1,5 +1,5 @@
 // The client side: class lookup by ProgID, failures of creation, and COleDispatchDriver.
-#include "platform/com/ComTestServerFixture.h"
+#include "platform/com/test/ComTestServerFixture.h"
 #include "platform/com/Guid.h"
 
 #include "platform/registry/RegistryStore.h"

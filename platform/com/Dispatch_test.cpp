@@ -1,5 +1,5 @@
 // Dispatch tables and Invoke, driven through the test server as a client sees it.
-#include "platform/com/ComTestServerFixture.h"
+#include "platform/com/test/ComTestServerFixture.h"
 #include "platform/com/ServerObject.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The server side through the test server: registration scripts, unloading, aggregation.
-#include "platform/com/ComTestServerFixture.h"
+#include "platform/com/test/ComTestServerFixture.h"
 #include "platform/com/Guid.h"
 
 #include "tests/support/ClassesRootValues.h"

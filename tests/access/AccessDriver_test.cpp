@@ -17,7 +17,7 @@
 
 #include "libs/dtmgr/NvDtMgr.h"
 #include "tests/support/NvTestSupport.h"
-#include "drivers/dao/NvTimeSeriesDaoDB.h"
+#include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
 #include "platform/registry/Profile.h"
 #include "tests/support/ScriptedPrompts.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/KEngineCore.h"
-#include "engine/KShellModel.h"
-#include "engine/ShellTestSeries.h"
+#include "engine/shell/KShellModel.h"
+#include "engine/test/ShellTestSeries.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/ModelTestLog.h"
-#include "engine/ShellTestSeries.h"
+#include "engine/test/ModelTestLog.h"
+#include "engine/test/ShellTestSeries.h"
 
 namespace {
 

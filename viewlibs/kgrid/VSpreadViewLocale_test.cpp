@@ -3,7 +3,7 @@
 
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OffscreenQt.h"
-#include "viewlibs/kgrid/SpreadViewTestView.h"
+#include "viewlibs/kgrid/test/SpreadViewTestView.h"
 
 #include <gtest/gtest.h>
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OffscreenQt.h"
-#include "viewlibs/kgrid/SpreadViewTestView.h"
+#include "viewlibs/kgrid/test/SpreadViewTestView.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>

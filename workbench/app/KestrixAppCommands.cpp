@@ -4,7 +4,7 @@
 #include "engine/KEngineCore.h"
 #include "engine/models/KMInputModel.h"
 #include "workbench/shell/KMainFrame.h"
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
 #include "workbench/app/KestrixApp.h"
 #include "workbench/shell/KestrixCommands.h"

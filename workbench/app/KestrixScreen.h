@@ -1,7 +1,7 @@
 // The workbench's message boxes and the import's progress window on Qt.
 #pragma once
 
-#include "common/progress/QtScreen.h"
+#include "libs/qtkit/QtScreen.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 #include "engine/KChannel.h"
 #include "workbench/shell/KDocument.h"
 #include "workbench/shell/KMainFrame.h"
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "workbench/ui/KTableView.h"
-#include "workbench/app/KestrixAppFixture.h"
+#include "workbench/app/test/KestrixAppFixture.h"
 #include "workbench/shell/KestrixCommands.h"
 #include "libs/kshell/VQtCommands.h"
 

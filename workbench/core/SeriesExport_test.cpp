@@ -5,7 +5,7 @@
 #include "engine/util/EngineValues.h"
 #include "engine/KHistoryTable.h"
 #include "libs/kutil/KUtil.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestSeries.h"
 #include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "workbench/core/SymbolImport.h"
 
 #include "engine/KChannel.h"
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "tests/support/ModelFileTest.h"
 #include "workbench/core/NvDataManagerModule.h"
 #include "tests/support/NvTestSupport.h"

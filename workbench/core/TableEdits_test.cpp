@@ -2,9 +2,9 @@
 
 #include "workbench/core/TableEdits.h"
 
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "libs/kutil/KUtil.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestSeries.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "workbench/core/TableSync.h"
 
 #include "engine/util/EngineValues.h"
-#include "engine/ModelTestSeries.h"
+#include "engine/test/ModelTestSeries.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "workbench/ui/CDialogSelectStrings.h"
 
-#include "common/Clipboard.h"
+#include "libs/qtkit/Clipboard.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 #include "workbench/ui/CDialogSelectStrings.h"
 #include "workbench/ui/QtStringSelector.h"
 
-#include "common/Clipboard.h"
+#include "libs/qtkit/Clipboard.h"
 #include "tests/support/OffscreenQt.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "engine/store/KFolder.h"
 #include "workbench/ui/documents/KTableDoc.h"
 #include "workbench/ui/TableViewClients.h"
-#include "workbench/ui/TableViewTest.h"
+#include "workbench/ui/test/TableViewTest.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The read-only history grid over a real shell model.
 
-#include "workbench/ui/TableViewTest.h"
+#include "workbench/ui/test/TableViewTest.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The table view in a process whose locale is de_DE.UTF-8: German month names on screen, typed
 // numbers in German, exports with ";" between C-locale numbers.
 
-#include "workbench/ui/TableViewTest.h"
+#include "workbench/ui/test/TableViewTest.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The table view over a real shell model, offscreen: layout, edits, commands, paste, undo and export.
 
-#include "workbench/ui/TableViewTest.h"
+#include "workbench/ui/test/TableViewTest.h"
 #include "workbench/core/WorkbenchStrings.h"
 
 #include <QClipboard>

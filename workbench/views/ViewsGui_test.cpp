@@ -6,7 +6,7 @@
 #include "workbench/views/KDescriptView.h"
 #include "tests/support/OffscreenQt.h"
 #include "engine/html/PageText.h"
-#include "workbench/views/ViewsTestModel.h"
+#include "workbench/views/test/ViewsTestModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "drivers/framework/odbc/NvTimeSeriesComments.h"
-#include "drivers/framework/odbc/OdbcFrameFixture.h"
+#include "drivers/framework/odbc/test/OdbcFrameFixture.h"
 
 #include <cstring>
 

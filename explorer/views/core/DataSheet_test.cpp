@@ -3,7 +3,7 @@
 #include "common/NvUtil.h"
 #include "platform/oledate/OleDate.h"
 #include "explorer/views/core/SheetDate.h"
-#include "explorer/views/core/ViewsTestFixture.h"
+#include "explorer/views/core/test/ViewsTestFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 #include "explorer/views/core/InfoSheet.h"
 #include "explorer/views/core/NoteEditor.h"
 #include "common/NvUtil.h"
-#include "explorer/views/core/ViewsTestFixture.h"
+#include "explorer/views/core/test/ViewsTestFixture.h"
 
 #include <gmock/gmock.h>
 

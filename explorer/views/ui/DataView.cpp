@@ -1,6 +1,6 @@
 #include "explorer/views/ui/DataView.h"
 
-#include "common/Clipboard.h"
+#include "libs/qtkit/Clipboard.h"
 
 #include <QEvent>
 #include <QFont>

@@ -7,7 +7,7 @@
 #include "explorer/views/ui/InfoNoteViews.h"
 #include "common/NvUtil.h"
 #include "tests/support/OffscreenQt.h"
-#include "explorer/views/core/ViewsTestFixture.h"
+#include "explorer/views/core/test/ViewsTestFixture.h"
 
 #include <QAbstractAxis>
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "engine/KBaseModel.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
 
 #include <algorithm>

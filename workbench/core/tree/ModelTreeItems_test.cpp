@@ -3,11 +3,11 @@
 
 #include "engine/models/KMInputModel.h"
 #include "engine/models/KMOutputModel.h"
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/ModelTestLog.h"
-#include "workbench/core/tree/PlainTreeTestControl.h"
-#include "engine/ShellTestSeries.h"
+#include "engine/test/ModelTestLog.h"
+#include "workbench/core/tree/test/PlainTreeTestControl.h"
+#include "engine/test/ShellTestSeries.h"
 
 #include <gtest/gtest.h>
 

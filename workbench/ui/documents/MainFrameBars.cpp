@@ -1,7 +1,7 @@
 #include "workbench/ui/documents/MainFrameBars.h"
 
 #include "workbench/shell/KestrixCommands.h"
-#include "explorer/ui/KeyLockIndicators.h"
+#include "libs/qtkit/KeyLockIndicators.h"
 #include "workbench/core/tree/ModelTreeMenus.h"
 #include "libs/kshell/VDocShell.h"
 #include "libs/kshell/VQtCommands.h"

@@ -2,11 +2,11 @@
 #include "workbench/ui/tree/KShellView.h"
 
 #include "engine/models/KMInputModel.h"
-#include "engine/KShellModel.h"
+#include "engine/shell/KShellModel.h"
 #include "tests/support/ModelFileTest.h"
 #include "workbench/core/tree/ModelTreeMenus.h"
 #include "tests/support/OffscreenQt.h"
-#include "engine/ShellTestSeries.h"
+#include "engine/test/ShellTestSeries.h"
 
 #include <QApplication>
 #include <QMenu>
