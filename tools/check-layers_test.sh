@@ -20,20 +20,41 @@ expect() {  # expect <0|1> <text in the report> <case>
 }
 
 plant common/Helper.h '#pragma once'
-plant engine/Model.h '#include "Helper.h"'
-plant engine/Model_test.cpp '#include "Model.h"'
+plant engine/Model.h '#include "common/Helper.h"'
+plant engine/Model_test.cpp '#include "engine/Model.h"'
 expect 0 "keep their layers" "an engine header over a common one"
 
-plant common/Helper.cpp '#include "Model.h"'
+plant common/Helper.cpp '#include "engine/Model.h"'
 expect 1 "common/Helper.cpp: includes engine/Model.h, a header of a higher layer" "a planted back-edge"
 rm "$tree/common/Helper.cpp"
 
+plant engine/Bare.cpp '#include "Model.h"'
+expect 1 "engine/Bare.cpp: includes \"Model.h\", which is no path from the repository root" "a bare include"
+rm "$tree/engine/Bare.cpp"
+
 plant libs/dtmgr/NvDtMgr.h '#pragma once'
-plant drivers/x/Driver.cpp '#include "NvDtMgr.h"'
+plant drivers/x/Driver.cpp '#include "libs/dtmgr/NvDtMgr.h"'
 expect 1 "drivers/x/Driver.cpp: includes libs/dtmgr/NvDtMgr.h, which its folder must not use" "a driver on the whole data manager"
 rm "$tree/drivers/x/Driver.cpp"
 
-plant libs/a/A.h '#include "B.h"'
-plant drivers/b/B.h '#include "A.h"'
+plant explorer/ui/Indicators.h '#pragma once'
+plant workbench/ui/Frame.cpp '#include "explorer/ui/Indicators.h"'
+expect 1 "workbench/ui/Frame.cpp: includes explorer/ui/Indicators.h, a header of its sibling explorer" "a program on another program"
+rm "$tree/workbench/ui/Frame.cpp"
+
+plant drivers/metastock/Table.h '#pragma once'
+plant drivers/telechart/Table.cpp '#include "drivers/metastock/Table.h"'
+expect 1 "drivers/telechart/Table.cpp: includes drivers/metastock/Table.h, a header of its sibling drivers/metastock" "a driver on another driver"
+plant drivers/framework/core/Api.h '#pragma once'
+plant drivers/telechart/Table.cpp '#include "drivers/framework/core/Api.h"'
+expect 0 "keep their layers" "a driver on the framework"
+
+plant viewlibs/a/A.h '#pragma once'
+plant viewlibs/b/B.cpp '#include "viewlibs/a/A.h"'
+expect 1 "a header of its sibling viewlibs/a" "a view library on another one"
+rm "$tree/viewlibs/b/B.cpp"
+
+plant libs/a/A.h '#include "drivers/b/B.h"'
+plant drivers/b/B.h '#include "libs/a/A.h"'
 expect 1 "module cycle" "a cycle between two modules of one layer"
 exit $fail
