@@ -2,8 +2,8 @@
 // save and load, and the model's errors; then registration itself.
 #include "automation/test/KestrixTestScript.h"
 
-#include "tests/support/ClassesRootValues.h"
 #include "platform/com/Guid.h"
+#include "tests/support/ClassesRootValues.h"
 
 #include <cmath>
 #include <limits>

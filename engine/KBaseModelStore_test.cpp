@@ -7,9 +7,9 @@
 #include "engine/KBaseModel.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
+#include "engine/KStatModel.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
-#include "engine/KStatModel.h"
 #include "tests/support/ModelFileTest.h"
 
 TEST_F(ModelFileTest, RemovingAnInputDeletesItsRecordDeletingTheModelDoesNot) {

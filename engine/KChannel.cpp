@@ -1,10 +1,10 @@
 #include "engine/KChannel.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/KBaseModel.h"
 #include "engine/KEngineCore.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
+#include "engine/util/EngineValues.h"
 
 #include <strings.h>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "engine/KEngineCore.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/KBaseModel.h"
 #include "engine/KEngineState.h"
-#include "engine/store/KFolderStore.h"
-#include "engine/util/KRandomGenerator.h"
 #include "engine/solvers/KSolverManager.h"
+#include "engine/store/KFolderStore.h"
+#include "engine/util/EngineValues.h"
+#include "engine/util/KRandomGenerator.h"
 
 #include <atomic>
 #include <cmath>

@@ -9,9 +9,9 @@
 // engine lock, so such calls run one at a time.
 #pragma once
 
-#include "engine/store/KFolderStore.h"
 #include "engine/KNameMap.h"
 #include "engine/KObjectPtrMap.h"
+#include "engine/store/KFolderStore.h"
 #include "engine/util/KRandomGenerator.h"
 
 #include <mutex>

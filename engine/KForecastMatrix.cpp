@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/util/EngineValues.h"
 #include "engine/HalfWidth.h"
 #include "engine/KBaseModel.h"
 #include "engine/KChannel.h"
+#include "engine/util/EngineValues.h"
 
 void KForecastMatrix::Clear() { m_cells.clear(); }
 

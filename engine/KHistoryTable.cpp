@@ -1,8 +1,8 @@
 #include "engine/KHistoryTable.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/HalfWidth.h"
 #include "engine/KChannel.h"
+#include "engine/util/EngineValues.h"
 
 void KHistoryTable::Clear() {
   m_rows.clear();

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KBaseModel.h"
 #include "engine/KChannel.h"
+#include "engine/util/EngineValues.h"
 #include "tests/support/ModelFileTest.h"
 
 namespace {

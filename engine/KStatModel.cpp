@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
+#include "engine/util/EngineValues.h"
 #include "libs/kutil/KUtil.h"
 
 KChannel* EndSeries(KChannel* series) {

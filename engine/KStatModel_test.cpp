@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
-#include "libs/kutil/KUtil.h"
 #include "engine/test/ModelTestSeries.h"
+#include "engine/util/EngineValues.h"
+#include "libs/kutil/KUtil.h"
 
 TEST(KStatModel, StartsWithTheDefaultSettings) {
   KStatModel model;

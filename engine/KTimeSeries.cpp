@@ -1,7 +1,7 @@
 #include "engine/KTimeSeries.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/store/KFolder.h"
+#include "engine/util/EngineValues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "engine/KBaseModel.h"
 #include "engine/KChannel.h"
-#include "libs/kutil/KUtil.h"
-#include "engine/util/ObjectIdText.h"
 #include "engine/html/PageText.h"
+#include "engine/util/ObjectIdText.h"
+#include "libs/kutil/KUtil.h"
 
 namespace {
 

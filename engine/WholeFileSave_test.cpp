@@ -2,8 +2,8 @@
 // path carries the records of objects that were never loaded.
 #include "engine/KBaseModel.h"
 #include "engine/KChannel.h"
-#include "tests/support/ModelFileTest.h"
 #include "engine/store/RecordLinks.h"
+#include "tests/support/ModelFileTest.h"
 
 #include <gtest/gtest.h>
 

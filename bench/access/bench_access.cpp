@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "libs/dtmgr/NvDtMgr.h"
 #include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 namespace fs = std::filesystem;
 

@@ -2,9 +2,9 @@
 // and selects rows the way the window does, and compares that with the bare data-manager calls
 // that read the same visible rows. Prints both times and their ratio (aim: within 3x): the list
 // must cost about what the rows on screen cost, whatever the number of tables.
-#include "libs/dtmgr/NvDtMgr.h"
 #include "explorer/core/PelorinApp.h"
 #include "explorer/core/TablesPane.h"
+#include "libs/dtmgr/NvDtMgr.h"
 
 #include <chrono>
 #include <cstdio>

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "drivers/metastock/NvMetaStockDB.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
 #include "workbench/core/NvDataManagerModule.h"
-#include "drivers/metastock/NvMetaStockDB.h"
 #include "workbench/core/SymbolImport.h"
 
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
-#include "workbench/app/KestrixApp.h"
-#include "libs/kshell/test/ShellTestFakes.h"
 #include "engine/test/ShellTestSeries.h"
+#include "libs/kshell/test/ShellTestFakes.h"
+#include "workbench/app/KestrixApp.h"
 
 #include <QApplication>
 

@@ -4,8 +4,8 @@
 // three rounds and the ratio (aim: within 2x).
 //
 // Usage: bench_kestrixcom   (KestrixCOM.so lies beside it)
-#include "engine/kengine/KEngine.h"
 #include "automation/KestrixCOM.h"
+#include "engine/kengine/KEngine.h"
 
 #include "platform/com/Client.h"
 

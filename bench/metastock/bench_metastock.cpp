@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
-#include "drivers/metastock/MsFiles.h"
 #include "drivers/framework/core/NvDriverApi.h"
+#include "drivers/metastock/MsFiles.h"
 #include "drivers/metastock/NvMetaStockDB.h"
 
 namespace fs = std::filesystem;

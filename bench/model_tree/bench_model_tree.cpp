@@ -4,9 +4,9 @@
 
 #include "engine/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
-#include "workbench/ui/tree/KShellView.h"
 #include "engine/test/ShellTestSeries.h"
 #include "workbench/ui/icons/WorkbenchIcons.h"
+#include "workbench/ui/tree/KShellView.h"
 
 #include <QApplication>
 

@@ -5,14 +5,14 @@
 // - TeleChart: OpenTable of 15000 bars (closed again between rounds), against filling an
 //   NvTimeSeriesMemTable from the same arrays (aim: within 1.5x).
 // Prints both times of each and their ratio.
-#include "platform/com/Client.h"
-#include "tests/support/FakeComServer.h"
-#include "tests/quotesplus/FakeQuotesPlusControl.h"
-#include "tests/telechart/FakeTeleChartControl.h"
-#include "libs/dtmgr/NvDtMgr.h"
-#include "tests/support/NvTestSupport.h"
 #include "common/memtable/NvTimeSeriesMemTable.h"
+#include "libs/dtmgr/NvDtMgr.h"
+#include "platform/com/Client.h"
 #include "platform/oledate/OleDate.h"
+#include "tests/quotesplus/FakeQuotesPlusControl.h"
+#include "tests/support/FakeComServer.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/telechart/FakeTeleChartControl.h"
 
 #include <unistd.h>
 

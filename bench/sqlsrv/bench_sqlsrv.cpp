@@ -19,8 +19,8 @@
 #include "drivers/framework/core/NvDriverApi.h"
 #include "platform/odbc/OdbcCatalog.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "tests/support/OdbcTestBackends.h"
 #include "platform/registry/Profile.h"
+#include "tests/support/OdbcTestBackends.h"
 
 namespace {
 

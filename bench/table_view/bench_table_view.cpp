@@ -5,11 +5,11 @@
 //    KChannel::SetObservations of the same dates and values.
 // Prints the best of several rounds of each and the ratios (aims: refresh within 2, sync within 3).
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KStatModel.h"
-#include "workbench/ui/KTableView.h"
+#include "engine/util/EngineValues.h"
 #include "libs/kutil/KUtil.h"
+#include "workbench/ui/KTableView.h"
 #include "workbench/ui/TableDates.h"
 
 #include <QAbstractTableModel>

@@ -20,8 +20,8 @@
 #include "libs/dtmgr/NvPrompts.h"
 #include "platform/odbc/OdbcCatalog.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "tests/support/OdbcTestBackends.h"
 #include "platform/registry/Profile.h"
+#include "tests/support/OdbcTestBackends.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LoopbackHttpServer.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/YahooTestCatalog.h"
 
 namespace fs = std::filesystem;

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "drivers/access/AccessLog.h"
-#include "drivers/framework/util/DriverLog.h"
-#include "drivers/framework/util/FileUtil.h"
-#include "platform/registry/ModuleFile.h"
+#include "drivers/access/NvTimeSeriesDaoServer.h"
 #include "drivers/framework/core/NvDateColumn.h"
 #include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/framework/core/NvNameQueue.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "drivers/framework/util/FileUtil.h"
 #include "libs/dtmgr/NvPrompts.h"
-#include "drivers/access/NvTimeSeriesDaoServer.h"
+#include "platform/registry/ModuleFile.h"
 #include "platform/registry/Profile.h"
 
 namespace {
@@ -138,8 +138,8 @@ struct AccessExports {
       return 0;
     const std::string chosen = WithDefaultExtension(path.c_str());
     if (chosen.size() >= std::size_t(std::min(size, kMaxDatabasePath))) {
-      const std::string reason = "a database path holds at most " +
-                                 std::to_string(std::min(size, kMaxDatabasePath) - 1) + " bytes";
+      const std::string reason =
+          "a database path holds at most " + std::to_string(std::min(size, kMaxDatabasePath) - 1) + " bytes";
       WriteAccessLog("'" + chosen + "' refused: " + reason);
       NvPromptNotice(owner, "Open Database", ("The path " + chosen + " is too long: " + reason + ".").c_str());
       return 0;

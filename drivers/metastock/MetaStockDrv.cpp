@@ -7,19 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "common/NvUtil.h"
+#include "drivers/framework/core/NvDateColumn.h"
+#include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/framework/util/DriverLog.h"
-#include "platform/registry/ModuleFile.h"
+#include "drivers/framework/util/StringUtil.h"
 #include "drivers/metastock/MsDataFile.h"
 #include "drivers/metastock/MsFiles.h"
 #include "drivers/metastock/MsIndexFormat.h"
-#include "drivers/framework/core/NvDateColumn.h"
-#include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/metastock/NvMetaStockServer.h"
 #include "libs/dtmgr/NvPrompts.h"
-#include "common/NvUtil.h"
 #include "platform/oledate/OleDate.h"
+#include "platform/registry/ModuleFile.h"
 #include "platform/registry/Profile.h"
-#include "drivers/framework/util/StringUtil.h"
 
 namespace {
 

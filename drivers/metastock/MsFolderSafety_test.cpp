@@ -21,8 +21,8 @@
 #include "drivers/metastock/MsFiles.h"
 #include "drivers/metastock/MsFolderCommit.h"
 #include "drivers/metastock/NvMetaStockDB.h"
-#include "tests/support/NvTestSupport.h"
 #include "platform/oledate/OleDate.h"
+#include "tests/support/NvTestSupport.h"
 
 namespace fs = std::filesystem;
 

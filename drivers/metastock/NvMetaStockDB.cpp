@@ -10,13 +10,13 @@
 #include <set>
 #include <unordered_map>
 
+#include "drivers/framework/filetable/NvTableMerge.h"
 #include "drivers/framework/util/DriverLog.h"
 #include "drivers/metastock/MsDataFile.h"
 #include "drivers/metastock/MsDate.h"
 #include "drivers/metastock/MsFiles.h"
 #include "drivers/metastock/MsFolderCommit.h"
 #include "drivers/metastock/MsIndexFormat.h"
-#include "drivers/framework/filetable/NvTableMerge.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <utility>
 
+#include "drivers/framework/dataserver/NvVDatabaseIdx.h"
 #include "drivers/metastock/MsFiles.h"
 #include "drivers/metastock/MsFolderLock.h"
 #include "drivers/metastock/NvMetaStockTable.h"
-#include "drivers/framework/dataserver/NvVDatabaseIdx.h"
 
 class MsFolderCommit;
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "drivers/metastock/NvMetaStockDB.h"
 #include "drivers/framework/persist/NvVPersistServer.h"
+#include "drivers/metastock/NvMetaStockDB.h"
 
 class NvMetaStockDatabase : public NvMetaStockDB {
  public:

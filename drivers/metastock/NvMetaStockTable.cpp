@@ -6,11 +6,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/NvUtil.h"
 #include "drivers/framework/util/DriverLog.h"
 #include "drivers/metastock/MsDataFile.h"
 #include "drivers/metastock/MsDate.h"
 #include "drivers/metastock/MsFiles.h"
-#include "common/NvUtil.h"
 #include "platform/oledate/OleDate.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "drivers/framework/filetable/NvVSeriesTable.h"
 #include "drivers/metastock/MsFiles.h"
 #include "drivers/metastock/NvTrackedMemTable.h"
-#include "drivers/framework/filetable/NvVSeriesTable.h"
 
 // Where a table lives in its folder: the file number its index record names (its data file is
 // f<number>.dat, whatever its position in the list) and the record it was read from in each index

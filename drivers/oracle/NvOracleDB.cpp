@@ -1,9 +1,9 @@
 #include "drivers/oracle/NvOracleDB.h"
 
 #include "drivers/framework/core/NvCommentsTable.h"
-#include "libs/dialog/NvDialog.h"
 #include "drivers/oracle/OracleLog.h"
 #include "drivers/oracle/OracleSettings.h"
+#include "libs/dialog/NvDialog.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // comments table "TimeSeriesComments", whose rows are the series of the schema.
 #pragma once
 
+#include "drivers/framework/dataserver/NvVDatabaseIdx.h"
 #include "drivers/oracle/NvOracleTable.h"
 #include "drivers/oracle/NvOracleTextTable.h"
-#include "drivers/framework/dataserver/NvVDatabaseIdx.h"
 #include "drivers/oracle/OraSession.h"
 
 #include <memory>

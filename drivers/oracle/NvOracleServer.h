@@ -3,9 +3,9 @@
 // database and keeps the list. An alias leaves the list only when its logon fails or is cancelled.
 #pragma once
 
+#include "drivers/framework/dataserver/NvVDataServer.h"
 #include "drivers/oracle/COSidHelper.h"
 #include "drivers/oracle/NvOracleDB.h"
-#include "drivers/framework/dataserver/NvVDataServer.h"
 
 class NvOracleServer : public NvVDataServer<NvOracleDB> {
  public:

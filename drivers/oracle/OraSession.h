@@ -3,9 +3,9 @@
 // throws OraError with the driver's diagnostic text. Values travel bound, never inside the text.
 #pragma once
 
+#include "drivers/oracle/OracleDialect.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "drivers/oracle/OracleDialect.h"
 
 #include <memory>
 #include <stdexcept>

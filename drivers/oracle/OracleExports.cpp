@@ -1,9 +1,9 @@
 // The exports of the Oracle driver: the generic export layer over its one server "Oracle", whose
 // name is never compared. Databases are not created or deleted here, and a failed logon removes the
 // alias until the next OpenServer.
-#include "drivers/oracle/COracleApp.h"
 #include "drivers/framework/core/NvDriverExports.h"
 #include "drivers/framework/core/NvExportMacros.h"
+#include "drivers/oracle/COracleApp.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "drivers/oracle/OracleSettings.h"
 
-#include "drivers/oracle/COSidHelper.h"
 #include "drivers/framework/odbc/NvConnectString.h"
+#include "drivers/oracle/COSidHelper.h"
 #include "platform/registry/Profile.h"
 
 namespace oracle {

@@ -3,9 +3,9 @@
 // securities QuotesPlus knows, named by company name, kept in one catalogue that the lists name.
 #pragma once
 
-#include "platform/com/DispatchDriver.h"
-#include "drivers/quotesplus/NvQuotesPlusTable.h"
 #include "drivers/framework/dataserver/NvVDataServer.h"
+#include "drivers/quotesplus/NvQuotesPlusTable.h"
+#include "platform/com/DispatchDriver.h"
 
 #include <map>
 #include <memory>

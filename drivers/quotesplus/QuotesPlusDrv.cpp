@@ -1,12 +1,12 @@
 // QuotesPlusDrv: the read-only data driver over the QuotesPlus quote program, reached through its
 // automation objects. One server, "QuotesPlus"; its databases are symbol lists, its tables the
 // securities, read live from QuotesPlus on every call.
-#include "platform/com/Client.h"
-#include "platform/registry/ModuleFile.h"
 #include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/quotesplus/NvQuotesPlusServer.h"
-#include "platform/registry/Profile.h"
 #include "drivers/quotesplus/QuotesPlusLists.h"
+#include "platform/com/Client.h"
+#include "platform/registry/ModuleFile.h"
+#include "platform/registry/Profile.h"
 
 #include <cstring>
 #include <limits>

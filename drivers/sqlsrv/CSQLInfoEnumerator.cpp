@@ -1,8 +1,8 @@
 #include "drivers/sqlsrv/CSQLInfoEnumerator.h"
 
-#include "platform/odbc/OdbcStatement.h"
 #include "drivers/sqlsrv/SqlSrvDialect.h"
 #include "drivers/sqlsrv/SqlSrvSettings.h"
+#include "platform/odbc/OdbcStatement.h"
 
 int CSQLInfoEnumerator::EnumerateServers() {
   servers = sqlsrv::ServerNames();

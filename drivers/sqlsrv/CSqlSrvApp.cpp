@@ -1,10 +1,10 @@
 #include "drivers/sqlsrv/CSqlSrvApp.h"
 
-#include "drivers/sqlsrv/CSQLInfoEnumerator.h"
-#include "drivers/framework/util/DriverLog.h"
 #include "drivers/framework/core/NvNameQueue.h"
-#include "platform/registry/Profile.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "drivers/sqlsrv/CSQLInfoEnumerator.h"
 #include "drivers/sqlsrv/SqlSrvSettings.h"
+#include "platform/registry/Profile.h"
 
 CSqlSrvApp::CSqlSrvApp() {
   // The queue must outlive the tables, which leave it as they close on unload.

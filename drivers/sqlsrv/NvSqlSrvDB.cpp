@@ -1,7 +1,7 @@
 #include "drivers/sqlsrv/NvSqlSrvDB.h"
 
-#include "platform/odbc/OdbcCatalog.h"
 #include "drivers/sqlsrv/SqlSrvDialect.h"
+#include "platform/odbc/OdbcCatalog.h"
 
 int NvSqlSrvDB::CreateTable(const char* name) {
   if (!name || !*name || Find(name) || NvIsCommentsTableName(name) || !GetConnection().IsOpen()) return 0;

@@ -2,9 +2,9 @@
 // in the server's dialect and the bulk load of empty tables.
 #pragma once
 
-#include "drivers/sqlsrv/NvSqlSrvTable.h"
-#include "drivers/framework/odbc/NvTimeSeriesComments.h"
 #include "drivers/framework/core/NvTimeSeriesDB.h"
+#include "drivers/framework/odbc/NvTimeSeriesComments.h"
+#include "drivers/sqlsrv/NvSqlSrvTable.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 #include "drivers/sqlsrv/NvSqlSrvServer.h"
 
-#include "drivers/sqlsrv/CSQLInfoEnumerator.h"
-#include "drivers/framework/util/FileUtil.h"
 #include "drivers/framework/odbc/NvConnectString.h"
-#include "libs/dialog/NvDialog.h"
-#include "platform/odbc/OdbcCatalog.h"
+#include "drivers/framework/util/FileUtil.h"
+#include "drivers/sqlsrv/CSQLInfoEnumerator.h"
 #include "drivers/sqlsrv/SqlSrvDialect.h"
 #include "drivers/sqlsrv/SqlSrvSettings.h"
+#include "libs/dialog/NvDialog.h"
+#include "platform/odbc/OdbcCatalog.h"
 
 std::string NvSqlSrvServer::LoginConnectString(const std::string& login, const std::string& password) const {
   return "DRIVER={" + sqlsrv::OdbcDriverName() + "}" + ConnectAttribute("SERVER", Name()) +

@@ -2,8 +2,8 @@
 // dropping databases in the dialect of the server it reaches.
 #pragma once
 
-#include "drivers/sqlsrv/NvSqlSrvDB.h"
 #include "drivers/framework/core/NvTimeSeriesServer.h"
+#include "drivers/sqlsrv/NvSqlSrvDB.h"
 
 #include <functional>
 

@@ -1,13 +1,13 @@
 // The exports of the SQL Server driver: the generic export layer with the driver's own lookups, its
 // one public server name "SQL Server", database files and the comment lists.
-#include "drivers/sqlsrv/CSqlSrvApp.h"
-#include "drivers/framework/util/FileUtil.h"
 #include "drivers/framework/core/NvDriverExports.h"
 #include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/framework/core/NvNameQueue.h"
-#include "libs/dtmgr/NvPrompts.h"
 #include "drivers/framework/odbc/NvTimeSeriesComments.h"
+#include "drivers/framework/util/FileUtil.h"
+#include "drivers/sqlsrv/CSqlSrvApp.h"
 #include "drivers/sqlsrv/SqlSrvSettings.h"
+#include "libs/dtmgr/NvPrompts.h"
 
 #include <strings.h>
 

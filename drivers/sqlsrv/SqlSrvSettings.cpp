@@ -1,8 +1,8 @@
 #include "drivers/sqlsrv/SqlSrvSettings.h"
 
 #include "drivers/framework/odbc/NvConnectString.h"
-#include "platform/registry/Profile.h"
 #include "drivers/framework/util/StringUtil.h"
+#include "platform/registry/Profile.h"
 
 namespace sqlsrv {
 namespace {

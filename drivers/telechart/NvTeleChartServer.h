@@ -2,9 +2,9 @@
 // tables are the securities the TeleChart component knows.
 #pragma once
 
-#include "drivers/telechart/NvTeleChartTable.h"
 #include "drivers/framework/dataserver/NvVDataServer.h"
 #include "drivers/framework/dataserver/NvVDatabaseIdx.h"
+#include "drivers/telechart/NvTeleChartTable.h"
 #include "drivers/telechart/TeleChartComponent.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 // TeleChartDrv: the read-only data driver over the TeleChart developer component. One server,
 // "TeleChart", with one database, "All symbols"; each table is one security, whose daily bars are
 // read into memory on first use.
-#include "platform/com/Client.h"
-#include "platform/registry/ModuleFile.h"
 #include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/telechart/NvTeleChartServer.h"
+#include "platform/com/Client.h"
+#include "platform/registry/ModuleFile.h"
 #include "platform/registry/Profile.h"
 
 #include <limits>

@@ -2,10 +2,10 @@
 // reading and navigation functions that the read-only drivers export.
 #include <string>
 
-#include "libs/dialog/NvDialog.h"
 #include "drivers/framework/core/NvDriverExports.h"
 #include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/testdrv/TestStore.h"
+#include "libs/dialog/NvDialog.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/NvUtil.h"
 #include "drivers/framework/core/NvDriverExports.h"
 #include "drivers/framework/core/NvNameQueue.h"
-#include "common/NvUtil.h"
 #include "drivers/framework/util/StringUtil.h"
 
 namespace {

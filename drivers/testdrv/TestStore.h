@@ -11,8 +11,8 @@
 #include <map>
 #include <string>
 
-#include "drivers/framework/core/NvNameObjPtrMap.h"
 #include "common/memtable/NvTimeSeriesMemTable.h"
+#include "drivers/framework/core/NvNameObjPtrMap.h"
 
 // Appends "<module>\t<what>" to the file named by NV_TESTDRV_LOG, when set.
 void TestDriverLog(const std::string& what);

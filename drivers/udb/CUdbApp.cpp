@@ -1,9 +1,9 @@
 #include "drivers/udb/CUdbApp.h"
 
-#include "drivers/framework/util/DriverLog.h"
 #include "drivers/framework/core/NvNameQueue.h"
-#include "platform/registry/Profile.h"
+#include "drivers/framework/util/DriverLog.h"
 #include "drivers/udb/UdbSettings.h"
+#include "platform/registry/Profile.h"
 
 std::string UdbLogFilePath() { return ProgramLogFilePath(); }
 

@@ -1,10 +1,10 @@
 #include "drivers/udb/NvUdbDB.h"
 
 #include "drivers/framework/odbc/NvConnectString.h"
-#include "libs/dialog/NvDialog.h"
-#include "platform/odbc/OdbcCatalog.h"
 #include "drivers/udb/UdbDataSource.h"
 #include "drivers/udb/UdbSettings.h"
+#include "libs/dialog/NvDialog.h"
+#include "platform/odbc/OdbcCatalog.h"
 
 #include <map>
 

@@ -2,8 +2,8 @@
 // source, its series tables and its comments store "TIMESERIESCOMMENTS".
 #pragma once
 
-#include "drivers/framework/odbc/NvTimeSeriesComments.h"
 #include "drivers/framework/core/NvTimeSeriesDB.h"
+#include "drivers/framework/odbc/NvTimeSeriesComments.h"
 #include "drivers/udb/NvUdbTable.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // scans again. Creating or dropping a database closes the server and opens it again.
 #pragma once
 
-#include "drivers/udb/NvUdbDB.h"
 #include "drivers/framework/dataserver/NvVDataServer.h"
+#include "drivers/udb/NvUdbDB.h"
 #include "drivers/udb/UdbDirectory.h"
 
 #include <memory>

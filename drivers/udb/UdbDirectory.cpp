@@ -2,8 +2,8 @@
 
 #include "drivers/framework/odbc/NvConnectString.h"
 #include "drivers/framework/odbc/NvDatabaseStatements.h"
-#include "platform/odbc/OdbcStatement.h"
 #include "drivers/udb/UdbSettings.h"
+#include "platform/odbc/OdbcStatement.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
 // The exports of the Universal Database driver: the generic export layer over its one server "Udb",
 // whose name is never compared, the new-database prompt and the comment lists.
-#include "drivers/udb/CUdbApp.h"
-#include "libs/dialog/NvDialog.h"
 #include "drivers/framework/core/NvDriverExports.h"
 #include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/framework/core/NvNameQueue.h"
 #include "drivers/framework/odbc/NvTimeSeriesComments.h"
+#include "drivers/udb/CUdbApp.h"
+#include "libs/dialog/NvDialog.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,11 +1,11 @@
 // Builds the Yahoo driver's catalog from its text list:
 //   make_yahoo_catalog <list.txt> <NvYahooCatalog.mdb>
 // The file is written beside the target and renamed over it, so a failed run leaves no half catalog.
+#include "drivers/yahoo/NvYahooDB.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTableDef.h"
-#include "drivers/yahoo/NvYahooDB.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "drivers/yahoo/NvYahooDB.h"
 
+#include "drivers/framework/dao/NvDaoTable.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoTableDef.h"
-#include "drivers/framework/dao/NvDaoTable.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "drivers/yahoo/NvYahooServer.h"
 
-#include "platform/dao/DaoDatabase.h"
-#include "platform/dao/DaoError.h"
+#include "drivers/framework/dao/NvDaoTable.h"
 #include "drivers/framework/util/DriverLog.h"
 #include "drivers/yahoo/HttpGet.h"
-#include "drivers/framework/dao/NvDaoTable.h"
-#include "platform/oledate/OleDate.h"
 #include "drivers/yahoo/QuoteCsv.h"
 #include "drivers/yahoo/QuoteRequest.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoError.h"
+#include "platform/oledate/OleDate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // written as another program leaves one.
 #include "drivers/yahoo/NvYahooServer.h"
 
+#include "drivers/framework/dao/NvTimeSeriesDaoTable.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/NvTestSupport.h"
-#include "drivers/framework/dao/NvTimeSeriesDaoTable.h"
 #include "tests/support/YahooTestCatalog.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "drivers/yahoo/QuoteCsv.h"
 
-#include "platform/oledate/OleDate.h"
 #include "drivers/framework/util/StringUtil.h"
+#include "platform/oledate/OleDate.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "drivers/yahoo/YahooApp.h"
 
-#include "drivers/framework/util/DriverLog.h"
 #include "drivers/framework/core/NvNameQueue.h"
+#include "drivers/framework/util/DriverLog.h"
 #include "drivers/yahoo/NvYahooServer.h"
-#include "platform/registry/Profile.h"
 #include "drivers/yahoo/YahooSettings.h"
+#include "platform/registry/Profile.h"
 
 #include <ctime>
 #include <memory>

@@ -1,11 +1,11 @@
 // Yahoo.so: the read side of the driver interface over the Yahoo server. One server, "Yahoo";
 // the catalog's exchanges are its databases and their companies its tables.
-#include "platform/registry/ModuleFile.h"
 #include "common/ModulePath.h"
 #include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/yahoo/NvYahooServer.h"
 #include "drivers/yahoo/YahooApp.h"
 #include "drivers/yahoo/YahooSettings.h"
+#include "platform/registry/ModuleFile.h"
 
 #include <algorithm>
 #include <array>

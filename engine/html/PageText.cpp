@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "engine/html/KStringCGI.h"
-#include "libs/kutil/KUtil.h"
 #include "engine/util/ObjectIdText.h"
+#include "libs/kutil/KUtil.h"
 
 namespace {
 

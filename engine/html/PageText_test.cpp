@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "engine/html/KStringCGI.h"
-#include "libs/kutil/KUtil.h"
 #include "engine/html/PageText.h"
 #include "engine/html/UrlCode.h"
+#include "libs/kutil/KUtil.h"
 
 namespace {
 

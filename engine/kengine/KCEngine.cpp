@@ -1,13 +1,13 @@
 // The model and its series by name.
 #include "engine/kengine/KEngine.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
 #include "engine/KEngineState.h"
-#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
 #include "engine/kengine/SeriesLookup.h"
+#include "engine/shell/KShellModel.h"
+#include "engine/util/EngineValues.h"
 
 #include "common/NvUtil.h"
 

@@ -1,12 +1,12 @@
 // The observation points and the forecasts of one series.
 #include "engine/kengine/KEngine.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineState.h"
-#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
 #include "engine/kengine/SeriesLookup.h"
+#include "engine/shell/KShellModel.h"
+#include "engine/util/EngineValues.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,8 +1,8 @@
 #include "engine/kengine/SeriesLookup.h"
 
 #include "engine/KChannel.h"
-#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
+#include "engine/shell/KShellModel.h"
 
 #include <cstring>
 

@@ -11,9 +11,9 @@
 #include "engine/models/KMRemoveTrends.h"
 #include "engine/models/KMSimpleLinearRegression.h"
 #include "engine/models/KModelARIMA.h"
-#include "libs/kutil/KUtil.h"
 #include "engine/test/ModelTestLog.h"
 #include "engine/test/ModelTestSeries.h"
+#include "libs/kutil/KUtil.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "engine/KChannel.h"
+#include "engine/KMultiModel.h"
+#include "engine/html/PageText.h"
 #include "engine/models/KMConstForecast.h"
 #include "engine/models/KMFitTimeStep.h"
 #include "engine/models/KMOutputModel.h"
 #include "engine/models/KMSimpleLinearRegression.h"
-#include "engine/KMultiModel.h"
-#include "libs/kutil/KUtil.h"
 #include "engine/test/ModelTestSeries.h"
-#include "engine/html/PageText.h"
+#include "libs/kutil/KUtil.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
-#include "engine/store/KFile.h"
-#include "engine/store/KFolder.h"
+#include "engine/html/PageText.h"
+#include "engine/models/ModelClasses.h"
 #include "engine/numeric/LaggedCorrelation.h"
 #include "engine/numeric/Matrix.h"
-#include "engine/models/ModelClasses.h"
-#include "engine/html/PageText.h"
 #include "engine/numeric/Statistics.h"
 #include "engine/numeric/Stepwise.h"
+#include "engine/store/KFile.h"
+#include "engine/store/KFolder.h"
+#include "engine/util/EngineValues.h"
 
 namespace {
 constexpr int kDefaultMaxLag = 11;

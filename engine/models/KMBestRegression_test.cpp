@@ -13,10 +13,10 @@
 #include "engine/KEngineCore.h"
 #include "engine/models/KMBestRegressions.h"
 #include "engine/models/KMSimpleLinearRegression.h"
-#include "libs/kutil/KUtil.h"
-#include "tests/support/ModelFileTest.h"
 #include "engine/test/ModelTestLog.h"
 #include "engine/test/ModelTestSeries.h"
+#include "libs/kutil/KUtil.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 // Unit Gaussian noise from a fixed seed.

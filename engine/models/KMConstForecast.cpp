@@ -5,12 +5,12 @@
 #include <limits>
 #include <vector>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
-#include "engine/store/KFolder.h"
-#include "engine/models/ModelClasses.h"
 #include "engine/html/PageText.h"
+#include "engine/models/ModelClasses.h"
 #include "engine/numeric/Statistics.h"
+#include "engine/store/KFolder.h"
+#include "engine/util/EngineValues.h"
 
 namespace {
 // "MeanForecast" holds the mean truncated to an int32 for the readers that know only that file;

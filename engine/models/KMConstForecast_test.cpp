@@ -4,9 +4,9 @@
 
 #include "engine/KChannel.h"
 #include "engine/store/KFolder.h"
+#include "engine/test/ModelTestSeries.h"
 #include "libs/kutil/KUtil.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/test/ModelTestSeries.h"
 
 namespace {
 void Fit(KMConstForecast& model, KChannel* series) {

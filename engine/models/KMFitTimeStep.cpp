@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/KChannel.h"
-#include "engine/store/KFolder.h"
-#include "libs/kutil/KUtil.h"
-#include "engine/models/ModelClasses.h"
 #include "engine/html/PageText.h"
+#include "engine/models/ModelClasses.h"
 #include "engine/models/Resample.h"
 #include "engine/models/TimeGrid.h"
+#include "engine/store/KFolder.h"
+#include "libs/kutil/KUtil.h"
 
 bool KMFitTimeSteps::Save(KFolder* folder) { return BeginSave(folder, "KMFitTimeSteps") && KMultiModel::Save(folder); }
 

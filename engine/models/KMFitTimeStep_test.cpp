@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/KChannel.h"
-#include "libs/kutil/KUtil.h"
 #include "engine/test/ModelTestSeries.h"
+#include "libs/kutil/KUtil.h"
 
 namespace {
 // A time-step model over a mirror of the series, calculated.

@@ -1,7 +1,7 @@
 #include "engine/models/KMInputModel.h"
 
-#include "engine/models/ModelClasses.h"
 #include "engine/html/PageText.h"
+#include "engine/models/ModelClasses.h"
 
 void KMInputModels::Calculate() {
   RunCalculation([&] {

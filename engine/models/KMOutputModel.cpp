@@ -10,9 +10,9 @@
 
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
-#include "engine/store/KFolder.h"
-#include "engine/models/ModelClasses.h"
 #include "engine/html/PageText.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/store/KFolder.h"
 
 namespace {
 bool SameSeries(KChannel* a, KChannel* b) { return a && b && a->GetId() == b->GetId(); }

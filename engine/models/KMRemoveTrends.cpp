@@ -5,12 +5,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
 #include "engine/KStatModel.h"
 #include "engine/models/ModelClasses.h"
 #include "engine/numeric/Statistics.h"
+#include "engine/util/EngineValues.h"
 
 namespace {
 // The fewest observations of the linear trend and of the ARIMA model (their MinObservations).

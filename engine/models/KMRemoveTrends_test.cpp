@@ -7,8 +7,8 @@
 
 #include "engine/KChannel.h"
 #include "engine/models/KMConstForecast.h"
-#include "libs/kutil/KUtil.h"
 #include "engine/test/ModelTestSeries.h"
+#include "libs/kutil/KUtil.h"
 
 TEST(KMRemoveTrends, ChoosesTheModelByLengthAndSpread) {
   struct Case {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/KChannel.h"
+#include "engine/html/PageText.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/models/StatModelSeries.h"
+#include "engine/numeric/SimpleRegression.h"
 #include "engine/store/KFile.h"
 #include "engine/store/KFolder.h"
-#include "engine/models/ModelClasses.h"
-#include "engine/html/PageText.h"
-#include "engine/numeric/SimpleRegression.h"
-#include "engine/models/StatModelSeries.h"
 
 namespace {
 // "LinearRegressionParams" holds the four values truncated to int32 for the readers that know only

@@ -7,9 +7,9 @@
 #include "engine/KChannel.h"
 #include "engine/store/KFile.h"
 #include "engine/store/KFolder.h"
+#include "engine/test/ModelTestSeries.h"
 #include "libs/kutil/KUtil.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/test/ModelTestSeries.h"
 
 namespace {
 void Fit(KStatModel& model, KChannel* series) {

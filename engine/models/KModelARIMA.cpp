@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/html/PageText.h"
+#include "engine/models/ModelClasses.h"
+#include "engine/models/StatModelSeries.h"
+#include "engine/numeric/Seasonal.h"
 #include "engine/store/KFile.h"
 #include "engine/store/KFolder.h"
-#include "engine/models/ModelClasses.h"
-#include "engine/html/PageText.h"
-#include "engine/numeric/Seasonal.h"
-#include "engine/models/StatModelSeries.h"
 
 namespace {
 // The order search sees at most the last this many values.

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/numeric/Arima.h"
 #include "engine/KStatModel.h"
+#include "engine/numeric/Arima.h"
 
 class KModelARIMA : public KStatModel {
  public:

@@ -11,11 +11,11 @@
 #include "engine/KChannel.h"
 #include "engine/store/KFile.h"
 #include "engine/store/KFolder.h"
-#include "libs/kutil/KUtil.h"
-#include "tests/support/ModelFileTest.h"
 #include "engine/test/ModelTestLog.h"
 #include "engine/test/ModelTestSeries.h"
 #include "engine/util/ObjectIdText.h"
+#include "libs/kutil/KUtil.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 // x_t = 10 + 0.7 (x_{t-1} - 10) + a_t with unit Gaussian innovations, from a fixed seed.

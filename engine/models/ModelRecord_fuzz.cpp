@@ -9,8 +9,8 @@
 
 #include "engine/KBaseModel.h"
 #include "engine/KEngineCore.h"
-#include "engine/store/KFolder.h"
 #include "engine/KStatModel.h"
+#include "engine/store/KFolder.h"
 
 namespace {
 const char* const kClasses[] = {"KMInputModels",     "KMInputModel",     "KMFitTimeSteps",

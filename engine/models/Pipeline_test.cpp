@@ -11,9 +11,9 @@
 #include "engine/models/KMInputModel.h"
 #include "engine/models/KMOutputModel.h"
 #include "engine/models/KMRemoveTrends.h"
+#include "engine/test/ModelTestSeries.h"
 #include "libs/kutil/KUtil.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/test/ModelTestSeries.h"
 
 namespace {
 enum Stage { kInputs, kTimeSteps, kTrends, kOutputs };

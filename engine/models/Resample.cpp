@@ -1,8 +1,8 @@
 #include "engine/models/Resample.h"
 
+#include "engine/numeric/Statistics.h"
 #include "engine/util/EngineValues.h"
 #include "libs/kutil/KUtil.h"
-#include "engine/numeric/Statistics.h"
 
 #include <cmath>
 

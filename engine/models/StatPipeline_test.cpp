@@ -14,9 +14,9 @@
 #include "engine/models/KMRemoveTrends.h"
 #include "engine/models/KMSimpleLinearRegression.h"
 #include "engine/models/KModelARIMA.h"
+#include "engine/test/ModelTestSeries.h"
 #include "libs/kutil/KUtil.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/test/ModelTestSeries.h"
 
 namespace {
 // A daily user series owned by its (storable) input model.

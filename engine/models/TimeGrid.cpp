@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "libs/kutil/KUtil.h"
 #include "engine/numeric/Statistics.h"
+#include "libs/kutil/KUtil.h"
 
 TimeGrid TimeGridFromMode(double m) {
   if (m < 3) return {kUnitDay, 1};

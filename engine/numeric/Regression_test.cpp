@@ -1,10 +1,10 @@
 #include "engine/numeric/Distributions.h"
-#include "engine/numeric/test/FixtureFile.h"
 #include "engine/numeric/LaggedCorrelation.h"
 #include "engine/numeric/MultipleRegression.h"
 #include "engine/numeric/SimpleRegression.h"
 #include "engine/numeric/Statistics.h"
 #include "engine/numeric/Stepwise.h"
+#include "engine/numeric/test/FixtureFile.h"
 
 #include <gtest/gtest.h>
 

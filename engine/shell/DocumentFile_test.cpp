@@ -9,8 +9,8 @@
 
 #include "engine/KChannel.h"
 #include "engine/shell/KShellModel.h"
-#include "tests/support/ModelFileTest.h"
 #include "engine/test/ShellTestSeries.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
 #include "engine/KEngineState.h"
 #include "engine/shell/KShellModel.h"
+#include "engine/util/EngineValues.h"
 #include "tests/support/ModelFileTest.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
 #include "engine/KEngineState.h"
 #include "engine/shell/KShellModel.h"
+#include "engine/util/EngineValues.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/shell/KShellModel.h"
-#include "tests/support/ModelFileTest.h"
 #include "engine/test/ModelTestLog.h"
+#include "engine/util/EngineValues.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
-#include "engine/store/KFolder.h"
-#include "engine/store/KFolderStore.h"
+#include "engine/KStatModel.h"
 #include "engine/models/KMBestRegressions.h"
 #include "engine/models/KMFitTimeStep.h"
 #include "engine/models/KMInputModel.h"
 #include "engine/models/KMOutputModel.h"
 #include "engine/models/KMRemoveTrends.h"
-#include "engine/KStatModel.h"
-#include "libs/kutil/KUtil.h"
 #include "engine/models/ModelClasses.h"
-#include "engine/store/RecordLinks.h"
 #include "engine/shell/ShellTreeCheck.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KFolderStore.h"
+#include "engine/store/RecordLinks.h"
+#include "libs/kutil/KUtil.h"
 
 NV_REGISTER_MODEL_CLASS(KShellModel)
 

@@ -5,16 +5,16 @@
 #include <map>
 #include <string>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KForecastMatrix.h"
+#include "engine/KStatModel.h"
+#include "engine/ModelPages.h"
+#include "engine/html/KStringCGI.h"
+#include "engine/html/PageText.h"
 #include "engine/models/KMRemoveTrends.h"
 #include "engine/shell/KShellModel.h"
-#include "engine/KStatModel.h"
-#include "engine/html/KStringCGI.h"
+#include "engine/util/EngineValues.h"
 #include "libs/kutil/KUtil.h"
-#include "engine/ModelPages.h"
-#include "engine/html/PageText.h"
 
 namespace {
 

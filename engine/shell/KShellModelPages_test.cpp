@@ -5,10 +5,10 @@
 
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
-#include "engine/shell/KShellModel.h"
-#include "tests/support/ModelFileTest.h"
 #include "engine/html/PageText.h"
+#include "engine/shell/KShellModel.h"
 #include "engine/test/ShellTestSeries.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "engine/models/KMBestRegressions.h"
 #include "engine/models/KMRemoveTrends.h"
-#include "tests/support/ModelFileTest.h"
 #include "engine/test/ModelTestLog.h"
 #include "engine/test/ShellTestSeries.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "engine/models/KModelARIMA.h"
 #include "engine/shell/KShellModel.h"
-#include "tests/support/ModelFileTest.h"
 #include "engine/test/ModelTreeTestDump.h"
 #include "engine/test/ShellTestSeries.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "engine/util/Directory.h"
 #include "engine/solvers/XmlSettings.h"
+#include "engine/util/Directory.h"
 
 namespace {
 

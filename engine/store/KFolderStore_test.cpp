@@ -3,10 +3,10 @@
 
 #include "engine/store/KFolder.h"
 #include "engine/store/KRecordFormat.h"
-#include "engine/util/ObjectIdText.h"
 #include "engine/store/RecordLinks.h"
 #include "engine/store/SavedFileDigests.h"
 #include "engine/store/test/TestTrees.h"
+#include "engine/util/ObjectIdText.h"
 
 #include <db_cxx.h>
 #include <gtest/gtest.h>

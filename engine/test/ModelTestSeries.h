@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KStatModel.h"
+#include "engine/util/EngineValues.h"
 #include "platform/oledate/OleDate.h"
 
 inline double TestDay(int year, int month, int day) { return *ole::FromDateTime({year, month, day}); }

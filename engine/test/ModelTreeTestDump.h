@@ -10,8 +10,8 @@
 
 #include "engine/KBaseModel.h"
 #include "engine/KChannel.h"
-#include "engine/models/KModelARIMA.h"
 #include "engine/KStatModel.h"
+#include "engine/models/KModelARIMA.h"
 
 namespace model_tree_dump {
 

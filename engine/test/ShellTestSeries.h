@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/shell/KShellModel.h"
+#include "engine/util/EngineValues.h"
 
 // Adds count generated series of length points each to the model; false when one is refused.
 inline bool AddGeneratedSeries(KShellModel& model, int count, int length, unsigned seed = 7) {

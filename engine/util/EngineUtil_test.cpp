@@ -1,7 +1,7 @@
+#include "common/ProgramPath.h"
 #include "engine/util/Directory.h"
 #include "engine/util/EngineValues.h"
 #include "engine/util/ObjectIdText.h"
-#include "common/ProgramPath.h"
 
 #include <gtest/gtest.h>
 

@@ -13,23 +13,23 @@ class CMainFrame;
 // window, restores the last workspace and fills the servers bar; on exit saves the workspace and
 // closes the driver modules. A QApplication must exist.
 class PelorinApplication {
-public:
-    // driverFolder: the folder of driver modules below the program folder.
-    explicit PelorinApplication(std::string driverFolder = "DataDrv");
-    ~PelorinApplication();
+ public:
+  // driverFolder: the folder of driver modules below the program folder.
+  explicit PelorinApplication(std::string driverFolder = "DataDrv");
+  ~PelorinApplication();
 
-    // False when start-up ended (no driver folder); the reason was shown to the user.
-    bool InitInstance(int logoMilliseconds = 1000);
-    void ExitInstance();
+  // False when start-up ended (no driver folder); the reason was shown to the user.
+  bool InitInstance(int logoMilliseconds = 1000);
+  void ExitInstance();
 
-    CPelorinApp& App() { return app_; }
-    CMainFrame* MainFrame() const { return frame_.get(); }
+  CPelorinApp& App() { return app_; }
+  CMainFrame* MainFrame() const { return frame_.get(); }
 
-private:
-    std::string driverFolder_;
-    QtExplorerScreen screen_;
-    QtPromptProvider prompts_;
-    CPelorinApp app_;
-    std::unique_ptr<CMainFrame> frame_;
-    bool modulesOpen_ = false;
+ private:
+  std::string driverFolder_;
+  QtExplorerScreen screen_;
+  QtPromptProvider prompts_;
+  CPelorinApp app_;
+  std::unique_ptr<CMainFrame> frame_;
+  bool modulesOpen_ = false;
 };

@@ -1,15 +1,12 @@
 #include "explorer/ui/QtExplorerScreen.h"
 
-#include "libs/qtkit/Clipboard.h"
 #include "explorer/core/PelorinApp.h"
+#include "libs/qtkit/Clipboard.h"
 
-QtExplorerScreen::QtExplorerScreen() : QtScreen(kPelorinTitle)
-{
-}
+QtExplorerScreen::QtExplorerScreen() : QtScreen(kPelorinTitle) {}
 
-std::string QtExplorerScreen::PlainText()
-{
-    std::string text;
-    GetClipboardText(text, nullptr);
-    return text;
+std::string QtExplorerScreen::PlainText() {
+  std::string text;
+  GetClipboardText(text, nullptr);
+  return text;
 }

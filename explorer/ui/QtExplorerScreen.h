@@ -5,8 +5,8 @@
 
 // The core's screen interfaces on Qt: message boxes, the progress window and the clipboard.
 class QtExplorerScreen : public QtScreen, public ClipboardAccess {
-public:
-    QtExplorerScreen();
+ public:
+  QtExplorerScreen();
 
-    std::string PlainText() override;
+  std::string PlainText() override;
 };

@@ -8,25 +8,25 @@ class QToolButton;
 // Side bar with one folder, "Servers", holding one item per data server, shown with large or small
 // icons. A click on an item emits serverClicked with its text.
 class CServersBar : public QWidget {
-    Q_OBJECT
-public:
-    explicit CServersBar(QWidget* parent = nullptr);
+  Q_OBJECT
+ public:
+  explicit CServersBar(QWidget* parent = nullptr);
 
-    void AddServer(const QString& name, const QIcon& icon);
-    void Clear();
-    // Shows the item named name as the current one (none when no item has that name).
-    void MarkServer(const QString& name);
-    QListWidget* List() const { return list_; }
-    void SetLargeIcons(bool large);
-    bool LargeIcons() const { return large_; }
+  void AddServer(const QString& name, const QIcon& icon);
+  void Clear();
+  // Shows the item named name as the current one (none when no item has that name).
+  void MarkServer(const QString& name);
+  QListWidget* List() const { return list_; }
+  void SetLargeIcons(bool large);
+  bool LargeIcons() const { return large_; }
 
-signals:
-    void serverClicked(const QString& name);
+ signals:
+  void serverClicked(const QString& name);
 
-private:
-    void ShowContextMenu(const QPoint& at);
+ private:
+  void ShowContextMenu(const QPoint& at);
 
-    QToolButton* folder_;
-    QListWidget* list_;
-    bool large_ = true;
+  QToolButton* folder_;
+  QListWidget* list_;
+  bool large_ = true;
 };

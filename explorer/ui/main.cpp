@@ -3,17 +3,15 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
-{
-    QApplication qt(argc, argv);
-    QApplication::setApplicationName("Pelorin");
-    QApplication::setOrganizationName("Norvale");
-    QApplication::setApplicationVersion("1.0");
-    QuitOnTerminationSignals();
-    PelorinApplication pelorin;
-    if (!pelorin.InitInstance())
-        return 1;
-    const int result = QApplication::exec();
-    pelorin.ExitInstance();
-    return result;
+int main(int argc, char* argv[]) {
+  QApplication qt(argc, argv);
+  QApplication::setApplicationName("Pelorin");
+  QApplication::setOrganizationName("Norvale");
+  QApplication::setApplicationVersion("1.0");
+  QuitOnTerminationSignals();
+  PelorinApplication pelorin;
+  if (!pelorin.InitInstance()) return 1;
+  const int result = QApplication::exec();
+  pelorin.ExitInstance();
+  return result;
 }

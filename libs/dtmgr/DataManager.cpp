@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "drivers/framework/core/NvExportGuard.h"
 #include "libs/dtmgr/ModuleSet.h"
 #include "libs/dtmgr/NvDtMgr.h"
-#include "drivers/framework/core/NvExportGuard.h"
 #include "libs/dtmgr/TableCopy.h"
 
 namespace {

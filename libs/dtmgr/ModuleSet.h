@@ -7,16 +7,16 @@
 
 #include "drivers/framework/core/NvDriverApi.h"
 
-#define NV_DRIVER_FUNCTIONS(X)                                                                                    \
-  X(ModuleName)                                                                                                   \
-  X(MaxServerName) X(NumServers) X(GetServerName) X(OpenServer) X(CloseServer) X(MaxDatabaseName) X(NumDatabases) \
-      X(GetDatabaseName) X(OpenDatabase) X(CloseDatabase) X(CreateDatabase) X(DeleteDatabase) X(OpenDatabaseDlg)  \
-          X(MaxTableName) X(NumTables) X(GetTableName) X(OpenTable) X(CloseTable) X(CreateTable) X(DeleteTable)   \
-              X(GetData) X(SetData) X(FirstDateTime) X(LastDateTime) X(GetDates) X(SetDates) X(MaxColumnName)     \
-                  X(NumColumns) X(GetColumnName) X(GetColumn) X(SetColumn) X(CreateColumn) X(DeleteColumn)        \
-                      X(NumRecords) X(GetRecordDate) X(GetRecord) X(SetRecord) X(CreateRecord) X(DeleteRecord)    \
-                          X(NumComments) X(MaxCommentText) X(GetCommentName) X(GetCommentText) X(SetCommentText)  \
-                              X(GetComments) X(SetComments)
+#define NV_DRIVER_FUNCTIONS(X)                                                                                         \
+  X(ModuleName)                                                                                                        \
+  X(MaxServerName)                                                                                                     \
+  X(NumServers) X(GetServerName) X(OpenServer) X(CloseServer) X(MaxDatabaseName) X(NumDatabases) X(GetDatabaseName)    \
+      X(OpenDatabase) X(CloseDatabase) X(CreateDatabase) X(DeleteDatabase) X(OpenDatabaseDlg) X(MaxTableName)          \
+          X(NumTables) X(GetTableName) X(OpenTable) X(CloseTable) X(CreateTable) X(DeleteTable) X(GetData) X(SetData)  \
+              X(FirstDateTime) X(LastDateTime) X(GetDates) X(SetDates) X(MaxColumnName) X(NumColumns) X(GetColumnName) \
+                  X(GetColumn) X(SetColumn) X(CreateColumn) X(DeleteColumn) X(NumRecords) X(GetRecordDate)             \
+                      X(GetRecord) X(SetRecord) X(CreateRecord) X(DeleteRecord) X(NumComments) X(MaxCommentText)       \
+                          X(GetCommentName) X(GetCommentText) X(SetCommentText) X(GetComments) X(SetComments)
 
 // The driver functions a module exports; null for those it lacks.
 struct DriverFunctions {

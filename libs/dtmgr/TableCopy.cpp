@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "drivers/framework/core/NvExportGuard.h"
 #include "libs/dtmgr/ModuleSet.h"
 #include "libs/dtmgr/NvDtMgr.h"
-#include "drivers/framework/core/NvExportGuard.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Save As through Qt's own file dialog: the name typed, Enter, and the question before replacing.
-#include "tests/support/OffscreenQt.h"
 #include "libs/kshell/VQtShellPrompts.h"
+#include "tests/support/OffscreenQt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "libs/kshell/VQtShellWindows.h"
-#include "tests/support/OffscreenQt.h"
-#include "libs/kshell/test/ShellTestFakes.h"
 #include "libs/kshell/VQtCommands.h"
 #include "libs/kshell/VQtFrames.h"
 #include "libs/kshell/VQtIdleHook.h"
+#include "libs/kshell/test/ShellTestFakes.h"
+#include "tests/support/OffscreenQt.h"
 
 #include <QAction>
 #include <QApplication>

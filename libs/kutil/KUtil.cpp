@@ -1,7 +1,7 @@
 #include "libs/kutil/KUtil.h"
 
-#include "platform/oledate/OleDate.h"
 #include "common/ProgramPath.h"
+#include "platform/oledate/OleDate.h"
 
 #include <algorithm>
 #include <cmath>

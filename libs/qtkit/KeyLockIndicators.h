@@ -10,16 +10,16 @@ class QTimer;
 // from the X keyboard extension; on other platforms (Wayland, offscreen) nothing tells the lock
 // states, so they stay blank.
 class KeyLockIndicators : public QObject {
-    Q_OBJECT
-public:
-    explicit KeyLockIndicators(QStatusBar* bar);
+  Q_OBJECT
+ public:
+  explicit KeyLockIndicators(QStatusBar* bar);
 
-    // Reads the lock states again and shows them.
-    void Update();
+  // Reads the lock states again and shows them.
+  void Update();
 
-private:
-    QLabel* caps_;
-    QLabel* num_;
-    QLabel* scroll_;
-    QTimer* timer_ = nullptr;
+ private:
+  QLabel* caps_;
+  QLabel* num_;
+  QLabel* scroll_;
+  QTimer* timer_ = nullptr;
 };

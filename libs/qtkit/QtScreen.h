@@ -8,21 +8,21 @@ class CProgressWindow;
 
 // A program core's message boxes and progress window on Qt; boxes carry the program's title.
 class QtScreen : public ScreenPrompts, public ProgressDisplay {
-public:
-    explicit QtScreen(const char* title);
-    ~QtScreen() override;
+ public:
+  explicit QtScreen(const char* title);
+  ~QtScreen() override;
 
-    MessageAnswer ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) override;
-    void* OwnerWindow() override;
+  MessageAnswer ShowMessage(const std::string& text, MessageIcon icon, MessageButtons buttons) override;
+  void* OwnerWindow() override;
 
-    void Open(const std::string& title, bool withCancel) override;
-    void SetPosition(int percent) override;
-    void SetMessage(const std::string& text) override;
-    bool Pump() override;
-    void Close() override;
-    CProgressWindow* Window() const { return window_.get(); }
+  void Open(const std::string& title, bool withCancel) override;
+  void SetPosition(int percent) override;
+  void SetMessage(const std::string& text) override;
+  bool Pump() override;
+  void Close() override;
+  CProgressWindow* Window() const { return window_.get(); }
 
-private:
-    const char* title_;
-    std::unique_ptr<CProgressWindow> window_;
+ private:
+  const char* title_;
+  std::unique_ptr<CProgressWindow> window_;
 };

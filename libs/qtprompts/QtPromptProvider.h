@@ -9,13 +9,13 @@ NvPromptProvider QtPromptDialogs();
 // bound at run time; null does nothing) for as long as the object lives. Make it after the
 // QApplication.
 class QtPromptProvider {
-public:
-    using SetProvider = void (*)(const NvPromptProvider*);
-    explicit QtPromptProvider(SetProvider setProvider);
-    ~QtPromptProvider();
-    QtPromptProvider(const QtPromptProvider&) = delete;
-    QtPromptProvider& operator=(const QtPromptProvider&) = delete;
+ public:
+  using SetProvider = void (*)(const NvPromptProvider*);
+  explicit QtPromptProvider(SetProvider setProvider);
+  ~QtPromptProvider();
+  QtPromptProvider(const QtPromptProvider&) = delete;
+  QtPromptProvider& operator=(const QtPromptProvider&) = delete;
 
-private:
-    SetProvider setProvider_;
+ private:
+  SetProvider setProvider_;
 };

@@ -1,6 +1,6 @@
 // The client side: class lookup by ProgID, failures of creation, and COleDispatchDriver.
-#include "platform/com/test/ComTestServerFixture.h"
 #include "platform/com/Guid.h"
+#include "platform/com/test/ComTestServerFixture.h"
 
 #include "platform/registry/RegistryStore.h"
 

@@ -1,6 +1,6 @@
 // Dispatch tables and Invoke, driven through the test server as a client sees it.
-#include "platform/com/test/ComTestServerFixture.h"
 #include "platform/com/ServerObject.h"
+#include "platform/com/test/ComTestServerFixture.h"
 
 #include <gtest/gtest.h>
 

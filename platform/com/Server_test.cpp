@@ -1,9 +1,9 @@
 // The server side through the test server: registration scripts, unloading, aggregation.
-#include "platform/com/test/ComTestServerFixture.h"
 #include "platform/com/Guid.h"
+#include "platform/com/test/ComTestServerFixture.h"
 
-#include "tests/support/ClassesRootValues.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/ClassesRootValues.h"
 
 #include <gtest/gtest.h>
 

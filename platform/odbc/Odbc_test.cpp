@@ -1,9 +1,9 @@
-#include "tests/support/NvTestSupport.h"
 #include "platform/odbc/OdbcCatalog.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "tests/support/OdbcTestBackends.h"
 #include "platform/odbc/OdbcTimestamp.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/OdbcTestBackends.h"
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "libs/dtmgr/NvDtMgr.h"
-#include "tests/support/NvTestSupport.h"
 #include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
+#include "libs/dtmgr/NvDtMgr.h"
 #include "platform/registry/Profile.h"
+#include "tests/support/NvTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
 
 namespace fs = std::filesystem;

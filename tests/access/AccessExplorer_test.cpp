@@ -3,12 +3,12 @@
 // its table and data. Leaves a screenshot of the restarted explorer in the build tree.
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
-#include "explorer/views/ui/DataView.h"
 #include "explorer/ui/DatabasesView.h"
 #include "explorer/ui/MainFrame.h"
 #include "explorer/ui/PelorinApplication.h"
 #include "explorer/ui/TabView.h"
 #include "explorer/ui/TablesView.h"
+#include "explorer/views/ui/DataView.h"
 
 #include "libs/dtmgr/NvDtMgr.h"
 #include "tests/support/NvTestSupport.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/dtmgr/ModuleFolder.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "tests/dtmgr/ModuleFolder.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/dtmgr/ModuleFolder.h"
 #include "libs/dialog/NvDialog.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "tests/dtmgr/ModuleFolder.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/shell/KShellModel.h"
-#include "tests/support/ModelFileTest.h"
 #include "engine/test/ModelTestLog.h"
 #include "engine/test/ShellTestSeries.h"
+#include "tests/support/ModelFileTest.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/conformance/DriverConformance.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "tests/conformance/DriverConformance.h"
 #include "tests/support/NvTestSupport.h"
 
 namespace {

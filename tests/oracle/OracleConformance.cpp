@@ -1,8 +1,8 @@
 // Oracle.so through the driver conformance suite, on the local PostgreSQL cluster: each fixture's
 // alias is a new tnsnames.ora entry naming a new database, and its login is given at the scripted
 // prompt. The driver neither creates nor deletes databases.
-#include "tests/conformance/DriverConformance.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "tests/conformance/DriverConformance.h"
 #include "tests/support/OdbcTestBackends.h"
 #include "tests/support/OracleTestSettings.h"
 #include "tests/support/ScriptedPrompts.h"

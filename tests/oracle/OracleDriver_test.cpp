@@ -3,9 +3,9 @@
 // keep the old rows on failure, also across a process exit.
 #include "common/Crc32.h"
 #include "libs/dtmgr/NvDtMgr.h"
-#include "tests/support/NvTestSupport.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "tests/support/NvTestSupport.h"
 #include "tests/support/OdbcTestBackends.h"
 #include "tests/support/OracleTestSettings.h"
 #include "tests/support/ScriptedPrompts.h"

@@ -1,7 +1,7 @@
 #include "tests/quotesplus/FakeQuotesPlusControl.h"
 
-#include "tests/support/FakeComServer.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/FakeComServer.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 // QuotesPlusDrv.so through the driver conformance suite, on the fake QuotesPlus server: the table
 // is a security whose bars hold the standard series, with the open interest QuotesPlus adds.
+#include "libs/dtmgr/NvDtMgr.h"
 #include "tests/conformance/DriverConformance.h"
 #include "tests/quotesplus/FakeQuotesPlusControl.h"
-#include "libs/dtmgr/NvDtMgr.h"
 #include "tests/support/NvTestSupport.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // QuotesPlusDrv.so loaded by the data manager, reading the fake QuotesPlus server registered in
 // the test's registry store, with list files in an upper-case data folder.
-#include "tests/quotesplus/FakeQuotesPlusControl.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "tests/quotesplus/FakeQuotesPlusControl.h"
 #include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SqlSrv.so through the driver conformance suite, on the local PostgreSQL cluster: the fixture's
 // database and table are made through the interface itself.
-#include "tests/conformance/DriverConformance.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "tests/conformance/DriverConformance.h"
 #include "tests/support/OdbcTestBackends.h"
 #include "tests/support/SqlSrvTestSettings.h"
 

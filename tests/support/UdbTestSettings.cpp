@@ -1,11 +1,11 @@
 #include "tests/support/UdbTestSettings.h"
 
 #include "libs/dtmgr/NvDtMgr.h"
-#include "tests/support/NvTestSupport.h"
 #include "platform/odbc/OdbcCatalog.h"
 #include "platform/odbc/OdbcConnection.h"
-#include "tests/support/OdbcTestBackends.h"
 #include "platform/registry/Profile.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/support/OdbcTestBackends.h"
 
 #include <unistd.h>
 

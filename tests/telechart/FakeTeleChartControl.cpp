@@ -1,8 +1,8 @@
 #include "tests/telechart/FakeTeleChartControl.h"
 
-#include "tests/support/FakeComServer.h"
 #include "platform/oledate/OleDate.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/FakeComServer.h"
 
 namespace faketc {
 

@@ -1,10 +1,10 @@
 // TeleChartDrv.so through the driver conformance suite, on the fake TeleChart component: the table
 // is a security whose bars hold the standard series. TeleChart keeps volumes as whole numbers and
 // has no missing value, so the fixture's volumes are whole and complete.
-#include "tests/conformance/DriverConformance.h"
-#include "tests/telechart/FakeTeleChartControl.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "tests/conformance/DriverConformance.h"
 #include "tests/support/NvTestSupport.h"
+#include "tests/telechart/FakeTeleChartControl.h"
 
 #include <cmath>
 #include <memory>

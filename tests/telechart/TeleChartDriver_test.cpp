@@ -1,9 +1,9 @@
 // TeleChartDrv.so loaded by the data manager, reading the fake TeleChart component registered in
 // the test's registry store.
-#include "tests/telechart/FakeTeleChartControl.h"
 #include "libs/dtmgr/NvDtMgr.h"
-#include "tests/support/NvTestSupport.h"
 #include "platform/oledate/OleDate.h"
+#include "tests/support/NvTestSupport.h"
+#include "tests/telechart/FakeTeleChartControl.h"
 
 #include <gtest/gtest.h>
 

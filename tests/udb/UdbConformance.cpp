@@ -1,7 +1,7 @@
 // Udb.so through the driver conformance suite, on the local PostgreSQL cluster: each fixture's
 // database is created through the interface, and its login is given at the scripted prompt.
-#include "tests/conformance/DriverConformance.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "tests/conformance/DriverConformance.h"
 #include "tests/support/OdbcTestBackends.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UdbTestSettings.h"

@@ -2,10 +2,10 @@
 // data sources, the comments table and the table writes that must keep the old rows on failure.
 #include "common/Crc32.h"
 #include "libs/dtmgr/NvDtMgr.h"
-#include "tests/support/NvTestSupport.h"
 #include "platform/odbc/OdbcCatalog.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "tests/support/NvTestSupport.h"
 #include "tests/support/OdbcTestBackends.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDriverState.h"

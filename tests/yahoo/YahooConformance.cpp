@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "libs/dtmgr/NvDtMgr.h"
+#include "platform/oledate/OleDate.h"
 #include "tests/conformance/DriverConformance.h"
 #include "tests/support/LoopbackHttpServer.h"
-#include "libs/dtmgr/NvDtMgr.h"
 #include "tests/support/NvTestSupport.h"
-#include "platform/oledate/OleDate.h"
 #include "tests/support/YahooTestCatalog.h"
 
 namespace {

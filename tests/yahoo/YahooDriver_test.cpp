@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LoopbackHttpServer.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/YahooTestCatalog.h"
 

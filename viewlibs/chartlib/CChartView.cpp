@@ -1,9 +1,9 @@
 #include "viewlibs/chartlib/CChartView.h"
 
 #include "viewlibs/chartlib/core/AxisScale.h"
+#include "viewlibs/chartlib/core/ChartRuns.h"
 #include "viewlibs/chartlib/kit/ChartLook.h"
 #include "viewlibs/chartlib/kit/ChartPicture.h"
-#include "viewlibs/chartlib/core/ChartRuns.h"
 
 #include <QAction>
 #include <QCategoryAxis>

@@ -1,7 +1,7 @@
 #include "viewlibs/kgrid/CellDisplay.h"
 
-#include "viewlibs/kgrid/core/CellNumber.h"
 #include "platform/oledate/OleDate.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
 
 #include <QApplication>
 #include <QDateTime>

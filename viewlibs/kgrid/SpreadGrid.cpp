@@ -1,8 +1,8 @@
 #include "viewlibs/kgrid/SpreadGrid.h"
 
 #include "viewlibs/kgrid/CellDisplay.h"
-#include "viewlibs/kgrid/core/CellNumber.h"
 #include "viewlibs/kgrid/VSpreadView.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

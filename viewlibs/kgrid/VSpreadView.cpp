@@ -1,10 +1,10 @@
 #include "viewlibs/kgrid/VSpreadView.h"
 
 #include "viewlibs/kgrid/CellDisplay.h"
-#include "viewlibs/kgrid/core/CellNumber.h"
-#include "viewlibs/kgrid/core/GridStore.h"
 #include "viewlibs/kgrid/SpreadGrid.h"
 #include "viewlibs/kgrid/VSpreadViewPrivate.h"
+#include "viewlibs/kgrid/core/CellNumber.h"
+#include "viewlibs/kgrid/core/GridStore.h"
 
 #include <QClipboard>
 #include <QFontMetrics>

@@ -2,9 +2,9 @@
 
 #include "viewlibs/kgrid/VSpreadView.h"
 
-#include "viewlibs/kgrid/core/GridStore.h"
 #include "viewlibs/kgrid/SpreadGrid.h"
 #include "viewlibs/kgrid/VSpreadViewPrivate.h"
+#include "viewlibs/kgrid/core/GridStore.h"
 
 #include <QLocale>
 #include <QPageSetupDialog>

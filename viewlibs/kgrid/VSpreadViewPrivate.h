@@ -2,8 +2,8 @@
 
 // What the source files of VSpreadView share beyond its public header.
 
-#include "viewlibs/kgrid/core/GridStore.h"
 #include "viewlibs/kgrid/VSpreadView.h"
+#include "viewlibs/kgrid/core/GridStore.h"
 
 #include <QPageLayout>
 

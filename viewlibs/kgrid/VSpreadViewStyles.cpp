@@ -4,9 +4,9 @@
 #include "viewlibs/kgrid/VSpreadView.h"
 
 #include "viewlibs/kgrid/CellDisplay.h"
-#include "viewlibs/kgrid/core/GridStore.h"
 #include "viewlibs/kgrid/SpreadGrid.h"
 #include "viewlibs/kgrid/VSpreadViewPrivate.h"
+#include "viewlibs/kgrid/core/GridStore.h"
 
 using kgrid::Cells;
 using kgrid::CellStyle;

@@ -4,9 +4,9 @@
 // layout kept in the model file.
 #pragma once
 
-#include "workbench/shell/KWorkbench.h"
 #include "common/ScreenInterfaces.h"
 #include "libs/kshell/VIdDocShell.h"
+#include "workbench/shell/KWorkbench.h"
 
 #include <QStringList>
 

@@ -1,18 +1,18 @@
 // The application's commands with their enable rules.
 #include "engine/KChannel.h"
-#include "workbench/shell/KDocument.h"
 #include "engine/KEngineCore.h"
-#include "engine/models/KMInputModel.h"
-#include "workbench/shell/KMainFrame.h"
-#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
+#include "engine/models/KMInputModel.h"
+#include "engine/shell/KShellModel.h"
+#include "libs/kshell/VQtShellWindows.h"
 #include "workbench/app/KestrixApp.h"
-#include "workbench/shell/KestrixCommands.h"
 #include "workbench/app/KestrixScreen.h"
 #include "workbench/app/KestrixStrings.h"
 #include "workbench/core/NvDataManagerModule.h"
 #include "workbench/core/SymbolImport.h"
-#include "libs/kshell/VQtShellWindows.h"
+#include "workbench/shell/KDocument.h"
+#include "workbench/shell/KMainFrame.h"
+#include "workbench/shell/KestrixCommands.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,10 +1,10 @@
 // The window layout of the open model file: which documents are open, with their own layouts,
 // whether frames were maximised, and where the model tree docks.
-#include "workbench/shell/KDocument.h"
 #include "engine/store/KFolder.h"
+#include "libs/kshell/VQtShellWindows.h"
 #include "workbench/app/KestrixApp.h"
 #include "workbench/core/LayoutRecord.h"
-#include "libs/kshell/VQtShellWindows.h"
+#include "workbench/shell/KDocument.h"
 
 #include <QMdiSubWindow>
 

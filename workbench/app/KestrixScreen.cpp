@@ -1,8 +1,8 @@
 #include "workbench/app/KestrixScreen.h"
 
-#include "workbench/app/KestrixStrings.h"
 #include "libs/qtkit/ProgressWindow.h"
 #include "libs/qtprompts/QtPromptProvider.h"
+#include "workbench/app/KestrixStrings.h"
 
 #include <vector>
 

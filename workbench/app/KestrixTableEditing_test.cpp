@@ -1,16 +1,16 @@
 // Editing a series in the running workbench as a user does: clicks into the model tree and the
 // table grid, typed cells, the keys for paste, undo and redo.
 #include "engine/KChannel.h"
-#include "workbench/shell/KDocument.h"
-#include "workbench/ui/KHistoryView.h"
+#include "engine/KStatModel.h"
 #include "engine/models/KMInputModel.h"
 #include "engine/shell/KShellModel.h"
-#include "engine/KStatModel.h"
-#include "workbench/ui/KTableView.h"
-#include "workbench/app/test/KestrixAppFixture.h"
-#include "workbench/shell/KestrixCommands.h"
-#include "workbench/ui/TableViewScreen.h"
 #include "libs/kshell/VQtShellWindows.h"
+#include "workbench/app/test/KestrixAppFixture.h"
+#include "workbench/shell/KDocument.h"
+#include "workbench/shell/KestrixCommands.h"
+#include "workbench/ui/KHistoryView.h"
+#include "workbench/ui/KTableView.h"
+#include "workbench/ui/TableViewScreen.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>

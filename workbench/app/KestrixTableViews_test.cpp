@@ -1,13 +1,13 @@
 // The table view inside the running workbench: the model frame's "Table" tab of a series, reached
 // through the menus, their keys, the toolbar and the grid's context menu.
 #include "engine/KChannel.h"
+#include "engine/shell/KShellModel.h"
+#include "libs/kshell/VQtCommands.h"
+#include "workbench/app/test/KestrixAppFixture.h"
 #include "workbench/shell/KDocument.h"
 #include "workbench/shell/KMainFrame.h"
-#include "engine/shell/KShellModel.h"
-#include "workbench/ui/KTableView.h"
-#include "workbench/app/test/KestrixAppFixture.h"
 #include "workbench/shell/KestrixCommands.h"
-#include "libs/kshell/VQtCommands.h"
+#include "workbench/ui/KTableView.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

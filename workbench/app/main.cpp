@@ -1,7 +1,7 @@
 // Kestrix, the forecasting workbench.
-#include "workbench/ui/KTipDlg.h"
 #include "workbench/app/KestrixApp.h"
 #include "workbench/app/KestrixApplication.h"
+#include "workbench/ui/KTipDlg.h"
 #include "workbench/views/ModelViewTabs.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "workbench/core/ModuleLoading.h"
 
-#include "engine/util/Directory.h"
 #include "engine/solvers/KSolverManager.h"
+#include "engine/util/Directory.h"
 #include "workbench/core/NvDataManagerModule.h"
 
 #include <cstring>

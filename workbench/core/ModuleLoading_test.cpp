@@ -3,8 +3,8 @@
 #include "workbench/core/ModuleLoading.h"
 
 #include "engine/solvers/KSolverManager.h"
-#include "workbench/core/NvDataManagerModule.h"
 #include "tests/support/NvTestSupport.h"
+#include "workbench/core/NvDataManagerModule.h"
 
 #include <gtest/gtest.h>
 

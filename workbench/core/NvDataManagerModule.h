@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workbench/core/NvDriverModule.h"
 #include "libs/dtmgr/NvPrompts.h"
+#include "workbench/core/NvDriverModule.h"
 
 // The binding of the data manager (libNvDtMgr.so): the driver interface, which it routes to the
 // driver that reports each server, plus its module functions. An application object owns one

@@ -1,10 +1,10 @@
 // The binding over the real data manager (loaded by absolute path) with the test drivers and the
 // MetaStock driver.
 #include "workbench/core/NvDataManagerModule.h"
-#include "workbench/core/NvSourceLists.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDriverState.h"
+#include "workbench/core/NvSourceLists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The binding over libraries that are not the data manager: one that exports only ModuleName, one
 // without it, and one that does not exist.
+#include "tests/support/NvTestSupport.h"
 #include "workbench/core/FetchedName.h"
 #include "workbench/core/NvDataManagerModule.h"
 #include "workbench/core/NvSourceLists.h"
-#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

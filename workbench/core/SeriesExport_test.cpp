@@ -2,10 +2,10 @@
 
 #include "workbench/core/SeriesExport.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/KHistoryTable.h"
-#include "libs/kutil/KUtil.h"
 #include "engine/test/ModelTestSeries.h"
+#include "engine/util/EngineValues.h"
+#include "libs/kutil/KUtil.h"
 #include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "workbench/core/SymbolImport.h"
 
+#include "common/NvUtil.h"
 #include "engine/KChannel.h"
 #include "engine/shell/KShellModel.h"
 #include "workbench/core/NvDataManagerModule.h"
 #include "workbench/core/NvSourceLists.h"
-#include "common/NvUtil.h"
 #include "workbench/core/WorkbenchStrings.h"
 
 #include <strings.h>

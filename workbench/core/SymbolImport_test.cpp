@@ -5,10 +5,10 @@
 #include "engine/KChannel.h"
 #include "engine/shell/KShellModel.h"
 #include "tests/support/ModelFileTest.h"
-#include "workbench/core/NvDataManagerModule.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDriverState.h"
+#include "workbench/core/NvDataManagerModule.h"
 
 #include <gtest/gtest.h>
 

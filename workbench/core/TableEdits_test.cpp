@@ -3,8 +3,8 @@
 #include "workbench/core/TableEdits.h"
 
 #include "engine/shell/KShellModel.h"
-#include "libs/kutil/KUtil.h"
 #include "engine/test/ModelTestSeries.h"
+#include "libs/kutil/KUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "workbench/core/TableSync.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/test/ModelTestSeries.h"
+#include "engine/util/EngineValues.h"
 
 #include <gmock/gmock.h>
 

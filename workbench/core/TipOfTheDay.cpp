@@ -1,7 +1,7 @@
 #include "workbench/core/TipOfTheDay.h"
 
-#include "platform/registry/Profile.h"
 #include "common/ProgramPath.h"
+#include "platform/registry/Profile.h"
 #include "workbench/core/WorkbenchStrings.h"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "workbench/core/TipOfTheDay.h"
 
-#include "tests/support/NvTestSupport.h"
 #include "platform/registry/Profile.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <utime.h>

@@ -1,7 +1,7 @@
 #include "workbench/shell/KDocument.h"
 
-#include "workbench/shell/FramePlacement.h"
 #include "engine/store/KFolder.h"
+#include "workbench/shell/FramePlacement.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 // KDocument's layout and the model view, in real frames of the Qt shell.
 #include "workbench/shell/KDocument.h"
 #include "engine/store/KFolder.h"
-#include "workbench/shell/KModelView.h"
 #include "engine/store/KRecordFormat.h"
-#include "tests/support/OffscreenQt.h"
 #include "libs/kshell/VDocTemplate.h"
 #include "libs/kshell/VIdDocShell.h"
 #include "libs/kshell/VQtShellWindows.h"
+#include "tests/support/OffscreenQt.h"
+#include "workbench/shell/KModelView.h"
 
 #include <QApplication>
 #include <QImage>

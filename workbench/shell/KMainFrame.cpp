@@ -1,8 +1,8 @@
 #include "workbench/shell/KMainFrame.h"
 
-#include "workbench/shell/KestrixCommands.h"
 #include "libs/kshell/VDocShell.h"
 #include "libs/kshell/VQtCommands.h"
+#include "workbench/shell/KestrixCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>

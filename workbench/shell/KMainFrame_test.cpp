@@ -1,8 +1,8 @@
 #include "workbench/shell/KMainFrame.h"
-#include "workbench/shell/KestrixCommands.h"
-#include "tests/support/OffscreenQt.h"
 #include "libs/kshell/VIdDocShell.h"
 #include "libs/kshell/VQtCommands.h"
+#include "tests/support/OffscreenQt.h"
+#include "workbench/shell/KestrixCommands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 // the view's commands, the document's updates refresh it, and its edits mark the document dirty
 // (refreshed at the next idle time) and modified.
 
-#include "workbench/shell/KDocument.h"
 #include "libs/kshell/VDocument.h"
+#include "workbench/shell/KDocument.h"
 
 #include <QString>
 #include <QWidget>

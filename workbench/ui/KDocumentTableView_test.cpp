@@ -3,8 +3,8 @@
 
 #include "workbench/ui/KDocumentTableView.h"
 #include "engine/store/KFolder.h"
-#include "workbench/ui/documents/KTableDoc.h"
 #include "workbench/ui/TableViewClients.h"
+#include "workbench/ui/documents/KTableDoc.h"
 #include "workbench/ui/test/TableViewTest.h"
 
 namespace {

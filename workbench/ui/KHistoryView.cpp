@@ -3,8 +3,8 @@
 #include "engine/KChannel.h"
 #include "engine/KStatModel.h"
 #include "workbench/core/SeriesExport.h"
-#include "workbench/ui/TableDates.h"
 #include "workbench/core/TableEdits.h"
+#include "workbench/ui/TableDates.h"
 
 #include <QLocale>
 

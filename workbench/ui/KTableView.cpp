@@ -1,16 +1,16 @@
 #include "workbench/ui/KTableView.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
 #include "engine/KEngineState.h"
 #include "engine/KStatModel.h"
+#include "engine/util/EngineValues.h"
 #include "workbench/core/SeriesExport.h"
-#include "workbench/ui/TableDates.h"
 #include "workbench/core/TableEdits.h"
+#include "workbench/core/WorkbenchStrings.h"
+#include "workbench/ui/TableDates.h"
 #include "workbench/ui/TableNumbers.h"
 #include "workbench/ui/TableViewScreen.h"
-#include "workbench/core/WorkbenchStrings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

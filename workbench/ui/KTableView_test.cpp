@@ -1,7 +1,7 @@
 // The table view over a real shell model, offscreen: layout, edits, commands, paste, undo and export.
 
-#include "workbench/ui/test/TableViewTest.h"
 #include "workbench/core/WorkbenchStrings.h"
+#include "workbench/ui/test/TableViewTest.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // The tip-of-the-day dialog under the offscreen platform, on tips files in the test's folder.
 #include "workbench/ui/KTipDlg.h"
 
+#include "platform/registry/Profile.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OffscreenQt.h"
-#include "platform/registry/Profile.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The shared Qt prompts registered through the binding with the data manager it loaded: the data
 // manager's server dialog is then a Qt dialog. Nothing here links the data manager.
-#include "workbench/core/NvDataManagerModule.h"
-#include "workbench/core/NvSourceLists.h"
+#include "libs/qtprompts/QtPromptProvider.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OffscreenQt.h"
-#include "libs/qtprompts/QtPromptProvider.h"
+#include "workbench/core/NvDataManagerModule.h"
+#include "workbench/core/NvSourceLists.h"
 
 #include <QApplication>
 #include <QInputDialog>

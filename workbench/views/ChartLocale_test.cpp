@@ -1,6 +1,6 @@
 // The chart's point labels in the user's language: run under de_DE.UTF-8.
-#include "workbench/views/KChartView.h"
 #include "tests/support/OffscreenQt.h"
+#include "workbench/views/KChartView.h"
 #include "workbench/views/test/ViewsTestModel.h"
 
 #include <QCategoryAxis>

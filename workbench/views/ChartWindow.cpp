@@ -1,7 +1,7 @@
 #include "workbench/views/ChartWindow.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/KHistoryTable.h"
+#include "engine/util/EngineValues.h"
 
 #include <cmath>
 

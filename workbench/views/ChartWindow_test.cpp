@@ -1,8 +1,8 @@
 #include "workbench/views/ChartWindow.h"
 
-#include "engine/util/EngineValues.h"
 #include "engine/KChannel.h"
 #include "engine/KHistoryTable.h"
+#include "engine/util/EngineValues.h"
 
 #include <gtest/gtest.h>
 

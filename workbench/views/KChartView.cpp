@@ -1,14 +1,14 @@
 #include "workbench/views/KChartView.h"
 
-#include "viewlibs/chartlib/kit/ChartPicture.h"
-#include "workbench/views/ChartWindow.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
 #include "engine/KEngineState.h"
 #include "engine/KStatModel.h"
-#include "platform/oledate/OleDate.h"
 #include "libs/kshell/VQtSaveDialog.h"
+#include "platform/oledate/OleDate.h"
+#include "viewlibs/chartlib/kit/ChartPicture.h"
 #include "workbench/core/WorkbenchStrings.h"
+#include "workbench/views/ChartWindow.h"
 
 #include <QAction>
 #include <QChartView>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "viewlibs/chartlib/CChartView.h"
 #include "engine/KHistoryTable.h"
+#include "viewlibs/chartlib/CChartView.h"
 
 #include <QLocale>
 

@@ -4,10 +4,10 @@
 #include "engine/KEngineCore.h"
 #include "engine/KEngineState.h"
 #include "engine/html/KStringCGI.h"
-#include "libs/kutil/KUtil.h"
-#include "workbench/views/PageForm.h"
 #include "engine/html/PageText.h"
 #include "libs/kshell/VQtSaveDialog.h"
+#include "libs/kutil/KUtil.h"
+#include "workbench/views/PageForm.h"
 
 #include <QApplication>
 #include <QDir>

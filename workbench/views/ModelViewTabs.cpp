@@ -1,13 +1,13 @@
 #include "workbench/views/ModelViewTabs.h"
 
-#include "workbench/views/KChartView.h"
-#include "workbench/views/KDescriptView.h"
-#include "workbench/shell/KDocument.h"
 #include "engine/KEngineCore.h"
 #include "engine/KEngineState.h"
 #include "engine/KStatModel.h"
-#include "workbench/ui/documents/ModelTabViews.h"
 #include "libs/kshell/VDocument.h"
+#include "workbench/shell/KDocument.h"
+#include "workbench/ui/documents/ModelTabViews.h"
+#include "workbench/views/KChartView.h"
+#include "workbench/views/KDescriptView.h"
 
 #include <QAction>
 #include <QTabWidget>

@@ -1,11 +1,11 @@
 // The chart and description views in the model frame of the workbench's documents, offscreen.
 #include "workbench/views/ModelViewTabs.h"
+#include "engine/html/PageText.h"
+#include "tests/support/OffscreenQt.h"
+#include "workbench/ui/documents/KModelFrame.h"
 #include "workbench/ui/documents/test/DocumentsTestShell.h"
 #include "workbench/views/KChartView.h"
 #include "workbench/views/KDescriptView.h"
-#include "workbench/ui/documents/KModelFrame.h"
-#include "tests/support/OffscreenQt.h"
-#include "engine/html/PageText.h"
 #include "workbench/views/test/ViewsTestModel.h"
 
 #include <QApplication>

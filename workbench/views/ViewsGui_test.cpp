@@ -1,11 +1,11 @@
 // The chart and description tabs under the offscreen platform, on the shipped page templates and a
 // calculated model. Leaves screenshots in the build's test artifacts.
+#include "engine/html/PageText.h"
+#include "tests/support/OffscreenQt.h"
 #include "viewlibs/chartlib/core/BmpFile.h"
 #include "viewlibs/chartlib/kit/ChartPicture.h"
 #include "workbench/views/KChartView.h"
 #include "workbench/views/KDescriptView.h"
-#include "tests/support/OffscreenQt.h"
-#include "engine/html/PageText.h"
 #include "workbench/views/test/ViewsTestModel.h"
 
 #include <QAction>

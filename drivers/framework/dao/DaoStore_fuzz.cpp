@@ -2,11 +2,11 @@
 // them: a damaged or foreign file must give failure results, never a crash, and a refused file
 // must stay byte for byte. The first input byte chooses the bytes: odd takes the input as the
 // whole file, even patches a valid store file (series, comments, data) past its header.
+#include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTableDef.h"
-#include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
 
 #include <unistd.h>
 

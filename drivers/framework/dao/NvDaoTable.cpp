@@ -1,10 +1,10 @@
 #include "drivers/framework/dao/NvDaoTable.h"
 
+#include "drivers/framework/dao/DaoText.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTableDef.h"
-#include "drivers/framework/dao/DaoText.h"
 
 NvDaoTable::NvDaoTable(dao::Database* db) : db_(db) {}
 

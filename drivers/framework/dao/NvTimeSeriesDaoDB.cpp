@@ -1,12 +1,12 @@
 #include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
 
+#include "drivers/framework/dao/DaoText.h"
+#include "drivers/framework/util/FileUtil.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoNames.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTableDef.h"
-#include "drivers/framework/dao/DaoText.h"
-#include "drivers/framework/util/FileUtil.h"
 
 namespace {
 

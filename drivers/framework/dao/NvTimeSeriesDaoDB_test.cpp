@@ -3,10 +3,10 @@
 // the store refuses.
 #include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
 
+#include "drivers/framework/core/NvNameQueue.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTableDef.h"
-#include "drivers/framework/core/NvNameQueue.h"
 #include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>

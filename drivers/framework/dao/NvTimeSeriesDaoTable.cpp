@@ -1,12 +1,12 @@
 #include "drivers/framework/dao/NvTimeSeriesDaoTable.h"
 
+#include "drivers/framework/core/NvNameQueue.h"
+#include "drivers/framework/util/DriverLog.h"
+#include "drivers/framework/util/StringUtil.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTableDef.h"
-#include "drivers/framework/util/DriverLog.h"
-#include "drivers/framework/core/NvNameQueue.h"
-#include "drivers/framework/util/StringUtil.h"
 
 #include <charconv>
 #include <cmath>

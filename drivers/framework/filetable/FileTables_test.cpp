@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "drivers/framework/filetable/NvTableMerge.h"
-#include "drivers/metastock/NvTrackedMemTable.h"
 #include "drivers/framework/filetable/NvVSeriesTable.h"
+#include "drivers/metastock/NvTrackedMemTable.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "drivers/framework/odbc/NvTimeSeriesComments.h"
 
-#include "platform/odbc/OdbcCatalog.h"
 #include "drivers/framework/util/StringUtil.h"
+#include "platform/odbc/OdbcCatalog.h"
 
 #include <cstring>
 #include <map>

@@ -1,12 +1,12 @@
 #include "drivers/framework/odbc/NvTimeSeriesRowSetBase.h"
 
 #include "common/Crc32.h"
-#include "drivers/framework/odbc/NvBulkRecordset.h"
-#include "drivers/framework/core/NvDateRange.h"
 #include "common/NvUtil.h"
+#include "drivers/framework/core/NvDateRange.h"
+#include "drivers/framework/odbc/NvBulkRecordset.h"
+#include "drivers/framework/util/StringUtil.h"
 #include "platform/odbc/OdbcCatalog.h"
 #include "platform/odbc/OdbcTimestamp.h"
-#include "drivers/framework/util/StringUtil.h"
 
 #include <strings.h>
 

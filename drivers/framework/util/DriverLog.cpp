@@ -1,8 +1,8 @@
 #include "drivers/framework/util/DriverLog.h"
 
-#include "drivers/framework/util/FileUtil.h"
 #include "common/ModulePath.h"
 #include "common/ProgramPath.h"
+#include "drivers/framework/util/FileUtil.h"
 #include "drivers/framework/util/StringUtil.h"
 
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "drivers/framework/util/DriverLog.h"
 
-#include "drivers/framework/util/FileUtil.h"
 #include "common/ModulePath.h"
+#include "drivers/framework/util/FileUtil.h"
 
 #include "tests/support/NvTestSupport.h"
 

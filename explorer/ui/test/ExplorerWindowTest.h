@@ -8,12 +8,11 @@
 #include "tests/support/OffscreenQt.h"
 
 class ExplorerWindowTest : public nvtest::OffscreenTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        nvtest::OffscreenTest::SetUpTestSuite();
-        nvtest::KeepTestDriversLoaded();
-    }
+ protected:
+  static void SetUpTestSuite() {
+    nvtest::OffscreenTest::SetUpTestSuite();
+    nvtest::KeepTestDriversLoaded();
+  }
 
-    nvtest::TestRegistry registry_;
+  nvtest::TestRegistry registry_;
 };

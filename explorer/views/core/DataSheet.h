@@ -14,82 +14,82 @@
 // A table that is not selected, not open or without records gives the empty sheet: one row, one
 // column, an empty cell and no protection.
 class DataSheet {
-public:
-    explicit DataSheet(SheetPrompts& prompts) : prompts_(prompts) {}
+ public:
+  explicit DataSheet(SheetPrompts& prompts) : prompts_(prompts) {}
 
-    // Shows table; refills only when it is another table or when force.
-    void Refresh(const ViewTable& table, bool force);
-    // Reads the shown table again.
-    void Fill();
+  // Shows table; refills only when it is another table or when force.
+  void Refresh(const ViewTable& table, bool force);
+  // Reads the shown table again.
+  void Fill();
 
-    const ViewTable& Shown() const { return shown_; }
-    const std::string& Caption() const { return shown_.table; }
-    bool IsEmpty() const { return data_.NumRows() == 0; }
-    int RowCount() const { return IsEmpty() ? 1 : data_.NumRows(); }
-    int ColumnCount() const { return IsEmpty() ? 1 : data_.NumColumns() + 1; }
-    // Cells are locked when the table does not accept records; the empty sheet is not protected.
-    bool Locked() const { return !IsEmpty() && !writable_; }
-    bool Intraday() const { return intraday_; }
-    // Column headings: "Date", then the value columns' names ("" when it could not be read).
-    std::string Heading(int column) const;
-    // The record's date and value (+infinity outside the sheet or when missing).
-    double Date(int row) const { return data_.DateAt(row); }
-    double Value(int row, int column) const { return data_.ValueAt(row, column - 1); }
-    // Dates as "d mmm yyyy" (with the time for intraday tables), values with four decimals,
-    // missing ones empty.
-    std::string CellText(int row, int column) const;
-    // The same into out, which holds kCellTextSize characters (not terminated); returns the length.
-    static constexpr int kCellTextSize = 400;  // the widest double in fixed notation (kSheetValueSize)
-    int CellText(int row, int column, char* out) const;
-    // The cell's text for an editor, in full precision (the date in ISO form, the value's shortest
-    // exact text); empty for a missing value.
-    std::string EditText(int row, int column) const;
-    // The cell made active by the last fill or command: the last record after a fill.
-    int ActiveRow() const { return activeRow_; }
+  const ViewTable& Shown() const { return shown_; }
+  const std::string& Caption() const { return shown_.table; }
+  bool IsEmpty() const { return data_.NumRows() == 0; }
+  int RowCount() const { return IsEmpty() ? 1 : data_.NumRows(); }
+  int ColumnCount() const { return IsEmpty() ? 1 : data_.NumColumns() + 1; }
+  // Cells are locked when the table does not accept records; the empty sheet is not protected.
+  bool Locked() const { return !IsEmpty() && !writable_; }
+  bool Intraday() const { return intraday_; }
+  // Column headings: "Date", then the value columns' names ("" when it could not be read).
+  std::string Heading(int column) const;
+  // The record's date and value (+infinity outside the sheet or when missing).
+  double Date(int row) const { return data_.DateAt(row); }
+  double Value(int row, int column) const { return data_.ValueAt(row, column - 1); }
+  // Dates as "d mmm yyyy" (with the time for intraday tables), values with four decimals,
+  // missing ones empty.
+  std::string CellText(int row, int column) const;
+  // The same into out, which holds kCellTextSize characters (not terminated); returns the length.
+  static constexpr int kCellTextSize = 400;  // the widest double in fixed notation (kSheetValueSize)
+  int CellText(int row, int column, char* out) const;
+  // The cell's text for an editor, in full precision (the date in ISO form, the value's shortest
+  // exact text); empty for a missing value.
+  std::string EditText(int row, int column) const;
+  // The cell made active by the last fill or command: the last record after a fill.
+  int ActiveRow() const { return activeRow_; }
 
-    // Stores a typed cell; false when the edit is cancelled (the sheet keeps the stored state). Text
-    // equal to EditText stores nothing.
-    bool EndEdit(int row, int column, const std::string& text);
+  // Stores a typed cell; false when the edit is cancelled (the sheet keeps the stored state). Text
+  // equal to EditText stores nothing.
+  bool EndEdit(int row, int column, const std::string& text);
 
-    // Commands and their enabled states.
-    bool CanCreateColumns() const;
-    bool CanCreateRecords() const;
-    void InsertColumn();
-    void DeleteColumn(int column);
-    void InsertRecord();
-    void DeleteRecord(int row);
-    // Tab-separated text of the cells top..bottom x left..right, one line per row.
-    std::string CopyText(int top, int left, int bottom, int right) const;
-    // Empties the value cells of the range in the sheet only; the stored table keeps them.
-    void Cut(int top, int left, int bottom, int right);
-    // Writes tab-separated lines over the sheet from (row, column), growing it downwards, and stores
-    // the result: every sheet row becomes a record, a row whose date repeats a pasted date is
-    // dropped, and stored records without a row are deleted. False (with a message, nothing
-    // stored) for a locked sheet, text wider than the sheet or a row without a valid date.
-    bool Paste(int row, int column, const std::string& text);
+  // Commands and their enabled states.
+  bool CanCreateColumns() const;
+  bool CanCreateRecords() const;
+  void InsertColumn();
+  void DeleteColumn(int column);
+  void InsertRecord();
+  void DeleteRecord(int row);
+  // Tab-separated text of the cells top..bottom x left..right, one line per row.
+  std::string CopyText(int top, int left, int bottom, int right) const;
+  // Empties the value cells of the range in the sheet only; the stored table keeps them.
+  void Cut(int top, int left, int bottom, int right);
+  // Writes tab-separated lines over the sheet from (row, column), growing it downwards, and stores
+  // the result: every sheet row becomes a record, a row whose date repeats a pasted date is
+  // dropped, and stored records without a row are deleted. False (with a message, nothing
+  // stored) for a locked sheet, text wider than the sheet or a row without a valid date.
+  bool Paste(int row, int column, const std::string& text);
 
-private:
-    void ShowEmpty();
-    bool Move(double from, double to, std::vector<double>& values);
-    bool StoreSheet(const std::vector<double>& dates, const std::vector<std::vector<double>>& rows);
-    int NumColumnsStored() const;
+ private:
+  void ShowEmpty();
+  bool Move(double from, double to, std::vector<double>& values);
+  bool StoreSheet(const std::vector<double>& dates, const std::vector<std::vector<double>>& rows);
+  int NumColumnsStored() const;
 
-    SheetPrompts& prompts_;
-    ViewTable shown_;
-    SheetRecords data_;
-    std::vector<std::string> headings_;
-    bool writable_ = false;
-    bool intraday_ = false;
-    int activeRow_ = 0;
-    bool inEdit_ = false;
+  SheetPrompts& prompts_;
+  ViewTable shown_;
+  SheetRecords data_;
+  std::vector<std::string> headings_;
+  bool writable_ = false;
+  bool intraday_ = false;
+  int activeRow_ = 0;
+  bool inEdit_ = false;
 };
 
 // The step of one new record after the last one: (unit, count) in the units of NextDate, from the
 // table's "Frame" comment when it names one, else from the mean spacing of r records between first
 // and last.
 struct RecordStep {
-    int unit;
-    int count;
-    friend bool operator==(const RecordStep&, const RecordStep&) = default;
+  int unit;
+  int count;
+  friend bool operator==(const RecordStep&, const RecordStep&) = default;
 };
 RecordStep StepForFrame(const std::string* frame, double first, double last, int records);

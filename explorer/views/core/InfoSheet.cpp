@@ -7,8 +7,8 @@
 namespace {
 
 struct Entry {
-    const char* label;
-    const char* comment;
+  const char* label;
+  const char* comment;
 };
 
 constexpr Entry kGeneral[] = {{"Symbol", "Symbol"}, {"Country", "Country"},       {"Exchange", "Exchange"},
@@ -19,27 +19,22 @@ constexpr Entry kOrigin[] = {
 
 }  // namespace
 
-std::vector<InfoLine> ReadInfoLines(const ViewTable& table)
-{
-    std::vector<InfoLine> lines;
-    if (!table.Selected())
-        return lines;
-    const int size = std::max(MaxCommentText(table.server.c_str(), table.database.c_str(), table.table.c_str()), 0) + 1;
-    auto section = [&](const char* title, const auto& entries) {
-        if (!lines.empty())
-            lines.push_back({});
-        lines.push_back({title, "", true});
-        for (const Entry& e : entries) {
-            std::string text;
-            if (ReadComment(table, e.comment, size, text))
-                lines.push_back({std::string(e.label) + ":", text, false});
-        }
-    };
-    section("General Info", kGeneral);
-    section("Data Ranges", kRanges);
-    std::string link;
-    // A link removed by a store that keeps its fields reads as empty: no link either.
-    if (ReadComment(table, "LinkServer", size, link) && !link.empty())
-        section("Data Origin", kOrigin);
-    return lines;
+std::vector<InfoLine> ReadInfoLines(const ViewTable& table) {
+  std::vector<InfoLine> lines;
+  if (!table.Selected()) return lines;
+  const int size = std::max(MaxCommentText(table.server.c_str(), table.database.c_str(), table.table.c_str()), 0) + 1;
+  auto section = [&](const char* title, const auto& entries) {
+    if (!lines.empty()) lines.push_back({});
+    lines.push_back({title, "", true});
+    for (const Entry& e : entries) {
+      std::string text;
+      if (ReadComment(table, e.comment, size, text)) lines.push_back({std::string(e.label) + ":", text, false});
+    }
+  };
+  section("General Info", kGeneral);
+  section("Data Ranges", kRanges);
+  std::string link;
+  // A link removed by a store that keeps its fields reads as empty: no link either.
+  if (ReadComment(table, "LinkServer", size, link) && !link.empty()) section("Data Origin", kOrigin);
+  return lines;
 }

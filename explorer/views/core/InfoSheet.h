@@ -8,9 +8,9 @@
 // The "Info" page's content: the table's known comments in titled sections, one line per comment
 // that exists ("General Info", "Data Ranges", and "Data Origin" for a linked table).
 struct InfoLine {
-    std::string label;  // a section title, or a display name with a colon; empty for a spacer row
-    std::string text;   // the comment's text
-    bool title = false;
+  std::string label;  // a section title, or a display name with a colon; empty for a spacer row
+  std::string text;   // the comment's text
+  bool title = false;
 };
 
 // The lines from row 1 down (row 0 stays empty); none when no table is selected.

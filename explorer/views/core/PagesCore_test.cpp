@@ -1,7 +1,7 @@
+#include "common/NvUtil.h"
 #include "explorer/views/core/GraphData.h"
 #include "explorer/views/core/InfoSheet.h"
 #include "explorer/views/core/NoteEditor.h"
-#include "common/NvUtil.h"
 #include "explorer/views/core/test/ViewsTestFixture.h"
 
 #include <gmock/gmock.h>
@@ -14,152 +14,143 @@ namespace {
 constexpr double kJan1 = 36526;
 const double kInf = NoDate();
 
-std::vector<std::string> Labels(const std::vector<InfoLine>& lines)
-{
-    std::vector<std::string> labels;
-    for (const InfoLine& l : lines)
-        labels.push_back((l.title ? "#" : "") + l.label + (l.text.empty() ? "" : " " + l.text));
-    return labels;
+std::vector<std::string> Labels(const std::vector<InfoLine>& lines) {
+  std::vector<std::string> labels;
+  for (const InfoLine& l : lines)
+    labels.push_back((l.title ? "#" : "") + l.label + (l.text.empty() ? "" : " " + l.text));
+  return labels;
 }
 
-std::vector<double> Range(int count)
-{
-    std::vector<double> dates;
-    for (int i = 0; i < count; ++i)
-        dates.push_back(kJan1 + i);
-    return dates;
+std::vector<double> Range(int count) {
+  std::vector<double> dates;
+  for (int i = 0; i < count; ++i) dates.push_back(kJan1 + i);
+  return dates;
 }
 
 using InfoTest = ViewsTest;
 
-TEST_F(InfoTest, SectionsListTheCommentsThatExist)
-{
-    EXPECT_TRUE(ReadInfoLines({}).empty());
-    const ViewTable t = Table("T");
-    MakeTable(t, {"Close"}, {kJan1});
-    EXPECT_THAT(Labels(ReadInfoLines(t)), ElementsAre("#General Info", "", "#Data Ranges"));
+TEST_F(InfoTest, SectionsListTheCommentsThatExist) {
+  EXPECT_TRUE(ReadInfoLines({}).empty());
+  const ViewTable t = Table("T");
+  MakeTable(t, {"Close"}, {kJan1});
+  EXPECT_THAT(Labels(ReadInfoLines(t)), ElementsAre("#General Info", "", "#Data Ranges"));
 
-    SetComment(t, "Frame", "Day");
-    SetComment(t, "Symbol", "ABC");
-    SetComment(t, "LastDateTime", "2000-01-01");
-    SetComment(t, "LinkServer", "Remote");
-    SetComment(t, "LinkTable", "XYZ");
-    EXPECT_THAT(Labels(ReadInfoLines(t)),
-                ElementsAre("#General Info", "Symbol: ABC", "Frame: Day", "", "#Data Ranges", "End: 2000-01-01", "",
-                            "#Data Origin", "Link Server: Remote", "Link Table: XYZ"));
+  SetComment(t, "Frame", "Day");
+  SetComment(t, "Symbol", "ABC");
+  SetComment(t, "LastDateTime", "2000-01-01");
+  SetComment(t, "LinkServer", "Remote");
+  SetComment(t, "LinkTable", "XYZ");
+  EXPECT_THAT(Labels(ReadInfoLines(t)),
+              ElementsAre("#General Info", "Symbol: ABC", "Frame: Day", "", "#Data Ranges", "End: 2000-01-01", "",
+                          "#Data Origin", "Link Server: Remote", "Link Table: XYZ"));
 
-    // A store that keeps its comment fields reads a removed link as empty: no link either.
-    SetComment(t, "LinkServer", "");
-    EXPECT_EQ(Labels(ReadInfoLines(t)).back(), "End: 2000-01-01");
+  // A store that keeps its comment fields reads a removed link as empty: no link either.
+  SetComment(t, "LinkServer", "");
+  EXPECT_EQ(Labels(ReadInfoLines(t)).back(), "End: 2000-01-01");
 }
 
 class NotesTest : public ViewsTest {
-protected:
-    NoteEditor notes_{prompts_};
+ protected:
+  NoteEditor notes_{prompts_};
 };
 
-TEST_F(NotesTest, SaveWritesOnlyChangesAndClearEmptiesTheNote)
-{
-    const ViewTable t = Table("T");
-    MakeTable(t, {"Close"}, {kJan1});
-    notes_.Refresh({});
-    EXPECT_FALSE(notes_.Enabled());
-    notes_.Refresh(t);
-    EXPECT_TRUE(notes_.Enabled());
-    EXPECT_EQ(notes_.Text(), "");
-    EXPECT_EQ(notes_.MaxLength(), 259) << "limited before the first note too";
+TEST_F(NotesTest, SaveWritesOnlyChangesAndClearEmptiesTheNote) {
+  const ViewTable t = Table("T");
+  MakeTable(t, {"Close"}, {kJan1});
+  notes_.Refresh({});
+  EXPECT_FALSE(notes_.Enabled());
+  notes_.Refresh(t);
+  EXPECT_TRUE(notes_.Enabled());
+  EXPECT_EQ(notes_.Text(), "");
+  EXPECT_EQ(notes_.MaxLength(), 259) << "limited before the first note too";
 
-    ASSERT_TRUE(notes_.Save("Split 2:1 in March"));
-    notes_.Refresh(t);
-    EXPECT_EQ(notes_.Text(), "Split 2:1 in March");
-    EXPECT_EQ(notes_.MaxLength(), 259);
+  ASSERT_TRUE(notes_.Save("Split 2:1 in March"));
+  notes_.Refresh(t);
+  EXPECT_EQ(notes_.Text(), "Split 2:1 in March");
+  EXPECT_EQ(notes_.MaxLength(), 259);
 
-    // Unchanged text is not written: a table that refuses the write reports nothing.
-    SetComment(t, "TestRefuse", "SetCommentText");
-    EXPECT_TRUE(notes_.Save("Split 2:1 in March"));
-    EXPECT_TRUE(prompts_.notices.empty());
-    EXPECT_FALSE(notes_.Save("changed"));
-    EXPECT_FALSE(notes_.Save(std::string(300, 'x')));
-    ASSERT_EQ(prompts_.notices.size(), 2u);
-    EXPECT_EQ(prompts_.notices[0].first, "Cannot save the notes.");
-    EXPECT_EQ(prompts_.notices[1].first, "The notes are too long to be saved: at most 259 characters fit.");
-    SetComment(t, "TestRefuse", "");
+  // Unchanged text is not written: a table that refuses the write reports nothing.
+  SetComment(t, "TestRefuse", "SetCommentText");
+  EXPECT_TRUE(notes_.Save("Split 2:1 in March"));
+  EXPECT_TRUE(prompts_.notices.empty());
+  EXPECT_FALSE(notes_.Save("changed"));
+  EXPECT_FALSE(notes_.Save(std::string(300, 'x')));
+  ASSERT_EQ(prompts_.notices.size(), 2u);
+  EXPECT_EQ(prompts_.notices[0].first, "Cannot save the notes.");
+  EXPECT_EQ(prompts_.notices[1].first, "The notes are too long to be saved: at most 259 characters fit.");
+  SetComment(t, "TestRefuse", "");
 
-    ASSERT_TRUE(notes_.Clear());
-    notes_.Refresh(t);
-    EXPECT_EQ(notes_.Text(), "");
+  ASSERT_TRUE(notes_.Clear());
+  notes_.Refresh(t);
+  EXPECT_EQ(notes_.Text(), "");
 }
 
 using ChartTest = ViewsTest;
 
-TEST_F(ChartTest, ChartsPricesFirstAndLeavesVolumeOut)
-{
-    GraphData chart;
-    chart.Fill({kServer, "Seeded", "Quotes"});
-    EXPECT_THAT(chart.ColumnNames(), ElementsAre("Open", "High", "Low", "Close"));
-    EXPECT_TRUE(chart.StockLayout());
+TEST_F(ChartTest, ChartsPricesFirstAndLeavesVolumeOut) {
+  GraphData chart;
+  chart.Fill({kServer, "Seeded", "Quotes"});
+  EXPECT_THAT(chart.ColumnNames(), ElementsAre("Open", "High", "Low", "Close"));
+  EXPECT_TRUE(chart.StockLayout());
 
-    MakeTable(Table("T"), {"OI", "Close", "volume", "High", "Low", "Avg"}, Range(3));
-    chart.Fill(Table("T"));
-    EXPECT_THAT(chart.ColumnNames(), ElementsAre("High", "Low", "Close", "Avg"));
-    EXPECT_FALSE(chart.StockLayout());
+  MakeTable(Table("T"), {"OI", "Close", "volume", "High", "Low", "Avg"}, Range(3));
+  chart.Fill(Table("T"));
+  EXPECT_THAT(chart.ColumnNames(), ElementsAre("High", "Low", "Close", "Avg"));
+  EXPECT_FALSE(chart.StockLayout());
 
-    chart.Fill({});
-    EXPECT_EQ(chart.Total(), 0u);
-    EXPECT_TRUE(chart.ColumnNames().empty());
+  chart.Fill({});
+  EXPECT_EQ(chart.Total(), 0u);
+  EXPECT_TRUE(chart.ColumnNames().empty());
 }
 
-TEST_F(ChartTest, WindowZoomAndScroll)
-{
-    MakeTable(Table("Short"), {"Close"}, Range(30));
-    GraphData chart;
-    chart.Fill(Table("Short"));
-    EXPECT_EQ(chart.Window(), 30u);
-    EXPECT_FALSE(chart.ScrollBarShown());
-    EXPECT_FALSE(chart.CanZoomOut());
-    EXPECT_EQ(chart.Shown().labels.size(), 30u);
+TEST_F(ChartTest, WindowZoomAndScroll) {
+  MakeTable(Table("Short"), {"Close"}, Range(30));
+  GraphData chart;
+  chart.Fill(Table("Short"));
+  EXPECT_EQ(chart.Window(), 30u);
+  EXPECT_FALSE(chart.ScrollBarShown());
+  EXPECT_FALSE(chart.CanZoomOut());
+  EXPECT_EQ(chart.Shown().labels.size(), 30u);
 
-    MakeTable(Table("Long"), {"Close"}, Range(200));
-    chart.Fill(Table("Long"));  // the window stays as small as the short table made it
-    EXPECT_EQ(chart.Window(), 30u);
-    chart.ZoomOut();
-    EXPECT_EQ(chart.Window(), 60u);
-    chart.ZoomIn();
-    chart.ZoomIn();
-    chart.ZoomOut();
-    EXPECT_EQ(chart.Window(), 30u);
+  MakeTable(Table("Long"), {"Close"}, Range(200));
+  chart.Fill(Table("Long"));  // the window stays as small as the short table made it
+  EXPECT_EQ(chart.Window(), 30u);
+  chart.ZoomOut();
+  EXPECT_EQ(chart.Window(), 60u);
+  chart.ZoomIn();
+  chart.ZoomIn();
+  chart.ZoomOut();
+  EXPECT_EQ(chart.Window(), 30u);
 
-    GraphData fresh;
-    fresh.Fill(Table("Long"));
-    EXPECT_EQ(fresh.Window(), 50u);
-    EXPECT_TRUE(fresh.ScrollBarShown());
-    EXPECT_EQ(fresh.Position(), 200u);
-    EXPECT_EQ(fresh.Shown().series[0].front(), 151.0);  // values 1..200: the last 50 points
-    EXPECT_TRUE(fresh.Scroll(-50));                     // a page left
-    const ChartPoints points = fresh.Shown();
-    EXPECT_EQ(points.series[0].front(), 101.0);  // points 100..149
-    EXPECT_EQ(points.series[0].back(), 150.0);
-    EXPECT_EQ(points.labels.front(), "10 Apr");
-    EXPECT_TRUE(fresh.Scroll(-1000));
-    EXPECT_EQ(fresh.Position(), 50u);
-    EXPECT_FALSE(fresh.Scroll(-1));
+  GraphData fresh;
+  fresh.Fill(Table("Long"));
+  EXPECT_EQ(fresh.Window(), 50u);
+  EXPECT_TRUE(fresh.ScrollBarShown());
+  EXPECT_EQ(fresh.Position(), 200u);
+  EXPECT_EQ(fresh.Shown().series[0].front(), 151.0);  // values 1..200: the last 50 points
+  EXPECT_TRUE(fresh.Scroll(-50));                     // a page left
+  const ChartPoints points = fresh.Shown();
+  EXPECT_EQ(points.series[0].front(), 101.0);  // points 100..149
+  EXPECT_EQ(points.series[0].back(), 150.0);
+  EXPECT_EQ(points.labels.front(), "10 Apr");
+  EXPECT_TRUE(fresh.Scroll(-1000));
+  EXPECT_EQ(fresh.Position(), 50u);
+  EXPECT_FALSE(fresh.Scroll(-1));
 
-    for (int i = 0; i < 5; ++i)
-        fresh.ZoomIn();  // 50, 25, 12, 6, 3 -> 2
-    EXPECT_EQ(fresh.Window(), 2u);
-    EXPECT_FALSE(fresh.CanZoomIn());
+  for (int i = 0; i < 5; ++i) fresh.ZoomIn();  // 50, 25, 12, 6, 3 -> 2
+  EXPECT_EQ(fresh.Window(), 2u);
+  EXPECT_FALSE(fresh.CanZoomIn());
 }
 
-TEST_F(ChartTest, MissingValuesAreGapsAndIntradayLabelsHaveTimes)
-{
-    MakeTable(Table("T"), {"Close"}, {kJan1 + 0.5, kJan1 + 1.5, kJan1 + 2.5, kJan1 + 3.5}, {{1}, {kInf}, {3}, {4}});
-    SetComment(Table("T"), "Frame", "Intraday");
-    GraphData chart;
-    chart.Fill(Table("T"));
-    const ChartPoints points = chart.Shown();
-    EXPECT_THAT(points.labels, ElementsAre("1 Jan 12:00", "2 Jan 12:00", "3 Jan 12:00", "4 Jan 12:00"));
-    EXPECT_THAT(ContinuousRuns(points.series[0]), ElementsAre(Pair(0, 1), Pair(2, 4)));
-    EXPECT_EQ(ChartLabel(kInf, false), " ");
+TEST_F(ChartTest, MissingValuesAreGapsAndIntradayLabelsHaveTimes) {
+  MakeTable(Table("T"), {"Close"}, {kJan1 + 0.5, kJan1 + 1.5, kJan1 + 2.5, kJan1 + 3.5}, {{1}, {kInf}, {3}, {4}});
+  SetComment(Table("T"), "Frame", "Intraday");
+  GraphData chart;
+  chart.Fill(Table("T"));
+  const ChartPoints points = chart.Shown();
+  EXPECT_THAT(points.labels, ElementsAre("1 Jan 12:00", "2 Jan 12:00", "3 Jan 12:00", "4 Jan 12:00"));
+  EXPECT_THAT(ContinuousRuns(points.series[0]), ElementsAre(Pair(0, 1), Pair(2, 4)));
+  EXPECT_EQ(ChartLabel(kInf, false), " ");
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 enum class SheetIcon { Exclamation, Error };
 
 class SheetPrompts {
-public:
-    virtual ~SheetPrompts() = default;
-    virtual void Notify(const std::string& text, SheetIcon icon) = 0;
-    // OK and Cancel with the error icon; true for OK.
-    virtual bool Confirm(const std::string& text) = 0;
-    // The owner window handed to the data manager's name prompt (null when there is none).
-    virtual void* OwnerWindow() = 0;
+ public:
+  virtual ~SheetPrompts() = default;
+  virtual void Notify(const std::string& text, SheetIcon icon) = 0;
+  // OK and Cancel with the error icon; true for OK.
+  virtual bool Confirm(const std::string& text) = 0;
+  // The owner window handed to the data manager's name prompt (null when there is none).
+  virtual void* OwnerWindow() = 0;
 };

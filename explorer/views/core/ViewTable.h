@@ -5,12 +5,12 @@
 
 // The table a page shows: its server, database and table names; empty names when none is selected.
 struct ViewTable {
-    std::string server;
-    std::string database;
-    std::string table;
+  std::string server;
+  std::string database;
+  std::string table;
 
-    bool Selected() const { return !server.empty() && !database.empty() && !table.empty(); }
-    friend bool operator==(const ViewTable&, const ViewTable&) = default;
+  bool Selected() const { return !server.empty() && !database.empty() && !table.empty(); }
+  friend bool operator==(const ViewTable&, const ViewTable&) = default;
 };
 
 // Reads a comment of the table; false when it does not exist. The text is read into a buffer of
@@ -22,9 +22,9 @@ bool IsIntradayTable(const ViewTable& t);
 
 // The date range and record count of an open table.
 struct TableRange {
-    double first;
-    double last;
-    int records;
+  double first;
+  double last;
+  int records;
 };
 
 // Opens the selected table and reads its range; nothing when none is selected, it does not open

@@ -14,54 +14,54 @@ class QScrollBar;
 // title and legend toggles on the chart's context menu. The main window sends print and copy here
 // while the page is the active one.
 class CGraphView : public QWidget {
-    Q_OBJECT
-public:
-    explicit CGraphView(QWidget* parent = nullptr);
+  Q_OBJECT
+ public:
+  explicit CGraphView(QWidget* parent = nullptr);
 
-    void Refresh(const ViewTable& table);
-    const GraphData& Data() const { return data_; }
-    QChart* Chart() const { return chart_; }
-    QScrollBar* ScrollBar() const { return scroll_; }
+  void Refresh(const ViewTable& table);
+  const GraphData& Data() const { return data_; }
+  QChart* Chart() const { return chart_; }
+  QScrollBar* ScrollBar() const { return scroll_; }
 
-    void ZoomIn();
-    void ZoomOut();
-    // Moves the window by delta points.
-    void Scroll(int delta);
-    // Writes the chart as it is shown into a BMP file; false when it cannot be written.
-    bool SaveAsPicture(const QString& path);
-    // Asks for the file name, then saves.
-    void SaveAsPictureDlg();
+  void ZoomIn();
+  void ZoomOut();
+  // Moves the window by delta points.
+  void Scroll(int delta);
+  // Writes the chart as it is shown into a BMP file; false when it cannot be written.
+  bool SaveAsPicture(const QString& path);
+  // Asks for the file name, then saves.
+  void SaveAsPictureDlg();
 
-    // Prints the chart on one page; false when the printer cannot be started.
-    bool PrintChart(QPrinter& printer);
-    // Asks for a printer and prints.
-    void OnFilePrint();
-    // The chart's picture on the clipboard.
-    void OnEditCopy();
-    // Toggle the title and the legend (a fill shows the legend again).
-    void OnShowChartTitle();
-    void OnShowChartLegend();
-    bool TitleShown() const;
-    bool LegendShown() const;
+  // Prints the chart on one page; false when the printer cannot be started.
+  bool PrintChart(QPrinter& printer);
+  // Asks for a printer and prints.
+  void OnFilePrint();
+  // The chart's picture on the clipboard.
+  void OnEditCopy();
+  // Toggle the title and the legend (a fill shows the legend again).
+  void OnShowChartTitle();
+  void OnShowChartLegend();
+  bool TitleShown() const;
+  bool LegendShown() const;
 
-    // Pens and markers of the series: prices in their own colours, or the default palette.
-    void SetStockLayout();
-    void SetLineLayout();
+  // Pens and markers of the series: prices in their own colours, or the default palette.
+  void SetStockLayout();
+  void SetLineLayout();
 
-signals:
-    void TitleToggled(bool shown);
+ signals:
+  void TitleToggled(bool shown);
 
-private:
-    void Fill();
-    void ShowPoints();
-    void UpdateScrollBar();
-    void ShowTitle();
-    void AddChartCommands();
+ private:
+  void Fill();
+  void ShowPoints();
+  void UpdateScrollBar();
+  void ShowTitle();
+  void AddChartCommands();
 
-    GraphData data_;
-    ViewTable table_;
-    QChart* chart_;
-    QChartView* view_;
-    QScrollBar* scroll_;
-    bool titleShown_ = true;
+  GraphData data_;
+  ViewTable table_;
+  QChart* chart_;
+  QChartView* view_;
+  QScrollBar* scroll_;
+  bool titleShown_ = true;
 };

@@ -2,10 +2,10 @@
 // manager and drivers), with its questions answered from scripts.
 #pragma once
 
-#include "workbench/app/KestrixApp.h"
+#include "libs/kshell/test/ShellTestFakes.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OffscreenQt.h"
-#include "libs/kshell/test/ShellTestFakes.h"
+#include "workbench/app/KestrixApp.h"
 
 #include <gtest/gtest.h>
 

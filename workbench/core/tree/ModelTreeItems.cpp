@@ -3,8 +3,8 @@
 #include "engine/KBaseModel.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"
-#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
+#include "engine/shell/KShellModel.h"
 
 #include <algorithm>
 #include <cstring>

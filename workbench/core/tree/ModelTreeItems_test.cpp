@@ -4,10 +4,10 @@
 #include "engine/models/KMInputModel.h"
 #include "engine/models/KMOutputModel.h"
 #include "engine/shell/KShellModel.h"
-#include "tests/support/ModelFileTest.h"
 #include "engine/test/ModelTestLog.h"
-#include "workbench/core/tree/test/PlainTreeTestControl.h"
 #include "engine/test/ShellTestSeries.h"
+#include "tests/support/ModelFileTest.h"
+#include "workbench/core/tree/test/PlainTreeTestControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Document layouts through the model file: a table document, the tree document and frame placements
 // are written, the program restarts (a child process of this test reads the file), and every value
 // comes back; damaged layouts open promptly with every frame visible.
-#include "workbench/ui/documents/test/DocumentsTestShell.h"
+#include "engine/shell/KShellModel.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
-#include "engine/shell/KShellModel.h"
+#include "engine/test/ShellTestSeries.h"
 #include "tests/support/ModelFileTest.h"
 #include "tests/support/OffscreenQt.h"
-#include "engine/test/ShellTestSeries.h"
+#include "workbench/ui/documents/test/DocumentsTestShell.h"
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>

@@ -1,17 +1,17 @@
 // The workbench's documents and frames offscreen, on real models: model-frame tabs, the table and tree
 // layouts (also across a restart of the program), damaged layouts, and the main window's bars.
-#include "workbench/ui/documents/test/DocumentsTestShell.h"
-#include "engine/store/KFolder.h"
-#include "engine/models/KMInputModel.h"
-#include "workbench/ui/documents/KModelFrame.h"
-#include "engine/store/KRecordFormat.h"
-#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
-#include "tests/support/ModelFileTest.h"
-#include "workbench/ui/documents/ModelTabViews.h"
-#include "workbench/core/tree/ModelTreeMenus.h"
-#include "tests/support/OffscreenQt.h"
+#include "engine/models/KMInputModel.h"
+#include "engine/shell/KShellModel.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/KRecordFormat.h"
 #include "engine/test/ShellTestSeries.h"
+#include "tests/support/ModelFileTest.h"
+#include "tests/support/OffscreenQt.h"
+#include "workbench/core/tree/ModelTreeMenus.h"
+#include "workbench/ui/documents/KModelFrame.h"
+#include "workbench/ui/documents/ModelTabViews.h"
+#include "workbench/ui/documents/test/DocumentsTestShell.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>

@@ -1,10 +1,10 @@
 #include "workbench/ui/documents/KModelFrame.h"
 
-#include "workbench/shell/KDocument.h"
 #include "engine/KEngineCore.h"
-#include "engine/models/KMInputModel.h"
 #include "engine/KStatModel.h"
+#include "engine/models/KMInputModel.h"
 #include "libs/kshell/VDocument.h"
+#include "workbench/shell/KDocument.h"
 #include "workbench/ui/icons/WorkbenchIcons.h"
 
 #include <QTabBar>

@@ -1,8 +1,8 @@
 #include "workbench/ui/documents/KShellDoc.h"
 
 #include "engine/store/KFolder.h"
-#include "workbench/core/layout/ShellDocLayout.h"
 #include "libs/kshell/VDocShell.h"
+#include "workbench/core/layout/ShellDocLayout.h"
 
 #include <QTreeWidgetItem>
 

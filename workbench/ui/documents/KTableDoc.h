@@ -3,8 +3,8 @@
 // Views are reached as VSpreadView, so any grid view of the document takes them.
 #pragma once
 
-#include "workbench/shell/KDocument.h"
 #include "workbench/core/layout/TableDocLayout.h"
+#include "workbench/shell/KDocument.h"
 
 class VSpreadView;
 

@@ -1,10 +1,10 @@
 #include "workbench/ui/documents/MainFrameBars.h"
 
-#include "workbench/shell/KestrixCommands.h"
-#include "libs/qtkit/KeyLockIndicators.h"
-#include "workbench/core/tree/ModelTreeMenus.h"
 #include "libs/kshell/VDocShell.h"
 #include "libs/kshell/VQtCommands.h"
+#include "libs/qtkit/KeyLockIndicators.h"
+#include "workbench/core/tree/ModelTreeMenus.h"
+#include "workbench/shell/KestrixCommands.h"
 #include "workbench/ui/icons/WorkbenchIcons.h"
 
 #include <QAction>

@@ -1,14 +1,14 @@
 // The main window's toolbars and status bar, and a picture of the whole window with a model frame and
 // the docked model tree.
 #include "workbench/ui/documents/MainFrameBars.h"
-#include "workbench/ui/documents/test/DocumentsTestShell.h"
-#include "workbench/shell/KMainFrame.h"
 #include "engine/shell/KShellModel.h"
-#include "workbench/shell/KestrixCommands.h"
-#include "tests/support/ModelFileTest.h"
-#include "tests/support/OffscreenQt.h"
 #include "engine/test/ShellTestSeries.h"
 #include "libs/kshell/VQtCommands.h"
+#include "tests/support/ModelFileTest.h"
+#include "tests/support/OffscreenQt.h"
+#include "workbench/shell/KMainFrame.h"
+#include "workbench/shell/KestrixCommands.h"
+#include "workbench/ui/documents/test/DocumentsTestShell.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,15 +3,15 @@
 // A table view over a real shell model: the input model of the series "Prices" (five daily
 // observations from 1 January 2024, three forecasts after them) beside a second series "Volume".
 
-#include "engine/util/EngineValues.h"
-#include "workbench/ui/KHistoryView.h"
-#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
-#include "workbench/ui/KTableView.h"
+#include "engine/shell/KShellModel.h"
+#include "engine/test/ModelTestSeries.h"
+#include "engine/util/EngineValues.h"
 #include "libs/kutil/KUtil.h"
 #include "tests/support/ModelFileTest.h"
-#include "engine/test/ModelTestSeries.h"
 #include "tests/support/OffscreenQt.h"
+#include "workbench/ui/KHistoryView.h"
+#include "workbench/ui/KTableView.h"
 #include "workbench/ui/TableViewScreen.h"
 
 #include <QApplication>

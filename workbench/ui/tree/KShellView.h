@@ -4,9 +4,9 @@
 // document it handles Expand (32893) and Collapse (32894).
 #pragma once
 
+#include "libs/kshell/VDocument.h"
 #include "workbench/core/tree/ModelTreeControl.h"
 #include "workbench/core/tree/ModelTreeItems.h"
-#include "libs/kshell/VDocument.h"
 
 #include <QTreeWidget>
 

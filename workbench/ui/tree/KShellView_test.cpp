@@ -3,10 +3,10 @@
 
 #include "engine/models/KMInputModel.h"
 #include "engine/shell/KShellModel.h"
-#include "tests/support/ModelFileTest.h"
-#include "workbench/core/tree/ModelTreeMenus.h"
-#include "tests/support/OffscreenQt.h"
 #include "engine/test/ShellTestSeries.h"
+#include "tests/support/ModelFileTest.h"
+#include "tests/support/OffscreenQt.h"
+#include "workbench/core/tree/ModelTreeMenus.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -4,10 +4,10 @@
 
 #include "engine/KEngineCore.h"
 #include "engine/KEngineState.h"
-#include "engine/shell/KShellModel.h"
 #include "engine/KStatModel.h"
-#include "tests/support/NvTestSupport.h"
+#include "engine/shell/KShellModel.h"
 #include "engine/test/ShellTestSeries.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "drivers/framework/odbc/NvOdbcConnection.h"
-#include "tests/support/NvTestSupport.h"
 #include "platform/odbc/OdbcCatalog.h"
+#include "tests/support/NvTestSupport.h"
 #include "tests/support/OdbcTestBackends.h"
 
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 // documents and model views for the others.
 #pragma once
 
-#include "workbench/shell/KDocument.h"
-#include "workbench/ui/documents/KModelDoc.h"
-#include "workbench/shell/KModelView.h"
-#include "workbench/ui/documents/KShellDoc.h"
-#include "workbench/ui/documents/KTableDoc.h"
-#include "workbench/ui/documents/SpreadStandInView.h"
 #include "libs/kshell/VDocTemplate.h"
 #include "libs/kshell/VIdDocShell.h"
 #include "libs/kshell/VQtShellWindows.h"
+#include "workbench/shell/KDocument.h"
+#include "workbench/shell/KModelView.h"
+#include "workbench/ui/documents/KModelDoc.h"
+#include "workbench/ui/documents/KShellDoc.h"
+#include "workbench/ui/documents/KTableDoc.h"
+#include "workbench/ui/documents/SpreadStandInView.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
