@@ -15,6 +15,8 @@
 // A derived view adds behaviour through the eight callbacks, each called only after the grid's
 // own handling of the event succeeded. The host calls OnInitialUpdate once after creating it.
 
+#include "viewlibs/kgrid/KGridCodes.h"
+
 #include <QWidget>
 
 #include <functional>

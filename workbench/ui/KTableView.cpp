@@ -28,10 +28,9 @@ constexpr unsigned Rgb(unsigned r, unsigned g, unsigned b) { return r | g << 8 |
 constexpr unsigned kDarkRed = Rgb(128, 0, 0);
 
 // The grid's border, line and alignment codes.
-constexpr int kLeft = 7, kTop = 8, kBottom = 9, kRight = 10;
-constexpr int kContinuous = 1, kDot = -4118, kNoLine = -4142;
-constexpr int kHairline = 1, kThin = 2, kThick = 4;
-constexpr int kAlignCentre = -4108, kAlignRight = -4152;
+using kgrid::kAlignCentre, kgrid::kAlignRight, kgrid::kLineContinuous, kgrid::kLineDot, kgrid::kLineNone,
+    kgrid::kSideBottom, kgrid::kSideLeft, kgrid::kSideRight, kgrid::kSideTop, kgrid::kWeightHairline,
+    kgrid::kWeightThick, kgrid::kWeightThin;
 
 // A cell's text without the blanks around it, as QString::trimmed takes them; spare holds the
 // result when the text is not plain ASCII.
@@ -209,8 +208,8 @@ void KTableView::FormatHeader() {
 
   SetBkColor(kHeaderRow, 1, kHeaderRow, columns_, kDarkRed);
   SetFont(kHeaderRow, 1, kHeaderRow, columns_, gridFont, 10, Rgb(255, 255, 128), true, false, false, false);
-  SetBorder(kHeaderRow, 1, kHeaderRow, columns_, kTop, kContinuous, kThin, kDarkRed);
-  if (columns_ > 1) SetBorder(kHeaderRow, 1, kHeaderRow, columns_ - 1, kRight, kDot, kHairline, kDarkRed);
+  SetBorder(kHeaderRow, 1, kHeaderRow, columns_, kSideTop, kLineContinuous, kWeightThin, kDarkRed);
+  if (columns_ > 1) SetBorder(kHeaderRow, 1, kHeaderRow, columns_ - 1, kSideRight, kLineDot, kWeightHairline, kDarkRed);
   SetAlignment(kHeaderRow, 1, kHeaderRow, columns_, kAlignCentre, kAlignCentre, true, 0);
   SetProtection(kHeaderRow, 1, kHeaderRow, columns_, true);
   const int headers[] = {kStringDateHeader, kStringSeriesValue, kStringSeriesForecast, kStringVarianceHeader};
@@ -221,11 +220,11 @@ void KTableView::StyleRows(int first, int last, unsigned interior, unsigned text
   if (first > last) return;
   SetBkColor(first, 1, last, columns_, interior);
   SetFont(first, 1, last, columns_, Text(kStringGridFont), 10, textColour, true, false, false, false);
-  SetBorder(first, 1, last, columns_, kTop, kNoLine, kHairline, kDarkRed);
-  SetBorder(first, 1, last, columns_, kBottom, kNoLine, kHairline, kDarkRed);
-  SetBorder(first, kDateCol, last, kDateCol, kLeft, kContinuous, kThick, kDarkRed);
-  SetBorder(first, columns_, last, columns_, kRight, kContinuous, kThick, kDarkRed);
-  if (columns_ > 1) SetBorder(first, 1, last, columns_ - 1, kRight, kDot, kHairline, kDarkRed);
+  SetBorder(first, 1, last, columns_, kSideTop, kLineNone, kWeightHairline, kDarkRed);
+  SetBorder(first, 1, last, columns_, kSideBottom, kLineNone, kWeightHairline, kDarkRed);
+  SetBorder(first, kDateCol, last, kDateCol, kSideLeft, kLineContinuous, kWeightThick, kDarkRed);
+  SetBorder(first, columns_, last, columns_, kSideRight, kLineContinuous, kWeightThick, kDarkRed);
+  if (columns_ > 1) SetBorder(first, 1, last, columns_ - 1, kSideRight, kLineDot, kWeightHairline, kDarkRed);
   SetNumberFormat(first, kDateCol, last, kDateCol, kTableDateFormat);
   SetNumberFormat(first, kDateCol + 1, last, columns_, "0.00");
   SetAlignment(first, 1, last, columns_, kAlignCentre, kAlignRight, false, 0);
@@ -239,8 +238,8 @@ void KTableView::FormatHistoryRows(int first, int last) {
 void KTableView::FormatForecastRows(int first, int last, int flags) {
   StyleRows(first, last, Rgb(255, 255, 128), Rgb(255, 0, 0), true);
   if (first > last) return;
-  if (flags & 1) SetBorder(first, 1, first, columns_, kTop, kDot, kHairline, kDarkRed);
-  if (flags & 2) SetBorder(last, 1, last, columns_, kBottom, kContinuous, kThick, kDarkRed);
+  if (flags & 1) SetBorder(first, 1, first, columns_, kSideTop, kLineDot, kWeightHairline, kDarkRed);
+  if (flags & 2) SetBorder(last, 1, last, columns_, kSideBottom, kLineContinuous, kWeightThick, kDarkRed);
 }
 
 void KTableView::FillTable() {
@@ -528,7 +527,7 @@ int KTableView::FindForecastBlock() const {
   auto topLine = [this](int row) {
     int style, weight;
     unsigned colour;
-    return GetBorder(row, kDateCol, kTop, style, weight, colour) && style != kNoLine;
+    return GetBorder(row, kDateCol, kSideTop, style, weight, colour) && style != kLineNone;
   };
   const int start = kHeaderRow + observations_ + 1;
   for (int distance = 0;; ++distance) {

@@ -1,5 +1,7 @@
 #include "viewlibs/kgrid/core/GridCodes.h"
 
+#include "viewlibs/kgrid/KGridCodes.h"
+
 #include <array>
 
 namespace kgrid {
@@ -26,13 +28,13 @@ Colour SystemColour(int index) { return static_cast<Colour>(254 - index) << 24; 
 
 std::optional<BorderSide> BorderSideFromCode(int code) {
   switch (code) {
-    case 7:
+    case kSideLeft:
       return BorderSide::Left;
-    case 8:
+    case kSideTop:
       return BorderSide::Top;
-    case 9:
+    case kSideBottom:
       return BorderSide::Bottom;
-    case 10:
+    case kSideRight:
       return BorderSide::Right;
     default:
       return std::nullopt;
@@ -42,26 +44,26 @@ std::optional<BorderSide> BorderSideFromCode(int code) {
 std::optional<Pen> PenFromCodes(int style, int weight) {
   std::optional<Pen> pen;
   switch (style) {
-    case 1:
+    case kLineContinuous:
       pen = Pen{PenStyle::Solid, -1};
       break;  // width from the weight
-    case -4115:
+    case kLineDash:
       pen = Pen{PenStyle::Dash, 1};
       break;
-    case -4118:
+    case kLineDot:
       pen = Pen{PenStyle::Dot, 1};
       break;
-    case 4:
-    case 13:
+    case kLineDashDot:
+    case kLineSlantDashDot:
       pen = Pen{PenStyle::DashDot, 1};
       break;
-    case 5:
+    case kLineDashDotDot:
       pen = Pen{PenStyle::DashDotDot, 1};
       break;
-    case -4142:
+    case kLineNone:
       pen = Pen{PenStyle::None, 0};
       break;
-    case -4119:
+    case kLineDouble:
       pen = Pen{PenStyle::Solid, 3};
       break;  // double: drawn as a thick line
     default:
@@ -69,14 +71,14 @@ std::optional<Pen> PenFromCodes(int style, int weight) {
   }
   int width = 0;
   switch (weight) {
-    case 1:
-    case 2:
+    case kWeightHairline:
+    case kWeightThin:
       width = 1;
       break;
-    case -4138:
+    case kWeightMedium:
       width = 2;
       break;
-    case 4:
+    case kWeightThick:
       width = 3;
       break;
     default:
@@ -87,42 +89,42 @@ std::optional<Pen> PenFromCodes(int style, int weight) {
 }
 
 BorderCodes CodesFromPen(PenStyle style, int width) {
-  int styleCode = 1;
+  int styleCode = kLineContinuous;
   switch (style) {
     case PenStyle::Solid:
-      styleCode = 1;
+      styleCode = kLineContinuous;
       break;
     case PenStyle::Dash:
-      styleCode = -4115;
+      styleCode = kLineDash;
       break;
     case PenStyle::Dot:
-      styleCode = -4118;
+      styleCode = kLineDot;
       break;
     case PenStyle::DashDot:
-      styleCode = 4;
+      styleCode = kLineDashDot;
       break;
     case PenStyle::DashDotDot:
-      styleCode = 5;
+      styleCode = kLineDashDotDot;
       break;
     case PenStyle::None:
-      styleCode = -4142;
+      styleCode = kLineNone;
       break;
   }
-  const int weight = width >= 3 ? 4 : width == 2 ? -4138 : 2;
+  const int weight = width >= 3 ? kWeightThick : width == 2 ? kWeightMedium : kWeightThin;
   return {styleCode, weight};
 }
 
 std::optional<HAlign> HAlignFromCode(int code) {
   switch (code) {
-    case -4131:
+    case kAlignLeft:
       return HAlign::Left;
-    case -4152:
+    case kAlignRight:
       return HAlign::Right;
-    case -4108:
-    case -4130:
-    case 1:
-    case 5:
-    case 7:
+    case kAlignCentre:
+    case kAlignJustify:
+    case kAlignGeneral:
+    case kAlignFill:
+    case kAlignCentreAcross:
       return HAlign::Centre;
     default:
       return std::nullopt;
@@ -131,20 +133,24 @@ std::optional<HAlign> HAlignFromCode(int code) {
 
 std::optional<VAlign> VAlignFromCode(int code) {
   switch (code) {
-    case -4160:
+    case kAlignTop:
       return VAlign::Top;
-    case -4108:
+    case kAlignCentre:
       return VAlign::Centre;
-    case -4107:
+    case kAlignBottom:
       return VAlign::Bottom;
     default:
       return std::nullopt;
   }
 }
 
-int CodeFromHAlign(HAlign align) { return align == HAlign::Left ? -4131 : align == HAlign::Right ? -4152 : -4108; }
+int CodeFromHAlign(HAlign align) {
+  return align == HAlign::Left ? kAlignLeft : align == HAlign::Right ? kAlignRight : kAlignCentre;
+}
 
-int CodeFromVAlign(VAlign align) { return align == VAlign::Top ? -4160 : align == VAlign::Bottom ? -4107 : -4108; }
+int CodeFromVAlign(VAlign align) {
+  return align == VAlign::Top ? kAlignTop : align == VAlign::Bottom ? kAlignBottom : kAlignCentre;
+}
 
 int ZoomInFrom(int percent) {
   for (int step : kZoomSteps)
