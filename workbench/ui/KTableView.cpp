@@ -4,9 +4,9 @@
 #include "engine/KEngineCore.h"
 #include "engine/KEngineState.h"
 #include "engine/KStatModel.h"
-#include "engine/util/EngineValues.h"
 #include "workbench/core/SeriesExport.h"
 #include "workbench/core/TableEdits.h"
+#include "workbench/core/TableSheet.h"
 #include "workbench/core/WorkbenchStrings.h"
 #include "workbench/ui/TableDates.h"
 #include "workbench/ui/TableNumbers.h"
@@ -18,7 +18,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -32,60 +31,37 @@ using kgrid::kAlignCentre, kgrid::kAlignRight, kgrid::kLineContinuous, kgrid::kL
     kgrid::kSideBottom, kgrid::kSideLeft, kgrid::kSideRight, kgrid::kSideTop, kgrid::kWeightHairline,
     kgrid::kWeightThick, kgrid::kWeightThin;
 
-// A cell's text without the blanks around it, as QString::trimmed takes them; spare holds the
-// result when the text is not plain ASCII.
-std::string_view Trimmed(std::string_view text, std::string& spare) {
-  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    spare = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toStdString();
-    return spare;
+// The grid's cells for the sheet, read in the user's locale.
+class GridCells : public TableCells {
+ public:
+  explicit GridCells(const VSpreadView& grid) : grid_(grid) {}
+  std::string Text(int row, int col) const override { return grid_.GetText(row, col).toStdString(); }
+  void VisitTexts(int col, int first, int last,
+                  const std::function<bool(int row, std::string_view text)>& visit) const override {
+    grid_.VisitTexts(col, first, last, visit);
   }
-  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
+  std::string TrimUnicode(std::string_view text) const override { return FromUtf8(text).trimmed().toStdString(); }
+  std::optional<double> ReadTypedDate(std::string_view text) const override {
+    return ReadTableDate(FromUtf8(text), locale_);
+  }
+  std::optional<double> ReadTypedNumber(std::string_view text) const override {
+    return ReadTableNumber(FromUtf8(text), locale_);
+  }
+  std::optional<double> ReadLocaleNumber(std::string_view text) const override {
+    bool isNumber = false;
+    const double number = locale_.toDouble(FromUtf8(text), &isNumber);
+    return isNumber ? std::optional<double>(number) : std::nullopt;
+  }
+  bool PointIsDecimal() const override { return locale_.decimalPoint() == "."; }
 
-// A date cell written by SetNumber holds the OLE date as C-locale text.
-bool ReadStoredNumber(std::string_view text, double& value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end && !text.empty();
-}
+ private:
+  static QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  }
 
-// A value cell's number without the grid's per-cell locale lookup, where the text reads the same
-// in the "C" locale and in the user's: plain digits with a sign, or a decimal point where the user's
-// decimal point is one. Other texts go through GetNumber.
-bool ReadPlainNumber(std::string_view text, bool pointIsDecimal, double& value) {
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || (c == '.' && pointIsDecimal))) return false;
-  return ReadStoredNumber(text, value);
-}
-
-// The date of a date cell's editor. The editor opens on the cell's date number (in the user's
-// locale); left as it opened, it keeps the point's date. Other texts are read as typed dates.
-std::optional<double> ReadEditedDate(const QString& text, double pointDate) {
-  const QLocale locale;
-  bool isNumber = false;
-  const double number = locale.toDouble(text.trimmed(), &isNumber);
-  if (isNumber && std::fabs(number - pointDate) < 1e-6) return pointDate;
-  return ReadTableDate(text, locale);
-}
-
-// The point whose date the grid wrote as text (read: the text's number): hint first, as rows mostly
-// keep their points' order, else the neighbours of read in date order; -1 when none.
-int FindWrittenDate(std::string_view text, double read, int hint, const double* dates, int count) {
-  // Formatting is dear: only a date within the text's rounding (13 digits) is compared as text.
-  const double tolerance = std::fabs(read) * 1e-12;
-  auto written = [&](int i) {
-    return i >= 0 && i < count && std::fabs(dates[i] - read) <= tolerance && VSpreadView::IsNumberText(text, dates[i]);
-  };
-  if (written(hint)) return hint;
-  if (count == 0 || read - dates[count - 1] > tolerance || dates[0] - read > tolerance) return -1;
-  const int at = static_cast<int>(std::lower_bound(dates, dates + count, read) - dates);
-  for (int i : {at - 1, at})
-    if (written(i)) return i;
-  return -1;
-}
+  const VSpreadView& grid_;
+  const QLocale locale_;
+};
 
 QString Text(int id) { return QString::fromUtf8(WorkbenchString(id)); }
 
@@ -274,23 +250,8 @@ void KTableView::WriteObservationCells(int first, int last, bool keepTypedValues
   }
   // A value keeps the text the user typed while that reads as exactly the point's value: the
   // refresh after an edit would show "12.5" again as "12.50".
-  const QLocale locale;
-  const bool pointIsDecimal = locale.decimalPoint() == ".";
-  std::vector<bool> typed(static_cast<std::size_t>(count));
-  std::string spare;
-  VisitTexts(kValueCol, first, last, [&](int row, std::string_view stored) {
-    const std::size_t k = static_cast<std::size_t>(row - first);
-    const std::string_view text = Trimmed(stored, spare);
-    double read;
-    if (text.empty()) return true;
-    if (ReadPlainNumber(text, pointIsDecimal, read)) {
-      typed[k] = read == values[k];
-    } else {
-      const auto number = ReadTableNumber(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), locale);
-      typed[k] = number == values[k];
-    }
-    return true;
-  });
+  const GridCells cells(*this);
+  const std::vector<bool> typed = TableSheet(cells).TypedValues(first, last, values);
   for (int start = 0, k = 0; k <= count; ++k)
     if (k == count || typed[static_cast<std::size_t>(k)]) {
       if (k > start) SetNumbers(kValueCol, first + start, values + start, k - start);
@@ -375,15 +336,9 @@ bool KTableView::OnStartEditCell(int row, int col) {
 }
 
 int KTableView::ShownPoint(int row) const {
-  if (!input_ || row <= kHeaderRow || row > kHeaderRow + observations_) return -1;
-  const std::string stored = GetText(row, kDateCol).toStdString();
-  std::string spare;
-  const std::string_view text = Trimmed(stored, spare);
-  double date;
-  if (ReadStoredNumber(text, date))
-    return FindWrittenDate(text, date, row - kHeaderRow - 1, input_->GetDates(), input_->NumObservations());
-  const auto typed = ReadTableDate(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QLocale());
-  return typed ? input_->FindDate(*typed) : -1;
+  if (!input_) return -1;
+  const GridCells cells(*this);
+  return TableSheet(cells).ShownPoint(*input_, row, observations_);
 }
 
 bool KTableView::OnSelectionChange() {
@@ -418,107 +373,33 @@ bool KTableView::OnEndEditCell(int row, int col) {
   auto scope = EnterEngine();
   if (!Lookup()) return true;
   const QString text = GetText(row, col);
-  const bool inBlock = row > kHeaderRow && row <= kHeaderRow + observations_;
-  // The point is the one whose date the row shows: until the next refresh rows may stand in an
-  // order the series no longer has.
-  const int i = !inBlock ? -1 : col != kDateCol ? ShownPoint(row) : editedDate_ ? input_->FindDate(*editedDate_) : -1;
-  if (inBlock && (col == kValueCol || col == kDateCol) && i < 0) {
-    RefreshLater();  // the row names no point any more: show the series again
-    return true;
+  const GridCells cells(*this);
+  const CellEdit edit =
+      TableSheet(cells).EndEdit(*model_, *input_, *output_, row, col, text.toStdString(), editedDate_, observations_);
+  switch (edit.status) {
+    case CellEdit::Stale:
+      RefreshLater();  // the row names no point any more: show the series again
+      return true;
+    case CellEdit::Refused:
+      if (edit.warning >= 0) Warn(Text(edit.warning));
+      return false;
+    case CellEdit::Unchanged:
+    case CellEdit::Stored:
+      break;
   }
-  if (row == kTitleRow && col == 1) {
-    KBaseModel* top = TopModel(model_);
-    if (!top) return false;
-    const RenameOutcome outcome = RenameSeries(*input_, *top, text.toStdString());
-    if (outcome == RenameOutcome::Taken) {
-      Warn(Text(kStringSeriesNameTaken));
-      return false;
-    }
-    if (outcome == RenameOutcome::Renamed) seriesName_ = text;
-  } else if (inBlock && col == kValueCol) {
-    // Only numbers are stored: an emptied cell is 0, any other text must be wholly a number.
-    const std::optional<double> value = text.trimmed().isEmpty() ? 0.0 : ReadTableNumber(text, QLocale());
-    if (!value) {
-      Warn(Text(kStringWrongNumber));
-      return false;
-    }
-    input_->SetPoint(i, *value, 0, 0);
-    NormalizeValueCell(row, col);
-  } else if (inBlock && col == kDateCol) {
-    const auto date = ReadEditedDate(text, input_->GetDate(i));
-    if (!date) {
-      Warn(Text(kStringWrongDate));
-      return false;
-    }
-    const DateMove move = MoveObservation(*input_, i, *date);
-    if (move.status == DateMove::Taken) {
-      Warn(Text(kStringDateTaken));
-      return false;
-    }
-    SetNumberAfterEdit(row, col, *date);
-    if (move.status == DateMove::Unchanged) return true;
-    const int newRow = kHeaderRow + 1 + move.newIndex;
-    if (newRow != row) {
-      pendingShift_ = newRow - (row + 1);  // Enter has moved one row down
-      rowsReordered_ = true;
-    }
+  if (edit.renamed) seriesName_ = text;
+  if (edit.valueStored) NormalizeValueCell(row, col);
+  if (edit.date) SetNumberAfterEdit(row, col, *edit.date);
+  if (edit.status == CellEdit::Unchanged) return true;
+  if (edit.newRow >= 0 && edit.newRow != row) {
+    pendingShift_ = edit.newRow - (row + 1);  // Enter has moved one row down
+    rowsReordered_ = true;
   }
-  output_->ClearForecasts();
   MarkModified();
   return true;
 }
 
 // ---- reconciliation ----
-
-bool KTableView::ReadObservationRows(int last, std::vector<GridObservation>& rows, QString& problem) {
-  const QLocale locale;
-  const bool pointIsDecimal = locale.decimalPoint() == ".";
-  const int first = kHeaderRow + 1;
-  const std::size_t size = static_cast<std::size_t>(std::max(last - first + 1, 0));
-  rows.assign(size, {0, NoValue()});
-  // The grid's texts keep 13 digits: a row that still shows a point as the grid wrote it stands for
-  // that point exactly (-1: the user changed the row's date).
-  std::vector<int> shownPoint(size, -1);
-  const int count = input_->NumObservations();
-  const double* dates = input_->GetDates();
-  const double* values = input_->GetValues();
-  std::string spare;
-  bool readable = true;
-  VisitTexts(kDateCol, first, last, [&](int row, std::string_view stored) {
-    const std::size_t k = static_cast<std::size_t>(row - first);
-    const std::string_view text = Trimmed(stored, spare);
-    double& date = rows[k].date;
-    if (ReadStoredNumber(text, date)) {
-      shownPoint[k] = FindWrittenDate(text, date, static_cast<int>(k), dates, count);
-      if (shownPoint[k] >= 0) date = dates[shownPoint[k]];
-      return true;
-    }
-    const QString dateText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const auto read = ReadTableDate(dateText, locale);
-    if (!read) problem = Text(kStringWrongDate) + dateText;
-    date = read.value_or(0);
-    readable = read.has_value();
-    return readable;
-  });
-  if (!readable) return false;
-  VisitTexts(kValueCol, first, last, [&](int row, std::string_view stored) {
-    const std::size_t k = static_cast<std::size_t>(row - first);
-    double& value = rows[k].value;
-    if (shownPoint[k] >= 0 && IsNumberText(stored, values[shownPoint[k]])) {
-      value = values[shownPoint[k]];
-      return true;
-    }
-    const std::string_view text = Trimmed(stored, spare);
-    if (text.empty() || ReadPlainNumber(text, pointIsDecimal, value)) return true;
-    const QString valueText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const std::optional<double> read = ReadTableNumber(valueText, locale);
-    if (!read) problem = Text(kStringWrongNumber);
-    value = read.value_or(0);
-    readable = read.has_value();
-    return readable;
-  });
-  return readable;
-}
 
 int KTableView::FindForecastBlock() const {
   // Only the first forecast row has a top line below the header, so the search starts where the
@@ -542,26 +423,15 @@ int KTableView::FindForecastBlock() const {
 bool KTableView::SyncFromGrid() {
   auto scope = EnterEngine();
   if (!Lookup()) return true;
-  if (KBaseModel* top = TopModel(model_)) {
-    if (RenameSeries(*input_, *top, GetText(kTitleRow, 1).toStdString()) == RenameOutcome::Renamed)
-      seriesName_ = GetText(kTitleRow, 1);
-  }
   const int firstForecast = FindForecastBlock();
-  std::vector<GridObservation> rows;
-  QString problem;
-  if (!ReadObservationRows(firstForecast - 1, rows, problem)) {
-    Warn(problem);
-    return false;
-  }
-  const TableSyncResult result = SyncObservations(*input_, rows);
-  const bool ordered =
-      std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.date < b.date; });
-  if (result.status == TableSyncResult::RepeatedDate) {
-    Warn(Text(kStringDateTaken));
+  const GridCells cells(*this);
+  const SheetSync sync = TableSheet(cells).Sync(*model_, *input_, *output_, firstForecast, GetMaxRow());
+  if (sync.renamed) seriesName_ = GetText(kTitleRow, 1);
+  if (!sync.ok) {
+    Warn(QString::fromStdString(sync.problem));
     return false;
   }
   const int forecasts = GetMaxRow() - firstForecast + 1;
-  const bool lengthChanged = forecasts >= 1 && forecasts != model_->GetForeLen() && model_->SetForeLen(forecasts);
   const bool rowsMoved = observations_ != firstForecast - kHeaderRow - 1 || forecasts_ != forecasts;
   observations_ = firstForecast - kHeaderRow - 1;
   forecasts_ = forecasts;
@@ -569,12 +439,11 @@ bool KTableView::SyncFromGrid() {
   const bool undo = IsUndoEnabled();
   EnableUndo(false);
   WriteObservationCells(kHeaderRow + 1, kHeaderRow + observations_, false);  // as numbers, in order
-  if (result.status == TableSyncResult::Changed || lengthChanged) {
-    output_->ClearForecasts();
+  if (sync.changed) {
     FillForecast(firstForecast, GetMaxRow());
     MarkModified();
   }
-  if (!ordered) ClearUndoBuffer();  // rows were put in date order (see OnUpdate)
+  if (!sync.ordered) ClearUndoBuffer();  // rows were put in date order (see OnUpdate)
   if (rowsMoved) {
     NumberRows(kHeaderRow, GetMaxRow());
     SetRowHeaderWidth(RowHeaderChars(observations_ + forecasts_));
@@ -705,9 +574,8 @@ void KTableView::OnScrollHead() { FixTitle(!IsTitleFixed()); }
 std::string KTableView::WriteText(int width, int precision, const std::string& separator) {
   if (!Lookup()) return std::string();
   const QLocale locale;
-  return ::ExportText(
-      {{WorkbenchString(kStringDateHeader), WorkbenchString(kStringSeriesValue)}, width, precision, separator},
-      TableExportRows(*input_, output_), [&](double date) { return ExportDateText(date, locale).toStdString(); });
+  return TableExportText(*input_, output_, width, precision, separator,
+                         [&](double date) { return ExportDateText(date, locale).toStdString(); });
 }
 
 bool KTableView::Export(const QString& path, int width, int precision, const std::string& separator) {

@@ -3,8 +3,10 @@
 // KTableView: the editable grid of a statistical model's input series 0 — a title row with the
 // series name, a header row, the observations oldest first and below them the forecasts of the
 // model's output series 0. Edits go straight into the series; pastes, undo and redo are
-// reconciled with it afterwards (SyncFromGrid). The view looks its model up by id in its engine
-// state at every refresh and command, and holds no model between them.
+// reconciled with it afterwards (SyncFromGrid). Which point a row names, what an edit stores, the
+// sync and the export text are TableSheet's, without a toolkit; the view reads and writes the grid.
+// It looks its model up by id in its engine state at every refresh and command, and holds no model
+// between them.
 
 #include "viewlibs/kgrid/VSpreadView.h"
 
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "workbench/core/TableSync.h"
+#include "workbench/core/TableSheet.h"
 
 class KChannel;
 class KEngineScope;
@@ -76,10 +78,10 @@ class KTableView : public VSpreadView {
 
   int ObservationCount() const { return observations_; }
   int ForecastCount() const { return forecasts_; }
-  static constexpr int kTitleRow = 1;
-  static constexpr int kHeaderRow = 2;
-  static constexpr int kDateCol = 1;
-  static constexpr int kValueCol = 2;
+  static constexpr int kTitleRow = TableSheet::kTitleRow;
+  static constexpr int kHeaderRow = TableSheet::kHeaderRow;
+  static constexpr int kDateCol = TableSheet::kDateCol;
+  static constexpr int kValueCol = TableSheet::kValueCol;
 
   virtual void InsertObservations(int row, int count);
   virtual void DeleteObservations(int row, int count);
@@ -132,7 +134,6 @@ class KTableView : public VSpreadView {
 
  private:
   bool ExportWithDialog(const QString& extension, const QString& filter, int width, const std::string& separator);
-  bool ReadObservationRows(int last, std::vector<GridObservation>& rows, QString& problem);
   // Writes value into the cell; into a cell whose editor is being committed, once the grid has
   // stored the typed text.
   void SetNumberAfterEdit(int row, int col, double value);
