@@ -1,4 +1,4 @@
-#include "engine/KEngineCore.h"
+#include "engine/EngineLog.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -35,10 +35,6 @@ KEngineState& Current() { return *GetCurrentEngineState(); }
 
 }  // namespace
 
-// Defined by the log.
-void OpenEngineLog();
-void CloseEngineLog();
-
 KEngineState::KEngineState() : ids_(1.0, 4294967295.0, NewSeed()) {}
 
 KEngineState::~KEngineState() {

@@ -1,15 +1,18 @@
 // The forecasting engine's start and stop, and the free functions through which models, series and the
-// workbench reach the current engine state (KEngineState.h): ids, live objects, the model file, the
-// model-class registry, the log and the last-error text. Calls from several threads each run inside a
+// workbench reach the current engine state (KEngineState.h): ids, the model file and the last-error
+// text; the live objects (ObjectLookup.h), the model-class registry (ModelClassRegistry.h) and the log
+// (EngineLog.h) come with this header. Calls from several threads each run inside a
 // KEngineScope, which holds the one engine lock.
 #pragma once
 
+#include "engine/EngineLog.h"
 #include "engine/KNameMap.h"
 #include "engine/KObjectPtrMap.h"
+#include "engine/ModelClassRegistry.h"
+#include "engine/ObjectLookup.h"
 #include "engine/util/ObjectIdText.h"
 
 #include <cstdint>
-#include <ctime>
 #include <mutex>
 
 class KBaseModel;
@@ -60,52 +63,7 @@ std::recursive_mutex* GetEngineLock();
 // check their own cache in their SetId.
 std::uint64_t NewObjectId();
 
-// ---- live objects by id, loaded lazily from the open model file ----
-
-// The live series of id, or the series loaded from its record; null for id 0, without a file or record,
-// or when the record does not load.
-KChannel* FindChannel(std::uint64_t id);
-// The same for models; a model is created from its record's "ModelClassName".
-KBaseModel* FindModel(std::uint64_t id);
-// Deletes the series (loading it first when needed) and its record; false when there is none.
-bool DeleteChannel(std::uint64_t id);
-bool DeleteModel(std::uint64_t id);
-// Marks every live series changed and every live model modified, so that the next save writes them all
-// (after a save that failed half-way had already cleared some flags).
-void MarkLiveObjectsModified();
-// Deletes every live model (smallest id first), then every live series, empties the name map and closes
-// the model file.
-void ClearObjects();
-
-// ---- model classes ----
-
-using KModelFactory = KBaseModel* (*)();
-struct KModelClassEntry {
-  const char* className;
-  KModelFactory factory;
-};
-constexpr int kMaxModelClasses = 100;
-
-// Appends the class to the registry under the engine lock; false when the table is full.
-bool RegisterModelClass(const KModelClassEntry& entry);
-// A new model of the registered class of exactly this name (case-sensitive), or null.
-KBaseModel* CreateModelByClassName(const char* name);
-// The string in the folder's file "ModelClassName"; null when absent. Valid until the folder changes.
-const char* ReadModelClassName(KFolder* folder);
-void WriteModelClassName(const char* name, KFolder* folder);
-// A model of the folder's class loaded from the folder, or null.
-KBaseModel* CreateModelFromFolder(KFolder* folder);
-
-// ---- log and status text ----
-
-// Appends "<ctime text without newline> - <message>\n" to the log and flushes it.
-void WriteLog(const char* message);
-// Logs "Series: <series> - " and "Model: <model> - " (each when given) followed by the message.
-void WriteObjectLog(const char* seriesName, const char* modelName, const char* message);
-// The log line for a moment, as WriteLog writes it.
-std::string LogLine(std::time_t when, const char* message);
-// Replaces the clock of the log lines (tests); null restores the system clock.
-void SetLogClock(std::time_t (*clock)());
+// ---- status text ----
 
 // The status text of the running step; null when empty.
 const char* GetLastErrorText();

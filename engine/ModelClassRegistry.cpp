@@ -1,3 +1,5 @@
+#include "engine/ModelClassRegistry.h"
+
 #include "engine/KBaseModel.h"
 #include "engine/KEngineCore.h"
 #include "engine/store/KFolder.h"

@@ -1,3 +1,5 @@
+#include "engine/ObjectLookup.h"
+
 #include "engine/KBaseModel.h"
 #include "engine/KChannel.h"
 #include "engine/KEngineCore.h"

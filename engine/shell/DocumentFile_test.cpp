@@ -9,6 +9,8 @@
 
 #include "engine/KChannel.h"
 #include "engine/shell/KShellModel.h"
+#include "engine/store/KFolder.h"
+#include "engine/store/RecordLinks.h"
 #include "engine/test/ShellTestSeries.h"
 #include "tests/support/ModelFileTest.h"
 
@@ -147,6 +149,40 @@ TEST_F(DocumentFile, SaveAsToANameDifferingInCaseMakesASecondFile) {
   model->SetName("Linked");
   ASSERT_TRUE(model->SaveFile(link.c_str()));
   EXPECT_EQ(Store()->GetPath(), Path());
+}
+
+// A caller's own record (the program's window layout) goes into the model's save: on a new file, whose
+// save creates it, and on the open file; a refused save writes neither.
+TEST_F(DocumentFile, ExtraRecordsGoIntoTheSameSave) {
+  Store()->Close();  // a model not saved yet: no file is open
+  auto* model = new KShellModel();
+  ASSERT_TRUE(AddGeneratedSeries(*model, 2, 30));
+  KFolder layout("18446744073709551615");
+  KFile* width = layout.GetFolder("Layout")->GetFile("Width");
+  width->WriteInt(640);
+  auto savedWidth = [&](const std::string& path) {
+    ClearObjects();
+    delete Open(path);
+    KFolder record;
+    const int width =
+        Store()->Load(kLayoutRecordId, &record) ? record.GetFolder("Layout")->GetFile("Width")->ReadInt() : -1;
+    ClearObjects();
+    return width;
+  };
+
+  const std::string blocked = (fs::path(Path()).parent_path() / "blocked.kmf").string();
+  fs::create_directories(fs::path(blocked) / "inside");
+  EXPECT_FALSE(model->SaveFile(blocked.c_str(), {{kLayoutRecordId, &layout}}));
+  ASSERT_TRUE(model->SaveFile(Path().c_str(), {{kLayoutRecordId, &layout}}));
+  delete model;
+  EXPECT_EQ(savedWidth(Path()), 640);
+
+  model = Open(Path());
+  width->Seek(0);
+  width->WriteInt(800);
+  ASSERT_TRUE(model->SaveFile(nullptr, {{kLayoutRecordId, &layout}}));
+  delete model;
+  EXPECT_EQ(savedWidth(Path()), 800);
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ bool KShellModel::Load(KFolder* folder) {
   return true;
 }
 
-bool KShellModel::SaveFile(const char* path) {
+bool KShellModel::SaveFile(const char* path, const std::vector<ExtraRecord>& extraRecords) {
   try {
     KFolderStore* store = GetFolderStore();
     // Another file (also one whose name differs only in letter case) gets a new file holding the
@@ -360,7 +360,10 @@ bool KShellModel::SaveFile(const char* path) {
     KFolder header(IdToText(kHeaderRecordId, idText));
     GetNameMap()->Save(header.GetFolder("ChannelNames"));
     header.GetFile("ShellModelID")->WriteId(GetId());
-    if (!store->Save(kHeaderRecordId, &header) || !SaveAll() || !store->CommitSave()) return SaveFailed();
+    if (!store->Save(kHeaderRecordId, &header) || !SaveAll()) return SaveFailed();
+    for (const ExtraRecord& record : extraRecords)
+      if (!store->Save(record.id, record.folder)) return SaveFailed();
+    if (!store->CommitSave()) return SaveFailed();
     return true;
   } catch (...) {
     WriteObjectLog(GetName(), nullptr, "UNKNOWN ERROR SAVING SHELL");

@@ -4,6 +4,7 @@
 // regression (rebuilt by every calculation) and output collection (last); its outputs mirror the
 // final forecasts. It also loads and saves the whole file.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -57,8 +58,14 @@ class KShellModel : public KMultiModel {
 
   // Opens (or creates) path and loads the top model from it; the rest loads when first reached.
   bool LoadFile(const char* path);
-  // Writes the whole tree into path (the open file when null) and replaces the file in one step.
-  bool SaveFile(const char* path);
+  // A record a caller adds to the file beside the model's own, e.g. the program's window layout.
+  struct ExtraRecord {
+    std::uint64_t id;
+    const KFolder* folder;
+  };
+  // Writes the whole tree and the extra records into path (the open file when null) and replaces the
+  // file in one step.
+  bool SaveFile(const char* path, const std::vector<ExtraRecord>& extraRecords = {});
 
  private:
   KBaseModel* InputContainer() const { return GetModel(0); }

@@ -253,16 +253,10 @@ bool KestrixApp::SaveShell(const char* path) {
   WaitCursor wait;
   BeginProgress(kSavingModel);
   SetLastErrorText(nullptr);
-  KFolderStore* store = GetFolderStore();
   KFolder record("18446744073709551615");
   SaveLayout(*record.GetFolder("Layout"));
-  // The layout goes into the same save as the model: kept for the commit when a file is open,
-  // else committed right after the model created the file.
-  const bool staged = store->IsOpen() && store->Save(kLayoutRecordId, &record);
-  bool saved = topModel_->SaveFile(path);
-  if (saved && !staged)
-    saved = store->Save(kLayoutRecordId, &record) && store->BeginSave(nullptr) && store->CommitSave();
-  if (!saved) {
+  // The layout goes into the model's own save, so the file holds both or keeps its old state.
+  if (!topModel_->SaveFile(path, {{kLayoutRecordId, &record}})) {
     const std::string reason = SaveProblem(path, GetLastErrorText());
     ShowProgress(false);
     Message(ModelFileMessage(kCannotSaveModel, path, reason), MessageIcon::Exclamation);
