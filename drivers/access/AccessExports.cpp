@@ -10,18 +10,16 @@
 
 #include "drivers/access/AccessLog.h"
 #include "drivers/access/NvTimeSeriesDaoServer.h"
-#include "drivers/framework/core/NvDateColumn.h"
 #include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/framework/core/NvNameQueue.h"
+#include "drivers/framework/core/NvSingleServerExports.h"
 #include "drivers/framework/util/DriverLog.h"
 #include "drivers/framework/util/FileUtil.h"
 #include "libs/dtmgr/NvPrompts.h"
-#include "platform/registry/ModuleFile.h"
 #include "platform/registry/Profile.h"
 
 namespace {
 
-constexpr const char* kServerName = "MS Access";
 constexpr const char* kRegistryKey = "Norvale\\Tessel Server\\Version 1.0\\DB Drivers\\MS Access";
 constexpr const char* kRecentDirectory = "Recent Directory";
 constexpr const char* kFileFilter = "Microsoft Access databases (*.mdb)|*.mdb||";
@@ -64,19 +62,6 @@ NvTimeSeriesDaoServer& Server() {
   return *theApp.Server();
 }
 
-NvTimeSeriesDaoDB* FindDatabase(const char* database) { return database ? Server().Find(database) : nullptr; }
-
-NvTimeSeriesDaoTable* FindSeries(const char* database, const char* table) {
-  NvTimeSeriesDaoDB* db = FindDatabase(database);
-  return db && table ? db->Find(table) : nullptr;
-}
-
-// The series, opened; null when unknown or it cannot be opened.
-NvTimeSeriesDaoTable* OpenedSeries(const char* database, const char* table) {
-  NvTimeSeriesDaoTable* series = FindSeries(database, table);
-  return series && series->Open() ? series : nullptr;
-}
-
 // Whether a new name fits the buffers that give it back (size counts the terminator).
 bool FitsName(const char* name, int size, const char* what) {
   if (name && std::strlen(name) < std::size_t(size)) return true;
@@ -91,25 +76,16 @@ std::string WithDefaultExtension(std::string path) {
   return path;
 }
 
-struct AccessExports {
-  static const char* ModuleName() {
-    static const std::string title = nvreg::CurrentModuleTitle();
-    return title.c_str();
+struct AccessExports : NvSingleServerExports<AccessExports> {
+  static constexpr const char* kServerName = "MS Access";
+  static NvTimeSeriesDaoServer* TheServer() { return &Server(); }
+  // A read writes no more values than the series has records.
+  static int ReadCount(NvTimeSeriesDaoTable& series, double, double, int count) {
+    return std::min(count, series.NumRecords());
   }
-  static int MaxServerName() { return kMaxDatabasePath; }
-  static int NumServers() { return 1; }
-  static int GetServerName(int index, char* name, int size) {
-    return NvCopyName(name, size, index == 0 ? kServerName : nullptr);
-  }
-  static int OpenServer(const char*) { return Server().Open(); }
-  static int CloseServer(const char*) { return Server().Close(); }
 
+  static int MaxServerName() { return kMaxDatabasePath; }
   static int MaxDatabaseName(const char*) { return kMaxDatabasePath; }
-  static int NumDatabases(const char*) { return Server().NumDatabases(); }
-  static int GetDatabaseName(const char*, int index, char* name, int size) {
-    const std::string* text = Server().DatabaseName(index);
-    return NvCopyName(name, size, text ? text->c_str() : nullptr);
-  }
   // Only a file that exists: naming a new one is CreateDatabase's.
   static int OpenDatabase(const char*, const char* database) {
     return database && FileExists(database) ? Server().OpenOrAddDatabase(database) : 0;
@@ -119,10 +95,6 @@ struct AccessExports {
   }
   static int DeleteDatabase(const char*, const char* database) {
     return database ? Server().DeleteDatabaseFile(database) : 0;
-  }
-  static int CloseDatabase(const char*, const char* database) {
-    NvTimeSeriesDaoDB* db = FindDatabase(database);
-    return db ? db->Close() : 0;
   }
   // The file chooser, which also takes the name of a file yet to be made (File > New); it starts
   // at the buffer's path, else at the file chosen last.
@@ -150,148 +122,99 @@ struct AccessExports {
   }
 
   static int MaxTableName(const char*, const char*) { return kMaxTableName; }
-  static int NumTables(const char*, const char* database) {
-    NvTimeSeriesDaoDB* db = FindDatabase(database);
+  static int NumTables(const char* s, const char* database) {
+    NvTimeSeriesDaoDB* db = FindDatabase(s, database);
     return db ? int(db->Names().size()) : -1;
   }
-  static int GetTableName(const char*, const char* database, int index, char* name, int size) {
-    NvTimeSeriesDaoDB* db = FindDatabase(database);
+  static int GetTableName(const char* s, const char* database, int index, char* name, int size) {
+    NvTimeSeriesDaoDB* db = FindDatabase(s, database);
     const bool valid = db && index >= 0 && std::size_t(index) < db->Names().size();
     return NvCopyName(name, size, NvNameWithin(valid ? &db->Names()[std::size_t(index)] : nullptr, kMaxTableName));
   }
-  static int OpenTable(const char*, const char* database, const char* table) {
-    NvTimeSeriesDaoTable* series = FindSeries(database, table);
-    return series ? series->Open() : -1;
-  }
   // A null table removes the database from the server (and from the list).
-  static int CloseTable(const char*, const char* database, const char* table) {
+  static int CloseTable(const char* s, const char* database, const char* table) {
     if (!table) {
       if (database) Server().ForgetDatabase(database);
       return 1;
     }
-    NvTimeSeriesDaoTable* series = FindSeries(database, table);
+    NvTimeSeriesDaoTable* series = FindTable(s, database, table);
     if (!series) return -1;
     series->Close();
     return 1;
   }
-  static int CreateTable(const char*, const char* database, const char* table) {
-    NvTimeSeriesDaoDB* db = FindDatabase(database);
+  static int CreateTable(const char* s, const char* database, const char* table) {
+    NvTimeSeriesDaoDB* db = FindDatabase(s, database);
     if (!db) return -1;
     return FitsName(table, kMaxTableName, "table name") ? db->CreateSeries(table) : 0;
   }
-  static int DeleteTable(const char*, const char* database, const char* table) {
-    NvTimeSeriesDaoDB* db = FindDatabase(database);
+  static int DeleteTable(const char* s, const char* database, const char* table) {
+    NvTimeSeriesDaoDB* db = FindDatabase(s, database);
     if (!db) return -1;
     return table ? db->DeleteSeries(table) : 0;
   }
 
-  static double FirstDateTime(const char*, const char* d, const char* t) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
+  // The range as stored: the series is opened for it.
+  static double FirstDateTime(const char* s, const char* d, const char* t) {
+    NvTimeSeriesDaoTable* series = ReadyTable(s, d, t);
     return series ? series->FirstDate() : kNvNoDate;
   }
-  static double LastDateTime(const char*, const char* d, const char* t) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
+  static double LastDateTime(const char* s, const char* d, const char* t) {
+    NvTimeSeriesDaoTable* series = ReadyTable(s, d, t);
     return series ? series->LastDate() : kNvNoDate;
-  }
-  static int GetDates(const char*, const char* d, const char* t, double from, double to, double* dates, int count) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
-    return series && dates ? series->GetDates(from, to, dates, std::min(count, series->NumRecords())) : 0;
-  }
-  static int SetDates(const char*, const char* d, const char* t, double from, double to, double* dates, int count) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
-    return series && dates ? series->SetDates(from, to, dates, count) : 0;
   }
 
   static int MaxColumnName(const char*, const char*, const char*) { return kMaxColumnName; }
-  // Also of a closed series.
-  static int NumColumns(const char*, const char* d, const char* t) {
-    NvTimeSeriesDaoTable* series = FindSeries(d, t);
-    return series ? series->NumColumns() : -1;
-  }
-  static int GetColumnName(const char*, const char* d, const char* t, int index, char* name, int size) {
-    NvTimeSeriesDaoTable* series = FindSeries(d, t);
+  static int GetColumnName(const char* s, const char* d, const char* t, int index, char* name, int size) {
+    NvTimeSeriesDaoTable* series = FindTable(s, d, t);
     const auto text = series ? series->GetColumnName(index) : std::nullopt;
     return NvCopyName(name, size, NvNameWithin(text ? &*text : nullptr, kMaxColumnName));
   }
-  static int GetColumn(const char*, const char* d, const char* t, const char* column, double from, double to,
-                       double* values, int count) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
-    return series && column && values
-               ? series->GetColumn(column, from, to, values, std::min(count, series->NumRecords()))
-               : 0;
-  }
-  static int SetColumn(const char*, const char* d, const char* t, const char* column, double from, double to,
-                       double* values, int count) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
-    return series && column && values ? series->SetColumn(column, from, to, values, count) : 0;
-  }
   // Without opening the series: the store reopens an open one around the change.
-  static int CreateColumn(const char*, const char* d, const char* t, const char* column) {
-    NvTimeSeriesDaoTable* series = FindSeries(d, t);
+  static int CreateColumn(const char* s, const char* d, const char* t, const char* column) {
+    NvTimeSeriesDaoTable* series = FindTable(s, d, t);
     return series && FitsName(column, kMaxColumnName, "column name") ? series->AddColumn(column) : 0;
   }
-  static int DeleteColumn(const char*, const char* d, const char* t, const char* column) {
-    if (NvIsDateColumn(column)) return 0;
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
-    return series && column ? series->DeleteColumn(column) : 0;
-  }
-  static int GetData(const char*, const char* d, const char* t, const char* columns, double from, double to,
+  static int GetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
                      double* block, int count) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
+    NvTimeSeriesDaoTable* series = ReadyTable(s, d, t);
     return series && columns && block ? series->GetData(columns, from, to, block, count) : 0;
   }
-  static int SetData(const char*, const char* d, const char* t, const char* columns, double from, double to,
+  static int SetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
                      double* block, int count) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
+    NvTimeSeriesDaoTable* series = ReadyTable(s, d, t);
     return series && columns && block ? series->SetData(columns, from, to, block, count) : 0;
   }
 
   // The records of the range, also after the open-table queue closed the series.
-  static int NumRecords(const char*, const char* d, const char* t, double from, double to) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
+  static int NumRecords(const char* s, const char* d, const char* t, double from, double to) {
+    NvTimeSeriesDaoTable* series = ReadyTable(s, d, t);
     return series ? series->NumRecords(from, to) : -1;
   }
-  static double GetRecordDate(const char*, const char* d, const char* t, int index) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
-    return series ? series->GetRecordDate(index) : kNvNoDate;
-  }
-  static int GetRecord(const char*, const char* d, const char* t, double date, double* values, int count) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
-    return series && values ? series->GetRecord(date, values, count) : 0;
-  }
-  static int SetRecord(const char*, const char* d, const char* t, double date, double* values, int count) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
-    return series && values ? series->SetRecord(date, values, count) : 0;
-  }
-  static int CreateRecord(const char*, const char* d, const char* t, double date) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
+  static int CreateRecord(const char* s, const char* d, const char* t, double date) {
+    NvTimeSeriesDaoTable* series = ReadyTable(s, d, t);
     return series ? series->AddRecord(date) : -1;
-  }
-  static int DeleteRecord(const char*, const char* d, const char* t, double date) {
-    NvTimeSeriesDaoTable* series = OpenedSeries(d, t);
-    return series ? series->DeleteRecord(date) : -1;
   }
 
   // Comment names belong to the file: the table argument is not used.
-  static int NumComments(const char*, const char* d, const char*) {
-    NvTimeSeriesDaoDB* db = FindDatabase(d);
+  static int NumComments(const char* s, const char* d, const char*) {
+    NvTimeSeriesDaoDB* db = FindDatabase(s, d);
     return db ? db->NumComments() : 0;
   }
   static int MaxCommentText(const char*, const char*, const char*) { return kMaxCommentText; }
-  static int GetCommentName(const char*, const char* d, const char*, int index, char* name, int size) {
-    NvTimeSeriesDaoDB* db = FindDatabase(d);
+  static int GetCommentName(const char* s, const char* d, const char*, int index, char* name, int size) {
+    NvTimeSeriesDaoDB* db = FindDatabase(s, d);
     const auto text = db ? db->GetCommentName(index) : std::nullopt;
     return NvCopyName(name, size, text ? text->c_str() : nullptr);
   }
-  static int GetCommentText(const char*, const char* d, const char* t, const char* comment, char* text, int size) {
-    NvTimeSeriesDaoDB* db = FindDatabase(d);
+  static int GetCommentText(const char* s, const char* d, const char* t, const char* comment, char* text, int size) {
+    NvTimeSeriesDaoDB* db = FindDatabase(s, d);
     const auto value = db ? db->GetCommentText(t, comment) : std::nullopt;
     return NvCopyName(text, size, value ? value->c_str() : nullptr);
   }
   // A text is stored only when a buffer of MaxCommentText bytes reads it back whole; a null text
   // removes the comment.
-  static int SetCommentText(const char*, const char* d, const char* t, const char* comment, const char* text) {
-    NvTimeSeriesDaoDB* db = FindDatabase(d);
+  static int SetCommentText(const char* s, const char* d, const char* t, const char* comment, const char* text) {
+    NvTimeSeriesDaoDB* db = FindDatabase(s, d);
     if (!db || (text && !FitsName(text, kMaxCommentText, "comment text"))) return 0;
     return db->SetCommentText(t, comment, text);
   }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/NvUtil.h"
-#include "drivers/framework/core/NvDateColumn.h"
 #include "drivers/framework/core/NvExportMacros.h"
+#include "drivers/framework/core/NvSingleServerExports.h"
 #include "drivers/framework/util/DriverLog.h"
 #include "drivers/framework/util/StringUtil.h"
 #include "drivers/metastock/MsDataFile.h"
@@ -18,17 +18,14 @@
 #include "drivers/metastock/NvMetaStockServer.h"
 #include "libs/dtmgr/NvPrompts.h"
 #include "platform/oledate/OleDate.h"
-#include "platform/registry/ModuleFile.h"
 #include "platform/registry/Profile.h"
 
 namespace {
 
-constexpr const char* kServerName = "MetaStock";
 constexpr const char* kRegistryKey = "Norvale\\Tessel Server\\Version 1.0\\DB Drivers\\MetaStock";
 constexpr const char* kRecentDirectory = "Recent Directory";
 constexpr const char* kChooseFolderTitle = "Please choose MetaStock directory";
 constexpr long long kMaxLogBytes = 100000;
-constexpr int kMaxPath = 260;
 
 // The driver's application object: one per loaded module, holding the only server. It is made
 // on the first call into the driver rather than during loading, when the profile's own globals
@@ -64,22 +61,22 @@ NvMetaStockServer* GetDriverServer() {
 
 namespace {
 
-NvMetaStockDatabase* FindDatabase(const char* database) {
+NvMetaStockDatabase* FindFolder(const char* database) {
   NvMetaStockServer* server = GetDriverServer();
   return server && database ? server->Find(AppendSlash(database)) : nullptr;
 }
 
-NvMetaStockTable* FindTable(const char* database, const char* table) {
-  NvMetaStockDatabase* db = FindDatabase(database);
+NvMetaStockTable* FindSecurity(const char* database, const char* table) {
+  NvMetaStockDatabase* db = FindFolder(database);
   if (!db || !table) return nullptr;
   const int position = db->IndexOf(table);
   return position < 0 ? nullptr : &db->TableAt(position);
 }
 
 NvMetaStockTable* LoadedTable(const char* database, const char* table) {
-  NvMetaStockTable* t = FindTable(database, table);
+  NvMetaStockTable* t = FindSecurity(database, table);
   if (!t || t->IsLoaded()) return t;
-  return FindDatabase(database)->OpenTable(table) ? FindTable(database, table) : nullptr;
+  return FindFolder(database)->OpenTable(table) ? FindSecurity(database, table) : nullptr;
 }
 
 // Why an edit was refused, for the driver log (no error text reaches the user).
@@ -89,7 +86,7 @@ void LogRefusal(const char* database, const char* table, const char* reason) {
 
 // The folder when the driver may write it, else null (logged).
 NvMetaStockDatabase* WritableDatabase(const char* database, const char* table) {
-  NvMetaStockDatabase* db = FindDatabase(database);
+  NvMetaStockDatabase* db = FindFolder(database);
   if (db && db->IsReadOnly()) {
     LogRefusal(database, table,
                "the folder is read-only (not writable, indexed by XMASTER, or its index a link out of it)");
@@ -100,7 +97,7 @@ NvMetaStockDatabase* WritableDatabase(const char* database, const char* table) {
 
 // The loaded table, as another program may have left it on disk, when it may be edited; else
 // null (logged).
-NvMetaStockTable* WritableTable(const char* database, const char* table) {
+NvMetaStockTable* EditableTable(const char* database, const char* table) {
   NvMetaStockDatabase* db = table ? WritableDatabase(database, table) : nullptr;
   const int position = db ? db->PrepareEdit(table) : -1;
   return position < 0 ? nullptr : &db->TableAt(position);
@@ -125,11 +122,6 @@ bool StorableValues(const char* database, const char* table, const double* value
   return true;
 }
 
-// The count limited to the records of the range.
-int RangeCount(NvMetaStockTable& table, double from, double to, int count) {
-  return std::min(count, table.NumRecordsInRange(from, to));
-}
-
 // The date in the user's locale: the date alone at midnight, else date and time.
 std::string LocalDateText(double date) {
   const auto fields = ole::ToDateTime(date);
@@ -150,35 +142,18 @@ std::string LocalDateText(double date) {
   return text;
 }
 
-struct MetaStockExports {
-  static const char* ModuleName() {
-    static const std::string title = nvreg::CurrentModuleTitle();
-    return title.c_str();
-  }
-  static int MaxServerName() { return kMaxPath; }
-  static int NumServers() { return 1; }
-  static int GetServerName(int index, char* name, int size) {
-    return NvCopyName(name, size, index == 0 ? kServerName : nullptr);
-  }
-  static int OpenServer(const char*) {
-    NvMetaStockServer* server = GetDriverServer();
-    return server ? server->Open() : 0;
-  }
-  static int CloseServer(const char*) {
-    NvMetaStockServer* server = GetDriverServer();
-    return server ? server->Close() : 0;
+struct MetaStockExports : NvSingleServerExports<MetaStockExports> {
+  static constexpr const char* kServerName = "MetaStock";
+  static NvMetaStockServer* TheServer() { return GetDriverServer(); }
+  static NvMetaStockDatabase* FindDatabase(const char*, const char* d) { return FindFolder(d); }
+  static NvMetaStockTable* FindTable(const char*, const char* d, const char* t) { return FindSecurity(d, t); }
+  static NvMetaStockTable* ReadyTable(const char*, const char* d, const char* t) { return LoadedTable(d, t); }
+  static NvMetaStockTable* WritableTable(const char*, const char* d, const char* t) { return EditableTable(d, t); }
+  // A read writes no more values than the range has records.
+  static int ReadCount(NvMetaStockTable& table, double from, double to, int count) {
+    return std::min(count, table.NumRecordsInRange(from, to));
   }
 
-  static int MaxDatabaseName(const char*) { return kMaxPath; }
-  static int NumDatabases(const char*) {
-    NvMetaStockServer* server = GetDriverServer();
-    return server ? server->NumDatabases() : 0;
-  }
-  static int GetDatabaseName(const char*, int index, char* name, int size) {
-    NvMetaStockServer* server = GetDriverServer();
-    const std::string* text = server ? server->DatabaseName(index) : nullptr;
-    return NvCopyName(name, size, text ? text->c_str() : nullptr);
-  }
   static int OpenDatabase(const char*, const char* database) {
     NvMetaStockServer* server = GetDriverServer();
     return server && database ? server->OpenFolderTree(database) : 0;
@@ -197,7 +172,7 @@ struct MetaStockExports {
   }
   static int OpenDatabaseDlg(void* owner, const char*, char* database, int size) {
     if (!database) return 1;
-    char path[kMaxPath + 1];
+    char path[kMaxName + 1];
     CopyBounded(path, *database ? database : GetProfileString("", kRecentDirectory).c_str(), sizeof path);
     if (!NvPromptOpenPath(owner, kChooseFolderTitle, nullptr, NV_PATH_FOLDER, path, sizeof path)) return 0;
     const std::string chosen = AppendSlash(path);
@@ -208,18 +183,9 @@ struct MetaStockExports {
 
   // A long name may fill its whole EMASTER field: a buffer of this size holds it with its terminator.
   static int MaxTableName(const char*, const char*) { return int(kLongNameLength) + 1; }
-  static int NumTables(const char*, const char* database) {
-    NvMetaStockDatabase* db = FindDatabase(database);
-    return db ? db->NumTables() : -1;
-  }
-  static int GetTableName(const char*, const char* database, int index, char* name, int size) {
-    NvMetaStockDatabase* db = FindDatabase(database);
-    const bool valid = db && index >= 0 && index < db->NumTables();
-    return NvCopyName(name, size, valid ? db->TableAt(index).Name().c_str() : nullptr);
-  }
   // -1 for an unknown database or table, as everywhere in the driver interface.
   static int OpenTable(const char*, const char* database, const char* table) {
-    NvMetaStockDatabase* db = FindDatabase(database);
+    NvMetaStockDatabase* db = FindFolder(database);
     if (!db || !table || db->IndexOf(table) < 0) return -1;
     return db->OpenTable(table);
   }
@@ -227,110 +193,52 @@ struct MetaStockExports {
     NvMetaStockServer* server = GetDriverServer();
     if (!server || !database) return -1;
     if (!table) return server->CloseFolder(database);
-    NvMetaStockDatabase* db = FindDatabase(database);
+    NvMetaStockDatabase* db = FindFolder(database);
     const int position = db ? db->IndexOf(table) : -1;
     if (position < 0) return -1;
     return db->SaveTable(position) ? 1 : 0;
   }
   static int CreateTable(const char*, const char* database, const char* table) {
-    if (!FindDatabase(database)) return -1;
+    if (!FindFolder(database)) return -1;
     NvMetaStockDatabase* db = WritableDatabase(database, table);
     return db && table ? db->CreateTable(table) : 0;
   }
   static int DeleteTable(const char*, const char* database, const char* table) {
-    if (!FindDatabase(database)) return -1;
+    if (!FindFolder(database)) return -1;
     NvMetaStockDatabase* db = WritableDatabase(database, table);
     return db && table ? db->DeleteTable(table) : 0;
   }
 
-  // The missing date for an unknown table: 0.0 would read as 30 December 1899.
-  static double FirstDateTime(const char*, const char* database, const char* table) {
-    NvMetaStockTable* t = FindTable(database, table);
-    return t ? t->FirstDate() : NoDate();
-  }
-  static double LastDateTime(const char*, const char* database, const char* table) {
-    NvMetaStockTable* t = FindTable(database, table);
-    return t ? t->LastDate() : NoDate();
-  }
-  static int GetDates(const char*, const char* d, const char* t, double from, double to, double* dates, int count) {
-    NvMetaStockTable* table = LoadedTable(d, t);
-    return table && dates ? table->GetDates(from, to, dates, RangeCount(*table, from, to, count)) : 0;
-  }
   static int SetDates(const char*, const char* d, const char* t, double from, double to, double* dates, int count) {
-    NvMetaStockTable* table = WritableTable(d, t);
+    NvMetaStockTable* table = EditableTable(d, t);
     if (!table || !HasRoomFor(d, t, *table, count - table->NumRecordsInRange(from, to))) return 0;
     return table->SetDates(from, to, dates, count);
   }
-
-  static int MaxColumnName(const char*, const char*, const char*) { return kMaxPath; }
-  static int NumColumns(const char*, const char* d, const char* t) {
-    NvMetaStockTable* table = FindTable(d, t);
-    return table ? table->NumColumns() : -1;
-  }
-  static int GetColumnName(const char*, const char* d, const char* t, int index, char* name, int size) {
-    NvMetaStockTable* table = FindTable(d, t);
-    return NvCopyName(name, size, table ? table->GetColumnName(index) : nullptr);
-  }
-  static int GetColumn(const char*, const char* d, const char* t, const char* column, double from, double to,
-                       double* values, int count) {
-    NvMetaStockTable* table = LoadedTable(d, t);
-    return table && values ? table->GetColumn(column, from, to, values, RangeCount(*table, from, to, count)) : 0;
-  }
   static int SetColumn(const char*, const char* d, const char* t, const char* column, double from, double to,
                        double* values, int count) {
-    NvMetaStockTable* table = WritableTable(d, t);
+    NvMetaStockTable* table = EditableTable(d, t);
     if (!table || !values) return 0;
-    const int n = RangeCount(*table, from, to, count);
+    const int n = ReadCount(*table, from, to, count);
     return StorableValues(d, t, values, n) ? table->SetColumn(column, from, to, values, n) : 0;
   }
   static int CreateColumn(const char*, const char* d, const char* t, const char* column) {
-    NvMetaStockTable* table = WritableTable(d, t);
+    NvMetaStockTable* table = EditableTable(d, t);
     return table ? table->CreateColumn(column) : 0;
   }
-  static int DeleteColumn(const char*, const char* d, const char* t, const char* column) {
-    if (NvIsDateColumn(column)) return 0;
-    NvMetaStockTable* table = WritableTable(d, t);
-    return table ? table->DeleteColumn(column) : 0;
-  }
 
-  static int NumRecords(const char*, const char* d, const char* t, double from, double to) {
-    NvMetaStockTable* table = FindTable(d, t);
-    return table ? table->NumRecordsInRange(from, to) : -1;
-  }
-  static double GetRecordDate(const char*, const char* d, const char* t, int index) {
-    NvMetaStockTable* table = LoadedTable(d, t);
-    return table ? table->GetRecordDate(index) : NoDate();
-  }
-  static int GetRecord(const char*, const char* d, const char* t, double date, double* values, int count) {
-    NvMetaStockTable* table = LoadedTable(d, t);
-    return table && values ? table->GetRecord(date, values, count) : 0;
-  }
   static int SetRecord(const char*, const char* d, const char* t, double date, double* values, int count) {
-    NvMetaStockTable* table = WritableTable(d, t);
+    NvMetaStockTable* table = EditableTable(d, t);
     if (!table || !values) return 0;
     return StorableValues(d, t, values, std::min(count, table->NumColumns())) ? table->SetRecord(date, values, count)
                                                                               : 0;
   }
   static int CreateRecord(const char*, const char* d, const char* t, double date) {
-    NvMetaStockTable* table = WritableTable(d, t);
+    NvMetaStockTable* table = EditableTable(d, t);
     return table && HasRoomFor(d, t, *table, 1) ? table->CreateRecord(date) : -1;
   }
-  static int DeleteRecord(const char*, const char* d, const char* t, double date) {
-    NvMetaStockTable* table = WritableTable(d, t);
-    return table ? table->DeleteRecord(date) : -1;
-  }
 
-  static int NumComments(const char*, const char* d, const char* t) {
-    NvMetaStockTable* table = FindTable(d, t);
-    return table ? table->NumComments() : 0;
-  }
-  static int MaxCommentText(const char*, const char*, const char*) { return kMaxPath; }
-  static int GetCommentName(const char*, const char* d, const char* t, int index, char* name, int size) {
-    NvMetaStockTable* table = FindTable(d, t);
-    return NvCopyName(name, size, table ? table->GetCommentName(index) : nullptr);
-  }
   static int GetCommentText(const char*, const char* d, const char* t, const char* comment, char* text, int size) {
-    NvMetaStockTable* table = FindTable(d, t);
+    NvMetaStockTable* table = FindSecurity(d, t);
     if (!table || !comment || !text || size < 1) return 0;
     text[0] = '\0';
     if (size < 20) return 0;
@@ -350,7 +258,7 @@ struct MetaStockExports {
     return text[0] ? 1 : 0;
   }
   static int SetCommentText(const char*, const char* d, const char* t, const char* comment, const char* text) {
-    NvMetaStockTable* table = FindTable(d, t);
+    NvMetaStockTable* table = FindSecurity(d, t);
     // An empty comment reads as absent here, so removing one empties it.
     if (!table || !WritableDatabase(d, t) || table->OverCapacity() || !table->SetComment(comment, text ? text : ""))
       return 0;

@@ -49,7 +49,7 @@ int ModuleSet::Load(const std::string& path) {
   module->handle = handle;
   module->path = full;
   module->folder = std::filesystem::path(full).parent_path().string();
-#define NV_BIND(name) module->functions.name = reinterpret_cast<decltype(&::name)>(OwnSymbol(handle, #name));
+#define NV_BIND(name, ...) module->functions.name = reinterpret_cast<decltype(&::name)>(OwnSymbol(handle, #name));
   NV_DRIVER_FUNCTIONS(NV_BIND)
 #undef NV_BIND
   const char* name = module->functions.ModuleName ? module->functions.ModuleName() : nullptr;

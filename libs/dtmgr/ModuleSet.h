@@ -5,22 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "drivers/framework/core/NvDriverApi.h"
+#include "drivers/framework/core/NvDriverInterface.h"
 
-#define NV_DRIVER_FUNCTIONS(X)                                                                                         \
-  X(ModuleName)                                                                                                        \
-  X(MaxServerName)                                                                                                     \
-  X(NumServers) X(GetServerName) X(OpenServer) X(CloseServer) X(MaxDatabaseName) X(NumDatabases) X(GetDatabaseName)    \
-      X(OpenDatabase) X(CloseDatabase) X(CreateDatabase) X(DeleteDatabase) X(OpenDatabaseDlg) X(MaxTableName)          \
-          X(NumTables) X(GetTableName) X(OpenTable) X(CloseTable) X(CreateTable) X(DeleteTable) X(GetData) X(SetData)  \
-              X(FirstDateTime) X(LastDateTime) X(GetDates) X(SetDates) X(MaxColumnName) X(NumColumns) X(GetColumnName) \
-                  X(GetColumn) X(SetColumn) X(CreateColumn) X(DeleteColumn) X(NumRecords) X(GetRecordDate)             \
-                      X(GetRecord) X(SetRecord) X(CreateRecord) X(DeleteRecord) X(NumComments) X(MaxCommentText)       \
-                          X(GetCommentName) X(GetCommentText) X(SetCommentText) X(GetComments) X(SetComments)
+// The entry points the data manager binds: the driver interface without the server entry points.
+#define NV_DRIVER_FUNCTIONS(X) NV_DRIVER_INTERFACE(X, X, NV_DRIVER_SKIP)
 
 // The driver functions a module exports; null for those it lacks.
 struct DriverFunctions {
-#define NV_MEMBER(name) decltype(&::name) name = nullptr;
+#define NV_MEMBER(name, ...) decltype(&::name) name = nullptr;
   NV_DRIVER_FUNCTIONS(NV_MEMBER)
 #undef NV_MEMBER
 };
