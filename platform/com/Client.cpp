@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,10 @@ struct Apartment {
   DWORD model = COINIT_APARTMENTTHREADED;
 };
 thread_local Apartment apartment;
+// Threads of the process that are in an apartment. Unused servers are unloaded when the last of
+// them leaves: another thread may still be returning from its last call into a server whose
+// objects are all released, and unloading then would pull the code from under it.
+std::atomic<int> openApartments{0};
 
 // ---- Registry ----
 
@@ -108,14 +113,16 @@ HRESULT ClassObjectFromServer(const std::string& registeredPath, REFCLSID clsid,
 HRESULT CoInitializeEx(void*, DWORD model) {
   if (apartment.entered && apartment.model != model) return RPC_E_CHANGED_MODE;
   apartment.model = model;
-  return apartment.entered++ ? S_FALSE : S_OK;
+  if (apartment.entered++) return S_FALSE;
+  ++openApartments;
+  return S_OK;
 }
 
 HRESULT CoInitialize(void* reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
 
 void CoUninitialize() {
   if (apartment.entered == 0) return;
-  if (--apartment.entered == 0) CoFreeUnusedLibraries();
+  if (--apartment.entered == 0 && --openApartments == 0) CoFreeUnusedLibraries();
 }
 
 HRESULT CLSIDFromProgID(const char* progId, CLSID* clsid) {
