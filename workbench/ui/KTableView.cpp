@@ -8,8 +8,7 @@
 #include "workbench/core/TableEdits.h"
 #include "workbench/core/TableSheet.h"
 #include "workbench/core/WorkbenchStrings.h"
-#include "workbench/ui/TableDates.h"
-#include "workbench/ui/TableNumbers.h"
+#include "workbench/ui/GridCells.h"
 #include "workbench/ui/TableViewScreen.h"
 
 #include <QClipboard>
@@ -17,53 +16,11 @@
 #include <QLocale>
 #include <QPointer>
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace {
 
-constexpr unsigned Rgb(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }
-constexpr unsigned kDarkRed = Rgb(128, 0, 0);
-
-// The grid's border, line and alignment codes.
-using kgrid::kAlignCentre, kgrid::kAlignRight, kgrid::kLineContinuous, kgrid::kLineDot, kgrid::kLineNone,
-    kgrid::kSideBottom, kgrid::kSideLeft, kgrid::kSideRight, kgrid::kSideTop, kgrid::kWeightHairline,
-    kgrid::kWeightThick, kgrid::kWeightThin;
-
-// The grid's cells for the sheet, read in the user's locale.
-class GridCells : public TableCells {
- public:
-  explicit GridCells(const VSpreadView& grid) : grid_(grid) {}
-  std::string Text(int row, int col) const override { return grid_.GetText(row, col).toStdString(); }
-  void VisitTexts(int col, int first, int last,
-                  const std::function<bool(int row, std::string_view text)>& visit) const override {
-    grid_.VisitTexts(col, first, last, visit);
-  }
-  std::string TrimUnicode(std::string_view text) const override { return FromUtf8(text).trimmed().toStdString(); }
-  std::optional<double> ReadTypedDate(std::string_view text) const override {
-    return ReadTableDate(FromUtf8(text), locale_);
-  }
-  std::optional<double> ReadTypedNumber(std::string_view text) const override {
-    return ReadTableNumber(FromUtf8(text), locale_);
-  }
-  std::optional<double> ReadLocaleNumber(std::string_view text) const override {
-    bool isNumber = false;
-    const double number = locale_.toDouble(FromUtf8(text), &isNumber);
-    return isNumber ? std::optional<double>(number) : std::nullopt;
-  }
-  bool PointIsDecimal() const override { return locale_.decimalPoint() == "."; }
-
- private:
-  static QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  }
-
-  const VSpreadView& grid_;
-  const QLocale locale_;
-};
-
-QString Text(int id) { return QString::fromUtf8(WorkbenchString(id)); }
+using kgrid::kLineNone, kgrid::kSideTop;
 
 // Lines of pasted text: line ends with at least two characters since the last counted one.
 int PastedLines(const QString& text) {
@@ -163,140 +120,6 @@ void KTableView::OnUpdate() {
   LockUpdate(false);
 }
 
-void KTableView::LayoutTable() {
-  if (!model_ || !input_ || !output_) return;
-  observations_ = input_->NumObservations();
-  forecasts_ = model_->GetForeLen();
-  SetMaxRow(kHeaderRow + observations_ + forecasts_);
-  SetMaxCol(columns_);
-  for (int col = 1; col <= columns_; ++col) SetColHeaderText(col, QString());
-  FormatHeader();
-  FormatHistoryRows(kHeaderRow + 1, kHeaderRow + observations_);
-  FormatForecastRows(kHeaderRow + observations_ + 1, GetMaxRow(), 3);
-}
-
-void KTableView::FormatHeader() {
-  const QString gridFont = Text(kStringGridFont);
-  MergeCells(kTitleRow, 1, kTitleRow, columns_);
-  SetFont(kTitleRow, 1, Text(kStringTitleFont), 14, kDarkRed, true, false, false, false);
-  SetAlignment(kTitleRow, 1, kAlignCentre, kAlignCentre, true, 0);
-  SetProtection(kTitleRow, 1, kTitleRow, columns_, titleProtected_);
-
-  SetBkColor(kHeaderRow, 1, kHeaderRow, columns_, kDarkRed);
-  SetFont(kHeaderRow, 1, kHeaderRow, columns_, gridFont, 10, Rgb(255, 255, 128), true, false, false, false);
-  SetBorder(kHeaderRow, 1, kHeaderRow, columns_, kSideTop, kLineContinuous, kWeightThin, kDarkRed);
-  if (columns_ > 1) SetBorder(kHeaderRow, 1, kHeaderRow, columns_ - 1, kSideRight, kLineDot, kWeightHairline, kDarkRed);
-  SetAlignment(kHeaderRow, 1, kHeaderRow, columns_, kAlignCentre, kAlignCentre, true, 0);
-  SetProtection(kHeaderRow, 1, kHeaderRow, columns_, true);
-  const int headers[] = {kStringDateHeader, kStringSeriesValue, kStringSeriesForecast, kStringVarianceHeader};
-  for (int col = 1; col <= columns_ && col <= 4; ++col) SetText(kHeaderRow, col, Text(headers[col - 1]));
-}
-
-void KTableView::StyleRows(int first, int last, unsigned interior, unsigned textColour, bool isProtected) {
-  if (first > last) return;
-  SetBkColor(first, 1, last, columns_, interior);
-  SetFont(first, 1, last, columns_, Text(kStringGridFont), 10, textColour, true, false, false, false);
-  SetBorder(first, 1, last, columns_, kSideTop, kLineNone, kWeightHairline, kDarkRed);
-  SetBorder(first, 1, last, columns_, kSideBottom, kLineNone, kWeightHairline, kDarkRed);
-  SetBorder(first, kDateCol, last, kDateCol, kSideLeft, kLineContinuous, kWeightThick, kDarkRed);
-  SetBorder(first, columns_, last, columns_, kSideRight, kLineContinuous, kWeightThick, kDarkRed);
-  if (columns_ > 1) SetBorder(first, 1, last, columns_ - 1, kSideRight, kLineDot, kWeightHairline, kDarkRed);
-  SetNumberFormat(first, kDateCol, last, kDateCol, kTableDateFormat);
-  SetNumberFormat(first, kDateCol + 1, last, columns_, "0.00");
-  SetAlignment(first, 1, last, columns_, kAlignCentre, kAlignRight, false, 0);
-  SetProtection(first, 1, last, columns_, isProtected);
-}
-
-void KTableView::FormatHistoryRows(int first, int last) {
-  StyleRows(first, last, Rgb(255, 255, 226), Rgb(0, 0, 128), rowsProtected_);
-}
-
-void KTableView::FormatForecastRows(int first, int last, int flags) {
-  StyleRows(first, last, Rgb(255, 255, 128), Rgb(255, 0, 0), true);
-  if (first > last) return;
-  if (flags & 1) SetBorder(first, 1, first, columns_, kSideTop, kLineDot, kWeightHairline, kDarkRed);
-  if (flags & 2) SetBorder(last, 1, last, columns_, kSideBottom, kLineContinuous, kWeightThick, kDarkRed);
-}
-
-void KTableView::FillTable() {
-  if (!model_ || !input_ || !output_) return;
-  SetRowHeaderWidth(RowHeaderChars(observations_ + forecasts_));
-  FillTitle();
-  FillHistory(kHeaderRow + 1, kHeaderRow + observations_);
-  FillForecast(kHeaderRow + observations_ + 1, kHeaderRow + observations_ + forecasts_);
-}
-
-void KTableView::FillTitle() {
-  SetText(kTitleRow, 1, seriesName_);
-  NumberRows(kTitleRow, kHeaderRow);
-}
-
-void KTableView::FillHistory(int first, int last) {
-  WriteObservationCells(first, last, true);
-  NumberRows(first, last);
-}
-
-void KTableView::WriteObservationCells(int first, int last, bool keepTypedValues) {
-  first = std::max(first, kHeaderRow + 1);
-  last = std::min(last, kHeaderRow + input_->NumObservations());
-  if (first > last) return;
-  const int from = first - kHeaderRow - 1, count = last - first + 1;
-  const double* values = input_->GetValues() + from;
-  SetNumbers(kDateCol, first, input_->GetDates() + from, count);
-  if (!keepTypedValues) {
-    SetNumbers(kValueCol, first, values, count);
-    ClearMissingValues(first, values, count);
-    return;
-  }
-  // A value keeps the text the user typed while that reads as exactly the point's value: the
-  // refresh after an edit would show "12.5" again as "12.50".
-  const GridCells cells(*this);
-  const std::vector<bool> typed = TableSheet(cells).TypedValues(first, last, values);
-  for (int start = 0, k = 0; k <= count; ++k)
-    if (k == count || typed[static_cast<std::size_t>(k)]) {
-      if (k > start) SetNumbers(kValueCol, first + start, values + start, k - start);
-      start = k + 1;
-    }
-  ClearMissingValues(first, values, count);
-}
-
-void KTableView::ClearMissingValues(int first, const double* values, int count) {
-  for (int i = 0; i < count; ++i)
-    if (!std::isfinite(values[i])) SetText(first + i, kValueCol, QString());
-}
-
-void KTableView::FillForecast(int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    const int i = row - observations_ - kHeaderRow - 1;
-    const double date = output_->GetForecastDate(i);
-    const double value = output_->GetForecastValue(i);
-    if (std::isfinite(date))
-      SetNumber(row, kDateCol, date);
-    else
-      SetText(row, kDateCol, QString());
-    if (std::isfinite(value))
-      SetNumber(row, kValueCol, value);
-    else
-      SetText(row, kValueCol, QString());
-  }
-  NumberRows(first, last);
-}
-
-void KTableView::NumberRows(int first, int last) {
-  if (first <= kHeaderRow) {
-    SetRowHeaderText(kHeaderRow, QStringLiteral("\u2116"));
-    first = kHeaderRow + 1;
-  }
-  for (int row = first; row <= last; ++row) SetRowHeaderText(row, QString::number(row - kHeaderRow));
-}
-
-bool KTableView::IsTitleFixed() const { return GetFixedRows() > 0; }
-
-void KTableView::FixTitle(bool fix) {
-  SetFixedRows(fix ? kHeaderRow : 0);
-  if (!fix) SetActiveCell(kTitleRow, 1);
-}
-
 // ---- observations ----
 
 void KTableView::InsertObservations(int row, int count) {
@@ -381,7 +204,7 @@ bool KTableView::OnEndEditCell(int row, int col) {
       RefreshLater();  // the row names no point any more: show the series again
       return true;
     case CellEdit::Refused:
-      if (edit.warning >= 0) Warn(Text(edit.warning));
+      if (edit.warning >= 0) Warn(QString::fromUtf8(WorkbenchString(edit.warning)));
       return false;
     case CellEdit::Unchanged:
     case CellEdit::Stored:
