@@ -1,7 +1,8 @@
 #include "libs/logo/PelorinLogo.h"
 
+#include "libs/qtkit/SplashPainter.h"
+
 #include <QApplication>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -11,37 +12,30 @@ namespace {
 
 QPointer<QSplashScreen> g_logo;
 
-QPixmap PaintLogo() {
-  const QSize size(420, 240);
-  QPixmap pixmap(size);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient sky(0, 0, 0, size.height());
-  sky.setColorAt(0, QColor(18, 52, 86));
-  sky.setColorAt(1, QColor(8, 24, 44));
-  p.fillRect(pixmap.rect(), sky);
-
-  // A small rising quote line as the emblem.
+// A small rising quote line.
+void DrawQuoteLine(QPainter& p) {
   p.setPen(QPen(QColor(120, 200, 255), 3));
   const QPointF line[] = {{40, 170}, {80, 150}, {110, 160}, {150, 120}, {185, 130}, {230, 85}};
   p.drawPolyline(line, 6);
+}
 
-  QFont title = p.font();
-  title.setPointSize(30);
-  title.setBold(true);
-  p.setFont(title);
-  p.setPen(Qt::white);
-  p.drawText(QRect(0, 40, size.width() - 30, 60), Qt::AlignRight | Qt::AlignVCenter, "Pelorin");
-
-  QFont sub = p.font();
-  sub.setPointSize(10);
-  sub.setBold(false);
-  p.setFont(sub);
-  p.setPen(QColor(190, 210, 230));
-  p.drawText(QRect(0, 100, size.width() - 30, 24), Qt::AlignRight | Qt::AlignVCenter, "Quote-database explorer");
-  p.drawText(QRect(0, size.height() - 34, size.width() - 16, 24), Qt::AlignRight | Qt::AlignVCenter,
-             "Norvale Tessel Server 1.0");
-  return pixmap;
+QPixmap PaintLogo() {
+  const QSize size(420, 240);
+  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  return PaintSplash({
+      .size = size,
+      .skyTop = QColor(18, 52, 86),
+      .skyBottom = QColor(8, 24, 44),
+      .emblem = DrawQuoteLine,
+      .title = "Pelorin",
+      .titleBox = QRect(0, 40, size.width() - 30, 60),
+      .titleAlignment = right,
+      .titlePointSize = 30,
+      .captions = {{"Quote-database explorer", QRect(0, 100, size.width() - 30, 24), right},
+                   {"Norvale Tessel Server 1.0", QRect(0, size.height() - 34, size.width() - 16, 24), right}},
+      .captionPointSize = 10,
+      .captionColour = QColor(190, 210, 230),
+  });
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The explorer on Access.so through its real Qt widgets and the shared Qt prompt provider: File >
 // New names a new .mdb, a table is pasted into it, and a new explorer process lists the file with
 // its table and data. Leaves a screenshot of the restarted explorer in the build tree.
+#include "explorer/app/PelorinApplication.h"
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
 #include "explorer/ui/DatabasesView.h"
 #include "explorer/ui/MainFrame.h"
-#include "explorer/ui/PelorinApplication.h"
 #include "explorer/ui/TabView.h"
 #include "explorer/ui/TablesView.h"
 #include "explorer/views/ui/DataView.h"

@@ -2,14 +2,14 @@
 // menu copies a table to another database through the clipboard. Leaves a screenshot of the window
 // with its data page in the build tree.
 
+#include "explorer/app/PelorinApplication.h"
+#include "explorer/app/test/ExplorerWindowTest.h"
 #include "explorer/core/PelorinApp.h"
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
 #include "explorer/ui/MainFrame.h"
-#include "explorer/ui/PelorinApplication.h"
 #include "explorer/ui/TabView.h"
 #include "explorer/ui/TablesView.h"
-#include "explorer/ui/test/ExplorerWindowTest.h"
 #include "explorer/views/ui/DataView.h"
 #include "explorer/views/ui/GraphView.h"
 

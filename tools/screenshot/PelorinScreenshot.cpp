@@ -1,9 +1,9 @@
 // Starts the explorer on the drivers beside it, shows a table's chart and saves a picture of the
 // main window: the README's screenshot, renewed by tools/screenshot.sh.
 // Usage: pelorin_screenshot <picture.png> [server] [table]
+#include "explorer/app/PelorinApplication.h"
 #include "explorer/ui/ContainerView.h"
 #include "explorer/ui/MainFrame.h"
-#include "explorer/ui/PelorinApplication.h"
 #include "explorer/ui/TabView.h"
 
 #include <QApplication>

@@ -1,16 +1,15 @@
 #include "viewlibs/chartlib/CChartView.h"
 
 #include "viewlibs/chartlib/core/AxisScale.h"
-#include "viewlibs/chartlib/core/ChartRuns.h"
 #include "viewlibs/chartlib/kit/ChartLook.h"
 #include "viewlibs/chartlib/kit/ChartPicture.h"
+#include "viewlibs/chartlib/kit/RunLines.h"
 
 #include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -203,32 +202,9 @@ bool CChartView::SetData(int count, int n, const QString* columnLabels, const QS
 
   QChart& chart = *d_->chart;
   d_->lines.resize(count);
-  for (int c = 0; c < count; ++c) {
-    const QString name = columnLabels[c].toHtmlEscaped();
-    const auto runs = ContinuousRuns(series[c]);
-    // A series without values keeps one empty line for its legend entry.
-    const size_t needed = std::max<size_t>(runs.size(), 1);
-    for (size_t r = 0; r < needed; ++r) {
-      auto* line = new QLineSeries;
-      line->setName(name);
-      QList<QPointF> points;
-      if (r < runs.size()) {
-        points.reserve(runs[r].second - runs[r].first);
-        for (int i = runs[r].first; i < runs[r].second; ++i) points.append(QPointF(i, series[c][i]));
-      }
-      line->replace(points);
-      chart.addSeries(line);
-      line->attachAxis(d_->axisX);
-      line->attachAxis(d_->axisY);
-      d_->StyleLine(*line, c);
-      if (r > 0) {
-        line->setColor(d_->lines[c][0]->color());
-        // One legend entry per series: the first run's.
-        for (QLegendMarker* marker : chart.legend()->markers(line)) marker->setVisible(false);
-      }
-      d_->lines[c].push_back(line);
-    }
-  }
+  for (int c = 0; c < count; ++c)
+    d_->lines[c] = AddRunLines(chart, columnLabels[c].toHtmlEscaped(), series[c], *d_->axisX, *d_->axisY,
+                               [this, c](QLineSeries& line) { d_->StyleLine(line, c); });
   return true;
 }
 

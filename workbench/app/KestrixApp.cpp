@@ -13,7 +13,7 @@
 #include "libs/kshell/VQtShellPrompts.h"
 #include "libs/kshell/VQtShellWindows.h"
 #include "libs/qtkit/ProgressWindow.h"
-#include "libs/qtprompts/QtPromptProvider.h"
+#include "libs/qtkit/QtPromptProvider.h"
 #include "platform/registry/Profile.h"
 #include "viewlibs/kgrid/VSpreadView.h"
 #include "viewlibs/klogo/KLogo.h"

@@ -1,7 +1,7 @@
 #include "workbench/app/KestrixScreen.h"
 
 #include "libs/qtkit/ProgressWindow.h"
-#include "libs/qtprompts/QtPromptProvider.h"
+#include "libs/qtkit/QtPromptProvider.h"
 #include "workbench/app/KestrixStrings.h"
 
 #include <vector>

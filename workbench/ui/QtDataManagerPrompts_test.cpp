@@ -1,6 +1,6 @@
 // The shared Qt prompts registered through the binding with the data manager it loaded: the data
 // manager's server dialog is then a Qt dialog. Nothing here links the data manager.
-#include "libs/qtprompts/QtPromptProvider.h"
+#include "libs/qtkit/QtPromptProvider.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OffscreenQt.h"
 #include "workbench/core/NvDataManagerModule.h"

@@ -7,6 +7,7 @@
 #include "libs/kshell/VQtSaveDialog.h"
 #include "platform/oledate/OleDate.h"
 #include "viewlibs/chartlib/kit/ChartPicture.h"
+#include "viewlibs/chartlib/kit/TimeScrollBar.h"
 #include "workbench/core/WorkbenchStrings.h"
 #include "workbench/views/ChartWindow.h"
 
@@ -34,30 +35,9 @@ KChartView::KChartView(KEngineState& state, std::uint64_t modelId, QWidget* pare
     : CChartView(parent), state_(state), modelId_(modelId), scroll_(new QScrollBar(Qt::Horizontal, this)) {
   setObjectName("chartView");
   setFocusPolicy(Qt::StrongFocus);
-  scroll_->setObjectName("scroll");
-  scroll_->hide();
-  // Clicks on the arrows move by one point, clicks on the track by the visible count; dragging the
-  // box and the other codes change nothing.
-  scroll_->setTracking(false);
-  connect(scroll_, &QScrollBar::actionTriggered, this, [this](int action) {
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd:
-        Scroll(1);
-        break;
-      case QAbstractSlider::SliderSingleStepSub:
-        Scroll(-1);
-        break;
-      case QAbstractSlider::SliderPageStepAdd:
-        Scroll(visible_);
-        break;
-      case QAbstractSlider::SliderPageStepSub:
-        Scroll(-visible_);
-        break;
-      default:
-        break;
-    }
-    scroll_->setSliderPosition(position_);
-  });
+  SetUpTimeScrollBar(*scroll_, {.window = [this] { return visible_; },
+                                .position = [this] { return position_; },
+                                .scroll = [this](int delta) { Scroll(delta); }});
 }
 
 void KChartView::OnInitialUpdate() {

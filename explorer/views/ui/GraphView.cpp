@@ -2,13 +2,14 @@
 
 #include "viewlibs/chartlib/kit/ChartLook.h"
 #include "viewlibs/chartlib/kit/ChartPicture.h"
+#include "viewlibs/chartlib/kit/RunLines.h"
+#include "viewlibs/chartlib/kit/TimeScrollBar.h"
 
 #include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QFileDialog>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPrintDialog>
@@ -34,7 +35,6 @@ CGraphView::CGraphView(QWidget* parent)
   setObjectName("graphView");
   view_->setObjectName("chart");
   view_->setRenderHint(QPainter::Antialiasing);
-  scroll_->setObjectName("scroll");
   ApplyChartLook(*chart_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -42,30 +42,9 @@ CGraphView::CGraphView(QWidget* parent)
   layout->addWidget(view_, 1);
   AddChartCommands();
   layout->addWidget(scroll_);
-  scroll_->hide();
-  // Clicks on the arrows move by one point, clicks on the track by a window; dragging the box
-  // changes nothing.
-  scroll_->setTracking(false);
-  connect(scroll_, &QScrollBar::actionTriggered, this, [this](int action) {
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd:
-        Scroll(1);
-        break;
-      case QAbstractSlider::SliderSingleStepSub:
-        Scroll(-1);
-        break;
-      case QAbstractSlider::SliderPageStepAdd:
-        Scroll(static_cast<int>(data_.Window()));
-        break;
-      case QAbstractSlider::SliderPageStepSub:
-        Scroll(-static_cast<int>(data_.Window()));
-        break;
-      default:
-        break;
-    }
-    // The bar shows the window's end, whatever the slider made of the action.
-    scroll_->setSliderPosition(static_cast<int>(data_.Position()));
-  });
+  SetUpTimeScrollBar(*scroll_, {.window = [this] { return static_cast<int>(data_.Window()); },
+                                .position = [this] { return static_cast<int>(data_.Position()); },
+                                .scroll = [this](int delta) { Scroll(delta); }});
 }
 
 void CGraphView::Refresh(const ViewTable& table) {
@@ -120,28 +99,13 @@ void CGraphView::ShowPoints() {
   double low = INFINITY, high = -INFINITY;
   for (size_t c = 0; c < points.series.size(); ++c) {
     const std::vector<double>& values = points.series[c];
-    const auto runs = ContinuousRuns(values);
-    QColor colour;
-    for (size_t r = 0; r < std::max<size_t>(runs.size(), 1); ++r) {
-      auto* line = new QLineSeries;
-      line->setName(QString::fromStdString(points.names[c]));
-      line->setProperty("column", static_cast<int>(c));
-      if (r < runs.size())
-        for (int i = runs[r].first; i < runs[r].second; ++i) {
-          line->append(i, values[i]);
-          low = std::min(low, values[i]);
-          high = std::max(high, values[i]);
-        }
-      chart_->addSeries(line);
-      line->attachAxis(axisX);
-      line->attachAxis(axisY);
-      if (r == 0)
-        colour = line->color();
-      else {
-        line->setColor(colour);
-        for (QLegendMarker* marker : chart_->legend()->markers(line)) marker->setVisible(false);
+    AddRunLines(*chart_, QString::fromStdString(points.names[c]), values, *axisX, *axisY,
+                [c](QLineSeries& line) { line.setProperty("column", static_cast<int>(c)); });
+    for (double value : values)
+      if (std::isfinite(value)) {
+        low = std::min(low, value);
+        high = std::max(high, value);
       }
-    }
   }
   if (std::isfinite(low))
     axisY->setRange(low - (high - low) * 0.05 - (high == low), high + (high - low) * 0.05 + (high == low));

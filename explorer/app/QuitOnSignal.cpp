@@ -1,4 +1,4 @@
-#include "explorer/ui/QuitOnSignal.h"
+#include "explorer/app/QuitOnSignal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,5 +1,5 @@
-#include "explorer/ui/PelorinApplication.h"
-#include "explorer/ui/QuitOnSignal.h"
+#include "explorer/app/PelorinApplication.h"
+#include "explorer/app/QuitOnSignal.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 
 #include "explorer/core/PelorinApp.h"
 #include "explorer/ui/QtExplorerScreen.h"
-#include "libs/qtprompts/QtPromptProvider.h"
+#include "libs/qtkit/QtPromptProvider.h"
 
 #include <memory>
 #include <string>

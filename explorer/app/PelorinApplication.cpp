@@ -1,4 +1,4 @@
-#include "explorer/ui/PelorinApplication.h"
+#include "explorer/app/PelorinApplication.h"
 
 #include "explorer/ui/MainFrame.h"
 #include "libs/logo/PelorinLogo.h"

@@ -1,5 +1,5 @@
 // The Qt dialogs answer the drivers' prompts through the data manager, under the offscreen platform.
-#include "libs/qtprompts/QtPromptProvider.h"
+#include "libs/qtkit/QtPromptProvider.h"
 
 #include "libs/dialog/NvDialog.h"
 #include "libs/dtmgr/NvDtMgr.h"

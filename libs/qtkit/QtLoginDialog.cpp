@@ -1,4 +1,4 @@
-#include "libs/qtprompts/QtLoginDialog.h"
+#include "libs/qtkit/QtLoginDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
-#include "libs/qtprompts/QtPromptProvider.h"
+#include "libs/qtkit/QtPromptProvider.h"
 
-#include "libs/qtprompts/QtLoginDialog.h"
+#include "libs/qtkit/QtLoginDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

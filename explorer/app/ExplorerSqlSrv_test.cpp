@@ -1,11 +1,11 @@
 // The explorer on the SQL Server driver over the local PostgreSQL cluster, through its real Qt
 // widgets and the data manager: File > New creates a database, the notes hold what the store holds.
 
+#include "explorer/app/PelorinApplication.h"
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
 #include "explorer/ui/DatabasesView.h"
 #include "explorer/ui/MainFrame.h"
-#include "explorer/ui/PelorinApplication.h"
 #include "explorer/ui/TabView.h"
 #include "explorer/views/ui/InfoNoteViews.h"
 

@@ -1,15 +1,15 @@
 // The explorer's main window on the test drivers, driven by mouse clicks under the offscreen
 // platform. Leaves a screenshot of the main window in the build tree for a person to look at.
 
+#include "explorer/app/PelorinApplication.h"
+#include "explorer/app/test/ExplorerWindowTest.h"
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
 #include "explorer/ui/DatabasesView.h"
 #include "explorer/ui/MainFrame.h"
-#include "explorer/ui/PelorinApplication.h"
 #include "explorer/ui/ServersBar.h"
 #include "explorer/ui/TabView.h"
 #include "explorer/ui/TablesView.h"
-#include "explorer/ui/test/ExplorerWindowTest.h"
 
 #include "libs/dtmgr/NvDtMgr.h"
 #include "platform/registry/Profile.h"

@@ -1,17 +1,17 @@
 // The explorer's commands through its real widgets on the test drivers, offscreen: which commands
 // are enabled, and what they change.
 
+#include "explorer/app/PelorinApplication.h"
+#include "explorer/app/test/ExplorerWindowTest.h"
 #include "explorer/core/TablesPane.h"
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
 #include "explorer/ui/DatabasesView.h"
 #include "explorer/ui/MainFrame.h"
-#include "explorer/ui/PelorinApplication.h"
 #include "explorer/ui/ResourceIcons.h"
 #include "explorer/ui/ServersBar.h"
 #include "explorer/ui/TabView.h"
 #include "explorer/ui/TablesView.h"
-#include "explorer/ui/test/ExplorerWindowTest.h"
 #include "explorer/views/ui/DataView.h"
 #include "explorer/views/ui/GraphView.h"
 
