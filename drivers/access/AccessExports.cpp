@@ -174,16 +174,6 @@ struct AccessExports : NvSingleServerExports<AccessExports> {
     NvTimeSeriesDaoTable* series = FindTable(s, d, t);
     return series && FitsName(column, kMaxColumnName, "column name") ? series->AddColumn(column) : 0;
   }
-  static int GetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
-                     double* block, int count) {
-    NvTimeSeriesDaoTable* series = ReadyTable(s, d, t);
-    return series && columns && block ? series->GetData(columns, from, to, block, count) : 0;
-  }
-  static int SetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
-                     double* block, int count) {
-    NvTimeSeriesDaoTable* series = ReadyTable(s, d, t);
-    return series && columns && block ? series->SetData(columns, from, to, block, count) : 0;
-  }
 
   // The records of the range, also after the open-table queue closed the series.
   static int NumRecords(const char* s, const char* d, const char* t, double from, double to) {

@@ -27,19 +27,19 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
   static constexpr const char* kServerName = "Yahoo";
   static NvYahooServer* TheServer() { return GetDriverServer(); }
   // The one server answers to its own name only.
-  static NvYahooServer* ServerFor(const char* server) {
+  static NvYahooServer* FindServer(const char* server) {
     return server && std::strcmp(server, kServerName) == 0 ? TheServer() : nullptr;
   }
   // The company's series, refreshed for [from, to]; null when a step fails.
   static NvTimeSeriesDaoTable* Refreshed(const char* server, const char* exchange, const char* company, double from,
                                          double to) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s || !s->EnsureCached(exchange, company) || !s->Refresh(exchange, company, from, to)) return nullptr;
     return s->FindCached(exchange, company);
   }
 
   static int OpenServer(const char* server) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s) return 0;
     if (!s->IsOpen()) s->SetSettings(yahoo::ReadSettings(GetModuleFolder()));
     return s->Open();
@@ -51,13 +51,13 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
     return CopyText(name, size, db ? db->GetTableName(index) : std::nullopt);
   }
   static int OpenTable(const char* server, const char* exchange, const char* company) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s || !s->CompanyExists(exchange, company)) return -1;
     NvTimeSeriesDaoTable* series = Refreshed(server, exchange, company, kNvNoDate, kNvNoDate);
     return series && series->NumRecords() > 0 ? 1 : 0;
   }
   static int CloseTable(const char* server, const char* exchange, const char* company) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s) return -1;
     if (!company) {
       if (exchange) s->RemoveDatabase(std::string(exchange));
@@ -70,11 +70,11 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
   }
 
   static double FirstDateTime(const char* server, const char* exchange, const char* company) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     return s ? s->FirstDateTime(exchange, company) : kNvNoDate;
   }
   static double LastDateTime(const char* server, const char* exchange, const char* company) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     return s ? s->LastDateTime(exchange, company) : kNvNoDate;
   }
   static int GetDates(const char* server, const char* exchange, const char* company, double from, double to,
@@ -85,14 +85,14 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
 
   static int MaxColumnName(const char*, const char*, const char*) { return kMaxColumnName; }
   static int NumColumns(const char* server, const char* exchange, const char* company) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s || !s->CompanyExists(exchange, company)) return -1;
     NvTimeSeriesDaoTable* series = s->FindCached(exchange, company);
     return series ? series->NumColumns() : int(kFixedColumns.size());
   }
   static int GetColumnName(const char* server, const char* exchange, const char* company, int index, char* name,
                            int size) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s || !s->CompanyExists(exchange, company)) return NvCopyName(name, size, nullptr);
     if (NvTimeSeriesDaoTable* series = s->FindCached(exchange, company)) {
       const auto column = series->GetColumnName(index);
@@ -107,13 +107,13 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
     return series ? series->GetColumn(column, from, to, values, std::min(count, series->NumRecords(from, to))) : 0;
   }
   static int NumRecords(const char* server, const char* exchange, const char* company, double from, double to) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s || !s->CompanyExists(exchange, company)) return -1;
     NvTimeSeriesDaoTable* series = s->FindCached(exchange, company);
     return series && series->Open() ? series->NumRecords(from, to) : 0;
   }
   static double GetRecordDate(const char* server, const char* exchange, const char* company, int index) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     NvTimeSeriesDaoTable* series = s ? Refreshed(server, exchange, company, kNvNoDate, s->TodayUtc()) : nullptr;
     return series ? series->GetRecordDate(index) : kNvNoDate;
   }
@@ -130,7 +130,7 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
   }
   static int GetCommentText(const char* server, const char* exchange, const char* company, const char* comment,
                             char* text, int size) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     return CopyText(text, size, s ? s->GetCommentText(exchange, company, comment) : std::nullopt);
   }
 };
