@@ -13,8 +13,8 @@
 //   WritableTable -> the table an edit may change; ReadyTable unless the driver refuses edits.
 //   ReadCount (table, from, to, count) -> how many values a read may write; count by default.
 // Results follow the driver interface (NvDriverApi.h): -1 for an unknown database or table where
-// it counts, opens, creates or deletes, 0 elsewhere, kNvNoDate for a missing date; every name is
-// copied out last, so an exception leaves the caller's buffer unchanged.
+// a function counts, opens, closes, creates or deletes, 0 elsewhere, kNvNoDate for a missing date;
+// every name is copied out last, so an exception leaves the caller's buffer unchanged.
 #pragma once
 
 #include "drivers/framework/core/NvDateColumn.h"
