@@ -2,83 +2,20 @@
 // database is an .mdb file named by its full path; each table one series of the file. The server
 // argument of the exports is not looked at.
 #include <algorithm>
-#include <climits>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "drivers/access/AccessLog.h"
-#include "drivers/access/NvTimeSeriesDaoServer.h"
+#include "drivers/access/AccessLimits.h"
+#include "drivers/access/CAccessApp.h"
 #include "drivers/framework/core/NvExportMacros.h"
-#include "drivers/framework/core/NvNameQueue.h"
 #include "drivers/framework/core/NvSingleServerExports.h"
-#include "drivers/framework/util/DriverLog.h"
 #include "drivers/framework/util/FileUtil.h"
-#include "libs/dtmgr/NvPrompts.h"
-#include "platform/registry/Profile.h"
 
 namespace {
 
-constexpr const char* kRegistryKey = "Norvale\\Tessel Server\\Version 1.0\\DB Drivers\\MS Access";
-constexpr const char* kRecentDirectory = "Recent Directory";
-constexpr const char* kFileFilter = "Microsoft Access databases (*.mdb)|*.mdb||";
-constexpr long long kMaxLogBytes = 100000;
-constexpr int kMaxTableName = 35;
-constexpr int kMaxColumnName = 64;
-// A buffer of this size holds a comment whole: longer texts are not stored.
-constexpr int kMaxCommentText = 254;
-
-void CloseQueuedTable(const char* database, const char* table);
-
-// The driver's application object: one per loaded module, holding the only server. Made on the
-// first call into the driver rather than during loading, when the profile's own globals (in
-// another translation unit) may not be constructed yet.
-class CAccessApp {
- public:
-  CAccessApp() : server_(std::make_unique<NvTimeSeriesDaoServer>()) {
-    SetRegistryKey(kRegistryKey);
-    LimitLogSize(kMaxLogBytes);
-    SetOpenTableCloser(CloseQueuedTable);
-    // Reaching the profile and the queue here builds them before this object is complete, so they
-    // are destroyed after it: the destructor still writes the list and closes queued tables.
-    GetProfileString("", kRecentDirectory);
-    OpenTableQueue();
-  }
-  ~CAccessApp() {
-    try {
-      server_->CloseOnUnload();
-    } catch (...) {
-    }
-  }
-  NvTimeSeriesDaoServer* Server() { return server_.get(); }
-
- private:
-  std::unique_ptr<NvTimeSeriesDaoServer> server_;
-};
-
-NvTimeSeriesDaoServer& Server() {
-  static CAccessApp theApp;
-  return *theApp.Server();
-}
-
-// Whether a new name fits the buffers that give it back (size counts the terminator).
-bool FitsName(const char* name, int size, const char* what) {
-  if (name && std::strlen(name) < std::size_t(size)) return true;
-  WriteAccessLog(std::string(what) + " refused: longer than " + std::to_string(size - 1) + " bytes");
-  return false;
-}
-
-// The chosen file with the dialog's default extension when its name has none.
-std::string WithDefaultExtension(std::string path) {
-  const std::size_t name = path.rfind('/') + 1;
-  if (path.size() > name && path.find('.', name) == std::string::npos) path += ".mdb";
-  return path;
-}
-
 struct AccessExports : NvSingleServerExports<AccessExports> {
   static constexpr const char* kServerName = "MS Access";
-  static NvTimeSeriesDaoServer* TheServer() { return &Server(); }
+  static NvTimeSeriesDaoServer* TheServer() { return &TheAccessServer(); }
   // A read writes no more values than the series has records.
   static int ReadCount(NvTimeSeriesDaoTable& series, double, double, int count) {
     return std::min(count, series.NumRecords());
@@ -88,37 +25,16 @@ struct AccessExports : NvSingleServerExports<AccessExports> {
   static int MaxDatabaseName(const char*) { return kMaxDatabasePath; }
   // Only a file that exists: naming a new one is CreateDatabase's.
   static int OpenDatabase(const char*, const char* database) {
-    return database && FileExists(database) ? Server().OpenOrAddDatabase(database) : 0;
+    return database && FileExists(database) ? TheAccessServer().OpenOrAddDatabase(database) : 0;
   }
   static int CreateDatabase(const char*, const char* database) {
-    return database ? Server().OpenOrAddDatabase(database) : 0;
+    return database ? TheAccessServer().OpenOrAddDatabase(database) : 0;
   }
   static int DeleteDatabase(const char*, const char* database) {
-    return database ? Server().DeleteDatabaseFile(database) : 0;
+    return database ? TheAccessServer().DeleteDatabaseFile(database) : 0;
   }
-  // The file chooser, which also takes the name of a file yet to be made (File > New); it starts
-  // at the buffer's path, else at the file chosen last.
   static int OpenDatabaseDlg(void* owner, const char*, char* database, int size) {
-    if (!database) return 1;
-    if (size < 1) return 0;
-    // Room for more than a name may hold, so that a longer choice is seen and refused, not cut.
-    std::string path(PATH_MAX, '\0');
-    const std::string initial = *database ? std::string(database, strnlen(database, std::size_t(size)))
-                                          : GetProfileString("", kRecentDirectory);
-    initial.copy(path.data(), path.size() - 1);
-    if (!NvPromptOpenPath(owner, "Open Database", kFileFilter, NV_PATH_NEW_FILE, path.data(), int(path.size())))
-      return 0;
-    const std::string chosen = WithDefaultExtension(path.c_str());
-    if (chosen.size() >= std::size_t(std::min(size, kMaxDatabasePath))) {
-      const std::string reason =
-          "a database path holds at most " + std::to_string(std::min(size, kMaxDatabasePath) - 1) + " bytes";
-      WriteAccessLog("'" + chosen + "' refused: " + reason);
-      NvPromptNotice(owner, "Open Database", ("The path " + chosen + " is too long: " + reason + ".").c_str());
-      return 0;
-    }
-    NvCopyName(database, size, chosen.c_str());
-    WriteProfileString("", kRecentDirectory, chosen.c_str());
-    return 1;
+    return ChooseAccessDatabase(owner, database, size);
   }
 
   static int MaxTableName(const char*, const char*) { return kMaxTableName; }
@@ -133,13 +49,8 @@ struct AccessExports : NvSingleServerExports<AccessExports> {
   }
   // A null table removes the database from the server (and from the list).
   static int CloseTable(const char* s, const char* database, const char* table) {
-    if (!table) {
-      if (database) Server().ForgetDatabase(database);
-      return 1;
-    }
-    NvTimeSeriesDaoTable* series = FindTable(s, database, table);
-    if (!series) return -1;
-    series->Close();
+    if (table) return NvSingleServerExports::CloseTable(s, database, table);
+    if (database) TheAccessServer().ForgetDatabase(database);
     return 1;
   }
   static int CreateTable(const char* s, const char* database, const char* table) {
@@ -173,16 +84,6 @@ struct AccessExports : NvSingleServerExports<AccessExports> {
   static int CreateColumn(const char* s, const char* d, const char* t, const char* column) {
     NvTimeSeriesDaoTable* series = FindTable(s, d, t);
     return series && FitsName(column, kMaxColumnName, "column name") ? series->AddColumn(column) : 0;
-  }
-  static int GetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
-                     double* block, int count) {
-    NvTimeSeriesDaoTable* series = ReadyTable(s, d, t);
-    return series && columns && block ? series->GetData(columns, from, to, block, count) : 0;
-  }
-  static int SetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
-                     double* block, int count) {
-    NvTimeSeriesDaoTable* series = ReadyTable(s, d, t);
-    return series && columns && block ? series->SetData(columns, from, to, block, count) : 0;
   }
 
   // The records of the range, also after the open-table queue closed the series.
@@ -219,9 +120,6 @@ struct AccessExports : NvSingleServerExports<AccessExports> {
     return db->SetCommentText(t, comment, text);
   }
 };
-
-// How the open-table queue closes the table it evicts: through the driver's own CloseTable.
-void CloseQueuedTable(const char* database, const char* table) { AccessExports::CloseTable(nullptr, database, table); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
@@ -22,6 +23,9 @@ constexpr DISPID kNextId = 5;
 // Company object members.
 constexpr DISPID kCompanySymbolId = 1;
 constexpr DISPID kCompanyNameId = 3;
+constexpr DISPID kCompanyExchangeId = 7;
+
+constexpr const char* kCommentNames[NvQuotesPlusServer::kNumComments] = {"Symbol", "Frame", "Exchange"};
 
 constexpr int kAllSymbolsMask = 255;
 
@@ -188,4 +192,18 @@ std::string NvQuotesPlusServer::CompanyName(const std::string& symbol) {
   std::string name;
   company_->InvokeHelper(kCompanyNameId, DISPATCH_METHOD, VT_BSTR, &name);
   return name;
+}
+
+const char* NvQuotesPlusServer::CommentName(int index) {
+  return index >= 0 && index < kNumComments ? kCommentNames[index] : nullptr;
+}
+
+std::optional<std::string> NvQuotesPlusServer::CommentText(const NvQuotesPlusTable& table, const char* comment) {
+  if (std::strcmp(comment, "Symbol") == 0) return TrimWhiteSpace(table.Symbol());
+  if (std::strcmp(comment, "Frame") == 0) return "Day";
+  if (std::strcmp(comment, "Exchange") != 0) return std::nullopt;
+  company_->SetProperty(kCompanySymbolId, table.Symbol());
+  std::string exchange;
+  company_->InvokeHelper(kCompanyExchangeId, DISPATCH_METHOD, VT_BSTR, &exchange);
+  return TrimWhiteSpace(exchange);
 }

@@ -53,6 +53,14 @@ class NvQuotesPlusServer : public NvVDataServer<NvQuotesPlusDB> {
 
   // The catalogue's table that the database lists under that name, or null.
   NvQuotesPlusTable* FindTable(const char* database, const char* table);
+  // The comments of every security: "Symbol", "Frame" and "Exchange".
+  static constexpr int kNumComments = 3;
+  // The comment name at index, or null outside 0 .. kNumComments - 1.
+  static const char* CommentName(int index);
+  // The security's comment, trimmed: its symbol, the frame "Day", or the exchange QuotesPlus gives
+  // (the server must be open); nothing for any other name.
+  std::optional<std::string> CommentText(const NvQuotesPlusTable& table, const char* comment);
+
   // The price and company objects while the server is open.
   nvcom::COleDispatchDriver& Price() { return *price_; }
   nvcom::COleDispatchDriver& Company() { return *company_; }

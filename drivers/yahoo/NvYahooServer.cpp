@@ -10,6 +10,7 @@
 #include "platform/oledate/OleDate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,6 +19,12 @@ namespace {
 
 constexpr double kNoDate = std::numeric_limits<double>::infinity();
 constexpr double kHistoryStart = 20000.0;  // 3 October 1954
+
+// The columns of a company before its first download.
+constexpr std::array<const char*, 5> kDownloadColumns = {"Open", "High", "Low", "Close", "Volume"};
+constexpr std::array<const char*, NvYahooServer::kNumComments> kCommentNames = {"Symbol",  "Frame",       "Exchange",
+                                                                                "Country", "Full Symbol", "Suffix"};
+
 constexpr double kBytesPerDay = 150;
 constexpr double kMaxBodyBytes = 256.0 * 1024 * 1024;
 constexpr const char* kLastTimeLoaded = "LastTimeLoaded";
@@ -138,6 +145,23 @@ bool NvYahooServer::CompanyExists(const char* exchange, const char* company) {
   return db && db->HasCompany(company);
 }
 
+int NvYahooServer::NumColumns(const char* exchange, const char* company) {
+  if (!CompanyExists(exchange, company)) return -1;
+  NvTimeSeriesDaoTable* series = FindCached(exchange, company);
+  return series ? series->NumColumns() : int(kDownloadColumns.size());
+}
+
+std::optional<std::string> NvYahooServer::ColumnName(const char* exchange, const char* company, int index) {
+  if (!CompanyExists(exchange, company)) return std::nullopt;
+  if (NvTimeSeriesDaoTable* series = FindCached(exchange, company)) return series->GetColumnName(index);
+  if (index < 0 || index >= int(kDownloadColumns.size())) return std::nullopt;
+  return kDownloadColumns[std::size_t(index)];
+}
+
+const char* NvYahooServer::CommentName(int index) {
+  return index >= 0 && index < kNumComments ? kCommentNames[std::size_t(index)] : nullptr;
+}
+
 std::optional<std::string> NvYahooServer::GetCommentText(const char* exchange, const char* company,
                                                          const char* comment) {
   NvYahooDB* db = exchange ? Find(exchange) : nullptr;
@@ -184,6 +208,12 @@ bool NvYahooServer::SetLoadedToday(const std::string& series, double date) {
 
 bool NvYahooServer::SetFullLoaded(const std::string& series) {
   return cache_->SetCommentText(series.c_str(), kFullLoaded, "ALL") == 1;
+}
+
+NvTimeSeriesDaoTable* NvYahooServer::RefreshedSeries(const char* exchange, const char* company, double from,
+                                                     double to) {
+  if (!EnsureCached(exchange, company) || !Refresh(exchange, company, from, to)) return nullptr;
+  return FindCached(exchange, company);
 }
 
 int NvYahooServer::EnsureCached(const char* exchange, const char* company) {

@@ -47,14 +47,24 @@ class NvYahooServer : public NvVDataServer<NvYahooDB> {
   double TodayUtc() const;
 
   bool CompanyExists(const char* exchange, const char* company);
+  // The columns of a company: those of its cached series, else the five a download gives ("Open",
+  // "High", "Low", "Close", "Volume"). -1 or nothing for an unknown company or column.
+  int NumColumns(const char* exchange, const char* company);
+  std::optional<std::string> ColumnName(const char* exchange, const char* company, int index);
   // The six comments of a company ("Symbol", "Frame", "Exchange", "Country", "Full Symbol",
   // "Suffix"); nothing for another name, an unknown company or an empty text.
+  static constexpr int kNumComments = 6;
+  // The comment name at index, or null outside 0 .. kNumComments - 1.
+  static const char* CommentName(int index);
   std::optional<std::string> GetCommentText(const char* exchange, const char* company, const char* comment);
   // The company's "Full Symbol" with every "." as "_"; nothing without a symbol.
   std::optional<std::string> CacheTableName(const char* exchange, const char* company);
   // The company's cached series, or null.
   NvTimeSeriesDaoTable* FindCached(const char* exchange, const char* company);
 
+  // The company's cached series, refreshed for [from, to] (EnsureCached, Refresh); null when a
+  // step fails.
+  NvTimeSeriesDaoTable* RefreshedSeries(const char* exchange, const char* company, double from, double to);
   // Creates and opens the company's cached series and downloads up to today unless that was done
   // today (the download's result is not used); 0 without a symbol or when the series fails.
   int EnsureCached(const char* exchange, const char* company);

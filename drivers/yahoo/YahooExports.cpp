@@ -8,16 +8,13 @@
 #include "drivers/yahoo/YahooSettings.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
 
-constexpr std::array<const char*, 6> kCommentNames = {"Symbol",  "Frame",       "Exchange",
-                                                      "Country", "Full Symbol", "Suffix"};
 constexpr int kMaxColumnName = 30;
-constexpr std::array<const char*, 5> kFixedColumns = {"Open", "High", "Low", "Close", "Volume"};
 
 int CopyText(char* buffer, int size, const std::optional<std::string>& text) {
   return NvCopyName(buffer, size, text ? text->c_str() : nullptr);
@@ -27,19 +24,19 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
   static constexpr const char* kServerName = "Yahoo";
   static NvYahooServer* TheServer() { return GetDriverServer(); }
   // The one server answers to its own name only.
-  static NvYahooServer* ServerFor(const char* server) {
+  static NvYahooServer* FindServer(const char* server) {
     return server && std::strcmp(server, kServerName) == 0 ? TheServer() : nullptr;
   }
   // The company's series, refreshed for [from, to]; null when a step fails.
   static NvTimeSeriesDaoTable* Refreshed(const char* server, const char* exchange, const char* company, double from,
                                          double to) {
-    NvYahooServer* s = ServerFor(server);
-    if (!s || !s->EnsureCached(exchange, company) || !s->Refresh(exchange, company, from, to)) return nullptr;
-    return s->FindCached(exchange, company);
+    NvYahooServer* s = FindServer(server);
+    return s ? s->RefreshedSeries(exchange, company, from, to) : nullptr;
   }
 
+  // The settings beside the driver are read on opening.
   static int OpenServer(const char* server) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s) return 0;
     if (!s->IsOpen()) s->SetSettings(yahoo::ReadSettings(GetModuleFolder()));
     return s->Open();
@@ -50,14 +47,16 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
     NvYahooDB* db = FindDatabase(server, exchange);
     return CopyText(name, size, db ? db->GetTableName(index) : std::nullopt);
   }
+  // 1 when the company has records after its refresh.
   static int OpenTable(const char* server, const char* exchange, const char* company) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s || !s->CompanyExists(exchange, company)) return -1;
     NvTimeSeriesDaoTable* series = Refreshed(server, exchange, company, kNvNoDate, kNvNoDate);
     return series && series->NumRecords() > 0 ? 1 : 0;
   }
+  // Without a company, removes the exchange.
   static int CloseTable(const char* server, const char* exchange, const char* company) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s) return -1;
     if (!company) {
       if (exchange) s->RemoveDatabase(std::string(exchange));
@@ -70,11 +69,11 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
   }
 
   static double FirstDateTime(const char* server, const char* exchange, const char* company) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     return s ? s->FirstDateTime(exchange, company) : kNvNoDate;
   }
   static double LastDateTime(const char* server, const char* exchange, const char* company) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     return s ? s->LastDateTime(exchange, company) : kNvNoDate;
   }
   static int GetDates(const char* server, const char* exchange, const char* company, double from, double to,
@@ -85,21 +84,14 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
 
   static int MaxColumnName(const char*, const char*, const char*) { return kMaxColumnName; }
   static int NumColumns(const char* server, const char* exchange, const char* company) {
-    NvYahooServer* s = ServerFor(server);
-    if (!s || !s->CompanyExists(exchange, company)) return -1;
-    NvTimeSeriesDaoTable* series = s->FindCached(exchange, company);
-    return series ? series->NumColumns() : int(kFixedColumns.size());
+    NvYahooServer* s = FindServer(server);
+    return s ? s->NumColumns(exchange, company) : -1;
   }
   static int GetColumnName(const char* server, const char* exchange, const char* company, int index, char* name,
                            int size) {
-    NvYahooServer* s = ServerFor(server);
-    if (!s || !s->CompanyExists(exchange, company)) return NvCopyName(name, size, nullptr);
-    if (NvTimeSeriesDaoTable* series = s->FindCached(exchange, company)) {
-      const auto column = series->GetColumnName(index);
-      return NvCopyName(name, size, NvNameWithin(column ? &*column : nullptr, kMaxColumnName));
-    }
-    const bool fixed = index >= 0 && index < int(kFixedColumns.size());
-    return NvCopyName(name, size, fixed ? kFixedColumns[std::size_t(index)] : nullptr);
+    NvYahooServer* s = FindServer(server);
+    const auto column = s ? s->ColumnName(exchange, company, index) : std::nullopt;
+    return NvCopyName(name, size, NvNameWithin(column ? &*column : nullptr, kMaxColumnName));
   }
   static int GetColumn(const char* server, const char* exchange, const char* company, const char* column, double from,
                        double to, double* values, int count) {
@@ -107,13 +99,13 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
     return series ? series->GetColumn(column, from, to, values, std::min(count, series->NumRecords(from, to))) : 0;
   }
   static int NumRecords(const char* server, const char* exchange, const char* company, double from, double to) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     if (!s || !s->CompanyExists(exchange, company)) return -1;
     NvTimeSeriesDaoTable* series = s->FindCached(exchange, company);
     return series && series->Open() ? series->NumRecords(from, to) : 0;
   }
   static double GetRecordDate(const char* server, const char* exchange, const char* company, int index) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     NvTimeSeriesDaoTable* series = s ? Refreshed(server, exchange, company, kNvNoDate, s->TodayUtc()) : nullptr;
     return series ? series->GetRecordDate(index) : kNvNoDate;
   }
@@ -123,14 +115,13 @@ struct YahooExports : NvSingleServerExports<YahooExports> {
     return series ? series->GetRecord(date, values, count) : 0;
   }
 
-  static int NumComments(const char*, const char*, const char*) { return int(kCommentNames.size()); }
+  static int NumComments(const char*, const char*, const char*) { return NvYahooServer::kNumComments; }
   static int GetCommentName(const char*, const char*, const char*, int index, char* name, int size) {
-    const bool known = index >= 0 && index < int(kCommentNames.size());
-    return NvCopyName(name, size, known ? kCommentNames[std::size_t(index)] : nullptr);
+    return NvCopyName(name, size, NvYahooServer::CommentName(index));
   }
   static int GetCommentText(const char* server, const char* exchange, const char* company, const char* comment,
                             char* text, int size) {
-    NvYahooServer* s = ServerFor(server);
+    NvYahooServer* s = FindServer(server);
     return CopyText(text, size, s ? s->GetCommentText(exchange, company, comment) : std::nullopt);
   }
 };

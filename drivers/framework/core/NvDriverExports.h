@@ -1,5 +1,7 @@
 // The generic bodies of the driver exports over a tree of name maps: servers (Server), their
-// databases (Server::Child) and tables (Server::Child::Child). A driver derives
+// databases (Server::Child) and tables (Server::Child::Child). The lookups below the server and the
+// forwarding to one object come from NvExportForwarding; here are the server map, the names, the
+// members these objects name their own way and the comments, kept per database. A driver derives
 //   struct MyExports : NvDriverExports<MyExports, MyServer> {
 //     static NvNameObjPtrMap<MyServer>* ServerMap();   // the module's servers, or null
 //   };
@@ -25,6 +27,7 @@
 #include <string>
 
 #include "drivers/framework/core/NvDateColumn.h"
+#include "drivers/framework/core/NvExportForwarding.h"
 #include "drivers/framework/core/NvExportGuard.h"
 #include "drivers/framework/core/NvNameObjPtrMap.h"
 
@@ -32,27 +35,14 @@
 std::string NvModuleTitle(const void* address);
 
 template <class Derived, class Server>
-struct NvDriverExports {
+struct NvDriverExports : NvExportForwarding<Derived> {
   using Database = typename Server::Child;
   using Table = typename Database::Child;
 
-  // ---- Lookups: null for a null or unknown name at any level ----
+  // ---- Lookups: null for a null or unknown server name ----
   static Server* FindServer(const char* server) {
     NvNameObjPtrMap<Server>* map = Derived::ServerMap();
     return map ? map->Find(server) : nullptr;
-  }
-  static Database* FindDatabase(const char* server, const char* database) {
-    Server* s = Derived::FindServer(server);
-    return s ? s->Find(database) : nullptr;
-  }
-  static Table* FindTable(const char* server, const char* database, const char* table) {
-    Database* d = Derived::FindDatabase(server, database);
-    return d ? d->Find(table) : nullptr;
-  }
-  // The table, opened; null when unknown or it cannot be opened.
-  static Table* OpenedTable(const char* server, const char* database, const char* table) {
-    Table* t = Derived::FindTable(server, database, table);
-    return t && t->Open() ? t : nullptr;
   }
 
   // ---- Module and servers ----
@@ -74,14 +64,6 @@ struct NvDriverExports {
     NvNameObjPtrMap<Server>* map = Derived::ServerMap();
     return NvCopyName(name, size, map ? map->NameAt(index) : nullptr);
   }
-  static int OpenServer(const char* server) {
-    Server* s = Derived::FindServer(server);
-    return s ? s->Open() : 0;
-  }
-  static int CloseServer(const char* server) {
-    Server* s = Derived::FindServer(server);
-    return s ? s->Close() : 0;
-  }
 
   // ---- Databases ----
   static int NumDatabases(const char* server) {
@@ -92,24 +74,6 @@ struct NvDriverExports {
     Server* s = Derived::FindServer(server);
     return NvCopyName(name, size, s ? s->NameAt(index) : nullptr);
   }
-  static int OpenDatabase(const char* server, const char* database) {
-    Database* d = Derived::FindDatabase(server, database);
-    return d ? d->Open() : 0;
-  }
-  static int CloseDatabase(const char* server, const char* database) {
-    Database* d = Derived::FindDatabase(server, database);
-    return d ? d->Close() : 0;
-  }
-  static int CreateDatabase(const char* server, const char* database) {
-    Server* s = Derived::FindServer(server);
-    return s && database ? s->CreateDatabase(database) : 0;
-  }
-  static int DeleteDatabase(const char* server, const char* database) {
-    Server* s = Derived::FindServer(server);
-    return s && database ? s->DeleteDatabase(database) : 0;
-  }
-  // A driver with a database chooser hides this; without one the choice is cancelled.
-  static int OpenDatabaseDlg(void*, const char*, char*, int) { return 0; }
 
   // ---- Tables ----
   static int NumTables(const char* server, const char* database) {
@@ -120,109 +84,24 @@ struct NvDriverExports {
     Database* d = Derived::FindDatabase(server, database);
     return NvCopyName(name, size, d ? d->NameAt(index) : nullptr);
   }
-  static int OpenTable(const char* server, const char* database, const char* table) {
-    Table* t = Derived::FindTable(server, database, table);
-    return t ? t->Open() : -1;
-  }
-  static int CloseTable(const char* server, const char* database, const char* table) {
-    Table* t = Derived::FindTable(server, database, table);
-    if (!t) return -1;
-    t->Close();
-    return 1;
-  }
-  static int CreateTable(const char* server, const char* database, const char* table) {
-    Database* d = Derived::FindDatabase(server, database);
-    return d ? d->CreateTable(table) : -1;
-  }
-  static int DeleteTable(const char* server, const char* database, const char* table) {
-    Database* d = Derived::FindDatabase(server, database);
-    return d ? d->DeleteTable(table) : -1;
-  }
 
-  // ---- Data ----
-  static int GetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
-                     double* block, int count) {
-    Table* table = Derived::OpenedTable(s, d, t);
-    return table && columns && block ? table->GetData(columns, from, to, block, count) : 0;
-  }
-  static int SetData(const char* s, const char* d, const char* t, const char* columns, double from, double to,
-                     double* block, int count) {
-    Table* table = Derived::OpenedTable(s, d, t);
-    return table && columns && block ? table->SetData(columns, from, to, block, count) : 0;
-  }
-  // The cached range; a table that is not open has none.
-  static double FirstDateTime(const char* s, const char* d, const char* t) {
-    Table* table = Derived::FindTable(s, d, t);
-    return table ? table->FirstDate() : kNvNoDate;
-  }
-  static double LastDateTime(const char* s, const char* d, const char* t) {
-    Table* table = Derived::FindTable(s, d, t);
-    return table ? table->LastDate() : kNvNoDate;
-  }
-  static int GetDates(const char* s, const char* d, const char* t, double from, double to, double* dates, int count) {
-    Table* table = Derived::OpenedTable(s, d, t);
-    return table && dates ? table->GetDates(from, to, dates, count) : 0;
-  }
-  static int SetDates(const char* s, const char* d, const char* t, double from, double to, double* dates, int count) {
-    Table* table = Derived::OpenedTable(s, d, t);
-    return table && dates ? table->SetDates(from, to, dates, count) : 0;
-  }
-
-  // ---- Columns ----
-  static int NumColumns(const char* s, const char* d, const char* t) {
-    Table* table = Derived::FindTable(s, d, t);
-    return table ? table->NumColumns() : -1;
-  }
-  static int GetColumnName(const char* s, const char* d, const char* t, int index, char* name, int size) {
-    Table* table = Derived::FindTable(s, d, t);
-    const char* text = table && index >= 0 && index < table->NumColumns() ? table->GetColumnName(index) : nullptr;
-    return NvCopyName(name, size, text);
-  }
-  static int GetColumn(const char* s, const char* d, const char* t, const char* column, double from, double to,
-                       double* values, int count) {
-    Table* table = Derived::OpenedTable(s, d, t);
-    return table && column && values ? table->GetColumn(column, from, to, values, count) : 0;
-  }
-  static int SetColumn(const char* s, const char* d, const char* t, const char* column, double from, double to,
-                       double* values, int count) {
-    Table* table = Derived::OpenedTable(s, d, t);
-    return table && column && values ? table->SetColumn(column, from, to, values, count) : 0;
-  }
-  // The new column is appended.
-  static int CreateColumn(const char* s, const char* d, const char* t, const char* column) {
-    Table* table = Derived::OpenedTable(s, d, t);
-    return table && column ? table->CreateColumn(table->NumColumns(), column) : 0;
-  }
+  // ---- Columns and records, by the members' names here ----
   // The date column is no value column: it is never deleted.
   static int DeleteColumn(const char* s, const char* d, const char* t, const char* column) {
     if (NvIsDateColumn(column)) return 0;
-    Table* table = Derived::OpenedTable(s, d, t);
+    Table* table = Derived::WritableTable(s, d, t);
     return table && column ? table->DeleteColumnByName(column) : 0;
   }
-
-  // ---- Records ----
-  static int NumRecords(const char* s, const char* d, const char* t, double from, double to) {
-    Table* table = Derived::FindTable(s, d, t);
-    return table ? table->NumRecordsInRange(from, to) : -1;
-  }
-  static double GetRecordDate(const char* s, const char* d, const char* t, int index) {
-    Table* table = Derived::OpenedTable(s, d, t);
-    return table ? table->GetRecordDate(index) : kNvNoDate;
-  }
   static int GetRecord(const char* s, const char* d, const char* t, double date, double* values, int count) {
-    Table* table = Derived::OpenedTable(s, d, t);
+    Table* table = Derived::ReadyTable(s, d, t);
     return table && values ? table->GetRecordByDate(date, values, count) : 0;
   }
   static int SetRecord(const char* s, const char* d, const char* t, double date, double* values, int count) {
-    Table* table = Derived::OpenedTable(s, d, t);
+    Table* table = Derived::WritableTable(s, d, t);
     return table && values ? table->SetRecordByDate(date, values, count) : 0;
   }
-  static int CreateRecord(const char* s, const char* d, const char* t, double date) {
-    Table* table = Derived::OpenedTable(s, d, t);
-    return table ? table->CreateRecord(date) : -1;
-  }
   static int DeleteRecord(const char* s, const char* d, const char* t, double date) {
-    Table* table = Derived::OpenedTable(s, d, t);
+    Table* table = Derived::WritableTable(s, d, t);
     return table ? table->DeleteRecordByDate(date) : -1;
   }
 

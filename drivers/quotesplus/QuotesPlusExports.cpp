@@ -1,44 +1,15 @@
-// QuotesPlusDrv: the read-only data driver over the QuotesPlus quote program, reached through its
-// automation objects. One server, "QuotesPlus"; its databases are symbol lists, its tables the
+// The exports of the read-only QuotesPlus driver, over the QuotesPlus quote program reached through
+// its automation objects. One server, "QuotesPlus"; its databases are symbol lists, its tables the
 // securities, read live from QuotesPlus on every call.
 #include "drivers/framework/core/NvExportMacros.h"
 #include "drivers/framework/core/NvSingleServerExports.h"
 #include "drivers/quotesplus/NvQuotesPlusServer.h"
-#include "drivers/quotesplus/QuotesPlusLists.h"
-#include "platform/com/Client.h"
-#include "platform/registry/Profile.h"
 
-#include <cstring>
-#include <memory>
+#include <optional>
 
 using namespace nvcom;
 
 namespace {
-
-constexpr const char* kRegistryKey = "Norvale\\Tessel Server\\Version 1.0\\DB Drivers\\QuotesPlus";
-constexpr const char* kComments[] = {"Symbol", "Frame", "Exchange"};
-constexpr DISPID kExchangeId = 7;
-constexpr DISPID kCompanySymbolId = 1;
-
-// The driver's application object, made when the module loads: it enters the loading thread's
-// apartment for the automation calls, which run on that thread, and holds the only server.
-class CQuotesPlusApp {
- public:
-  CQuotesPlusApp() : oleStarted_(SUCCEEDED(CoInitialize(nullptr))), server_(std::make_unique<NvQuotesPlusServer>()) {
-    SetRegistryKey(kRegistryKey);
-  }
-  ~CQuotesPlusApp() {
-    server_.reset();  // releases QuotesPlus's objects inside the apartment
-    if (oleStarted_) CoUninitialize();
-  }
-  NvQuotesPlusServer* Server() { return server_.get(); }
-
- private:
-  bool oleStarted_;
-  std::unique_ptr<NvQuotesPlusServer> server_;
-};
-
-CQuotesPlusApp theApp;
 
 COleDispatchDriver& Price() { return GetDriverServer()->Price(); }
 
@@ -108,33 +79,19 @@ struct QuotesPlusExports : NvSingleServerExports<QuotesPlusExports> {
     return table && values ? table->GetRecord(Price(), date, values, count) : 0;
   }
 
-  static int NumComments(const char* s, const char* d, const char* t) { return FindTable(s, d, t) ? 3 : 0; }
+  static int NumComments(const char* s, const char* d, const char* t) {
+    return FindTable(s, d, t) ? NvQuotesPlusServer::kNumComments : 0;
+  }
   static int GetCommentName(const char* s, const char* d, const char* t, int index, char* name, int size) {
-    const bool valid = FindTable(s, d, t) && index >= 0 && index < 3;
-    return NvCopyName(name, size, valid ? kComments[index] : nullptr);
+    return NvCopyName(name, size, FindTable(s, d, t) ? NvQuotesPlusServer::CommentName(index) : nullptr);
   }
   static int GetCommentText(const char* s, const char* d, const char* t, const char* comment, char* text, int size) {
     NvQuotesPlusTable* table = FindTable(s, d, t);
-    if (!table || !comment) return NvCopyName(text, size, nullptr);
-    std::string value;
-    if (std::strcmp(comment, "Symbol") == 0) {
-      value = TrimWhiteSpace(table->Symbol());
-    } else if (std::strcmp(comment, "Frame") == 0) {
-      value = "Day";
-    } else if (std::strcmp(comment, "Exchange") == 0) {
-      COleDispatchDriver& company = GetDriverServer()->Company();
-      company.SetProperty(kCompanySymbolId, table->Symbol());
-      company.InvokeHelper(kExchangeId, DISPATCH_METHOD, VT_BSTR, &value);
-      value = TrimWhiteSpace(value);
-    } else {
-      return NvCopyName(text, size, nullptr);
-    }
-    return NvCopyName(text, size, value.c_str());
+    const auto value = table && comment ? GetDriverServer()->CommentText(*table, comment) : std::nullopt;
+    return NvCopyName(text, size, value ? value->c_str() : nullptr);
   }
 };
 
 }  // namespace
-
-NvQuotesPlusServer* GetDriverServer() { return theApp.Server(); }
 
 NV_EXPORT_READ_INTERFACE(QuotesPlusExports)
