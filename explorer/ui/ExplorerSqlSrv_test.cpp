@@ -3,10 +3,10 @@
 
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
-#include "explorer/ui/DatabasesView.h"
 #include "explorer/ui/MainFrame.h"
 #include "explorer/ui/PelorinApplication.h"
 #include "explorer/ui/TabView.h"
+#include "explorer/ui/test/ExplorerDriverTest.h"
 #include "explorer/views/ui/InfoNoteViews.h"
 
 #include "libs/dtmgr/NvDtMgr.h"
@@ -16,17 +16,14 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
-#include <QTimer>
 
 #include <filesystem>
-#include <functional>
 
 namespace {
 
@@ -35,28 +32,7 @@ using sqlsrvtest::kServer;
 [[maybe_unused]] testing::Environment* const environment =
     testing::AddGlobalTestEnvironment(sqlsrvtest::DriverEnvironment());
 
-class ExplorerSqlSrvTest : public nvtest::OffscreenTest {
- protected:
-  // Runs answer on the next modal dialog of type T as soon as it shows.
-  template <typename T>
-  static void WhenShown(std::function<void(T*)> answer) {
-    QTimer::singleShot(10, [answer] {
-      auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible()) {
-        WhenShown(answer);
-        return;
-      }
-      answer(dialog);
-    });
-  }
-
-  static QStringList TreeItems(CMainFrame& frame) {
-    QStringList names;
-    CDatabasesTree* tree = frame.Container()->Databases()->Tree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) names << tree->topLevelItem(i)->text(0);
-    return names;
-  }
-};
+using ExplorerSqlSrvTest = ExplorerDriverTest;
 
 TEST_F(ExplorerSqlSrvTest, FileNewNamesAFileThatDoesNotExistAndCreatesTheDatabase) {
   const std::string name = sqlsrvtest::NewDatabaseName("nvnew");

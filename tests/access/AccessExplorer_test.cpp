@@ -3,11 +3,11 @@
 // its table and data. Leaves a screenshot of the restarted explorer in the build tree.
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
-#include "explorer/ui/DatabasesView.h"
 #include "explorer/ui/MainFrame.h"
 #include "explorer/ui/PelorinApplication.h"
 #include "explorer/ui/TabView.h"
 #include "explorer/ui/TablesView.h"
+#include "explorer/ui/test/ExplorerDriverTest.h"
 #include "explorer/views/ui/DataView.h"
 
 #include "libs/dtmgr/NvDtMgr.h"
@@ -30,7 +30,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -43,28 +42,8 @@ constexpr const char* kNewFileVariable = "NV_ACCESS_EXPLORER_NEW_FILE";
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int kRecords = 5;
 
-class AccessExplorerTest : public nvtest::OffscreenTest {
+class AccessExplorerTest : public ExplorerDriverTest {
  protected:
-  // Runs answer on the next modal dialog of type T as soon as it shows.
-  template <typename T>
-  static void WhenShown(std::function<void(T*)> answer) {
-    QTimer::singleShot(10, [answer] {
-      auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible()) {
-        WhenShown(answer);
-        return;
-      }
-      answer(dialog);
-    });
-  }
-
-  static QStringList TreeItems(CMainFrame& frame) {
-    QStringList names;
-    CDatabasesTree* tree = frame.Container()->Databases()->Tree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) names << tree->topLevelItem(i)->text(0);
-    return names;
-  }
-
   // A source file with one table of quotes, made through the data manager.
   static void MakeSource(const std::string& file) {
     ASSERT_EQ(OpenServer(kServer), 1);
