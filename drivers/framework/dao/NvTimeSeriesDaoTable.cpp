@@ -424,14 +424,11 @@ int NvTimeSeriesDaoTable::AddRecord(double date) {
   }
 }
 
-int NvTimeSeriesDaoTable::SetValue(double date, const char* column, double value) {
-  const dao::SettleOnExit settle(cursor_);
-  if (!IsOpen() || !column) return 0;
+int NvTimeSeriesDaoTable::EditRecord(double date, const std::function<void()>& set) {
   try {
-    const int field = cursor_->FieldIndex(column);
     if (!SeekDate("=", date)) return 0;
     cursor_->Edit();
-    cursor_->SetValue(field, dao::Value::Number(value));
+    set();
     cursor_->Update();
     return 1;
   } catch (const dao::DaoError&) {
@@ -440,19 +437,18 @@ int NvTimeSeriesDaoTable::SetValue(double date, const char* column, double value
   }
 }
 
+int NvTimeSeriesDaoTable::SetValue(double date, const char* column, double value) {
+  const dao::SettleOnExit settle(cursor_);
+  if (!IsOpen() || !column) return 0;
+  return EditRecord(date, [&] { cursor_->SetValue(cursor_->FieldIndex(column), dao::Value::Number(value)); });
+}
+
 int NvTimeSeriesDaoTable::SetRecord(double date, const double* values, int count) {
   const dao::SettleOnExit settle(cursor_);
   if (!values || !IsOpen()) return 0;
-  try {
-    if (!SeekDate("=", date)) return 0;
-    cursor_->Edit();
+  return EditRecord(date, [&] {
     for (int k = 1; k <= count; ++k) cursor_->SetValue(k, dao::Value::Number(values[k - 1]));
-    cursor_->Update();
-    return 1;
-  } catch (const dao::DaoError&) {
-    cursor_->CancelUpdate();
-    return 0;
-  }
+  });
 }
 
 int NvTimeSeriesDaoTable::DeleteRecord(double date) {

@@ -111,6 +111,9 @@ class NvTimeSeriesDaoTable {
   // Whether the current record's date is a number not after to.
   bool OnDatedUpTo(double to);
   double ReadNumber(int field);
+  // Seeks the record with that date and changes it with set as one update. 0 when there is none or
+  // the change fails (the update is then cancelled).
+  int EditRecord(double date, const std::function<void()>& set);
   // Whether [from, to] holds every record (an empty table counts as covered).
   bool CoversTable(double from, double to);
   void DeleteDated(double from, double to);
