@@ -160,11 +160,8 @@ void KillLoop(const Store& store) {
 
 class TableCopyKillTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = nvtest::TestFolder();
-    setenv("NV_REGISTRY_PATH", (folder_ / "registry.db").c_str(), 1);
-  }
-  fs::path folder_;
+  const fs::path folder_ = nvtest::TestFolder();
+  nvtest::TestRegistry registry_;
 };
 
 // Two tables of a new Access file: the source of many dates and four columns, the destination
