@@ -11,14 +11,9 @@
 
 #include "libs/dtmgr/NvDtMgr.h"
 #include "tests/support/NvTestSupport.h"
-#include "tests/support/OffscreenQt.h"
 #include "tests/support/SqlSrvTestSettings.h"
 
 #include <gtest/gtest.h>
-#include <QAbstractButton>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
@@ -51,19 +46,8 @@ TEST_F(ExplorerSqlSrvTest, FileNewNamesAFileThatDoesNotExistAndCreatesTheDatabas
 
   QString question;
   bool wantsNewNames = false;
-  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-    wantsNewNames = dialog->fileMode() == QFileDialog::AnyFile;
-    dialog->setDirectory(QString::fromStdString(folder.string()));
-    auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(typed, nullptr);
-    typed->setText(QString::fromStdString(name + ".mdf"));
-    nvtest::SaveArtifact(*dialog, "pelorin-new-database-dialog.png");
-    WhenShown<QMessageBox>([&](QMessageBox* box) {
-      question = box->text();
-      box->button(QMessageBox::Yes)->click();
-    });
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog reads the typed name
-  });
+  AnswerFileNew(folder, QString::fromStdString(name + ".mdf"), wantsNewNames, question,
+                "pelorin-new-database-dialog.png");
   frame.Command(ID_DATABASE_NEW)->trigger();
 
   EXPECT_TRUE(wantsNewNames);

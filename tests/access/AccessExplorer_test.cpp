@@ -21,10 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -81,18 +78,7 @@ TEST_F(AccessExplorerTest, FileNewNamesAFileThatTakesAPastedTableAndARestartList
   // File > New: the chooser takes a name that does not exist; the driver adds the extension.
   QString question;
   bool wantsNewNames = false;
-  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-    wantsNewNames = dialog->fileMode() == QFileDialog::AnyFile;
-    dialog->setDirectory(QString::fromStdString(folder.string()));
-    auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(typed, nullptr);
-    typed->setText("pasted");
-    WhenShown<QMessageBox>([&](QMessageBox* box) {
-      question = box->text();
-      box->button(QMessageBox::Yes)->click();
-    });
-    static_cast<QDialog*>(dialog)->accept();
-  });
+  AnswerFileNew(folder, "pasted", wantsNewNames, question);
   frame.UpdateCommands();
   ASSERT_TRUE(frame.Command(ID_DATABASE_NEW)->isEnabled());
   frame.Command(ID_DATABASE_NEW)->trigger();
