@@ -86,17 +86,25 @@ bool ReadRegularFile(const std::string& path, std::string& bytes) {
   return got == std::size_t(info.st_size);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+std::string WriteSyncedTemporary(const std::string& path, std::string_view bytes) {
   // A fresh name of our own, created exclusively (mkstemp): a link planted beside the file is
   // never followed, and two writers never share a temporary file.
   std::string temporary = path + ".tmpXXXXXX";
   const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
+  if (fd < 0) return {};
   struct stat existing;
   const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
   bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
+  if (ok) return temporary;
+  unlink(temporary.c_str());
+  return {};
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  const std::string temporary = WriteSyncedTemporary(path, bytes);
+  if (temporary.empty()) return false;
+  if (std::rename(temporary.c_str(), path.c_str()) == 0) {
     SyncFolderOf(path);
     return true;
   }

@@ -14,9 +14,14 @@ std::string FindFileIgnoringCase(const std::string& folder, std::string_view nam
 // The existing file of that name ignoring case, else folder + name as given.
 std::string ResolveFile(const std::string& folder, std::string_view name);
 
-// Replaces the file at path with bytes: writes a temporary file of a fresh name beside it
-// ("<name>.tmp" and six characters), with the old file's mode, syncs it and renames it over the
-// target, so a failed write leaves the old file whole.
+// Writes bytes to a temporary file of a fresh name beside path ("<name>.tmp" and six characters),
+// with the mode of the file at path (a new file's mode when there is none), and syncs it. Returns
+// the temporary file's path, or empty when that fails (nothing is left behind).
+std::string WriteSyncedTemporary(const std::string& path, std::string_view bytes);
+
+// Replaces the file at path with bytes: writes them to a synced temporary file beside it
+// (WriteSyncedTemporary) and renames that over the target, so a failed write leaves the old file
+// whole.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Adds a trailing '/' unless the path is empty or already ends in one.

@@ -1,10 +1,7 @@
 #include "drivers/metastock/MsFolderCommit.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -25,16 +22,6 @@ std::string NameOf(const std::string& path) { return std::filesystem::path(path)
 // A plain name of a file in the folder: nothing that reaches out of it.
 bool IsPlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(std::size_t(n));
-  }
-  return true;
 }
 
 // Carries out a journal's renames and removals; those already done are passed over.
@@ -75,22 +62,8 @@ MsFolderCommit::~MsFolderCommit() {
 bool MsFolderCommit::Stage(const std::string& path, std::string_view bytes) {
   const std::string target = NameOf(path);
   if (!IsPlainName(target)) return false;
-  std::string temporary = folder_ + target + ".tmpXXXXXX";
-  const int fd = mkstemp(temporary.data());  // a fresh name of our own: a planted link is never followed
-  if (fd < 0) return false;
-  struct stat existing;
-  const bool hasMode = stat(path.c_str(), &existing) == 0;
-  bool ok = (!hasMode || fchmod(fd, existing.st_mode & 07777) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
-  if (!hasMode) {  // a new file: the mode the process gives new files
-    const mode_t mask = umask(0);
-    umask(mask);
-    ok = ok && fchmod(fd, 0666 & ~mask) == 0;
-  }
-  ok = close(fd) == 0 && ok;
-  if (!ok) {
-    unlink(temporary.c_str());
-    return false;
-  }
+  const std::string temporary = WriteSyncedTemporary(folder_ + target, bytes);
+  if (temporary.empty()) return false;
   renames_.emplace_back(NameOf(temporary), target);
   Step();
   return true;

@@ -394,13 +394,17 @@ bool NvMetaStockDB::StageColumnFile(MsFolderCommit& commit, int position) const 
   return !path.empty() && commit.Stage(path, EncodeColumnFile(table.ColumnNames(), table.GetPeriodLetter() == 'I'));
 }
 
-int NvMetaStockDB::CommitOne(bool (NvMetaStockDB::*stage)(MsFolderCommit&, int) const, int position) {
-  Locked lock(*this);
-  if (readOnly_ || position < 0 || position >= NumTables()) return 0;
+int NvMetaStockDB::CommitStaged(const std::function<bool(MsFolderCommit&)>& stage) {
   MsFolderCommit commit(folder_);
-  if (!(this->*stage)(commit, position) || !commit.Commit()) return 0;
+  if (readOnly_ || !stage(commit) || !commit.Commit()) return 0;
   indexStamps_ = IndexStamps();
   return 1;
+}
+
+int NvMetaStockDB::CommitOne(bool (NvMetaStockDB::*stage)(MsFolderCommit&, int) const, int position) {
+  Locked lock(*this);
+  if (position < 0 || position >= NumTables()) return 0;
+  return CommitStaged([&](MsFolderCommit& commit) { return (this->*stage)(commit, position); });
 }
 
 int NvMetaStockDB::WriteMasterRecord(int position) { return CommitOne(&NvMetaStockDB::StageMasterRecord, position); }
@@ -409,27 +413,18 @@ int NvMetaStockDB::WriteColumnFile(int position) { return CommitOne(&NvMetaStock
 
 int NvMetaStockDB::WriteMasterHeader() {
   Locked lock(*this);
-  MsFolderCommit commit(folder_);
-  if (readOnly_ || !StageHeader(commit, MasterIndex(), true) || !commit.Commit()) return 0;
-  indexStamps_ = IndexStamps();
-  return 1;
+  return CommitStaged([&](MsFolderCommit& commit) { return StageHeader(commit, MasterIndex(), true); });
 }
 
 int NvMetaStockDB::WriteEmasterHeader() {
   Locked lock(*this);
-  MsFolderCommit commit(folder_);
-  if (readOnly_ || !StageHeader(commit, EmasterIndex(), false) || !commit.Commit()) return 0;
-  indexStamps_ = IndexStamps();
-  return 1;
+  return CommitStaged([&](MsFolderCommit& commit) { return StageHeader(commit, EmasterIndex(), false); });
 }
 
 int NvMetaStockDB::CreateEmaster() {
   Locked lock(*this);
   DetectReadOnly();
-  MsFolderCommit commit(folder_);
-  if (readOnly_ || !StageHeader(commit, EmasterIndex(), true) || !commit.Commit()) return 0;
-  indexStamps_ = IndexStamps();
-  return 1;
+  return CommitStaged([&](MsFolderCommit& commit) { return StageHeader(commit, EmasterIndex(), true); });
 }
 
 int NvMetaStockDB::SaveTable(int position) {

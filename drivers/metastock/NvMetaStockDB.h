@@ -14,6 +14,7 @@
 // program's changes with its own (MergeTableChanges), or is refused with a log line.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,10 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   // Stages the index file with the record at slot replaced; false when it holds no record there.
   bool StageRecord(MsFolderCommit& commit, const Index& index, int slot, const std::string& record) const;
   bool StageHeader(MsFolderCommit& commit, const Index& index, bool create) const;
+  // Stages with stage and commits, the caller holding the lock; 0 when the folder is read-only or
+  // a step fails. A commit takes the index files' stamps again.
+  int CommitStaged(const std::function<bool(MsFolderCommit&)>& stage);
+  // Commits what stage stages for the table at position, under the lock.
   int CommitOne(bool (NvMetaStockDB::*stage)(MsFolderCommit&, int) const, int position);
   bool StageMasterRecord(MsFolderCommit& commit, int position) const;
   bool StageEmasterRecord(MsFolderCommit& commit, int position) const;

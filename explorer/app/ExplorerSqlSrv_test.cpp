@@ -4,29 +4,21 @@
 #include "explorer/app/PelorinApplication.h"
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
-#include "explorer/ui/DatabasesView.h"
 #include "explorer/ui/MainFrame.h"
 #include "explorer/ui/TabView.h"
+#include "explorer/app/test/ExplorerDriverTest.h"
 #include "explorer/views/ui/InfoNoteViews.h"
 
 #include "libs/dtmgr/NvDtMgr.h"
 #include "tests/support/NvTestSupport.h"
-#include "tests/support/OffscreenQt.h"
 #include "tests/support/SqlSrvTestSettings.h"
 
 #include <gtest/gtest.h>
-#include <QAbstractButton>
-#include <QApplication>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
-#include <QTimer>
 
 #include <filesystem>
-#include <functional>
 
 namespace {
 
@@ -35,28 +27,7 @@ using sqlsrvtest::kServer;
 [[maybe_unused]] testing::Environment* const environment =
     testing::AddGlobalTestEnvironment(sqlsrvtest::DriverEnvironment());
 
-class ExplorerSqlSrvTest : public nvtest::OffscreenTest {
- protected:
-  // Runs answer on the next modal dialog of type T as soon as it shows.
-  template <typename T>
-  static void WhenShown(std::function<void(T*)> answer) {
-    QTimer::singleShot(10, [answer] {
-      auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible()) {
-        WhenShown(answer);
-        return;
-      }
-      answer(dialog);
-    });
-  }
-
-  static QStringList TreeItems(CMainFrame& frame) {
-    QStringList names;
-    CDatabasesTree* tree = frame.Container()->Databases()->Tree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) names << tree->topLevelItem(i)->text(0);
-    return names;
-  }
-};
+using ExplorerSqlSrvTest = ExplorerDriverTest;
 
 TEST_F(ExplorerSqlSrvTest, FileNewNamesAFileThatDoesNotExistAndCreatesTheDatabase) {
   const std::string name = sqlsrvtest::NewDatabaseName("nvnew");
@@ -75,19 +46,8 @@ TEST_F(ExplorerSqlSrvTest, FileNewNamesAFileThatDoesNotExistAndCreatesTheDatabas
 
   QString question;
   bool wantsNewNames = false;
-  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-    wantsNewNames = dialog->fileMode() == QFileDialog::AnyFile;
-    dialog->setDirectory(QString::fromStdString(folder.string()));
-    auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(typed, nullptr);
-    typed->setText(QString::fromStdString(name + ".mdf"));
-    nvtest::SaveArtifact(*dialog, "pelorin-new-database-dialog.png");
-    WhenShown<QMessageBox>([&](QMessageBox* box) {
-      question = box->text();
-      box->button(QMessageBox::Yes)->click();
-    });
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog reads the typed name
-  });
+  AnswerFileNew(folder, QString::fromStdString(name + ".mdf"), wantsNewNames, question,
+                "pelorin-new-database-dialog.png");
   frame.Command(ID_DATABASE_NEW)->trigger();
 
   EXPECT_TRUE(wantsNewNames);

@@ -4,10 +4,10 @@
 #include "explorer/app/PelorinApplication.h"
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
-#include "explorer/ui/DatabasesView.h"
 #include "explorer/ui/MainFrame.h"
 #include "explorer/ui/TabView.h"
 #include "explorer/ui/TablesView.h"
+#include "explorer/app/test/ExplorerDriverTest.h"
 #include "explorer/views/ui/DataView.h"
 
 #include "libs/dtmgr/NvDtMgr.h"
@@ -21,16 +21,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -43,28 +39,8 @@ constexpr const char* kNewFileVariable = "NV_ACCESS_EXPLORER_NEW_FILE";
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int kRecords = 5;
 
-class AccessExplorerTest : public nvtest::OffscreenTest {
+class AccessExplorerTest : public ExplorerDriverTest {
  protected:
-  // Runs answer on the next modal dialog of type T as soon as it shows.
-  template <typename T>
-  static void WhenShown(std::function<void(T*)> answer) {
-    QTimer::singleShot(10, [answer] {
-      auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible()) {
-        WhenShown(answer);
-        return;
-      }
-      answer(dialog);
-    });
-  }
-
-  static QStringList TreeItems(CMainFrame& frame) {
-    QStringList names;
-    CDatabasesTree* tree = frame.Container()->Databases()->Tree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) names << tree->topLevelItem(i)->text(0);
-    return names;
-  }
-
   // A source file with one table of quotes, made through the data manager.
   static void MakeSource(const std::string& file) {
     ASSERT_EQ(OpenServer(kServer), 1);
@@ -102,18 +78,7 @@ TEST_F(AccessExplorerTest, FileNewNamesAFileThatTakesAPastedTableAndARestartList
   // File > New: the chooser takes a name that does not exist; the driver adds the extension.
   QString question;
   bool wantsNewNames = false;
-  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-    wantsNewNames = dialog->fileMode() == QFileDialog::AnyFile;
-    dialog->setDirectory(QString::fromStdString(folder.string()));
-    auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(typed, nullptr);
-    typed->setText("pasted");
-    WhenShown<QMessageBox>([&](QMessageBox* box) {
-      question = box->text();
-      box->button(QMessageBox::Yes)->click();
-    });
-    static_cast<QDialog*>(dialog)->accept();
-  });
+  AnswerFileNew(folder, "pasted", wantsNewNames, question);
   frame.UpdateCommands();
   ASSERT_TRUE(frame.Command(ID_DATABASE_NEW)->isEnabled());
   frame.Command(ID_DATABASE_NEW)->trigger();

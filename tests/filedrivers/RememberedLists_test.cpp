@@ -52,11 +52,8 @@ std::set<std::string> Remembered(const char* driver, const char* server) {
 
 class RememberedLists : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = nvtest::TestFolder();
-    setenv("NV_REGISTRY_PATH", (folder_ / "registry.db").c_str(), 1);
-  }
-  fs::path folder_;
+  const fs::path folder_ = nvtest::TestFolder();
+  nvtest::TestRegistry registry_;
 };
 
 // Two programs create a file each while both run; the one that ends last keeps the other's.

@@ -32,15 +32,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// The exit codes of the comparing child.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) _exit(body());
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The table's dates (under "") and each column's values by name; a copy keeps the order of the
 // columns the destination already had.
 using Content = std::map<std::string, std::vector<double>>;
@@ -141,7 +132,7 @@ void KillLoop(const Store& store) {
 
   // A copy left alone lands, and gives the span to kill in.
   const auto span = killedCopy(std::chrono::seconds(20));
-  ASSERT_EQ(InChild(compare), kNew);
+  ASSERT_EQ(nvtest::RunInChild(compare), kNew);
 
   std::mt19937 random(20261213);
   std::uniform_int_distribution<long> instant(0, span.count());
@@ -150,7 +141,7 @@ void KillLoop(const Store& store) {
   for (int i = 0; i < 40 && std::chrono::steady_clock::now() < deadline; ++i) {
     store.restore(store.work);
     killedCopy(std::chrono::microseconds(instant(random)));
-    const int outcome = InChild(compare);
+    const int outcome = nvtest::RunInChild(compare);
     ASSERT_TRUE(outcome >= kOld && outcome <= kNewAndEmptyColumns) << "kill " << i << ": outcome " << outcome;
     ++outcomes[outcome - kOld];
   }
@@ -160,11 +151,8 @@ void KillLoop(const Store& store) {
 
 class TableCopyKillTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = nvtest::TestFolder();
-    setenv("NV_REGISTRY_PATH", (folder_ / "registry.db").c_str(), 1);
-  }
-  fs::path folder_;
+  const fs::path folder_ = nvtest::TestFolder();
+  nvtest::TestRegistry registry_;
 };
 
 // Two tables of a new Access file: the source of many dates and four columns, the destination
@@ -179,7 +167,7 @@ TEST_F(TableCopyKillTest, AccessFile) {
     return CreateTable("MS Access", pristine.c_str(), table) == 1 &&
            SetData("MS Access", pristine.c_str(), table, columns, kInf, kInf, block.data(), int(block.size())) == 1;
   };
-  ASSERT_EQ(InChild([&] {
+  ASSERT_EQ(nvtest::RunInChild([&] {
               const bool made = OpenModule(ACCESS_DRIVER) == 1 && OpenServer("MS Access") == 1 &&
                                 CreateDatabase("MS Access", pristine.c_str()) == 1 &&
                                 fill("A source", "Date,Open,High,Low,Close", 0, 3000, 5) &&
@@ -203,7 +191,7 @@ TEST_F(TableCopyKillTest, MetaStockFolder) {
   const fs::path work = folder_ / "work/", pristine = folder_ / "pristine/";
   fs::create_directories(pristine);
   fs::copy(SAMPLE_FOLDER, pristine);
-  ASSERT_EQ(InChild([&] {
+  ASSERT_EQ(nvtest::RunInChild([&] {
               if (OpenModule(METASTOCK_DRIVER) != 1 || OpenServer("MetaStock") != 1 ||
                   OpenDatabase("MetaStock", pristine.c_str()) != 1)
                 return 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -47,6 +48,14 @@ void KeepTestDriversLoaded() {
     const fs::path path = ProgramFolder() / kTestDriverFolder / module;
     if (!dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) ADD_FAILURE() << "cannot load " << path << ": " << dlerror();
   }
+}
+
+int RunInChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TestRegistry::TestRegistry(const std::string& file) : path_(TestFolder() / file) {

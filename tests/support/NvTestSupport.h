@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace nvtest {
@@ -21,6 +22,10 @@ std::filesystem::path ProgramFolder();
 // once; unloading them would hide those objects from the leak checker, so tests undo their
 // changes instead.
 void KeepTestDriversLoaded();
+
+// Runs body in a child process (as another program would run) and gives its exit code, -1 when it
+// did not exit.
+int RunInChild(const std::function<int()>& body);
 
 // Points the registry store (NV_REGISTRY_PATH) at a fresh file of the test for the object's life.
 class TestRegistry {

@@ -2,6 +2,7 @@
 // a field dropped from a table its definition still lists, and a zeroed page. The store reads
 // what it can and refuses what it cannot read, never answering with an empty table.
 #include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
+#include "drivers/framework/dao/test/CloseSeriesFile.h"
 
 #include "tests/support/NvTestSupport.h"
 
@@ -23,16 +24,10 @@ class AlteredFileTest : public ::testing::Test {
   // A series "IBM" of kRecords dates 40000, 40001, ... with Close = the record's number.
   void SetUp() override {
     path_ = (nvtest::TestFolder() / "altered.mdb").string();
-    NvTimeSeriesDaoDB file;
-    file.SetName(path_);
-    ASSERT_EQ(file.Open(), 1);
-    ASSERT_EQ(file.CreateSeries("IBM"), 1);
-    NvTimeSeriesDaoTable* series = file.Find("IBM");
-    ASSERT_EQ(series->Open(), 1);
-    ASSERT_EQ(series->AddColumn("Close"), 1);
     std::vector<double> block(2 * kRecords);
     for (int i = 0; i < kRecords; ++i) block[size_t(i)] = 40000 + i, block[size_t(kRecords + i)] = i;
-    ASSERT_EQ(series->SetData("Date,Close", kNo, kNo, block.data(), 2 * kRecords), 1);
+    NvTimeSeriesDaoDB file;
+    daotest::CreateCloseSeries(file, path_, block.data(), 2 * kRecords);
   }
 
   // Runs SQL on the file as another program would, straight through SQLite.

@@ -8,6 +8,7 @@
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTableDef.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -285,6 +286,19 @@ double NvTimeSeriesDaoTable::ReadNumber(int field) {
   }
 }
 
+bool NvTimeSeriesDaoTable::ReadRange(const Range& range, std::size_t limit,
+                                     const std::function<void(std::size_t index, double date)>& read) {
+  if (!SeekDate("=", range.from)) return false;
+  for (std::size_t i = 0; i < limit; ++i) {
+    const double date = CurrentDate();
+    if (date == kNoDate || date > range.to) break;
+    read(i, date);
+    cursor_->MoveNext();
+    if (cursor_->IsEOF()) break;
+  }
+  return true;
+}
+
 int NvTimeSeriesDaoTable::NumRecords(double from, double to) {
   const dao::SettleOnExit settle(cursor_);
   if (std::isnan(from) || std::isnan(to)) return 0;
@@ -292,13 +306,10 @@ int NvTimeSeriesDaoTable::NumRecords(double from, double to) {
   if (range.whole) return NumRecords();
   if (!IsOpen()) return 0;
   try {
-    if (!SeekDate("=", range.from)) return 0;
     int count = 0;
-    for (double d = CurrentDate(); d != kNoDate && d <= range.to; d = CurrentDate()) {
-      ++count;
-      cursor_->MoveNext();
-    }
-    return count;
+    const bool sought =
+        ReadRange(range, std::numeric_limits<std::size_t>::max(), [&](std::size_t, double) { ++count; });
+    return sought ? count : 0;
   } catch (const dao::DaoError&) {
     return 0;
   }
@@ -322,15 +333,7 @@ int NvTimeSeriesDaoTable::GetDates(double from, double to, double* dates, int co
   const Range range = Normalize(from, to);
   if (!IsOpen() || range.from == kNoDate) return 0;
   try {
-    if (!SeekDate("=", range.from)) return 0;
-    for (int i = 0; i < count; ++i) {
-      const double d = CurrentDate();
-      if (d == kNoDate || d > range.to) break;
-      dates[i] = d;
-      cursor_->MoveNext();
-      if (cursor_->IsEOF()) break;
-    }
-    return 1;
+    return ReadRange(range, std::size_t(std::max(count, 0)), [&](std::size_t i, double date) { dates[i] = date; });
   } catch (const dao::DaoError&) {
     return 0;
   }
@@ -355,15 +358,8 @@ int NvTimeSeriesDaoTable::GetColumn(const char* column, double from, double to, 
       }
       return 1;
     }
-    if (!SeekDate("=", range.from)) return 0;
-    for (int i = 0; i < count; ++i) {
-      const double d = CurrentDate();
-      if (d == kNoDate || d > range.to) break;
-      values[i] = ReadNumber(field);
-      cursor_->MoveNext();
-      if (cursor_->IsEOF()) break;
-    }
-    return 1;
+    return ReadRange(range, std::size_t(std::max(count, 0)),
+                     [&](std::size_t i, double) { values[i] = ReadNumber(field); });
   } catch (const dao::DaoError&) {
     return 0;
   }
@@ -396,15 +392,7 @@ int NvTimeSeriesDaoTable::GetData(const char* columns, double from, double to, d
     }
     // Counting the rows moves the cursor, so the seek comes after it.
     const size_t rows = static_cast<size_t>(NumRecords(range.from, range.to));
-    if (!SeekDate("=", range.from)) return 0;
-    for (size_t i = 0; i < rows; ++i) {
-      const double d = CurrentDate();
-      if (d == kNoDate || d > range.to) break;
-      store(i, rows);
-      cursor_->MoveNext();
-      if (cursor_->IsEOF()) break;
-    }
-    return 1;
+    return ReadRange(range, rows, [&](std::size_t i, double) { store(i, rows); });
   } catch (const dao::DaoError&) {
     return 0;
   }
@@ -436,14 +424,11 @@ int NvTimeSeriesDaoTable::AddRecord(double date) {
   }
 }
 
-int NvTimeSeriesDaoTable::SetValue(double date, const char* column, double value) {
-  const dao::SettleOnExit settle(cursor_);
-  if (!IsOpen() || !column) return 0;
+int NvTimeSeriesDaoTable::EditRecord(double date, const std::function<void()>& set) {
   try {
-    const int field = cursor_->FieldIndex(column);
     if (!SeekDate("=", date)) return 0;
     cursor_->Edit();
-    cursor_->SetValue(field, dao::Value::Number(value));
+    set();
     cursor_->Update();
     return 1;
   } catch (const dao::DaoError&) {
@@ -452,19 +437,18 @@ int NvTimeSeriesDaoTable::SetValue(double date, const char* column, double value
   }
 }
 
+int NvTimeSeriesDaoTable::SetValue(double date, const char* column, double value) {
+  const dao::SettleOnExit settle(cursor_);
+  if (!IsOpen() || !column) return 0;
+  return EditRecord(date, [&] { cursor_->SetValue(cursor_->FieldIndex(column), dao::Value::Number(value)); });
+}
+
 int NvTimeSeriesDaoTable::SetRecord(double date, const double* values, int count) {
   const dao::SettleOnExit settle(cursor_);
   if (!values || !IsOpen()) return 0;
-  try {
-    if (!SeekDate("=", date)) return 0;
-    cursor_->Edit();
+  return EditRecord(date, [&] {
     for (int k = 1; k <= count; ++k) cursor_->SetValue(k, dao::Value::Number(values[k - 1]));
-    cursor_->Update();
-    return 1;
-  } catch (const dao::DaoError&) {
-    cursor_->CancelUpdate();
-    return 0;
-  }
+  });
 }
 
 int NvTimeSeriesDaoTable::DeleteRecord(double date) {

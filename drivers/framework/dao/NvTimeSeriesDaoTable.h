@@ -11,6 +11,8 @@
 // pages or fields cannot be read does not open (logged), so that no failure reads as an empty table.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +100,10 @@ class NvTimeSeriesDaoTable {
   Range Normalize(double from, double to);
   double Snap(double x, const char* op, double first, double last);
   bool SeekDate(const char* op, double date);
+  // Seeks the first record of range and calls read with the index and date of each record dated
+  // within it, in date order, at most limit of them. False when the seek fails.
+  bool ReadRange(const Range& range, std::size_t limit,
+                 const std::function<void(std::size_t index, double date)>& read);
   // Moves to the first (or last) record whose date is a number and gives that date, +infinity when
   // there is none. Records without one (a null or a text date that another program left) sort
   // before and after the dated ones: they are skipped, counted and logged once per opening.
@@ -105,6 +111,9 @@ class NvTimeSeriesDaoTable {
   // Whether the current record's date is a number not after to.
   bool OnDatedUpTo(double to);
   double ReadNumber(int field);
+  // Seeks the record with that date and changes it with set as one update. 0 when there is none or
+  // the change fails (the update is then cancelled).
+  int EditRecord(double date, const std::function<void()>& set);
   // Whether [from, to] holds every record (an empty table counts as covered).
   bool CoversTable(double from, double to);
   void DeleteDated(double from, double to);

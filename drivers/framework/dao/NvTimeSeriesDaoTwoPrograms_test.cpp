@@ -1,6 +1,7 @@
 // Two programs on one store file: a program that has only shown a table holds no lock that stops
 // the other one's writes, and two programs writing blocks at once lose none of them.
 #include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
+#include "drivers/framework/dao/test/CloseSeriesFile.h"
 
 #include "tests/support/NvTestSupport.h"
 
@@ -20,15 +21,9 @@ class TwoProgramsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = (nvtest::TestFolder() / "shared.mdb").string();
-    NvTimeSeriesDaoDB file;
-    file.SetName(path_);
-    ASSERT_EQ(file.Open(), 1);
-    ASSERT_EQ(file.CreateSeries("IBM"), 1);
-    NvTimeSeriesDaoTable* series = file.Find("IBM");
-    ASSERT_EQ(series->Open(), 1);
-    ASSERT_EQ(series->AddColumn("Close"), 1);
     const double rows[] = {1, 2, 3, 10, 20, 30};
-    ASSERT_EQ(series->SetData("Date,Close", kNo, kNo, rows, 6), 1);
+    NvTimeSeriesDaoDB file;
+    ASSERT_NO_FATAL_FAILURE(daotest::CreateCloseSeries(file, path_, rows, 6));
     ASSERT_EQ(file.SetCommentText("IBM", "Notes", "watch"), 1);
   }
 

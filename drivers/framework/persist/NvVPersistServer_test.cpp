@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +7,7 @@
 #include "common/NvRegistryKey.h"
 #include "drivers/framework/persist/NvVPersistServer.h"
 #include "platform/registry/Profile.h"
+#include "tests/support/NvTestSupport.h"
 #include "tests/support/RegistryTestStore.h"
 
 namespace {
@@ -145,15 +142,6 @@ TEST_F(PersistServerTest, SaveListWritesWithoutClosingAndOpenReadsAfterEarlyAdds
 
 namespace {
 
-// Runs body in a child process, as another program sharing the registry store; its exit code.
-int InOtherProgram(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) _exit(body());
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::set<std::string> AsSet(const std::vector<std::string>& names) { return {names.begin(), names.end()}; }
 
 // Two programs open and forget databases while both run: each write keeps what the other listed,
@@ -166,7 +154,7 @@ TEST_F(PersistServerTest, TwoProgramsKeepEachOthersNames) {
   first.AddDatabase("/first/");
   first.SaveList();
 
-  EXPECT_EQ(InOtherProgram([] {
+  EXPECT_EQ(nvtest::RunInChild([] {
               Server second;
               second.existing = {"/shared/", "/first/", "/second/"};
               second.Open();
@@ -191,7 +179,7 @@ TEST_F(PersistServerTest, TwoProgramsKeepEachOthersNames) {
 TEST_F(PersistServerTest, AServerThatNeverReadTheListLeavesIt) {
   List("/registered/");
   List("/other/");
-  EXPECT_EQ(InOtherProgram([] {
+  EXPECT_EQ(nvtest::RunInChild([] {
               Server server;
               server.Close();
               server.CloseOnUnload();
