@@ -2,11 +2,11 @@
 // widgets and the data manager: File > New creates a database, the notes hold what the store holds.
 
 #include "explorer/app/PelorinApplication.h"
+#include "explorer/app/test/ExplorerDriverTest.h"
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
 #include "explorer/ui/MainFrame.h"
 #include "explorer/ui/TabView.h"
-#include "explorer/app/test/ExplorerDriverTest.h"
 #include "explorer/views/ui/InfoNoteViews.h"
 
 #include "libs/dtmgr/NvDtMgr.h"

@@ -2,12 +2,12 @@
 // New names a new .mdb, a table is pasted into it, and a new explorer process lists the file with
 // its table and data. Leaves a screenshot of the restarted explorer in the build tree.
 #include "explorer/app/PelorinApplication.h"
+#include "explorer/app/test/ExplorerDriverTest.h"
 #include "explorer/ui/CommandIds.h"
 #include "explorer/ui/ContainerView.h"
 #include "explorer/ui/MainFrame.h"
 #include "explorer/ui/TabView.h"
 #include "explorer/ui/TablesView.h"
-#include "explorer/app/test/ExplorerDriverTest.h"
 #include "explorer/views/ui/DataView.h"
 
 #include "libs/dtmgr/NvDtMgr.h"
