@@ -6,8 +6,8 @@
 #include <set>
 
 #include "engine/HalfWidth.h"
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
 #include "engine/util/EngineValues.h"
 
 void KForecastMatrix::Clear() { m_cells.clear(); }

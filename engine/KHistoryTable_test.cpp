@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
 #include "engine/util/EngineValues.h"
 #include "tests/support/ModelFileTest.h"
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
 #include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 
 namespace {
 // The series that a series mirrors, or null.

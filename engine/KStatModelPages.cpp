@@ -1,8 +1,8 @@
 // The views of a statistical model and the links between them.
 #include <cstring>
 
-#include "engine/KChannel.h"
 #include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
 #include "engine/html/PageText.h"
 
 bool KStatModel::PageText(std::string& page, int view) {

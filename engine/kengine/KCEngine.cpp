@@ -1,10 +1,10 @@
 // The model and its series by name.
 #include "engine/kengine/KEngine.h"
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KEngineState.h"
 #include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/core/KEngineState.h"
 #include "engine/kengine/SeriesLookup.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/util/EngineValues.h"

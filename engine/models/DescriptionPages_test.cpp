@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "engine/KChannel.h"
 #include "engine/KMultiModel.h"
+#include "engine/core/KChannel.h"
 #include "engine/html/PageText.h"
 #include "engine/models/KMConstForecast.h"
 #include "engine/models/KMFitTimeStep.h"

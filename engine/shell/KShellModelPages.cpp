@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "engine/KChannel.h"
 #include "engine/KForecastMatrix.h"
 #include "engine/KStatModel.h"
-#include "engine/ModelPages.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/ModelPages.h"
 #include "engine/html/KStringCGI.h"
 #include "engine/html/PageText.h"
 #include "engine/models/KMRemoveTrends.h"
