@@ -1,4 +1,4 @@
-#include "engine/KStatModel.h"
+#include "engine/model/KStatModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/KHistoryTable.h"
-#include "engine/KForecastMatrix.h"
+#include "engine/model/KHistoryTable.h"
+#include "engine/model/KForecastMatrix.h"
 
 #include <gtest/gtest.h>
 
