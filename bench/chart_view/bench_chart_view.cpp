@@ -3,9 +3,9 @@
 // points of five QLineSeries of a shown chart with the same finite points, in the same run.
 // Prints the best of several rounds of each and the ratio (aim: within 1.5).
 
-#include "engine/KEngineCore.h"
-#include "engine/KEngineState.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/core/KEngineState.h"
+#include "engine/model/KStatModel.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/test/ShellTestSeries.h"
 #include "workbench/views/ChartWindow.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/test/ShellTestSeries.h"
 

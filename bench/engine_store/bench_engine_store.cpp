@@ -6,8 +6,8 @@
 // compared with its digest, any other file is checked whole.
 //
 // Usage: bench_engine_store [folder]   (default: a fresh folder below /tmp, removed afterwards)
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
 #include "engine/store/KRecordFormat.h"

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "drivers/metastock/NvMetaStockDB.h"
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
 #include "workbench/core/NvDataManagerModule.h"
 #include "workbench/core/SymbolImport.h"

@@ -2,8 +2,8 @@
 // through the workbench's LoadShell and SaveShell (offscreen, windows and all), against the engine's
 // own LoadFile and SaveFile of the same file in the same run. Prints the best of three runs of each
 // and the ratio workbench / engine.
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/test/ShellTestSeries.h"
 #include "libs/kshell/test/ShellTestFakes.h"

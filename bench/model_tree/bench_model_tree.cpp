@@ -2,7 +2,7 @@
 // 500 input series (every item found, none added) with filling a fresh QTreeWidget with the same texts
 // and icons directly. Prints the best of several rounds of each and the ratio (aim: within 2).
 
-#include "engine/KEngineCore.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/test/ShellTestSeries.h"
 #include "workbench/ui/icons/WorkbenchIcons.h"

@@ -5,8 +5,8 @@
 //    KChannel::SetObservations of the same dates and values.
 // Prints the best of several rounds of each and the ratios (aims: refresh within 2, sync within 3).
 
-#include "engine/KChannel.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KStatModel.h"
 #include "engine/util/EngineValues.h"
 #include "libs/kutil/KUtil.h"
 #include "workbench/ui/KTableView.h"

@@ -1,10 +1,10 @@
 // The observation points and the forecasts of one series.
 #include "engine/kengine/KEngine.h"
 
-#include "engine/KChannel.h"
-#include "engine/KEngineState.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineState.h"
 #include "engine/kengine/SeriesLookup.h"
+#include "engine/model/KStatModel.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/util/EngineValues.h"
 

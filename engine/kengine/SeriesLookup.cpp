@@ -1,7 +1,7 @@
 #include "engine/kengine/SeriesLookup.h"
 
-#include "engine/KChannel.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KStatModel.h"
 #include "engine/shell/KShellModel.h"
 
 #include <cstring>

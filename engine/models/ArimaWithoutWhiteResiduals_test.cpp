@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/models/KMRemoveTrends.h"
 #include "engine/models/KMSimpleLinearRegression.h"
 #include "engine/models/KModelARIMA.h"

@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "engine/KChannel.h"
-#include "engine/KMultiModel.h"
+#include "engine/core/KChannel.h"
 #include "engine/html/PageText.h"
+#include "engine/model/KMultiModel.h"
 #include "engine/models/KMConstForecast.h"
 #include "engine/models/KMFitTimeStep.h"
 #include "engine/models/KMOutputModel.h"

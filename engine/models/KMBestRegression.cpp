@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/html/PageText.h"
 #include "engine/models/ModelClasses.h"
 #include "engine/numeric/LaggedCorrelation.h"

@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/KStatModel.h"
+#include "engine/model/KStatModel.h"
 #include "engine/numeric/MultipleRegression.h"
 
 class KMBestRegression : public KStatModel {

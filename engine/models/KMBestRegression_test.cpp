@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/models/KMBestRegressions.h"
 #include "engine/models/KMSimpleLinearRegression.h"
 #include "engine/test/ModelTestLog.h"

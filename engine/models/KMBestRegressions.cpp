@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/models/KMBestRegression.h"
 #include "engine/models/ModelClasses.h"
 

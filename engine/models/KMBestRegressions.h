@@ -3,7 +3,7 @@
 // target, explained by the others. Series too short for it and models that select nothing drop
 // out; the series stay.
 
-#include "engine/KMultiModel.h"
+#include "engine/model/KMultiModel.h"
 
 class KMBestRegressions : public KMultiModel {
  public:

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/html/PageText.h"
 #include "engine/models/ModelClasses.h"
 #include "engine/numeric/Statistics.h"

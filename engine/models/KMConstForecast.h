@@ -1,7 +1,7 @@
 #pragma once
 // The constant forecast: every forecast and fitted value is the mean of the observations.
 
-#include "engine/KStatModel.h"
+#include "engine/model/KStatModel.h"
 
 class KMConstForecast : public KStatModel {
  public:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/store/KFolder.h"
 #include "engine/test/ModelTestSeries.h"
 #include "libs/kutil/KUtil.h"

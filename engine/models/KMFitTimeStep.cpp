@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/html/PageText.h"
 #include "engine/models/ModelClasses.h"
 #include "engine/models/Resample.h"

@@ -2,8 +2,8 @@
 // The time-step stage: detects the calendar step of each series and resamples the series onto
 // that grid of KUtil, one point per period.
 
-#include "engine/KMultiModel.h"
-#include "engine/KStatModel.h"
+#include "engine/model/KMultiModel.h"
+#include "engine/model/KStatModel.h"
 
 class KMFitTimeSteps : public KMultiModel {
  public:

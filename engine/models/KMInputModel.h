@@ -2,8 +2,8 @@
 // The input stage of the pipeline: one pass-through model per user series. The series itself
 // is the output of its input model, which holds the forecast settings of that series.
 
-#include "engine/KMultiModel.h"
-#include "engine/KStatModel.h"
+#include "engine/model/KMultiModel.h"
+#include "engine/model/KStatModel.h"
 
 class KMInputModels : public KMultiModel {
  public:

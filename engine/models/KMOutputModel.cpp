@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/html/PageText.h"
 #include "engine/models/ModelClasses.h"
 #include "engine/store/KFolder.h"

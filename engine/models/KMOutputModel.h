@@ -3,8 +3,8 @@
 // input model, then the trend and regression models that contributed), and the carrying of
 // that forecast back to the user's series.
 
-#include "engine/KMultiModel.h"
-#include "engine/KStatModel.h"
+#include "engine/model/KMultiModel.h"
+#include "engine/model/KStatModel.h"
 
 class KMOutputModels : public KMultiModel {
  public:

@@ -5,9 +5,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/model/KStatModel.h"
 #include "engine/models/ModelClasses.h"
 #include "engine/numeric/Statistics.h"
 #include "engine/util/EngineValues.h"

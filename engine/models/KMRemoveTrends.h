@@ -2,7 +2,7 @@
 // The trend-removal stage: per series, a constant forecast, a linear trend or an ARIMA model,
 // chosen by the length and the spread of the series.
 
-#include "engine/KMultiModel.h"
+#include "engine/model/KMultiModel.h"
 
 class KMRemoveTrends : public KMultiModel {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/models/KMConstForecast.h"
 #include "engine/test/ModelTestSeries.h"
 #include "libs/kutil/KUtil.h"

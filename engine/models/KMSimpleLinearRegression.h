@@ -2,7 +2,7 @@
 // The linear trend of a series over time: value = Slope * date + Intercept, the date being the OLE
 // date of the observation. It refits on every forecast, so a loaded model needs no fit of its own.
 
-#include "engine/KStatModel.h"
+#include "engine/model/KStatModel.h"
 
 class KMSimpleLinearRegression : public KStatModel {
  public:

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/store/KFile.h"
 #include "engine/store/KFolder.h"
 #include "engine/test/ModelTestSeries.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/KStatModel.h"
+#include "engine/model/KStatModel.h"
 #include "engine/numeric/Arima.h"
 
 class KModelARIMA : public KStatModel {

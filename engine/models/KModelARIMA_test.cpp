@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/store/KFile.h"
 #include "engine/store/KFolder.h"
 #include "engine/test/ModelTestLog.h"

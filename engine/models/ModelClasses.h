@@ -4,7 +4,7 @@
 // The library is linked whole (see its CMakeLists.txt), so every class is registered even when
 // nothing names it directly: the trend-removal stage and the model file create them by name.
 
-#include "engine/KEngineCore.h"
+#include "engine/core/KEngineCore.h"
 
 #define NV_REGISTER_MODEL_CLASS(Class)                                                                      \
   namespace {                                                                                               \

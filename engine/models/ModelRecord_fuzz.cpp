@@ -7,9 +7,9 @@
 #include <iterator>
 #include <memory>
 
-#include "engine/KBaseModel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/model/KStatModel.h"
 #include "engine/store/KFolder.h"
 
 namespace {

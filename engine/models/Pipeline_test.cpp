@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/models/KMConstForecast.h"
 #include "engine/models/KMFitTimeStep.h"
 #include "engine/models/KMInputModel.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/KChannel.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KStatModel.h"
 
 ObservedSeries Observations(KChannel* series) {
   ObservedSeries observed;

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/models/KMBestRegression.h"
 #include "engine/models/KMBestRegressions.h"
 #include "engine/models/KMInputModel.h"

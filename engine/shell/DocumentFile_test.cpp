@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/RecordLinks.h"

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KEngineState.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/core/KEngineState.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/util/EngineValues.h"
 

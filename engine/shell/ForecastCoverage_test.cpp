@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/test/ModelTestLog.h"
 #include "engine/util/EngineValues.h"

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/model/KStatModel.h"
 #include "engine/models/KMBestRegressions.h"
 #include "engine/models/KMFitTimeStep.h"
 #include "engine/models/KMInputModel.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/KMultiModel.h"
+#include "engine/model/KMultiModel.h"
 
 class KShellModel : public KMultiModel {
  public:

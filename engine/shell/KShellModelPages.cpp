@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "engine/KChannel.h"
-#include "engine/KForecastMatrix.h"
-#include "engine/KStatModel.h"
-#include "engine/ModelPages.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/ModelPages.h"
 #include "engine/html/KStringCGI.h"
 #include "engine/html/PageText.h"
+#include "engine/model/KForecastMatrix.h"
+#include "engine/model/KStatModel.h"
 #include "engine/models/KMRemoveTrends.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/util/EngineValues.h"

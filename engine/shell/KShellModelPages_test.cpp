@@ -3,8 +3,8 @@
 #include <regex>
 #include <string>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/html/PageText.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/test/ShellTestSeries.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/KBaseModel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
 
 namespace {

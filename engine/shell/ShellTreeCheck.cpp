@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/models/KMBestRegression.h"
 #include "engine/models/KMBestRegressions.h"
 #include "engine/models/KMConstForecast.h"

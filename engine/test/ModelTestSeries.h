@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/KChannel.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KStatModel.h"
 #include "engine/util/EngineValues.h"
 #include "platform/oledate/OleDate.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KStatModel.h"
 #include "engine/models/KModelARIMA.h"
 
 namespace model_tree_dump {

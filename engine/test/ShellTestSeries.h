@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/util/EngineValues.h"
 

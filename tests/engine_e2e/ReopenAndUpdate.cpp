@@ -2,7 +2,7 @@
 // prints every forecast of its outputs, one number a line. Exit status 0 on success.
 #include <cstdio>
 
-#include "engine/KEngineCore.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/test/ShellTestSeries.h"
 

@@ -2,7 +2,7 @@
 // objects are deleted and the file closed (ClearObjects).
 #pragma once
 
-#include "engine/KEngineCore.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
 #include "tests/support/NvTestSupport.h"

@@ -1,8 +1,8 @@
 #include "workbench/app/KestrixApp.h"
 
 #include "common/ProgramPath.h"
-#include "engine/KEngineCore.h"
-#include "engine/KEngineState.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/core/KEngineState.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"

@@ -1,7 +1,7 @@
 // The application's commands with their enable rules.
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/model/KStatModel.h"
 #include "engine/models/KMInputModel.h"
 #include "engine/shell/KShellModel.h"
 #include "libs/kshell/VQtShellWindows.h"

@@ -1,7 +1,7 @@
 // The application in process: start-up, commands and their rules, the layout record.
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/model/KStatModel.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/store/KFolderStore.h"
 #include "engine/test/ShellTestSeries.h"

@@ -1,7 +1,7 @@
 // Editing a series in the running workbench as a user does: clicks into the model tree and the
 // table grid, typed cells, the keys for paste, undo and redo.
-#include "engine/KChannel.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KStatModel.h"
 #include "engine/models/KMInputModel.h"
 #include "engine/shell/KShellModel.h"
 #include "libs/kshell/VQtShellWindows.h"

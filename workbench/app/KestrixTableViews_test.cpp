@@ -1,6 +1,6 @@
 // The table view inside the running workbench: the model frame's "Table" tab of a series, reached
 // through the menus, their keys, the toolbar and the grid's context menu.
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/shell/KShellModel.h"
 #include "libs/kshell/VQtCommands.h"
 #include "workbench/app/test/KestrixAppFixture.h"

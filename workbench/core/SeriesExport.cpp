@@ -1,7 +1,7 @@
 #include "workbench/core/SeriesExport.h"
 
-#include "engine/KChannel.h"
-#include "engine/KHistoryTable.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KHistoryTable.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include "workbench/core/SeriesExport.h"
 
-#include "engine/KHistoryTable.h"
+#include "engine/model/KHistoryTable.h"
 #include "engine/test/ModelTestSeries.h"
 #include "engine/util/EngineValues.h"
 #include "libs/kutil/KUtil.h"

@@ -1,7 +1,7 @@
 #include "workbench/core/SymbolImport.h"
 
 #include "common/NvUtil.h"
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/shell/KShellModel.h"
 #include "workbench/core/NvDataManagerModule.h"
 #include "workbench/core/NvSourceLists.h"

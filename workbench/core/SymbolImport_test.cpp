@@ -2,7 +2,7 @@
 // driver, through a scripted screen.
 #include "workbench/core/SymbolImport.h"
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/shell/KShellModel.h"
 #include "tests/support/ModelFileTest.h"
 #include "tests/support/NvTestSupport.h"

@@ -1,7 +1,7 @@
 #include "workbench/core/TableEdits.h"
 
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
 #include "libs/kutil/KUtil.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "workbench/core/TableSheet.h"
 
-#include "engine/KChannel.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KStatModel.h"
 #include "engine/util/EngineValues.h"
 #include "viewlibs/kgrid/core/CellNumber.h"
 #include "workbench/core/SeriesExport.h"

@@ -1,6 +1,6 @@
 #include "workbench/core/TableSync.h"
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 
 #include <algorithm>
 

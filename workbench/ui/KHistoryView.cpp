@@ -1,7 +1,7 @@
 #include "workbench/ui/KHistoryView.h"
 
-#include "engine/KChannel.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KStatModel.h"
 #include "workbench/core/SeriesExport.h"
 #include "workbench/core/TableEdits.h"
 #include "workbench/ui/TableDates.h"

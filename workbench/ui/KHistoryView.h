@@ -3,7 +3,7 @@
 // KHistoryView: the read-only history grid of a statistical model — per date the input's observed
 // value, the output's fitted value or forecast and its confidence half-width.
 
-#include "engine/KHistoryTable.h"
+#include "engine/model/KHistoryTable.h"
 #include "workbench/ui/KTableView.h"
 
 class KHistoryView : public KTableView {

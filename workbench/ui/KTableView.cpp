@@ -1,9 +1,9 @@
 #include "workbench/ui/KTableView.h"
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KEngineState.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/core/KEngineState.h"
+#include "engine/model/KStatModel.h"
 #include "workbench/core/SeriesExport.h"
 #include "workbench/core/TableEdits.h"
 #include "workbench/core/TableSheet.h"

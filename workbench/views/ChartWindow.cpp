@@ -1,6 +1,6 @@
 #include "workbench/views/ChartWindow.h"
 
-#include "engine/KHistoryTable.h"
+#include "engine/model/KHistoryTable.h"
 #include "engine/util/EngineValues.h"
 
 #include <cmath>

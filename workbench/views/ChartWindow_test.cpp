@@ -1,7 +1,7 @@
 #include "workbench/views/ChartWindow.h"
 
-#include "engine/KChannel.h"
-#include "engine/KHistoryTable.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KHistoryTable.h"
 #include "engine/util/EngineValues.h"
 
 #include <gtest/gtest.h>

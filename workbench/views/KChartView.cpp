@@ -1,9 +1,9 @@
 #include "workbench/views/KChartView.h"
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KEngineState.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/core/KEngineState.h"
+#include "engine/model/KStatModel.h"
 #include "libs/kshell/VQtSaveDialog.h"
 #include "platform/oledate/OleDate.h"
 #include "viewlibs/chartlib/kit/ChartPicture.h"

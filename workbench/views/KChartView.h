@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/KHistoryTable.h"
+#include "engine/model/KHistoryTable.h"
 #include "viewlibs/chartlib/CChartView.h"
 
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "workbench/views/KDescriptView.h"
 
-#include "engine/KBaseModel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KEngineState.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/core/KEngineState.h"
 #include "engine/html/KStringCGI.h"
 #include "engine/html/PageText.h"
 #include "libs/kshell/VQtSaveDialog.h"

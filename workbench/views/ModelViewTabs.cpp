@@ -1,8 +1,8 @@
 #include "workbench/views/ModelViewTabs.h"
 
-#include "engine/KEngineCore.h"
-#include "engine/KEngineState.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/core/KEngineState.h"
+#include "engine/model/KStatModel.h"
 #include "libs/kshell/VDocument.h"
 #include "workbench/shell/KDocument.h"
 #include "workbench/ui/documents/ModelTabViews.h"

@@ -4,7 +4,7 @@
 // Usage: model_file_test_dump FILE     exit status 1, with the reason, when the file does not load
 #include <cstdio>
 
-#include "engine/KEngineCore.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/test/ModelTreeTestDump.h"
 

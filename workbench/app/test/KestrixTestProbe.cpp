@@ -6,8 +6,8 @@
 //   KestrixTestProbe import <file> <folder>   the sample MetaStock folder imported and calculated
 //   KestrixTestProbe check <file>
 //   KestrixTestProbe throw <file>             an event handler throws while <file> is open
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/store/KFolderStore.h"
 #include "libs/kshell/VQtFrames.h"

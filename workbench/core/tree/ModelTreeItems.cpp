@@ -1,9 +1,9 @@
 #include "workbench/core/tree/ModelTreeItems.h"
 
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/model/KStatModel.h"
 #include "engine/shell/KShellModel.h"
 
 #include <algorithm>

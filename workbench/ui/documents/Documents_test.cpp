@@ -1,6 +1,6 @@
 // The workbench's documents and frames offscreen, on real models: model-frame tabs, the table and tree
 // layouts (also across a restart of the program), damaged layouts, and the main window's bars.
-#include "engine/KStatModel.h"
+#include "engine/model/KStatModel.h"
 #include "engine/models/KMInputModel.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/store/KFolder.h"

@@ -1,7 +1,7 @@
 #include "workbench/ui/documents/KModelFrame.h"
 
-#include "engine/KEngineCore.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/model/KStatModel.h"
 #include "engine/models/KMInputModel.h"
 #include "libs/kshell/VDocument.h"
 #include "workbench/shell/KDocument.h"

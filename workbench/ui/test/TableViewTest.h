@@ -3,7 +3,7 @@
 // A table view over a real shell model: the input model of the series "Prices" (five daily
 // observations from 1 January 2024, three forecasts after them) beside a second series "Volume".
 
-#include "engine/KStatModel.h"
+#include "engine/model/KStatModel.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/test/ModelTestSeries.h"
 #include "engine/util/EngineValues.h"

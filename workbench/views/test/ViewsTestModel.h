@@ -2,9 +2,9 @@
 // observations with 12 forecasts, in an engine state of its own.
 #pragma once
 
-#include "engine/KEngineCore.h"
-#include "engine/KEngineState.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/core/KEngineState.h"
+#include "engine/model/KStatModel.h"
 #include "engine/shell/KShellModel.h"
 #include "engine/test/ShellTestSeries.h"
 #include "tests/support/NvTestSupport.h"

@@ -1,7 +1,7 @@
 // Series names by name id. Several series share one name id when they have the same name.
 #pragma once
 
-#include "engine/KObjectMap.h"
+#include "engine/core/KObjectMap.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/KBaseModel.h"
+#include "engine/core/KBaseModel.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -7,8 +7,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
 

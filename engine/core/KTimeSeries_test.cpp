@@ -1,4 +1,4 @@
-#include "engine/KTimeSeries.h"
+#include "engine/core/KTimeSeries.h"
 
 #include "engine/store/KFolder.h"
 #include "engine/util/EngineValues.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/KBaseModel.h"
+#include "engine/core/KBaseModel.h"
 
 class KStatModel : public KBaseModel {
  public:

@@ -1,7 +1,7 @@
-#include "engine/ModelPages.h"
+#include "engine/core/ModelPages.h"
 
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
 #include "engine/html/PageText.h"
 #include "engine/util/ObjectIdText.h"
 #include "libs/kutil/KUtil.h"

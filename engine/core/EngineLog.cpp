@@ -1,4 +1,4 @@
-#include "engine/EngineLog.h"
+#include "engine/core/EngineLog.h"
 
 #include <cstdio>
 #include <cstdlib>

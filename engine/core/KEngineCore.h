@@ -5,11 +5,11 @@
 // KEngineScope, which holds the one engine lock.
 #pragma once
 
-#include "engine/EngineLog.h"
-#include "engine/KNameMap.h"
-#include "engine/KObjectPtrMap.h"
-#include "engine/ModelClassRegistry.h"
-#include "engine/ObjectLookup.h"
+#include "engine/core/EngineLog.h"
+#include "engine/core/KNameMap.h"
+#include "engine/core/KObjectPtrMap.h"
+#include "engine/core/ModelClassRegistry.h"
+#include "engine/core/ObjectLookup.h"
 #include "engine/util/ObjectIdText.h"
 
 #include <cstdint>

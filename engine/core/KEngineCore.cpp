@@ -1,7 +1,7 @@
-#include "engine/KEngineCore.h"
+#include "engine/core/KEngineCore.h"
 
-#include "engine/KBaseModel.h"
-#include "engine/KEngineState.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KEngineState.h"
 #include "engine/solvers/KSolverManager.h"
 #include "engine/store/KFolderStore.h"
 #include "engine/util/EngineValues.h"

@@ -1,7 +1,7 @@
-#include "engine/ModelClassRegistry.h"
+#include "engine/core/ModelClassRegistry.h"
 
-#include "engine/KBaseModel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/store/KFolder.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "engine/KEngineCore.h"
+#include "engine/core/KEngineCore.h"
 #include "tests/support/NvTestSupport.h"
 
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
 #include "tests/support/ModelFileTest.h"
 
 #include <gtest/gtest.h>

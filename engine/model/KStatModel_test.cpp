@@ -1,8 +1,8 @@
-#include "engine/KStatModel.h"
+#include "engine/model/KStatModel.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 #include "engine/test/ModelTestSeries.h"
 #include "engine/util/EngineValues.h"
 #include "libs/kutil/KUtil.h"

@@ -1,10 +1,10 @@
-#include "engine/KHistoryTable.h"
-#include "engine/KForecastMatrix.h"
+#include "engine/model/KHistoryTable.h"
+#include "engine/model/KForecastMatrix.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
 #include "engine/util/EngineValues.h"
 #include "tests/support/ModelFileTest.h"
 

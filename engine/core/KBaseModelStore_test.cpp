@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/model/KStatModel.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
 #include "tests/support/ModelFileTest.h"

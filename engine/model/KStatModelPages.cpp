@@ -1,9 +1,9 @@
 // The views of a statistical model and the links between them.
 #include <cstring>
 
-#include "engine/KChannel.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
 #include "engine/html/PageText.h"
+#include "engine/model/KStatModel.h"
 
 bool KStatModel::PageText(std::string& page, int view) {
   if (IsFitted()) {

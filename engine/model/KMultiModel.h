@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/KBaseModel.h"
+#include "engine/core/KBaseModel.h"
 
 class KMultiModel : public KBaseModel {
  public:

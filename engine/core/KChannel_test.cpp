@@ -1,4 +1,4 @@
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 
 #include "engine/util/EngineValues.h"
 #include "tests/support/ModelFileTest.h"

@@ -1,10 +1,10 @@
-#include "engine/KStatModel.h"
+#include "engine/model/KStatModel.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
 #include "engine/util/EngineValues.h"

@@ -1,8 +1,8 @@
 // The page slots every model shares; the placeholder work lies in engine/html.
 #include <cstring>
 
-#include "engine/KBaseModel.h"
-#include "engine/ModelPages.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/ModelPages.h"
 #include "engine/html/PageText.h"
 
 bool KBaseModel::PageText(std::string& page, int view) { return false; }

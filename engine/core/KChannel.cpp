@@ -1,7 +1,7 @@
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
 
-#include "engine/KBaseModel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
 #include "engine/util/EngineValues.h"

@@ -1,7 +1,7 @@
-#include "engine/KHistoryTable.h"
+#include "engine/model/KHistoryTable.h"
 
-#include "engine/HalfWidth.h"
-#include "engine/KChannel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/HalfWidth.h"
 #include "engine/util/EngineValues.h"
 
 void KHistoryTable::Clear() {

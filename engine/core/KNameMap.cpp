@@ -1,4 +1,4 @@
-#include "engine/KNameMap.h"
+#include "engine/core/KNameMap.h"
 
 #include "engine/store/KFolder.h"
 

@@ -1,10 +1,10 @@
-#include "engine/KMultiModel.h"
+#include "engine/model/KMultiModel.h"
 
 #include <memory>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
+#include "engine/model/KStatModel.h"
 
 namespace {
 // The series that a series mirrors, or null.

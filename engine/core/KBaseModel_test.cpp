@@ -1,4 +1,4 @@
-#include "engine/KBaseModel.h"
+#include "engine/core/KBaseModel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/store/KFolder.h"
 #include "engine/test/ModelTestLog.h"
 

@@ -1,8 +1,8 @@
-#include "engine/ObjectLookup.h"
+#include "engine/core/ObjectLookup.h"
 
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
-#include "engine/KEngineCore.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/core/KEngineCore.h"
 #include "engine/store/KFolder.h"
 #include "engine/store/KFolderStore.h"
 

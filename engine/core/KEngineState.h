@@ -9,8 +9,8 @@
 // engine lock, so such calls run one at a time.
 #pragma once
 
-#include "engine/KNameMap.h"
-#include "engine/KObjectPtrMap.h"
+#include "engine/core/KNameMap.h"
+#include "engine/core/KObjectPtrMap.h"
 #include "engine/store/KFolderStore.h"
 #include "engine/util/KRandomGenerator.h"
 

@@ -1,13 +1,13 @@
-#include "engine/KForecastMatrix.h"
+#include "engine/model/KForecastMatrix.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
 
-#include "engine/HalfWidth.h"
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/HalfWidth.h"
 #include "engine/util/EngineValues.h"
 
 void KForecastMatrix::Clear() { m_cells.clear(); }

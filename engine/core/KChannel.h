@@ -4,7 +4,7 @@
 // of references. Series are kept by id; each is in the engine's series cache while it lives.
 #pragma once
 
-#include "engine/KTimeSeries.h"
+#include "engine/core/KTimeSeries.h"
 
 #include <cstdint>
 #include <memory>

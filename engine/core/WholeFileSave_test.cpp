@@ -1,7 +1,7 @@
 // Whole-file saves of a model tree: replaced sub-trees leave no records behind, and a save under a new
 // path carries the records of objects that were never loaded.
-#include "engine/KBaseModel.h"
-#include "engine/KChannel.h"
+#include "engine/core/KBaseModel.h"
+#include "engine/core/KChannel.h"
 #include "engine/store/RecordLinks.h"
 #include "tests/support/ModelFileTest.h"
 
