@@ -1,7 +1,7 @@
 // The table view's layout: the grid's rows, their styles and the series' points written into them.
 
-#include "engine/KChannel.h"
-#include "engine/KStatModel.h"
+#include "engine/core/KChannel.h"
+#include "engine/model/KStatModel.h"
 #include "workbench/core/TableEdits.h"
 #include "workbench/core/TableSheet.h"
 #include "workbench/core/WorkbenchStrings.h"
