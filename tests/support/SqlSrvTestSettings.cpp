@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -24,6 +25,15 @@ std::vector<std::string>& CreatedDatabases() {
 class Environment : public testing::Environment {
  public:
   void SetUp() override {
+    // Without a reachable cluster the driver would ask for a login in a dialog nobody answers. The
+    // program fails at once: a failed environment would only mark its tests skipped.
+    try {
+      odbc::Connection probe;
+      probe.Open(odbc::test::PostgresConnectString());
+    } catch (const odbc::DbError& error) {
+      std::fprintf(stderr, "PostgreSQL is not reachable (tools/start-postgres.sh starts it): %s\n", error.what());
+      std::exit(1);
+    }
     UsePostgresSettings();
     const std::string module = (nvtest::ProgramFolder() / "DataDrv/SqlSrv.so").string();
     ASSERT_EQ(OpenModule(module.c_str()), 1) << module;
