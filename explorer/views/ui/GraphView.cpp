@@ -1,5 +1,6 @@
 #include "explorer/views/ui/GraphView.h"
 
+#include "viewlibs/chartlib/core/AxisScale.h"
 #include "viewlibs/chartlib/kit/ChartLook.h"
 #include "viewlibs/chartlib/kit/ChartPicture.h"
 #include "viewlibs/chartlib/kit/RunLines.h"
@@ -101,11 +102,7 @@ void CGraphView::ShowPoints() {
     const std::vector<double>& values = points.series[c];
     AddRunLines(*chart_, QString::fromStdString(points.names[c]), values, *axisX, *axisY,
                 [c](QLineSeries& line) { line.setProperty("column", static_cast<int>(c)); });
-    for (double value : values)
-      if (std::isfinite(value)) {
-        low = std::min(low, value);
-        high = std::max(high, value);
-      }
+    ExtendToFiniteValues(values, low, high);
   }
   if (std::isfinite(low))
     axisY->setRange(low - (high - low) * 0.05 - (high == low), high + (high - low) * 0.05 + (high == low));

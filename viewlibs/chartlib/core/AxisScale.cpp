@@ -22,13 +22,17 @@ void WidenAxisRange(double& min, double& max) {
   }
 }
 
-std::optional<AxisScale> ValueAxisScale(const std::vector<double>& values) {
-  double min = INFINITY, max = -INFINITY;
+void ExtendToFiniteValues(const std::vector<double>& values, double& low, double& high) {
   for (double v : values)
     if (std::isfinite(v)) {
-      min = std::min(min, v);
-      max = std::max(max, v);
+      low = std::min(low, v);
+      high = std::max(high, v);
     }
+}
+
+std::optional<AxisScale> ValueAxisScale(const std::vector<double>& values) {
+  double min = INFINITY, max = -INFINITY;
+  ExtendToFiniteValues(values, min, max);
   if (min == max) {
     // One distinct value: an axis kept from earlier data, or the default 0..1, would leave its
     // points out of sight, so the range spans a power of ten either side of it.

@@ -10,6 +10,10 @@ struct AxisScale {
   int divisions = 0;  // major divisions; 0 leaves the axis' own
 };
 
+// Extends [low, high] to the finite values among values (others are missing); start from
+// low = INFINITY, high = -INFINITY.
+void ExtendToFiniteValues(const std::vector<double>& values, double& low, double& high);
+
 // Widens [min, max] to whole steps of the power of ten below its span: 3..120 becomes 0..200.
 // A span that is not positive or not finite, or a widened end that overflows, leaves both alone.
 void WidenAxisRange(double& min, double& max);
