@@ -30,15 +30,6 @@ namespace {
 
 double Date(int y, int m, int d) { return *ole::FromDateTime({y, m, d, 0, 0, 0}); }
 
-// Runs work in a child process; its exit status (the signal number + 128 when killed).
-int InChild(const std::function<int()>& work) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(work());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 std::vector<std::string> Temporaries(const std::string& folder) {
   std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -144,7 +135,7 @@ TEST_F(MsFolderSafetyTest, AWriterKilledAtAnyStepLeavesTheOldFolderOrTheNew) {
     for (int killAt = 1; status == 99 && killAt < 100; ++killAt) {
       fs::remove_all(copy);
       fs::copy(original, copy);
-      status = InChild([&] {
+      status = nvtest::RunInChild([&] {
         gStep = 0, gKillAt = killAt;
         SetCommitStepHook(KillAtStep);
         auto db = Open(copy);
@@ -199,7 +190,7 @@ TEST_F(MsFolderSafetyTest, TwoWritersLoseNothing) {
   };
   const pid_t first = fork();
   if (first == 0) _exit(writer(0));
-  const int second = InChild([&] { return writer(1); });
+  const int second = nvtest::RunInChild([&] { return writer(1); });
   int status = 0;
   waitpid(first, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
@@ -299,7 +290,7 @@ TEST_F(MsFolderSafetyTest, LeftoverTemporariesAreRemoved) {
   EXPECT_EQ(Temporaries(folder_), std::vector<std::string>{"notes.tmp123456"});
 
   const std::string before = Describe(folder_);
-  const int status = InChild([&] {
+  const int status = nvtest::RunInChild([&] {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};  // no file may grow past 4 KB: a full disk for the data file
     setrlimit(RLIMIT_FSIZE, &limit);

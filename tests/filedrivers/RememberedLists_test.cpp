@@ -17,13 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs body as a program of its own (a child process loading the driver there); its exit code.
+// Runs body as a program of its own (a child process loading the driver there); 0 when it succeeds.
 int Program(const std::function<bool()>& body) {
-  const pid_t child = fork();
-  if (child == 0) _exit(body() ? 0 : 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return nvtest::RunInChild([&] { return body() ? 0 : 1; });
 }
 
 // The databases a fresh run of the driver lists after OpenServer.

@@ -55,7 +55,7 @@ int RunInChild(const std::function<int()>& body) {
   if (child == 0) _exit(body());
   int status = 0;
   waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 TestRegistry::TestRegistry(const std::string& file) : path_(TestFolder() / file) {

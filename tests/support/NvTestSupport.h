@@ -23,8 +23,8 @@ std::filesystem::path ProgramFolder();
 // changes instead.
 void KeepTestDriversLoaded();
 
-// Runs body in a child process (as another program would run) and gives its exit code, -1 when it
-// did not exit.
+// Runs body in a child process (as another program would run) and gives its exit code; 128 plus the
+// signal's number when a signal ended it, as a shell tells it.
 int RunInChild(const std::function<int()>& body);
 
 // Points the registry store (NV_REGISTRY_PATH) at a fresh file of the test for the object's life.
