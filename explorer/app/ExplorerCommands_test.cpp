@@ -165,14 +165,7 @@ TEST_F(ExplorerCommandsTest, KeysOfTheAcceleratorTableReachTheirCommands) {
 
   // Delete in the list asks to delete the table; in the grid it deletes the active record.
   QString asked;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      asked = box->text();
-      box->button(QMessageBox::No)->click();
-    }
-  });
-  answer.start(20);
+  nvtest::MessageBoxAnswer answer(asked, QMessageBox::No);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
   EXPECT_EQ(QApplication::focusWidget(), tables) << "back from the progress window";
   QTest::keyClick(tables, Qt::Key_Delete);
@@ -569,14 +562,7 @@ TEST_F(ExplorerCommandsTest, AFolderWithoutDriversStopsWithTheMissingFolderMessa
   const auto folder = nvtest::TestFolder() / "DataDrv";
   std::filesystem::create_directories(folder);
   QString shown;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown = box->text();
-      box->accept();
-    }
-  });
-  closer.start(20);
+  nvtest::MessageBoxAnswer closer(shown);
   PelorinApplication pelorin(folder.string());
   EXPECT_FALSE(pelorin.InitInstance(0));
   EXPECT_EQ(pelorin.MainFrame(), nullptr);

@@ -165,14 +165,7 @@ TEST_F(PelorinWindowTest, DatabasesMenuOpensOnlyOnAnItem) {
 
 TEST_F(PelorinWindowTest, MissingDriverFolderStopsWithAMessage) {
   QString shown;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown = box->text();
-      box->accept();
-    }
-  });
-  closer.start(20);
+  nvtest::MessageBoxAnswer closer(shown);
   PelorinApplication pelorin("no-such-folder");
   EXPECT_FALSE(pelorin.InitInstance(0));
   EXPECT_EQ(pelorin.MainFrame(), nullptr);

@@ -1,9 +1,12 @@
 #include "tests/support/OffscreenQt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -62,5 +65,20 @@ double PdfInkShare(const std::filesystem::path& pdf) {
     for (int x = 0; x < image.width(); ++x) inked += image.pixel(x, y) != qRgb(255, 255, 255);
   return static_cast<double>(inked) / (static_cast<double>(image.width()) * image.height());
 }
+
+MessageBoxAnswer::MessageBoxAnswer(QString& told, int button) : timer_(std::make_unique<QTimer>()) {
+  QObject::connect(timer_.get(), &QTimer::timeout, [&told, button] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    told = box->text();
+    if (button)
+      box->button(QMessageBox::StandardButton(button))->click();
+    else
+      box->accept();
+  });
+  timer_->start(20);
+}
+
+MessageBoxAnswer::~MessageBoxAnswer() = default;
 
 }  // namespace nvtest
