@@ -117,9 +117,8 @@ TEST_F(MsFolderSafetyTest, AWriterKilledAtAnyStepLeavesTheOldFolderOrTheNew) {
       {"a comment and the period alone",
        [](NvMetaStockDB& db) {
          NvMetaStockTable& table = db.TableAt(db.IndexOf("ACME"));
-         table.SetComment("CTFrequency", "I");
-         table.SetComment("Symbol", "XYZ");
-         table.SetCommentsChanged(true);
+         table.EditComment("CTFrequency", "I");
+         table.EditComment("Symbol", "XYZ");
          return db.SaveTable(db.IndexOf("ACME")) == 2;
        }},
       {"a new table", [](NvMetaStockDB& db) { return db.CreateTable("NEW") == 1; }},
