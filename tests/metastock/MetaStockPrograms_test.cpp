@@ -1,6 +1,7 @@
 // MetaStockDrv.so in several programs at once, each a child process that loads the driver through
 // the data manager: what one program saves while another holds changes, what a refused save
 // answers and logs, and folders whose index is there but cannot be read.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -124,6 +125,14 @@ fs::path DriverLog() { return fs::path(METASTOCK_DRIVER).parent_path() / "Log" /
 
 class MetaStockProgramsTest : public ::testing::Test {
  protected:
+  // Mapped here, so that each program's OpenModule finds the driver in memory rather than loading
+  // it again (its objects are made by each program's first call, not at loading).
+  static void SetUpTestSuite() { mapped_ = dlopen(METASTOCK_DRIVER, RTLD_NOW | RTLD_LOCAL); }
+  static void TearDownTestSuite() {
+    if (mapped_) dlclose(mapped_);
+  }
+  static inline void* mapped_ = nullptr;
+
   // A copy of the fixture folder UPPER (see make_fixture.py: ACME, CRUDE OIL FUTURES MARCH and
   // PLAIN, in EMASTER and MASTER) or MASTERONLY, named after the case.
   std::string FixtureCopy(const std::string& name, const char* fixture = "UPPER") {
@@ -194,18 +203,15 @@ TEST_F(MetaStockProgramsTest, AnotherProgramsCommentSurvivesALaterSave) {
                   }),
                   Answer([&] { return CloseTable(kServer, db.c_str(), "ACME"); })});
     Program theirs({Answer([&] {
-                      return OpenFolder(db) && SetCommentText(kServer, db.c_str(), "ACME", "Symbol", "THEIRS", 0) &&
-                             CloseTable(kServer, db.c_str(), "ACME");
-                    }),
-                    [&] {
-                      CloseModule(nullptr);  // a fresh start reads everything from the files
-                      return OpenFolder(db) ? Read(db, "ACME") : "unopened";
-                    }});
+      return OpenFolder(db) && SetCommentText(kServer, db.c_str(), "ACME", "Symbol", "THEIRS", 0) &&
+             CloseTable(kServer, db.c_str(), "ACME");
+    })});
     ASSERT_EQ(mine.Next(), "1");
     ASSERT_EQ(mine.Next(), "1");
     ASSERT_EQ(theirs.Next(), "1");
     EXPECT_EQ(mine.Next(), c.answer);
-    EXPECT_EQ(theirs.Next(), c.after);
+    Program reader({[&] { return OpenFolder(db) ? Read(db, "ACME") : "unopened"; }});  // all from the files
+    EXPECT_EQ(reader.Next(), c.after);
     if (std::string(c.answer) == "0") {
       EXPECT_NE(ReadAll(DriverLog()).find(db + "ACME not saved: another program changed the same comment"),
                 std::string::npos);
