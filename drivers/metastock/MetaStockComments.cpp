@@ -59,8 +59,6 @@ int GetSecurityComment(const char* database, const char* table, const char* comm
 
 int SetSecurityComment(const char* database, const char* table, const char* comment, const char* text) {
   NvMetaStockTable* t = FindSecurity(database, table);
-  if (!t || !WritableDatabase(database, table) || t->OverCapacity() || !t->SetComment(comment, text ? text : ""))
-    return 0;
-  t->SetCommentsChanged(true);  // saved with the table even when its data did not change
-  return 1;
+  if (!t || !WritableDatabase(database, table) || t->OverCapacity()) return 0;
+  return t->EditComment(comment, text ? text : "");  // saved with the table, also without data changes
 }

@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <string>
 
-#include "drivers/framework/util/DriverLog.h"
 #include "drivers/metastock/CMetaStockApp.h"
 #include "drivers/metastock/MsDataFile.h"
 #include "drivers/metastock/MsFiles.h"
+#include "drivers/metastock/MsLog.h"
 
 namespace {
 
 // Why an edit was refused, for the driver log.
-void LogRefusal(const char* database, const char* table, const char* reason) {
-  WriteLogLine(("MetaStock: " + std::string(database) + (table ? table : "") + " not changed: " + reason).c_str());
+void LogRefusal(const char* database, const char* table, const std::string& reason) {
+  WriteMetaStockLog(std::string(database) + (table ? table : "") + " not changed: " + reason);
 }
 
 // Whether the table can take that many more rows; logged when not.
 bool HasRoomFor(const char* database, const char* table, NvMetaStockTable& t, int addedRows) {
   if (t.Data()->NumRows() + std::max(addedRows, 0) > kMaxDataRecords) {
-    LogRefusal(database, table, ("a data file holds at most " + std::to_string(kMaxDataRecords) + " records").c_str());
+    LogRefusal(database, table, "a data file holds at most " + std::to_string(kMaxDataRecords) + " records");
     return false;
   }
   return true;
@@ -61,8 +61,7 @@ int RangeCount(NvMetaStockTable& table, double from, double to, int count) {
 NvMetaStockDatabase* WritableDatabase(const char* database, const char* table) {
   NvMetaStockDatabase* db = FindFolder(database);
   if (db && db->IsReadOnly()) {
-    LogRefusal(database, table,
-               "the folder is read-only (not writable, indexed by XMASTER, or its index a link out of it)");
+    LogRefusal(database, table, "the folder is read-only: " + db->ReadOnlyReason());
     return nullptr;
   }
   return db;

@@ -117,9 +117,8 @@ TEST_F(MsFolderSafetyTest, AWriterKilledAtAnyStepLeavesTheOldFolderOrTheNew) {
       {"a comment and the period alone",
        [](NvMetaStockDB& db) {
          NvMetaStockTable& table = db.TableAt(db.IndexOf("ACME"));
-         table.SetComment("CTFrequency", "I");
-         table.SetComment("Symbol", "XYZ");
-         table.SetCommentsChanged(true);
+         table.EditComment("CTFrequency", "I");
+         table.EditComment("Symbol", "XYZ");
          return db.SaveTable(db.IndexOf("ACME")) == 2;
        }},
       {"a new table", [](NvMetaStockDB& db) { return db.CreateTable("NEW") == 1; }},
@@ -246,6 +245,35 @@ TEST_F(MsFolderSafetyTest, ChangesOfAnotherProgramAreMergedOrTheSaveIsRefused) {
   ASSERT_EQ(check->Load(), 1);
   ASSERT_EQ(check->OpenTable("ACME"), 1);
   EXPECT_EQ(check->TableAt(check->IndexOf("ACME")).Data()->ValueAt(2, 2), 400);
+}
+
+// Comment edits alone, of two programs: each save writes its own and keeps the other's; the same
+// comment changed differently is refused.
+TEST_F(MsFolderSafetyTest, CommentEditsOfTwoProgramsAreKeptOrRefused) {
+  MakeFolder(folder_, 5);
+  auto mine = Open(folder_), theirs = Open(folder_);
+  ASSERT_EQ(mine->Load(), 1);
+  ASSERT_EQ(theirs->Load(), 1);
+  auto edit = [](NvMetaStockDB& db, const char* comment, const char* text) {
+    return db.TableAt(db.IndexOf("ACME")).EditComment(comment, text);
+  };
+  auto save = [](NvMetaStockDB& db) { return db.SaveTable(db.IndexOf("ACME")); };
+  auto stored = [this](const char* comment) {
+    auto reader = Open(folder_);
+    return reader->Load() ? std::string(reader->TableAt(reader->IndexOf("ACME")).GetComment(comment)) : "";
+  };
+  ASSERT_EQ(edit(*mine, "AutorunFlag", "Y"), 1);
+  ASSERT_EQ(edit(*theirs, "Symbol", "THEIRS"), 1);
+  ASSERT_EQ(save(*theirs), 2);
+  ASSERT_EQ(save(*mine), 2);
+  EXPECT_EQ(stored("Symbol"), "THEIRS");
+  EXPECT_EQ(stored("AutorunFlag"), "Y");
+
+  ASSERT_EQ(edit(*mine, "Symbol", "MINE"), 1);
+  ASSERT_EQ(edit(*theirs, "Symbol", "OTHER"), 1);
+  ASSERT_EQ(save(*theirs), 2);
+  EXPECT_EQ(save(*mine), 0);
+  EXPECT_EQ(stored("Symbol"), "OTHER");
 }
 
 TEST_F(MsFolderSafetyTest, SpecialFilesNeverBlockAndLinksOutOfTheFolderAreNotWritten) {

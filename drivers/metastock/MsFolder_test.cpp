@@ -271,8 +271,7 @@ TEST_F(MsFolderTest, CommentEditIsSavedWithoutDataChanges) {
     auto db = Open();
     ASSERT_EQ(db->Load(), 1);
     NvMetaStockTable& table = db->TableAt(0);
-    ASSERT_EQ(table.SetComment("Symbol", "NEW"), 1);
-    table.SetCommentsChanged(true);  // what the driver's comment export does
+    ASSERT_EQ(table.EditComment("Symbol", "NEW"), 1);
     EXPECT_EQ(db->Save(), 1);
   }
   auto db = Open();

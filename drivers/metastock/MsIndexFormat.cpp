@@ -46,6 +46,12 @@ void TrimRight(std::string& text) {
     text.pop_back();
 }
 
+std::string MasterName(const std::string& name) {
+  std::string stored = name.substr(0, kMasterNameLength);
+  TrimRight(stored);
+  return stored;
+}
+
 MsMasterBytes EncodeMasterHeader(std::uint16_t count) {
   MsMasterBytes bytes{};
   PutU16(&bytes[0], count);

@@ -66,3 +66,5 @@ MsEmasterRecord DecodeEmasterRecord(const MsEmasterBytes& bytes);
 
 // Removes trailing white space (and NUL padding) in place.
 void TrimRight(std::string& text);
+// The name as a MASTER record gives it back: its first 16 bytes, trailing white space removed.
+std::string MasterName(const std::string& name);

@@ -11,12 +11,13 @@
 #include <unordered_map>
 
 #include "drivers/framework/filetable/NvTableMerge.h"
-#include "drivers/framework/util/DriverLog.h"
+#include "drivers/framework/util/FileUtil.h"
 #include "drivers/metastock/MsDataFile.h"
 #include "drivers/metastock/MsDate.h"
 #include "drivers/metastock/MsFiles.h"
 #include "drivers/metastock/MsFolderCommit.h"
 #include "drivers/metastock/MsIndexFormat.h"
+#include "drivers/metastock/MsLog.h"
 
 namespace {
 
@@ -161,8 +162,9 @@ std::pair<MsFileStamp, MsFileStamp> NvMetaStockDB::IndexStamps() const {
   return {emaster.empty() ? MsFileStamp{} : StampOf(emaster), master.empty() ? MsFileStamp{} : StampOf(master)};
 }
 
-void NvMetaStockDB::LogRefusal(const std::string& table, const std::string& reason) const {
-  WriteLogLine(("MetaStock: " + folder_ + table + " not saved: " + reason).c_str());
+int NvMetaStockDB::Refuse(const std::string& table, const char* change, const std::string& reason) const {
+  WriteMetaStockLog(folder_ + table + " not " + change + ": " + reason);
+  return 0;
 }
 
 namespace {
@@ -176,12 +178,31 @@ bool LinksOutOf(const std::string& folder, const std::string& path) {
   return ec || target.parent_path() != std::filesystem::canonical(folder, ec);
 }
 
+// True when there is a file at path that cannot be opened for reading as a regular file.
+bool Unreadable(const std::string& path) {
+  if (path.empty()) return false;
+  const int fd = OpenRegularFile(path.c_str());
+  if (fd < 0) return true;
+  close(fd);
+  return false;
+}
+
 }  // namespace
 
 void NvMetaStockDB::DetectReadOnly() {
-  const bool exists = access(folder_.c_str(), F_OK) == 0;  // a missing folder is yet to be created
-  readOnly_ = readOnly_ || (exists && access(folder_.c_str(), W_OK) != 0) || !IndexPath("xmaster").empty() ||
-              LinksOutOf(folder_, IndexPath("emaster")) || LinksOutOf(folder_, IndexPath("master"));
+  if (IsReadOnly()) return;
+  const std::string emaster = IndexPath("emaster"), master = IndexPath("master");
+  // A missing folder is yet to be created.
+  if (access(folder_.c_str(), F_OK) == 0 && access(folder_.c_str(), W_OK) != 0)
+    readOnlyReason_ = "it is not writable";
+  else if (!IndexPath("xmaster").empty())
+    readOnlyReason_ = "it holds an XMASTER index";
+  else if (LinksOutOf(folder_, emaster) || LinksOutOf(folder_, master))
+    readOnlyReason_ = "its index is a link to a file outside it";
+  else if (Unreadable(emaster))
+    readOnlyReason_ = "its EMASTER is there but cannot be read";
+  else if (Unreadable(master))
+    readOnlyReason_ = "its MASTER is there but cannot be read";
 }
 
 std::string NvMetaStockDB::DataFilePath(unsigned fileNumber) const {
@@ -198,11 +219,13 @@ int NvMetaStockDB::Load() {
 int NvMetaStockDB::LoadIndex() {
   if (NumTables() > 0) return 1;
   indexStamps_ = IndexStamps();
-  if (ReadEmaster()) {
+  int read = ReadEmaster();
+  if (read)
     ReadMaster();  // only finds the MASTER records of the tables read, and their MASTER-only fields
-    return 1;
-  }
-  return ReadMaster();
+  else
+    read = ReadMaster();
+  for (int i = 0; i < NumTables(); ++i) TableAt(i).MarkCommentsIndexed();
+  return read;
 }
 
 void NvMetaStockDB::ReadCommonFields(NvMetaStockTable& table, char period, int fieldCount, unsigned fileNumber) {
@@ -255,11 +278,13 @@ int NvMetaStockDB::ReadMaster() {
   MsMasterBytes bytes;
   if (!ReadIndexImage(index, image) || image.size() < bytes.size()) return 0;
   const int held = index.Held(image);
-  // Tables read from EMASTER take no new ones from MASTER; they only find their own records.
-  // (An EMASTER without records hides nothing: MASTER's securities are shown then.)
+  // Tables read from EMASTER take no new ones from MASTER; they only find their own records, by
+  // the file number (MASTER keeps only the first 16 bytes of a name). (An EMASTER without
+  // records hides nothing: MASTER's securities are shown then.)
   const bool addTables = NumTables() == 0;
-  std::unordered_map<std::string, int> positions;
-  for (int i = 0; i < NumTables(); ++i) positions.emplace(TableAt(i).Name(), i);
+  std::unordered_multimap<unsigned, int> byFileNumber;
+  for (int i = 0; i < NumTables(); ++i) byFileNumber.emplace(TableAt(i).Place().fileNumber, i);
+  std::set<std::string> names;
   struct Rebuild {
     NvMetaStockDB& db;
     ~Rebuild() { db.RebuildIndex(); }
@@ -268,16 +293,25 @@ int NvMetaStockDB::ReadMaster() {
     std::copy_n(image.begin() + long(std::size_t(i + 1) * bytes.size()), bytes.size(), bytes.begin());
     const MsMasterRecord record = DecodeMasterRecord(bytes);
     if (record.isDirectory) continue;
-    const auto known = positions.find(record.name);
-    int position = known == positions.end() ? -1 : known->second;
-    if (position >= 0) {
-      // The table's own record names its file; another record of the name stays unshown.
-      MsIndexPlace& place = TableAt(position).Place();
-      if (place.masterSlot >= 0 || place.fileNumber != record.fileNumber) continue;
+    int position = -1;
+    if (!addTables) {
+      // Of the tables of that number still without a record (a damaged index may repeat a
+      // number), the one of the record's name.
+      const auto [first, last] = byFileNumber.equal_range(record.fileNumber);
+      for (auto it = first; it != last; ++it) {
+        const NvMetaStockTable& table = TableAt(it->second);
+        if (table.Place().masterSlot >= 0) continue;
+        if (position < 0) position = it->second;
+        if (MasterName(table.Name()) == record.name) {
+          position = it->second;
+          break;
+        }
+      }
+      if (position < 0) continue;
     } else {
-      if (!addTables || !AddTable(record.name, false)) continue;
+      // A repeated name stays unshown.
+      if (!names.insert(record.name).second || !AddTable(record.name, false)) continue;
       position = NumTables() - 1;
-      positions.emplace(record.name, position);
       NvMetaStockTable& table = TableAt(position);
       ReadCommonFields(table, record.period, record.fieldCount, record.fileNumber);
       table.NvVCommentTable::SetComment("Symbol", record.symbol.c_str());
@@ -322,15 +356,11 @@ void NvMetaStockDB::SyncIndex() {
     NvMetaStockTable& table = mine[found->second];
     kept[found->second] = true;
     if (!table.DataChanged()) {  // comment edits alone go onto what the index says now
-      for (int c = 0; c < table.NumComments(); ++c) {
-        const char* comment = table.GetCommentName(c);
-        if (comment && std::strcmp(comment, "File") != 0)
-          theirs.NvVCommentTable::SetComment(comment, table.GetComment(comment));
-      }
-      theirs.SetCommentsChanged(true);
+      theirs.TakeCommentEdits(table);
       append(std::move(theirs));
       continue;
     }
+    table.TakeIndexComments(theirs);  // a conflict is found again, and refused, by the save
     const bool sameFile = table.Place().fileNumber == theirs.Place().fileNumber;
     table.Place().masterSlot = sameFile ? theirs.Place().masterSlot : -1;  // no record of its own left
     table.Place().emasterSlot = sameFile ? theirs.Place().emasterSlot : -1;
@@ -343,7 +373,7 @@ void NvMetaStockDB::SyncIndex() {
     }
   RebuildIndex();
   title_ = disk.title_;
-  readOnly_ = readOnly_ || disk.readOnly_;
+  if (!IsReadOnly()) readOnlyReason_ = disk.readOnlyReason_;
   indexStamps_ = disk.indexStamps_;
 }
 
@@ -396,7 +426,7 @@ bool NvMetaStockDB::StageColumnFile(MsFolderCommit& commit, int position) const 
 
 int NvMetaStockDB::CommitStaged(const std::function<bool(MsFolderCommit&)>& stage) {
   MsFolderCommit commit(folder_);
-  if (readOnly_ || !stage(commit) || !commit.Commit()) return 0;
+  if (IsReadOnly() || !stage(commit) || !commit.Commit()) return 0;
   indexStamps_ = IndexStamps();
   return 1;
 }
@@ -434,47 +464,55 @@ int NvMetaStockDB::SaveTable(int position) {
     table->NvVSeriesTable::Unload();  // clean: nothing is left to write
     return 2;
   }
-  if (readOnly_) return 0;
   const std::string name = table->Name();
   Locked lock(*this);
   SyncIndex();  // positions may move: the table is found again
+  if (IsReadOnly()) return Refuse(name, "saved", "the folder is read-only: " + readOnlyReason_);
   position = IndexOf(name);
   if (position < 0) return 0;
   table = &TableAt(position);
   const MsIndexPlace& place = table->Place();
-  if (place.masterSlot < 0 && place.emasterSlot < 0) {
-    LogRefusal(name, "another program removed its index records");
-    return 0;
-  }
+  if (place.masterSlot < 0 && place.emasterSlot < 0)
+    return Refuse(name, "saved", "another program removed its index records");
+  if (table->CommentsChanged() && !TakeIndexComments(*table))
+    return Refuse(name, "saved", "another program changed the same comment since it was read");
   if (table->IsLoaded() && StampOf(table->File()) != place.dataStamp) {
-    if (!table->DataChanged()) {
+    if (!table->DataChanged())
       table->NvVSeriesTable::Unload();  // another program's data stays as it is
-    } else if (!MergeDiskChanges(*table)) {
-      LogRefusal(name, "another program changed the same data since it was read");
-      return 0;
-    }
+    else if (!MergeDiskChanges(*table))
+      return Refuse(name, "saved", "another program changed the same data since it was read");
   }
   // A period edit may change the data file's layout: the index record written below must
   // describe the file, so the data is written in the new layout too.
   const bool intraday = table->GetPeriodLetter() == 'I';
   if (!table->DataChanged() && intraday != place.dataIntraday) {
-    if (!table->Load()) return 0;
+    if (!table->Load())
+      return Refuse(name, "saved", "its data file cannot be read to write it in the layout of the new period");
     table->MarkDataChanged();
   }
   MsFolderCommit commit(folder_);
   std::string data;
-  if (table->DataChanged() && !(table->EncodeDataFile(data) && commit.Stage(table->File(), data))) return 0;
-  // Each index that holds the table's record gets it; one of them must.
-  const bool emaster = place.emasterSlot >= 0 && StageEmasterRecord(commit, position);
-  const bool master = place.masterSlot >= 0 && StageMasterRecord(commit, position);
-  if ((place.emasterSlot >= 0 && !emaster) || (!emaster && !master)) return 0;
+  if (table->DataChanged() && !(table->EncodeDataFile(data) && commit.Stage(table->File(), data)))
+    return Refuse(name, "saved", "its data file cannot be written");
+  // Each index that holds a record of the table gets it anew: MASTER and EMASTER stay in step.
+  if ((place.emasterSlot >= 0 && !StageEmasterRecord(commit, position)) ||
+      (place.masterSlot >= 0 && !StageMasterRecord(commit, position)))
+    return Refuse(name, "saved", "its index records cannot be written");
   StageColumnFile(commit, position);
-  if (!commit.Commit()) return 0;
+  if (!commit.Commit()) return Refuse(name, "saved", "the folder's files cannot be replaced");
   indexStamps_ = IndexStamps();
   table->MarkWritten();
-  table->SetCommentsChanged(false);
+  table->MarkCommentsIndexed();
   table->NvVSeriesTable::Unload();
   return 2;
+}
+
+bool NvMetaStockDB::TakeIndexComments(NvMetaStockTable& table) const {
+  NvMetaStockDB disk;
+  disk.SetFolder(folder_);
+  disk.LoadIndex();
+  const int position = disk.IndexOf(table.Name());
+  return position < 0 || table.TakeIndexComments(disk.TableAt(position));
 }
 
 int NvMetaStockDB::Save() {
@@ -485,7 +523,7 @@ int NvMetaStockDB::Save() {
 }
 
 int NvMetaStockDB::AppendRecord(const Index& index, const std::string& record, std::string& image) const {
-  ReadIndexImage(index, image);        // a missing index starts empty
+  if (!ReadIndexImage(index, image) && !IndexPath(index.name).empty()) return -1;
   const int slot = index.Held(image);  // a record past the count is stale: it is overwritten
   const std::size_t at = (std::size_t(slot) + 1) * index.recordSize;
   if (image.size() < at + index.recordSize) image.resize(at + index.recordSize, '\0');
@@ -531,13 +569,23 @@ unsigned NvMetaStockDB::FreeFileNumber(unsigned limit) {
 }
 
 int NvMetaStockDB::CreateTable(const std::string& name) {
-  if (readOnly_ || name.empty() || name.size() > kLongNameLength) return 0;
+  if (name.empty()) return 0;
+  if (name.size() > kLongNameLength)
+    return Refuse(name, "created", "an index holds names of at most " + std::to_string(kLongNameLength) + " bytes");
   Locked lock(*this);
   SyncIndex();
-  if (readOnly_ || IndexOf(name) >= 0) return 0;
+  if (IsReadOnly()) return Refuse(name, "created", "the folder is read-only: " + readOnlyReason_);
+  if (IndexOf(name) >= 0) return Refuse(name, "created", "the folder holds a security of that name");
   const bool useEmaster = UsesEmaster();  // asked before the new table joins the list
+  // The name must come back from the index as it is, or it would be listed otherwise, or hidden
+  // behind a namesake: the index drops trailing white space, and MASTER keeps 16 bytes.
+  std::string stored = name;
+  TrimRight(stored);
+  if (!useEmaster) stored = MasterName(name);
+  if (stored != name) return Refuse(name, "created", "its index would give the name back as \"" + stored + "\"");
   const unsigned fileNumber = FreeFileNumber(useEmaster ? kMaxFileNumber : kMaxMasterFileNumber);
-  if (fileNumber == 0 || !AddTable(name, true)) return 0;
+  if (fileNumber == 0) return Refuse(name, "created", "no file number is free");
+  if (!AddTable(name, true)) return 0;
   const int position = NumTables() - 1;
   NvMetaStockTable& table = TableAt(position);
   table.Place().fileNumber = fileNumber;
@@ -551,37 +599,38 @@ int NvMetaStockDB::CreateTable(const std::string& name) {
   std::string image;
   if (staged && useEmaster) {
     table.Place().emasterSlot = AppendRecord(EmasterIndex(), EmasterRecordBytes(table), image);
-    staged = StageIndex(commit, EmasterIndex(), image);
+    staged = table.Place().emasterSlot >= 0 && StageIndex(commit, EmasterIndex(), image);
   }
   if (staged && fileNumber <= kMaxMasterFileNumber) {
     table.Place().masterSlot = AppendRecord(MasterIndex(), MasterRecordBytes(table), image);
-    staged = StageIndex(commit, MasterIndex(), image);
+    staged = table.Place().masterSlot >= 0 && StageIndex(commit, MasterIndex(), image);
   }
   if (!staged || !commit.Commit()) {
     RemoveTable(position, true);
-    return 0;
+    return Refuse(name, "created", "its files cannot be written");
   }
   indexStamps_ = IndexStamps();
   table.MarkWritten();
+  table.MarkCommentsIndexed();
   table.NvVSeriesTable::Unload();
   return 1;
 }
 
 int NvMetaStockDB::DeleteTable(const std::string& name) {
-  if (readOnly_) return 0;
   Locked lock(*this);
   SyncIndex();
   const int position = IndexOf(name);
-  if (readOnly_ || position < 0) return 0;
+  if (position < 0) return 0;
+  if (IsReadOnly()) return Refuse(name, "deleted", "the folder is read-only: " + readOnlyReason_);
   const MsIndexPlace place = TableAt(position).Place();
   MsFolderCommit commit(folder_);
   std::string image;
-  if (place.emasterSlot >= 0 &&
-      !(RemoveRecord(EmasterIndex(), place.emasterSlot, image) && StageIndex(commit, EmasterIndex(), image)))
-    return 0;
-  if (place.masterSlot >= 0 &&
-      !(RemoveRecord(MasterIndex(), place.masterSlot, image) && StageIndex(commit, MasterIndex(), image)))
-    return 0;
+  // Both indexes lose the table's record, or neither does.
+  if ((place.emasterSlot >= 0 &&
+       !(RemoveRecord(EmasterIndex(), place.emasterSlot, image) && StageIndex(commit, EmasterIndex(), image))) ||
+      (place.masterSlot >= 0 &&
+       !(RemoveRecord(MasterIndex(), place.masterSlot, image) && StageIndex(commit, MasterIndex(), image))))
+    return Refuse(name, "deleted", "its index records cannot be written");
   bool shared = false;  // a damaged index may name one file twice: then the file stays
   for (int i = 0; i < NumTables(); ++i)
     shared = shared || (i != position && TableAt(i).Place().fileNumber == place.fileNumber);
@@ -590,7 +639,7 @@ int NvMetaStockDB::DeleteTable(const std::string& name) {
       const std::string path = FindFileIgnoringCase(folder_, FileName(extension, place.fileNumber));
       if (!path.empty()) commit.Remove(path);
     }
-  if (!commit.Commit()) return 0;
+  if (!commit.Commit()) return Refuse(name, "deleted", "the folder's files cannot be replaced");
   indexStamps_ = IndexStamps();
   for (int i = 0; i < NumTables(); ++i) {
     MsIndexPlace& other = TableAt(i).Place();

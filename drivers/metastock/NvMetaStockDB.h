@@ -43,9 +43,12 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   // file or its header cannot be read.
   int ReadEmaster();
   int ReadMaster();
-  // True for a folder the driver must not write: not writable, or holding an XMASTER index (of
-  // more than 255 securities) whose records the driver does not keep. Known after Load.
-  bool IsReadOnly() const { return readOnly_; }
+  // True for a folder the driver must not write: not writable, holding an XMASTER index (of more
+  // than 255 securities) whose records the driver does not keep, an index that is a link out of
+  // the folder, or an index that is there but cannot be read (rewriting it would lose its
+  // records). Known after Load; ReadOnlyReason says which, for the log.
+  bool IsReadOnly() const { return !readOnlyReason_.empty(); }
+  const std::string& ReadOnlyReason() const { return readOnlyReason_; }
   // Rewrites a header's count and highest file number from the records its file holds; MASTER's
   // is the only write that creates MASTER, EMASTER must exist for its own.
   int WriteMasterHeader();
@@ -57,12 +60,16 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   int WriteEmasterRecord(int position);
   // Rewrites the table's column file, only when it exists.
   int WriteColumnFile(int position);
-  // Writes a table's changed data and index records, then unloads it: 2; 0 when a write fails
-  // or the folder is read-only (the table then keeps its changes).
+  // Writes a table's changed data and index records, then unloads it: 2; 0 (logged) when a write
+  // fails, the folder is read-only or another program changed the same value or comment (the
+  // table then keeps its changes). The comments not edited here are written as the index holds
+  // them now.
   int SaveTable(int position);
   // Saves every table. 0 when a table could not be saved.
   int Save();
-  // Adds a table under the lowest file number that no index record and no data file uses.
+  // Adds a table under the lowest file number that no index record and no data file uses. A
+  // name the index would not give back as it is (longer than MASTER's 16 bytes in a folder that
+  // MASTER alone indexes, or ending in white space) is refused and logged.
   int CreateTable(const std::string& name);
   // Removes the table's index records and its own data and column files; no other file changes.
   int DeleteTable(const std::string& name);
@@ -104,13 +111,18 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   // unsaved changes keep them (and learn their records' new places), the others are replaced by
   // what the index now says.
   void SyncIndex();
+  // Takes into the table the comments it did not edit as the index holds them now. False when
+  // another program changed a comment it edited.
+  bool TakeIndexComments(NvMetaStockTable& table) const;
   // Takes into the table's unsaved data what another program wrote to its data file since it was
   // loaded. False (logged) when that cannot be done without losing a change.
   bool MergeDiskChanges(NvMetaStockTable& table);
-  void LogRefusal(const std::string& table, const std::string& reason) const;
+  // Logs why a change of the table ("saved", "created", "deleted") was refused; 0.
+  int Refuse(const std::string& table, const char* change, const std::string& reason) const;
   std::string DataFilePath(unsigned fileNumber) const;
   void ReadCommonFields(NvMetaStockTable& table, char period, int fieldCount, unsigned fileNumber);
-  // Appends a record to the index image and counts it in the header; the record's slot, or -1.
+  // Appends a record to the index image (a missing index starts empty) and counts it in the
+  // header; the record's slot, or -1 when the index is there but cannot be read.
   int AppendRecord(const Index& index, const std::string& record, std::string& image) const;
   // Removes the record at slot from the index image (the later ones move up) and counts it out.
   bool RemoveRecord(const Index& index, int slot, std::string& image) const;
@@ -124,7 +136,7 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
 
   std::string folder_;
   std::string title_;
-  bool readOnly_ = false;
+  std::string readOnlyReason_;
   std::pair<MsFileStamp, MsFileStamp> indexStamps_;  // EMASTER's and MASTER's, as last read or written
   int lockDepth_ = 0;
   std::optional<MsFolderLock> lock_;

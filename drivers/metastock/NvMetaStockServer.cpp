@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "drivers/metastock/MsFiles.h"
+#include "drivers/metastock/MsLog.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,7 @@ int NvMetaStockServer::OpenFolder(const std::string& folder) {
   if (!Find(name)) AddDatabase(name);
   NvMetaStockDatabase* db = Find(name);
   if (db && db->Load()) return 1;
+  WriteMetaStockLog(name + " not opened: neither EMASTER nor MASTER can be read");
   RemoveDatabase(name);
   return 0;
 }
@@ -64,11 +66,18 @@ int NvMetaStockServer::OpenFolder(const std::string& folder) {
 int NvMetaStockServer::CloseFolder(const std::string& folder) {
   const std::string name = AppendSlash(folder);
   NvMetaStockDatabase* db = Find(name);
-  if (!db) return 0;
-  db->Save();
+  if (!db || !db->Save()) return 0;  // a folder that keeps unsaved changes stays open
   RemoveDatabase(name);
-  Close();
+  Close();  // rewrites the list; the other folders answer for their own saves
   return 1;
+}
+
+int NvMetaStockServer::Close() {
+  SaveList();
+  int saved = 1;
+  for (int i = 0; i < NumDatabases(); ++i)
+    if (!Find(*DatabaseName(i))->Close()) saved = 0;
+  return saved;
 }
 
 int NvMetaStockServer::OpenFolderTree(const std::string& folder) {
@@ -86,6 +95,7 @@ int NvMetaStockServer::CreateFolder(const std::string& folder) {
     // securities, and an index the driver cannot read is never replaced.
     if (Find(name)->Load()) return 1;
     if (DatabaseExists(name)) {
+      WriteMetaStockLog(name + " not created: it holds an index that cannot be read, which is kept");
       RemoveDatabase(name);
       return 0;
     }

@@ -7,10 +7,10 @@
 #include <ctime>
 
 #include "common/NvUtil.h"
-#include "drivers/framework/util/DriverLog.h"
 #include "drivers/metastock/MsDataFile.h"
 #include "drivers/metastock/MsDate.h"
 #include "drivers/metastock/MsFiles.h"
+#include "drivers/metastock/MsLog.h"
 #include "platform/oledate/OleDate.h"
 
 namespace {
@@ -81,7 +81,8 @@ void NvMetaStockTable::Assign(const NvVSeriesTable& other) {
   NvVQuoteTable::Assign(other);
   if (const auto* table = dynamic_cast<const NvMetaStockTable*>(&other); table && table != this) {
     place_ = table->place_;
-    commentsChanged_ = table->commentsChanged_;
+    indexComments_ = table->indexComments_;
+    editedComments_ = table->editedComments_;
   }
 }
 
@@ -138,6 +139,50 @@ int NvMetaStockTable::SetComment(const char* name, const char* text) {
   return NvVQuoteTable::SetComment(name, text);
 }
 
+int NvMetaStockTable::EditComment(const char* name, const char* text) {
+  std::vector<std::string> before;
+  for (int i = 0; i < NumComments(); ++i) before.emplace_back(GetComment(GetCommentName(i)));
+  if (!SetComment(name, text)) return 0;
+  for (int i = 0; i < NumComments(); ++i)
+    if (before[std::size_t(i)] != GetComment(GetCommentName(i))) editedComments_.insert(GetCommentName(i));
+  return 1;
+}
+
+void NvMetaStockTable::MarkCommentsIndexed() {
+  indexComments_.clear();
+  for (int i = 0; i < NumComments(); ++i) indexComments_[GetCommentName(i)] = GetComment(GetCommentName(i));
+  editedComments_.clear();
+}
+
+std::string NvMetaStockTable::IndexedComment(const std::string& name) const {
+  const auto found = indexComments_.find(name);
+  return found == indexComments_.end() ? std::string() : found->second;
+}
+
+bool NvMetaStockTable::Edited(const std::string& name) const {
+  return editedComments_.count(name) && IndexedComment(name) != GetComment(name.c_str());
+}
+
+bool NvMetaStockTable::TakeIndexComments(const NvMetaStockTable& indexed) {
+  for (const std::string& name : editedComments_) {
+    const std::string now = indexed.GetComment(name.c_str()) ? indexed.GetComment(name.c_str()) : "";
+    if (Edited(name) && now != IndexedComment(name) && now != GetComment(name.c_str())) return false;
+  }
+  for (int i = 0; i < NumComments(); ++i) {
+    const std::string name = GetCommentName(i);
+    if (name != "File" && !Edited(name)) NvVCommentTable::SetComment(name.c_str(), indexed.GetComment(name.c_str()));
+  }
+  return true;
+}
+
+void NvMetaStockTable::TakeCommentEdits(const NvMetaStockTable& other) {
+  for (const std::string& name : other.editedComments_) {
+    NvVCommentTable::SetComment(name.c_str(), other.GetComment(name.c_str()));
+    indexComments_[name] = other.IndexedComment(name);
+    editedComments_.insert(name);
+  }
+}
+
 int NvMetaStockTable::CreateColumn(const char* name) {
   if (!name) return 0;
   if (IsFixedColumn(name)) return 1;
@@ -167,11 +212,11 @@ int NvMetaStockTable::ReadDataFile() {
     case MsDataRead::kRead:
       break;
     case MsDataRead::kOtherLayout:
-      WriteLogLine(("MetaStock: " + std::string(file) + " not read: its size does not match its record count and the " +
-                    std::to_string(RecordLength()) + "-byte records its index names")
-                       .c_str());
+      WriteMetaStockLog(std::string(file) + " not read: its size does not match its record count and the " +
+                        std::to_string(RecordLength()) + "-byte records its index names");
       return 0;
     case MsDataRead::kUnreadable:
+      WriteMetaStockLog(std::string(file) + " not read: it is missing, no regular file, or unreadable");
       return 0;
   }
   const std::uint8_t* image = gFileImage.data();

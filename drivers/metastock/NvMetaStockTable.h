@@ -2,6 +2,8 @@
 // data file (the comment "File"), with the comments the index files carry.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "drivers/framework/filetable/NvVSeriesTable.h"
@@ -32,8 +34,7 @@ class NvMetaStockTable : public NvVQuoteTable {
   NvMetaStockTable(NvMetaStockTable&&) = default;
   NvMetaStockTable& operator=(NvMetaStockTable&&) = default;
 
-  // The base's deep copy, plus the index place and the pending comment edits of another
-  // MetaStock table.
+  // The base's deep copy, plus the index place and the comment edits of another MetaStock table.
   void Assign(const NvVSeriesTable& other) override;
   // Attaches the data and reads the data file when "File" is set; on a read failure the table
   // stays unloaded and 0 is returned. (Unload frees the data without writing: data reaches its
@@ -80,9 +81,18 @@ class NvMetaStockTable : public NvVQuoteTable {
 
   const char* File() const { return GetComment("File"); }
   void SetFile(const std::string& path) { NvVCommentTable::SetComment("File", path.c_str()); }
+  // A user's edit of a comment (SetComment). The comments it changes are remembered until they
+  // are saved, so that a save writes them and keeps what another program wrote to the others.
+  int EditComment(const char* name, const char* text);
   // True after a user's comment edit that the index files have not received yet.
-  bool CommentsChanged() const { return commentsChanged_; }
-  void SetCommentsChanged(bool changed) { commentsChanged_ = changed; }
+  bool CommentsChanged() const { return !editedComments_.empty(); }
+  // The comments as they are now are those of the index (just read or written): no edit is pending.
+  void MarkCommentsIndexed();
+  // Takes from indexed, the table as the index holds it now, every comment not edited here. False,
+  // changing nothing, when a comment edited here was changed there too, to another text.
+  bool TakeIndexComments(const NvMetaStockTable& indexed);
+  // Makes the pending comment edits of other (this table as it was held before) this table's.
+  void TakeCommentEdits(const NvMetaStockTable& other);
   // True when loaded with changes not yet written.
   bool DataChanged() const;
   void MarkDataChanged();
@@ -98,6 +108,11 @@ class NvMetaStockTable : public NvVQuoteTable {
 
  private:
   NvTrackedMemTable* Tracked() { return static_cast<NvTrackedMemTable*>(Data()); }
-  bool commentsChanged_ = false;
+  // The comment's text as the index held it when last read or written.
+  std::string IndexedComment(const std::string& name) const;
+  // Whether the user changed the comment from that text (an edit back to it changes nothing).
+  bool Edited(const std::string& name) const;
+  std::map<std::string, std::string> indexComments_;  // as the index held them when last read or written
+  std::set<std::string> editedComments_;              // changed by the user since
   MsIndexPlace place_;
 };

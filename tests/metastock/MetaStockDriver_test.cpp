@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,92 @@ TEST_F(MetaStockDriverTest, MasterOnlyFoldersKeepEveryRecord) {
   EXPECT_FALSE(fs::exists(root_ / "GAPPEDMASTER" / "emaster"));
 }
 
+// What a reader of MASTER alone finds, decoded here from the format: after a 53-byte header whose
+// first u16 counts them, one 53-byte record per security with its file number (byte 0), record
+// length (byte 3), field count (byte 4) and the first 16 bytes of its name (byte 7).
+struct MasterEntry {
+  unsigned file, recordLength, fields;
+  std::string name;
+};
+std::vector<MasterEntry> MasterEntries(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  const auto byte = [&](std::size_t at) { return unsigned(static_cast<unsigned char>(bytes.at(at))); };
+  std::vector<MasterEntry> entries;
+  for (unsigned i = 0; i < (byte(0) | byte(1) << 8); ++i) {
+    const std::size_t at = (i + 1) * 53;
+    const std::string name = bytes.substr(at + 7, 16);
+    entries.push_back({byte(at), byte(at + 3), byte(at + 4), name.substr(0, name.find('\0'))});
+  }
+  return entries;
+}
+
+// Every MASTER record names a data file of its layout (the file's size is its own record count,
+// header included, times the record's length), and every data file of the folder has a record.
+void ExpectMasterDescribesTheDataFiles(const std::string& folder) {
+  std::set<std::string> named;
+  for (const MasterEntry& entry : MasterEntries(folder + "master")) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_EQ(entry.recordLength, 4 * entry.fields);
+    const std::string file = "f" + std::to_string(entry.file) + ".dat";
+    named.insert(file);
+    std::ifstream in(folder + file, std::ios::binary);
+    unsigned char header[4] = {};
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(header), 4)) << file;
+    EXPECT_EQ(fs::file_size(folder + file), (header[2] | header[3] << 8) * entry.recordLength) << file;
+  }
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".dat") files.insert(entry.path().filename().string());
+  EXPECT_EQ(files, named);
+}
+
+// MASTER keeps 16 bytes of a name: a security of a longer name (the sample's "NORTHWIND TRADERS")
+// still has its MASTER record changed with its data file and removed with it.
+TEST_F(MetaStockDriverTest, MasterStaysInStepForLongNames) {
+  fs::copy(SAMPLE_FOLDER, root_ / "sample");
+  const std::string db = Folder("sample");
+  const char* t = "NORTHWIND TRADERS";
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  ASSERT_EQ(OpenTable(kServer, db.c_str(), t), 1);
+  ASSERT_EQ(DeleteColumn(kServer, db.c_str(), t, "Open"), 1);
+  ASSERT_EQ(CloseTable(kServer, db.c_str(), t), 1);
+  auto entries = MasterEntries(db + "master");
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].name, "NORTHWIND TRADER");
+  EXPECT_EQ(entries[0].fields, 5u);
+  ExpectMasterDescribesTheDataFiles(db);
+
+  ASSERT_EQ(DeleteTable(kServer, db.c_str(), t), 1);
+  entries = MasterEntries(db + "master");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "CONTOSO");
+  ExpectMasterDescribesTheDataFiles(db);
+}
+
+// Where MASTER alone lists the securities, a new name must come back from it as given: a longer
+// name would be cut to a namesake's 16 bytes (and then be hidden behind it), a trailing blank
+// dropped.
+TEST_F(MetaStockDriverTest, MasterOnlyFoldersRefuseNamesTheyCannotGiveBack) {
+  fs::copy(SAMPLE_FOLDER, root_ / "sample");
+  fs::remove(root_ / "sample" / "emaster");
+  const std::string db = Folder("sample");
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  const auto tables = Tables(db);
+  ASSERT_EQ(tables.front(), "NORTHWIND TRADER");
+  const std::string master = Bytes("sample/master");
+  for (const char* name : {"NORTHWIND TRADERS", "CONTOSO "}) {
+    EXPECT_EQ(CreateTable(kServer, db.c_str(), name), 0) << name;
+    EXPECT_EQ(Bytes("sample/master"), master);
+  }
+  ASSERT_EQ(CreateTable(kServer, db.c_str(), "CONTOSO II"), 1);
+  Reload(db);
+  auto listed = tables;
+  listed.push_back("CONTOSO II");
+  EXPECT_EQ(Tables(db), listed);
+  ExpectMasterDescribesTheDataFiles(db);
+}
+
 // An empty EMASTER, as an earlier version of this driver left beside MASTER, hides nothing, and a
 // new table goes where the others are listed.
 TEST_F(MetaStockDriverTest, AnEmptyEmasterHidesNoSecurity) {
@@ -445,6 +532,10 @@ TEST_F(MetaStockDriverTest, DataFilesOfMoreThan32767Records) {
   // A data file can count no more rows: the table refuses to grow, and keeps what it holds.
   ASSERT_EQ(Column(db, "FULL", "Close").size(), 65534u);
   EXPECT_NE(CreateRecord(kServer, db.c_str(), "FULL", LastDateTime(kServer, db.c_str(), "FULL") + 1), 1);
+  std::ifstream log(fs::path(METASTOCK_DRIVER).parent_path() / "Log" / "MetaStockDrv.txt");
+  EXPECT_NE(
+      std::string(std::istreambuf_iterator<char>(log), {}).find(db + "FULL not changed: a data file holds at most"),
+      std::string::npos);
   Reload(db);
   EXPECT_EQ(Column(db, "FULL", "Close").size(), 65534u);
 }
