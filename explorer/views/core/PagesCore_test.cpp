@@ -112,15 +112,23 @@ TEST_F(ChartTest, WindowZoomAndScroll) {
   EXPECT_FALSE(chart.CanZoomOut());
   EXPECT_EQ(chart.Shown().labels.size(), 30u);
 
+  // A short or empty table leaves the zoom as it was: the next, long table shows 50 points again.
   MakeTable(Table("Long"), {"Close"}, Range(200));
-  chart.Fill(Table("Long"));  // the window stays as small as the short table made it
-  EXPECT_EQ(chart.Window(), 30u);
-  chart.ZoomOut();
-  EXPECT_EQ(chart.Window(), 60u);
+  MakeTable(Table("Empty"), {"Close"}, {});
+  chart.Fill(Table("Empty"));
+  EXPECT_EQ(chart.Window(), 0u);
+  chart.Fill(Table("Long"));
+  EXPECT_EQ(chart.Window(), 50u);
+  EXPECT_EQ(chart.Shown().labels.size(), 50u);
+  EXPECT_TRUE(chart.CanZoomIn());
+  // A zoom the user chose holds for the tables shown after.
   chart.ZoomIn();
   chart.ZoomIn();
   chart.ZoomOut();
-  EXPECT_EQ(chart.Window(), 30u);
+  EXPECT_EQ(chart.Window(), 24u);
+  chart.Fill(Table("Short"));
+  chart.Fill(Table("Long"));
+  EXPECT_EQ(chart.Window(), 24u);
 
   GraphData fresh;
   fresh.Fill(Table("Long"));
