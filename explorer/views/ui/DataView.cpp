@@ -150,8 +150,7 @@ void CDataView::Cut() {
   int top, left, bottom, right;
   if (sheet_.Locked() || !SelectedRange(top, left, bottom, right)) return;
   Copy();
-  sheet_.Cut(top, left, bottom, right);
-  emit model_->dataChanged(model_->index(top, left), model_->index(bottom, right));
+  Change([&] { sheet_.Cut(top, left, bottom, right); });
 }
 
 void CDataView::Paste() {
