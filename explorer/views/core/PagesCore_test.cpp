@@ -85,6 +85,40 @@ TEST_F(NotesTest, SaveWritesOnlyChangesAndClearEmptiesTheNote) {
   EXPECT_EQ(notes_.Text(), "");
 }
 
+// Clear leaves nothing for Save to skip: a note typed after it is stored, and Save right after it
+// keeps the note empty.
+TEST_F(NotesTest, ClearThenSaveStoresWhatTheEditorShows) {
+  const ViewTable t = Table("T");
+  MakeTable(t, {"Close"}, {kJan1});
+  notes_.Refresh(t);
+  ASSERT_TRUE(notes_.Save("old"));
+  ASSERT_TRUE(notes_.Clear());
+  EXPECT_EQ(notes_.Text(), "");
+  ASSERT_TRUE(notes_.Save(""));
+  std::string stored;
+  ReadComment(t, kNotesComment, 260, stored);
+  EXPECT_EQ(stored, "");
+  ASSERT_TRUE(notes_.Save("old"));
+  ASSERT_TRUE(ReadComment(t, kNotesComment, 260, stored));
+  EXPECT_EQ(stored, "old");
+}
+
+// The page is read-only for a table that cannot store a note (a store with comment names of its
+// own refuses others); finding out writes nothing.
+TEST_F(NotesTest, ATableThatCannotStoreANoteIsReadOnly) {
+  const ViewTable t = Table("T");
+  MakeTable(t, {"Close"}, {kJan1});
+  notes_.Refresh(t);
+  EXPECT_TRUE(notes_.Writable());
+  SetComment(t, "TestRefuse", "SetCommentText");
+  notes_.Refresh(t);
+  EXPECT_FALSE(notes_.Writable());
+  notes_.Refresh({kReadOnly, "Seeded", "Quotes"});
+  EXPECT_FALSE(notes_.Writable());
+  std::string stored;
+  EXPECT_FALSE(ReadComment(t, kNotesComment, 260, stored));
+}
+
 using ChartTest = ViewsTest;
 
 TEST_F(ChartTest, ChartsPricesFirstAndLeavesVolumeOut) {
