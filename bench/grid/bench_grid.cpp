@@ -28,6 +28,7 @@ constexpr char kServer[] = "TestDrv", kDatabase[] = "Bench", kTable[] = "Large";
 struct NoPrompts : SheetPrompts {
   void Notify(const std::string&, SheetIcon) override {}
   bool Confirm(const std::string&) override { return false; }
+  bool Ask(const std::string&) override { return false; }
   void* OwnerWindow() override { return nullptr; }
 };
 

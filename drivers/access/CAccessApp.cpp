@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kRegistryKey = "Norvale\\Tessel Server\\Version 1.0\\DB Drivers\\MS Access";
 constexpr const char* kRecentDirectory = "Recent Directory";
 constexpr const char* kFileFilter = "Microsoft Access databases (*.mdb)|*.mdb||";
+// The chooser serves File > New (a new name) and File > Open (an existing file) alike.
+constexpr const char* kChooserTitle = "Open or Create Database";
 constexpr long long kMaxLogBytes = 100000;
 
 // How the open-table queue closes the series it evicts.
@@ -66,13 +68,13 @@ int ChooseAccessDatabase(void* owner, char* database, int size) {
   const std::string initial =
       *database ? std::string(database, strnlen(database, std::size_t(size))) : GetProfileString("", kRecentDirectory);
   initial.copy(path.data(), path.size() - 1);
-  if (!NvPromptOpenPath(owner, "Open Database", kFileFilter, NV_PATH_NEW_FILE, path.data(), int(path.size()))) return 0;
+  if (!NvPromptOpenPath(owner, kChooserTitle, kFileFilter, NV_PATH_NEW_FILE, path.data(), int(path.size()))) return 0;
   const std::string chosen = WithDefaultExtension(path.c_str());
   if (chosen.size() >= std::size_t(std::min(size, kMaxDatabasePath))) {
     const std::string reason =
         "a database path holds at most " + std::to_string(std::min(size, kMaxDatabasePath) - 1) + " bytes";
     WriteAccessLog("'" + chosen + "' refused: " + reason);
-    NvPromptNotice(owner, "Open Database", ("The path " + chosen + " is too long: " + reason + ".").c_str());
+    NvPromptNotice(owner, kChooserTitle, ("The path " + chosen + " is too long: " + reason + ".").c_str());
     return 0;
   }
   NvCopyName(database, size, chosen.c_str());

@@ -83,10 +83,18 @@ int NvMetaStockServer::Close() {
 int NvMetaStockServer::OpenFolderTree(const std::string& folder) {
   if (folder.empty()) return 0;
   std::set<fs::path> seen;
-  return OpenTree(*this, fs::path(folder), seen);
+  const int opened = OpenTree(*this, fs::path(folder), seen);
+  SaveList();
+  return opened;
 }
 
 int NvMetaStockServer::CreateFolder(const std::string& folder) {
+  const int created = MakeFolder(folder);
+  SaveList();
+  return created;
+}
+
+int NvMetaStockServer::MakeFolder(const std::string& folder) {
   const std::string name = AppendSlash(folder);
   if (name.empty()) return 0;
   if (!Find(name)) {
@@ -123,5 +131,6 @@ int NvMetaStockServer::DeleteFolder(const std::string& folder) {
       removed = fs::remove(it->path(), fileError) && removed;
   }
   fs::remove(name, ec);  // fails, harmlessly, while other files remain
+  SaveList();
   return removed ? 1 : 0;
 }

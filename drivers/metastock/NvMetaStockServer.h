@@ -1,6 +1,6 @@
 // The one server of the MetaStock driver, "MetaStock": each database is a folder holding a
 // MetaStock index, named by its path ending in '/'. The open folders are remembered in the
-// profile section "Databases".
+// profile section "Databases", written as soon as a folder is opened, created, closed or deleted.
 #pragma once
 
 #include <string>
@@ -40,4 +40,8 @@ class NvMetaStockServer : public NvVPersistServer<NvMetaStockDatabase> {
   // Removes a known database and deletes its MetaStock files; the folder itself goes only when
   // nothing else is left in it. 1 when the database and its files are gone.
   int DeleteFolder(const std::string& folder);
+
+ private:
+  // CreateFolder without the list's write.
+  int MakeFolder(const std::string& folder);
 };

@@ -31,6 +31,15 @@ struct TestExports : NvDriverExports<TestExports, TestServer> {
     return NvCopyName(database, size, answer.c_str());
   }
 
+  // Each close of a table is logged; a table whose "TestRefuse" lists "CloseTable" answers 0, as a
+  // driver that could not save the table.
+  static int CloseTable(const char* s, const char* d, const char* t) {
+    if (t) TestDriverLog(std::string("CloseTable ") + t);
+    TestTable* table = FindTable(s, d, t);
+    if (table && table->Refuses("CloseTable")) return 0;
+    return NvDriverExports<TestExports, TestServer>::CloseTable(s, d, t);
+  }
+
   static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text, int size) {
     TestDatabase* database = FindDatabase(s, d);
     std::string result;

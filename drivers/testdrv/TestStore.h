@@ -3,7 +3,8 @@
 // every operation, so that tests can check the catch-all at the module boundary. A table's comment
 // "TestRefuse" lists (comma-separated) the calls it refuses: "CreateRecord", "SetRecord",
 // "DeleteRecord", "SetCommentText", "GetColumn", "SetColumn" (or "SetColumn <name>" for one
-// column), "SetData", "OpenTable" (opening fails) and "NumRecords" (the count is -1); a database
+// column), "SetData", "OpenTable" (opening fails), "CloseTable" (closing answers 0, as a failed
+// save) and "NumRecords" (the count is -1); a database
 // whose name begins with "Refuse" creates no tables, one whose name begins with "Unavailable" does
 // not open, and a server whose name (the module file's) ends in "Down" does not open either.
 #pragma once

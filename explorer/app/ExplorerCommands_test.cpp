@@ -15,6 +15,7 @@
 #include "explorer/views/ui/DataView.h"
 #include "explorer/views/ui/GraphView.h"
 
+#include "common/NvUtil.h"
 #include "libs/dtmgr/NvDtMgr.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OffscreenQt.h"
@@ -30,8 +31,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -210,6 +214,8 @@ class BoxAnswers {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
       texts << box->text();
+      icons.push_back(box->icon());
+      buttons.push_back(box->standardButtons());
       for (QMessageBox::StandardButton button : buttons_)
         if (QAbstractButton* b = box->button(button)) {
           b->click();
@@ -219,6 +225,8 @@ class BoxAnswers {
     timer_.start(20);
   }
   QStringList texts;
+  std::vector<QMessageBox::Icon> icons;
+  std::vector<QMessageBox::StandardButtons> buttons;
 
  private:
   std::vector<QMessageBox::StandardButton> buttons_;
@@ -259,6 +267,20 @@ TEST_F(ExplorerCommandsTest, RecordCommandsActOnlyOnTheGridTheUserSees) {
   QTest::mouseClick(deleteButton, Qt::LeftButton);
   ASSERT_EQ(answers.texts.size(), 1);
   EXPECT_TRUE(answers.texts[0].contains("not picked")) << answers.texts[0].toStdString();
+  EXPECT_EQ(answers.icons[0], QMessageBox::Question);
+  EXPECT_EQ(answers.buttons[0], QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(Records("Alpha"), 4);
+
+  // A click below the rows picks no record: Delete asks again.
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTableView* dataGrid = tabs->DataPage()->Grid();
+  const QPoint belowRows(20, dataGrid->viewport()->height() - 5);
+  ASSERT_FALSE(dataGrid->indexAt(belowRows).isValid());
+  QTest::mouseClick(dataGrid->viewport(), Qt::LeftButton, {}, belowRows);
+  QTest::keyClick(dataGrid, Qt::Key_Delete);
+  ASSERT_EQ(answers.texts.size(), 2);
+  EXPECT_TRUE(answers.texts[1].contains("not picked")) << answers.texts[1].toStdString();
   EXPECT_EQ(Records("Alpha"), 4);
 
   // A picked record goes at once; the active cell keeps its column, and the chart and the list's
@@ -272,7 +294,7 @@ TEST_F(ExplorerCommandsTest, RecordCommandsActOnlyOnTheGridTheUserSees) {
   ClickCell(frame, 0, 1);
   QTest::mouseClick(deleteButton, Qt::LeftButton);
   QCoreApplication::processEvents();
-  EXPECT_EQ(answers.texts.size(), 1);
+  EXPECT_EQ(answers.texts.size(), 2);
   EXPECT_EQ(Records("Alpha"), 3);
   EXPECT_EQ(FirstDateTime(kServer, database_.c_str(), "Alpha"), 36527);
   EXPECT_EQ(tabs->DataPage()->Grid()->currentIndex().column(), 1);
@@ -289,6 +311,126 @@ TEST_F(ExplorerCommandsTest, RecordCommandsActOnlyOnTheGridTheUserSees) {
   ASSERT_EQ(grid->model()->rowCount(), 1);
   const QString date = grid->model()->index(0, 0).data().toString();
   EXPECT_GT(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(date)) << date.toStdString();
+  pelorin.ExitInstance();
+}
+
+// Cut (Ctrl+X) stores the missing value in the cells, as emptying them does: the chart follows, and
+// the table shows the cells empty when it is selected again.
+TEST_F(ExplorerCommandsTest, CutEmptiesTheCellsInTheTable) {
+  PelorinApplication pelorin(nvtest::kTestDriverFolder);
+  Start(pelorin);
+  MakeTable("Alpha", {36526, 36527, 36528});
+  MakeTable("Beta", {36526});
+  pelorin.App().RefreshTables(true);
+  ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
+  CMainFrame& frame = *pelorin.MainFrame();
+  ShowActive(frame);
+  CDataView* data = frame.Container()->Tabs()->DataPage();
+  ClickCell(frame, 1, 1);
+  QTest::keyClick(data->Grid(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "10\n");
+  double close = 0;
+  ASSERT_EQ(GetRecord(kServer, database_.c_str(), "Alpha", 36527, &close, 1), 1);
+  EXPECT_EQ(close, NoDate());
+  EXPECT_EQ(frame.Container()->Tabs()->GraphPage()->Data().Table().ValueAt(1, 0), NoDate());
+
+  ASSERT_TRUE(pelorin.App().SelectTable("Beta"));
+  ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
+  EXPECT_EQ(data->Model()->index(1, 1).data().toString(), "");
+  EXPECT_EQ(data->Model()->index(2, 1).data().toString(), "20.0000");
+  pelorin.ExitInstance();
+}
+
+// The Notes page: Ctrl+V with an empty clipboard pastes nothing (clipboard data without any format
+// would bring Qt's text control down); Clear empties the note and the editor, Save right after keeps
+// both empty, and a note typed after Clear is stored.
+TEST_F(ExplorerCommandsTest, NotesPasteOnlyTextAndClearThenSaveStoresWhatTheEditorShows) {
+  PelorinApplication pelorin(nvtest::kTestDriverFolder);
+  Start(pelorin);
+  MakeTable("Alpha", {36526});
+  ASSERT_EQ(SetCommentText(kServer, database_.c_str(), "Alpha", "SeriesNotes", "Old note", 0), 1);
+  pelorin.App().RefreshTables(true);
+  ASSERT_TRUE(pelorin.App().SelectTable("Alpha"));
+  CMainFrame& frame = *pelorin.MainFrame();
+  ShowActive(frame);
+  PickPage(frame, CTabView::Notes);
+  auto* editor = frame.findChild<QPlainTextEdit*>("note");
+  auto* save = frame.findChild<QPushButton*>("save");
+  auto* clear = frame.findChild<QPushButton*>("clear");
+  ASSERT_TRUE(editor && save && clear);
+  const auto note = [&] {
+    char text[260] = "";
+    GetCommentText(kServer, database_.c_str(), "Alpha", "SeriesNotes", text, sizeof text);
+    return std::string(text);
+  };
+  EXPECT_EQ(editor->toPlainText(), "Old note");
+
+  QApplication::clipboard()->setMimeData(new QMimeData);
+  editor->setFocus();
+  editor->moveCursor(QTextCursor::End);
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(editor->toPlainText(), "Old note");
+
+  QTest::mouseClick(clear, Qt::LeftButton);
+  EXPECT_EQ(editor->toPlainText(), "");
+  EXPECT_EQ(note(), "");
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(editor->toPlainText(), "");
+  EXPECT_EQ(note(), "");
+
+  editor->setFocus();
+  QTest::keyClicks(editor, "Old note");
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(note(), "Old note");
+  pelorin.ExitInstance();
+}
+
+// Under X11 the platform's Delete bindings hold Ctrl+D, File > Delete's own key: with the tree or
+// the tables list focused Ctrl+D still asks to delete the database, and Delete in the list still
+// deletes tables. Runs itself again on an X server of its own (xvfb-run).
+TEST_F(ExplorerCommandsTest, CtrlDDeletesTheDatabaseFromEveryPaneUnderX11) {
+  if (QGuiApplication::platformName() != "xcb") {
+    char self[4096] = "";
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    EXPECT_EQ(nvtest::RunInChild([&] {
+                setenv("QT_QPA_PLATFORM", "xcb", 1);
+                // libxkbcommon-x11 hands strndup a name as long as n, unterminated: strict checks
+                // of the sanitizer would count that as a read beyond it.
+                const char* sanitizer = std::getenv("ASAN_OPTIONS");
+                setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":strict_string_checks=0").c_str(),
+                       1);
+                execlp("xvfb-run", "xvfb-run", "-a", self, filter.c_str(), nullptr);
+                return 127;
+              }),
+              0);
+    return;
+  }
+  ASSERT_TRUE(QKeySequence::keyBindings(QKeySequence::Delete).contains(QKeySequence("Ctrl+D")));
+  PelorinApplication pelorin(nvtest::kTestDriverFolder);
+  Start(pelorin);
+  MakeTable("Alpha", {36526});
+  pelorin.App().RefreshTables(true);
+  CMainFrame& frame = *pelorin.MainFrame();
+  ShowActive(frame);
+  BoxAnswers answers;
+  QWidget* tree = frame.Container()->Databases()->Tree();
+  QWidget* tables = frame.Container()->Tables();
+  for (QWidget* pane : {tree, tables}) {
+    pane->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->hasFocus(); }));
+    QTest::keyClick(pane, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_FALSE(answers.texts.isEmpty()) << pane->objectName().toStdString();
+    EXPECT_TRUE(answers.texts.back().contains("delete the data storage")) << answers.texts.back().toStdString();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  }
+  tables->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tables->hasFocus(); }));
+  QTest::keyClick(tables, Qt::Key_Delete);
+  EXPECT_TRUE(answers.texts.back().contains("delete the data table")) << answers.texts.back().toStdString();
+  EXPECT_EQ(answers.texts.size(), 3);
   pelorin.ExitInstance();
 }
 

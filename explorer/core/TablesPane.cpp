@@ -217,9 +217,17 @@ void TablesPane::OnDeleteTable() {
 void TablesPane::OnUnlink() {
   std::string server, database;
   if (!DatabaseSelected(server, database)) return;
-  for (int row : SelectedItems())
-    NvLinkTable(server.c_str(), database.c_str(), RowName(row).c_str(), nullptr, nullptr, nullptr);
+  std::vector<std::string> names;
+  for (int row : SelectedItems()) names.push_back(RowName(row));
+  for (const std::string& name : names)
+    NvLinkTable(server.c_str(), database.c_str(), name.c_str(), nullptr, nullptr, nullptr);
   app_.RefreshTables(true);
+  // The refill selected the first table: the unlinked ones are selected again, as they were.
+  DeselectAll();
+  for (const std::string& name : names)
+    if (const int row = FindItem(name); row >= 0) Select(row);
+  if (ExplorerPanes* panes = app_.Panes()) panes->TableSelectionChanged();
+  if (SelectedCount() <= 2) app_.RefreshViews(false);
 }
 
 void TablesPane::OnSelectAll() {

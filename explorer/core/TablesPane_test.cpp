@@ -48,8 +48,13 @@ TEST_F(TablesPaneTest, LinkColumnJoinsServerAndDatabase) {
   ASSERT_NE(NvLinkTable(kServer, "Work", "Beta", kServer, "Seeded", "Quotes"), 0);
   app_->RefreshTables(true);
   EXPECT_EQ(Pane().CellText(0, TablesPane::Link), "TestDrv -> Seeded");
-  Pane().SetUserSelection({0, 1});
+  // Unlink keeps the tables it unlinked selected.
+  Pane().SetUserSelection({1});
   Pane().OnUnlink();
+  EXPECT_THAT(SelectedNames(), ElementsAre("Delta"));
+  Pane().SetUserSelection({0, 2});
+  Pane().OnUnlink();
+  EXPECT_THAT(SelectedNames(), ElementsAre("Beta", "Gamma"));
   EXPECT_EQ(Pane().CellText(0, TablesPane::Link), "");
   char text[260];
   EXPECT_EQ(GetCommentText(kServer, "Work", "Beta", "LinkServer", text, sizeof text), 0)

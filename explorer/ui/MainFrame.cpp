@@ -272,13 +272,15 @@ void CMainFrame::BindKeys() {
 
   // Delete deletes what the focused pane shows: the database of the tree, the tables of the list
   // (both ask first) or the record of the grid. One key for one command wherever the focus is.
+  // The Delete key alone: the platform's Delete bindings hold Ctrl+D under X11, which is File >
+  // Delete's own key and must not become ambiguous in a pane.
   const std::pair<QWidget*, int> deletes[] = {
       {container_->Databases()->Tree(), ID_DATABASE_DELETE},
       {container_->Tables(), ID_DELETE_TABLE},
       {container_->Tabs()->DataPage()->Grid(), ID_DELETE_RECORD},
   };
   for (const auto& [pane, id] : deletes) {
-    auto* key = new QShortcut(QKeySequence::Delete, pane, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* key = new QShortcut(QKeySequence(Qt::Key_Delete), pane, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(key, &QShortcut::activated, commands_[id], &QAction::trigger);
   }
   // F6 and Shift+F6 move the focus to the next or the previous pane.

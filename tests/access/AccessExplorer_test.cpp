@@ -78,11 +78,13 @@ TEST_F(AccessExplorerTest, FileNewNamesAFileThatTakesAPastedTableAndARestartList
   // File > New: the chooser takes a name that does not exist; the driver adds the extension.
   QString question;
   bool wantsNewNames = false;
-  AnswerFileNew(folder, "pasted", wantsNewNames, question);
+  QString title;
+  AnswerFileNew(folder, "pasted", wantsNewNames, question, "", &title);
   frame.UpdateCommands();
   ASSERT_TRUE(frame.Command(ID_DATABASE_NEW)->isEnabled());
   frame.Command(ID_DATABASE_NEW)->trigger();
   EXPECT_TRUE(wantsNewNames);
+  EXPECT_EQ(title, "Open or Create Database") << "a title for File > New as for File > Open";
   EXPECT_EQ(question.toStdString(), "Do you wish to create new data storage \"" + created + "\"?");
   ASSERT_TRUE(std::filesystem::exists(created));
   ASSERT_EQ(app.GetSelectedDatabase(), created);

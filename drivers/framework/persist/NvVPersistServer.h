@@ -1,8 +1,8 @@
 // A server whose databases are named by the user (files or folders) and remembered in the
 // driver's profile: one string value per database (name and data both the database name) in the
-// section given at construction ("Databases"). Open brings the list back once per driver load;
-// Close writes it and closes each database; SaveList writes it at any time, so that a driver can
-// keep it current while it runs.
+// section given at construction ("Databases"). Open brings the list back, and on every later call
+// the databases that other programs listed meanwhile; Close writes it and closes each database;
+// SaveList writes it at any time, so that a driver keeps it current while it runs.
 //
 // Several programs share the list, each holding the databases it opened: a write merges, under
 // the registry store's lock, this program's changes into the list as it stands then. It adds the
@@ -32,14 +32,14 @@ class NvVPersistServer : public NvVDataServer<T> {
   // Whether the named database is still there (the file exists, the folder holds its index).
   virtual int DatabaseExists(const std::string& name) = 0;
 
-  // Adds every listed database that still exists; names that do not (or cannot be added) are
-  // dropped from the list. Reads the list once per server, also when databases were added
-  // before: those stay as they are. Always 1.
+  // Adds every listed database that still exists and is not held yet; names that do not exist
+  // (or cannot be added) are dropped from the list. Reads the list on every call, so that a
+  // database another program added since is known at once; the databases held stay as they are,
+  // and a name removed here and not written yet is not added again. Always 1.
   virtual int Open() {
-    if (listRead_) return 1;
-    listRead_ = true;
     for (const std::string& name : ListedNames()) {
       if (name.empty() || name == kDefaultValueName) continue;  // "NoName": the unnamed value
+      if (removed_.count(name)) continue;
       listed_.insert(name);
       if (this->Find(name)) continue;
       if (!DatabaseExists(name) || !this->AddDatabase(name)) {
@@ -114,7 +114,6 @@ class NvVPersistServer : public NvVDataServer<T> {
 
   static constexpr const char* kDefaultValueName = "NoName";  // how EnumValue reports the unnamed value
   std::string section_;
-  bool listRead_ = false;
   std::set<std::string> listed_;   // names this program read in the list or wrote there
   std::set<std::string> removed_;  // names this program removed since its last write
 };

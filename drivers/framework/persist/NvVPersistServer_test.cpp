@@ -68,12 +68,19 @@ TEST_F(PersistServerTest, OpenDropsStaleEntries) {
   EXPECT_EQ(server.NumDatabases(), 2);
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/a/", "/b/"}));
 
-  // Once loaded, the list is not read again.
+  // Every Open reads the list again: a name another program listed since joins, the databases
+  // held are not looked at again, and one removed here and not yet written stays out.
   const int calls = server.existsCalls;
   server.Close();
+  List("/c/");
+  server.existing.insert("/c/");
+  server.RemoveDatabase("/b/");
   EXPECT_EQ(server.Open(), 1);
-  EXPECT_EQ(server.existsCalls, calls);
-  EXPECT_EQ(server.NumDatabases(), 2);
+  EXPECT_EQ(server.existsCalls, calls + 1);
+  EXPECT_TRUE(server.Find("/c/"));
+  EXPECT_FALSE(server.Find("/b/"));
+  server.SaveList();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/a/", "/c/"}));
 }
 
 TEST_F(PersistServerTest, CloseDropsRemovedDatabases) {

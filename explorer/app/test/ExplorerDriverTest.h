@@ -40,11 +40,12 @@ class ExplorerDriverTest : public nvtest::OffscreenTest {
   // Answers the chooser that File > New opens: types name in folder (saving a picture of the
   // dialog as artifact when one is named) and says Yes to the question whether to create it.
   // wantsNewNames tells whether the chooser took names of files that do not exist; question is the
-  // question's text.
+  // question's text, title (when given) the chooser's.
   static void AnswerFileNew(const std::filesystem::path& folder, const QString& name, bool& wantsNewNames,
-                            QString& question, const std::string& artifact = "") {
-    WhenShown<QFileDialog>([folder, name, artifact, &wantsNewNames, &question](QFileDialog* dialog) {
+                            QString& question, const std::string& artifact = "", QString* title = nullptr) {
+    WhenShown<QFileDialog>([folder, name, artifact, &wantsNewNames, &question, title](QFileDialog* dialog) {
       wantsNewNames = dialog->fileMode() == QFileDialog::AnyFile;
+      if (title) *title = dialog->windowTitle();
       dialog->setDirectory(QString::fromStdString(folder.string()));
       auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(typed, nullptr);

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr char kWrongNumber[] = "Wrong number!";
+constexpr char kCannotStoreValue[] = "Cannot store the value.";
 
 // The current local date and time as an OLE date.
 double Now() {
@@ -213,10 +214,12 @@ bool DataSheet::EndEdit(int row, int column, const std::string& text) {
     }
     if (!Move(date, *typed, values)) {
       prompts_.Notify("Cannot move the record to the new date.", SheetIcon::Exclamation);
+      Store();  // a step that could not be undone is saved as it stands, as the sheet shows it
       Fill();
       activeRow_ = std::min(row, RowCount() - 1);
       return false;
     }
+    Store();
     Fill();
     activeRow_ = std::max(data_.FindDate(*typed), 0);
     return true;
@@ -231,11 +234,29 @@ bool DataSheet::EndEdit(int row, int column, const std::string& text) {
   const double value = *typed;
   values[column - 1] = value;
   if (SetRecord(s, d, t, date, values.data(), static_cast<int>(values.size())) <= 0) {
-    prompts_.Notify("Cannot store the value.", SheetIcon::Error);
+    prompts_.Notify(kCannotStoreValue, SheetIcon::Error);
     return false;
   }
   data_.SetValue(row, column - 1, value);
+  Store();
+  ReadRecord(row);
   return true;
+}
+
+bool DataSheet::Store() {
+  if (SaveTable(shown_)) return true;
+  prompts_.Notify(NotSavedText(shown_), SheetIcon::Error);
+  return false;
+}
+
+// The record as the table holds it: a store may keep a value less precisely than it was typed,
+// and a store that refused to save keeps what it holds.
+void DataSheet::ReadRecord(int row) {
+  std::vector<double> values(std::max(data_.NumColumns(), 1));
+  if (GetRecord(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str(), Date(row), values.data(),
+                data_.NumColumns()) <= 0)
+    return;
+  for (int c = 0; c < data_.NumColumns(); ++c) data_.SetValue(row, c, values[c]);
 }
 
 // The record moves by being created at its new date before the old one is deleted, and every step
@@ -270,10 +291,12 @@ void DataSheet::InsertColumn() {
       prompts_.Notify("Column \"" + std::string(name) + "\" already exists!", SheetIcon::Error);
       return;
     }
-  if (CreateColumn(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str(), name) > 0)
-    Fill();
-  else
+  if (CreateColumn(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str(), name) <= 0) {
     prompts_.Notify("Cannot create column", SheetIcon::Error);
+    return;
+  }
+  Store();
+  Fill();
 }
 
 void DataSheet::DeleteColumn(int column) {
@@ -290,11 +313,13 @@ void DataSheet::DeleteColumn(int column) {
   const char* d = shown_.database.c_str();
   const char* t = shown_.table.c_str();
   std::vector<char> name(std::max(MaxColumnName(s, d, t), 1) + 1);
-  if (GetColumnName(s, d, t, column - 1, name.data(), static_cast<int>(name.size())) > 0 &&
-      ::DeleteColumn(s, d, t, name.data()) > 0)
-    Fill();
-  else
+  if (GetColumnName(s, d, t, column - 1, name.data(), static_cast<int>(name.size())) <= 0 ||
+      ::DeleteColumn(s, d, t, name.data()) <= 0) {
     prompts_.Notify("Cannot delete column", SheetIcon::Error);
+    return;
+  }
+  Store();
+  Fill();
 }
 
 void DataSheet::InsertRecord() {
@@ -308,7 +333,11 @@ void DataSheet::InsertRecord() {
   const bool framed = ReadComment(shown_, "Frame", std::max(MaxColumnName(s, d, t), 1) + 1, frame);
   const RecordStep step = StepForFrame(framed ? &frame : nullptr, first, last, records);
   const double base = IsValidDate(last) ? last : Now();
-  CreateRecord(s, d, t, NextDate(base, step.unit, step.count));
+  if (CreateRecord(s, d, t, NextDate(base, step.unit, step.count)) <= 0) {
+    prompts_.Notify("Cannot insert the record.", SheetIcon::Error);
+    return;
+  }
+  Store();
   Fill();
 }
 
@@ -321,7 +350,7 @@ void DataSheet::DeleteRecord(int row) {
     activeRow_ = row;  // nothing was deleted: the cursor stays where it was
     return;
   }
-  CloseTable(s, d, t);
+  Store();
   Fill();
   activeRow_ = std::min(std::max(row - 1, 0), RowCount() - 1);
 }
@@ -344,9 +373,32 @@ std::string DataSheet::CopyText(int top, int left, int bottom, int right) const 
 }
 
 void DataSheet::Cut(int top, int left, int bottom, int right) {
-  for (int row = std::max(top, 0); row <= std::min(bottom, RowCount() - 1); ++row)
-    for (int column = std::max(left, 1); column <= std::min(right, ColumnCount() - 1); ++column)
-      data_.SetValue(row, column - 1, NoDate());
+  if (Locked() || IsEmpty() || !shown_.Selected()) return;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, RowCount() - 1);
+  left = std::max(left, 1);  // a record keeps its date
+  right = std::min(right, ColumnCount() - 1);
+  const char* s = shown_.server.c_str();
+  const char* d = shown_.database.c_str();
+  const char* t = shown_.table.c_str();
+  // Each record as the table holds it now, with the cut values missing: one write per record.
+  std::vector<double> values(std::max(NumColumnsStored(), 1)), cut;
+  const int width = static_cast<int>(values.size());
+  bool changed = false;
+  for (int row = top; row <= bottom && left <= right; ++row) {
+    if (GetRecord(s, d, t, Date(row), values.data(), width) <= 0) continue;
+    cut = values;
+    for (int column = left; column <= std::min(right, width); ++column) cut[column - 1] = NoDate();
+    if (SameValues(cut, values)) continue;
+    if (SetRecord(s, d, t, Date(row), cut.data(), width) <= 0) {
+      prompts_.Notify(kCannotStoreValue, SheetIcon::Error);
+      break;
+    }
+    changed = true;
+  }
+  if (changed) Store();
+  Fill();
+  activeRow_ = std::min(top, RowCount() - 1);
 }
 
 bool DataSheet::Paste(int row, int column, const std::string& text) {
@@ -414,6 +466,7 @@ bool DataSheet::Paste(int row, int column, const std::string& text) {
       keptRows.push_back(std::move(rows[r]));
     }
   const bool stored_ok = StoreSheet(keptDates, keptRows);
+  Store();
   Fill();
   activeRow_ = std::min(row, RowCount() - 1);
   if (!stored_ok) prompts_.Notify("Some of the pasted records could not be stored.", SheetIcon::Exclamation);

@@ -11,6 +11,10 @@
 // record (column 0 the date, columns 1..n the value columns), and the edits, record and column
 // commands and pastes that write back through the data manager. Rows and columns count from 0.
 //
+// Every command that changes the table ends with one save of the table (SaveTable), so that what
+// the sheet shows is on disk when the command returns; a save the driver refuses is told, and the
+// sheet then shows what the driver holds.
+//
 // A table that is not selected, not open or without records gives the empty sheet: one row, one
 // column, an empty cell and no protection.
 class DataSheet {
@@ -60,7 +64,7 @@ class DataSheet {
   void DeleteRecord(int row);
   // Tab-separated text of the cells top..bottom x left..right, one line per row.
   std::string CopyText(int top, int left, int bottom, int right) const;
-  // Empties the value cells of the range in the sheet only; the stored table keeps them.
+  // Stores the missing value in the value cells of the range (dates stay), as emptied cells do.
   void Cut(int top, int left, int bottom, int right);
   // Writes tab-separated lines over the sheet from (row, column), growing it downwards, and stores
   // the result: every sheet row becomes a record, a row whose date repeats a pasted date is
@@ -70,6 +74,9 @@ class DataSheet {
 
  private:
   void ShowEmpty();
+  // Saves the table; a refusal is told. True when saved.
+  bool Store();
+  void ReadRecord(int row);
   bool Move(double from, double to, std::vector<double>& values);
   bool StoreSheet(const std::vector<double>& dates, const std::vector<std::vector<double>>& rows);
   int NumColumnsStored() const;

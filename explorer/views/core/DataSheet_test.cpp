@@ -9,6 +9,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <utility>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -297,13 +302,60 @@ TEST_F(DataSheetTest, CopyIsExactAndPastesBack) {
   sheet_.Refresh(t, false);
   const std::string text = sheet_.CopyText(0, 0, 1, 2);
   EXPECT_EQ(text, "2000-01-01 06:00:00\t0.3333333333333333\t\n2000-01-02\t2\t2.5\n");
+  // Cut stores the missing value, as emptied cells do; the dates stay: they are the records' keys.
   sheet_.Cut(0, 0, 1, 2);
   EXPECT_EQ(sheet_.CellText(0, 1), "");
-  EXPECT_EQ(sheet_.CellText(0, 0), "1 Jan 2000");               // dates stay: they are the records' keys
-  EXPECT_THAT(Record(t, kJan1 + 1, 2), ElementsAre(2.0, 2.5));  // cut leaves the table as it is
+  EXPECT_EQ(sheet_.CellText(0, 0), "1 Jan 2000");
+  EXPECT_THAT(Dates(t), ElementsAre(kJan1 + 0.25, kJan1 + 1));
+  EXPECT_THAT(Record(t, kJan1 + 1, 2), ElementsAre(kInf, kInf));
   ASSERT_TRUE(sheet_.Paste(0, 0, text));
   EXPECT_THAT(Record(t, kJan1 + 0.25, 2), ElementsAre(1.0 / 3, kInf));
   EXPECT_THAT(Record(t, kJan1 + 1, 2), ElementsAre(2.0, 2.5));
+}
+
+// Every command that changes the table saves it once before it returns (drivers save a table when
+// it is closed), a paste of many rows too; a save the driver refuses is told with the table's name.
+TEST_F(DataSheetTest, EveryChangeSavesTheTableOnceAndARefusedSaveIsTold) {
+  const ViewTable t = Table("T");
+  MakeTable(t, {"Open", "Close"}, {kJan1, kJan1 + 1, kJan1 + 2}, {{1, 10}, {2, 20}, {3, 30}});
+  const std::filesystem::path log = nvtest::TestFolder() / "calls.log";
+  setenv("NV_TESTDRV_LOG", log.c_str(), 1);
+  const auto saves = [&] {
+    std::ifstream in(log);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.ends_with("\tCloseTable T");
+    std::filesystem::remove(log);
+    return count;
+  };
+  std::string rows;
+  for (int i = 0; i < 200; ++i) rows += ole::ToIsoText(kJan1 + 10 + i) + "\t" + std::to_string(i) + "\t1\n";
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"value", [&] { sheet_.EndEdit(0, 1, "5"); }},
+      {"date", [&] { sheet_.EndEdit(0, 0, "2000-02-01"); }},
+      {"insert record", [&] { sheet_.InsertRecord(); }},
+      {"insert column", [&] { dialogs_.answers = {"Volume"}, sheet_.InsertColumn(); }},
+      {"delete column", [&] { sheet_.DeleteColumn(3); }},
+      {"paste", [&] { sheet_.Paste(0, 0, rows); }},
+      {"cut", [&] { sheet_.Cut(0, 1, 2, 2); }},
+      {"delete record", [&] { sheet_.DeleteRecord(0); }},
+  };
+  for (const auto& [name, change] : changes) {
+    sheet_.Refresh(t, true);
+    saves();
+    change();
+    EXPECT_EQ(saves(), 1) << name;
+  }
+  EXPECT_THAT(Notices(), IsEmpty());
+  EXPECT_EQ(sheet_.RowCount(), 199);
+
+  SetComment(t, "TestRefuse", "CloseTable");
+  sheet_.Refresh(t, true);
+  EXPECT_TRUE(sheet_.EndEdit(0, 1, "6"));
+  sheet_.InsertRecord();
+  EXPECT_THAT(Notices(), ElementsAre("The changes to the table \"T\" could not be saved.",
+                                     "The changes to the table \"T\" could not be saved."));
+  EXPECT_EQ(sheet_.RowCount(), 200) << "the sheet shows what the driver holds";
+  unsetenv("NV_TESTDRV_LOG");
 }
 
 TEST(SheetDate, FormatsAndParses) {

@@ -35,6 +35,7 @@ void GraphData::Fill(const ViewTable& table) {
   table_ = NvTimeSeriesMemTable();
   names_.clear();
   total_ = 0;
+  window_ = 0;
   position_ = 0;
   intraday_ = false;
   const auto range = OpenTableRange(shown_);
@@ -74,7 +75,7 @@ void GraphData::Fill(const ViewTable& table) {
   }
   intraday_ = IsIntradayTable(shown_);
   total_ = table_.NumRows();
-  window_ = std::min(window_, total_);
+  window_ = std::min(zoom_, total_);
   position_ = total_;
 }
 
@@ -84,12 +85,12 @@ bool GraphData::StockLayout() const {
 }
 
 void GraphData::ZoomIn() {
-  window_ = window_ < 4 ? 2 : window_ / 2;
+  zoom_ = window_ < 4 ? 2 : window_ / 2;
   Fill(shown_);
 }
 
 void GraphData::ZoomOut() {
-  window_ = std::min(window_ * 2, total_);
+  zoom_ = std::min(window_ * 2, total_);
   Fill(shown_);
 }
 

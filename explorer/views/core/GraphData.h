@@ -16,7 +16,9 @@ struct ChartPoints {
 };
 
 // The "Chart" page without any toolkit: the table loaded whole once per fill, and a window of its
-// points that zooming halves or doubles and scrolling moves; the window ends at the position.
+// points that zooming halves or doubles and scrolling moves; the window ends at the position. The
+// zoom is kept apart from the window: a table shorter than the zoom shows all its points, and the
+// next, longer table is shown at the zoom again.
 class GraphData {
  public:
   // Loads the table ("Open", "High", "Low", "Close" first, then the other value columns; "Volume"
@@ -52,7 +54,8 @@ class GraphData {
   std::vector<std::string> names_;
   bool intraday_ = false;
   unsigned total_ = 0;
-  unsigned window_ = 50;
+  unsigned zoom_ = 50;  // the points a window shows when the table has them
+  unsigned window_ = 0;
   unsigned position_ = 0;
 };
 

@@ -10,9 +10,11 @@ void NoteEditor::Refresh(const ViewTable& table) {
   maxLength_ = 0;
   writable_ = false;
   if (!shown_.Selected()) return;
-  writable_ = NvCanSetComment(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str()) != 0;
   const int max = MaxCommentText(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str());
   ReadComment(shown_, kNotesComment, std::max(max, 0) + 1, text_);
+  // A driver that writes comments may still keep only names of its own (MetaStock's index fields).
+  writable_ = NvCanSetComment(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str()) != 0 &&
+              CanStoreComment(shown_, kNotesComment);
   // Also before the first note is saved: the editor then never takes more than can be stored.
   if (max > 1) maxLength_ = max - 1;
 }
@@ -24,7 +26,12 @@ bool NoteEditor::Save(const std::string& text) {
   return true;
 }
 
-bool NoteEditor::Clear() { return !shown_.Selected() || Write(""); }
+bool NoteEditor::Clear() {
+  if (!shown_.Selected()) return true;
+  if (!Write("")) return false;
+  text_.clear();
+  return true;
+}
 
 bool NoteEditor::Write(const std::string& text) {
   const char* s = shown_.server.c_str();
@@ -33,7 +40,10 @@ bool NoteEditor::Write(const std::string& text) {
   const int max = MaxCommentText(s, d, t);
   // A note the table cannot hold whole is refused rather than stored cut short.
   const bool fits = max <= 0 || static_cast<int>(text.size()) < max;
-  if (fits && SetCommentText(s, d, t, kNotesComment, text.c_str(), max) > 0) return true;
+  if (fits && SetCommentText(s, d, t, kNotesComment, text.c_str(), max) > 0) {
+    if (!SaveTable(shown_)) prompts_.Notify(NotSavedText(shown_), SheetIcon::Error);
+    return true;
+  }
   if (fits)
     prompts_.Notify("Cannot save the notes.", SheetIcon::Exclamation);
   else

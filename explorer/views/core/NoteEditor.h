@@ -15,7 +15,7 @@ class NoteEditor {
 
   const ViewTable& Shown() const { return shown_; }
   bool Enabled() const { return shown_.Selected(); }
-  // False when the table's driver cannot store notes: the page then only shows them.
+  // False when the table cannot store notes: the page then only shows them.
   bool Writable() const { return writable_; }
   // The note as read; the editor shows it.
   const std::string& Text() const { return text_; }
@@ -25,7 +25,7 @@ class NoteEditor {
   // Stores text when it differs from what was read; a failed write is reported and the note kept
   // in the editor. True when stored or nothing needed storing.
   bool Save(const std::string& text);
-  // Empties the stored note (the editor keeps its text until the next refresh).
+  // Empties the stored note; the editor is then to show it empty. False (told) when refused.
   bool Clear();
   // Tells the user that a note of more than max bytes cannot be stored.
   void NotifyTooLong(int max);

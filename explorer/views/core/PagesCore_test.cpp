@@ -85,6 +85,40 @@ TEST_F(NotesTest, SaveWritesOnlyChangesAndClearEmptiesTheNote) {
   EXPECT_EQ(notes_.Text(), "");
 }
 
+// Clear leaves nothing for Save to skip: a note typed after it is stored, and Save right after it
+// keeps the note empty.
+TEST_F(NotesTest, ClearThenSaveStoresWhatTheEditorShows) {
+  const ViewTable t = Table("T");
+  MakeTable(t, {"Close"}, {kJan1});
+  notes_.Refresh(t);
+  ASSERT_TRUE(notes_.Save("old"));
+  ASSERT_TRUE(notes_.Clear());
+  EXPECT_EQ(notes_.Text(), "");
+  ASSERT_TRUE(notes_.Save(""));
+  std::string stored;
+  ReadComment(t, kNotesComment, 260, stored);
+  EXPECT_EQ(stored, "");
+  ASSERT_TRUE(notes_.Save("old"));
+  ASSERT_TRUE(ReadComment(t, kNotesComment, 260, stored));
+  EXPECT_EQ(stored, "old");
+}
+
+// The page is read-only for a table that cannot store a note (a store with comment names of its
+// own refuses others); finding out writes nothing.
+TEST_F(NotesTest, ATableThatCannotStoreANoteIsReadOnly) {
+  const ViewTable t = Table("T");
+  MakeTable(t, {"Close"}, {kJan1});
+  notes_.Refresh(t);
+  EXPECT_TRUE(notes_.Writable());
+  SetComment(t, "TestRefuse", "SetCommentText");
+  notes_.Refresh(t);
+  EXPECT_FALSE(notes_.Writable());
+  notes_.Refresh({kReadOnly, "Seeded", "Quotes"});
+  EXPECT_FALSE(notes_.Writable());
+  std::string stored;
+  EXPECT_FALSE(ReadComment(t, kNotesComment, 260, stored));
+}
+
 using ChartTest = ViewsTest;
 
 TEST_F(ChartTest, ChartsPricesFirstAndLeavesVolumeOut) {
@@ -112,15 +146,23 @@ TEST_F(ChartTest, WindowZoomAndScroll) {
   EXPECT_FALSE(chart.CanZoomOut());
   EXPECT_EQ(chart.Shown().labels.size(), 30u);
 
+  // A short or empty table leaves the zoom as it was: the next, long table shows 50 points again.
   MakeTable(Table("Long"), {"Close"}, Range(200));
-  chart.Fill(Table("Long"));  // the window stays as small as the short table made it
-  EXPECT_EQ(chart.Window(), 30u);
-  chart.ZoomOut();
-  EXPECT_EQ(chart.Window(), 60u);
+  MakeTable(Table("Empty"), {"Close"}, {});
+  chart.Fill(Table("Empty"));
+  EXPECT_EQ(chart.Window(), 0u);
+  chart.Fill(Table("Long"));
+  EXPECT_EQ(chart.Window(), 50u);
+  EXPECT_EQ(chart.Shown().labels.size(), 50u);
+  EXPECT_TRUE(chart.CanZoomIn());
+  // A zoom the user chose holds for the tables shown after.
   chart.ZoomIn();
   chart.ZoomIn();
   chart.ZoomOut();
-  EXPECT_EQ(chart.Window(), 30u);
+  EXPECT_EQ(chart.Window(), 24u);
+  chart.Fill(Table("Short"));
+  chart.Fill(Table("Long"));
+  EXPECT_EQ(chart.Window(), 24u);
 
   GraphData fresh;
   fresh.Fill(Table("Long"));

@@ -12,6 +12,8 @@ class SheetPrompts {
   virtual void Notify(const std::string& text, SheetIcon icon) = 0;
   // OK and Cancel with the error icon; true for OK.
   virtual bool Confirm(const std::string& text) = 0;
+  // Yes and No with the question icon; true for Yes.
+  virtual bool Ask(const std::string& text) = 0;
   // The owner window handed to the data manager's name prompt (null when there is none).
   virtual void* OwnerWindow() = 0;
 };

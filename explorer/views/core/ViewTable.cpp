@@ -3,7 +3,14 @@
 #include "libs/dtmgr/NvDtMgr.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <vector>
+
+namespace {
+
+constexpr int kCommentNameSize = 261;  // comment names are short words; a longer one is no match
+
+}  // namespace
 
 bool ReadComment(const ViewTable& t, const char* comment, int size, std::string& text) {
   std::vector<char> buffer(size > 0 ? size : 1, '\0');
@@ -13,6 +20,27 @@ bool ReadComment(const ViewTable& t, const char* comment, int size, std::string&
   buffer.back() = '\0';
   text = buffer.data();
   return true;
+}
+
+bool CanStoreComment(const ViewTable& t, const char* comment) {
+  const char* s = t.server.c_str();
+  const char* d = t.database.c_str();
+  const char* n = t.table.c_str();
+  std::string text;
+  if (ReadComment(t, comment, std::max(MaxCommentText(s, d, n), 0) + 1, text)) return true;
+  std::vector<char> name(kCommentNameSize, '\0');
+  const int count = NumComments(s, d, n);
+  for (int i = 0; i < count; ++i)
+    if (GetCommentName(s, d, n, i, name.data(), kCommentNameSize) > 0 && std::string(name.data()) == comment)
+      return true;
+  // Neither held nor listed: removing it stores nothing, and tells whether the name is taken.
+  return SetCommentText(s, d, n, comment, nullptr, 0) > 0;
+}
+
+bool SaveTable(const ViewTable& t) { return CloseTable(t.server.c_str(), t.database.c_str(), t.table.c_str()) > 0; }
+
+std::string NotSavedText(const ViewTable& t) {
+  return "The changes to the table \"" + t.table + "\" could not be saved.";
 }
 
 bool IsIntradayTable(const ViewTable& t) {

@@ -17,6 +17,18 @@ struct ViewTable {
 // size characters (at least 1).
 bool ReadComment(const ViewTable& t, const char* comment, int size, std::string& text);
 
+// Whether the table can store the comment: it holds it, its driver lists the name among its
+// comments, or the driver takes the removal of a comment it does not hold (a store with a fixed set
+// of comments refuses names outside it). Writes nothing.
+bool CanStoreComment(const ViewTable& t, const char* comment);
+
+// Makes the changes made to the table reach its store now, so that another program sees them and a
+// crash loses none: the drivers write or release what they hold of a table when it is closed (the
+// next read opens it again). False when the driver could not save the table.
+bool SaveTable(const ViewTable& t);
+// The message that tells the user that SaveTable failed.
+std::string NotSavedText(const ViewTable& t);
+
 // True when the table's comment "Frame" equals "Intraday" ignoring case.
 bool IsIntradayTable(const ViewTable& t);
 

@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -102,8 +103,11 @@ CDataView::CDataView(QWidget* parent)
 }
 
 bool CDataView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonPress)
-    userPicked_ = true;  // also a click on the cell that is already active
+  // A click on a cell picks it, also the cell that is already active; one beside the cells (below
+  // the last row) picks nothing.
+  if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonPress &&
+      grid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+    userPicked_ = true;
   return QWidget::eventFilter(watched, event);
 }
 
@@ -150,8 +154,7 @@ void CDataView::Cut() {
   int top, left, bottom, right;
   if (sheet_.Locked() || !SelectedRange(top, left, bottom, right)) return;
   Copy();
-  sheet_.Cut(top, left, bottom, right);
-  emit model_->dataChanged(model_->index(top, left), model_->index(bottom, right));
+  Change([&] { sheet_.Cut(top, left, bottom, right); });
 }
 
 void CDataView::Paste() {
@@ -183,7 +186,7 @@ void CDataView::DeleteRecord() {
     const QString date = model_->index(at.row(), 0).data().toString();
     const std::string question = "You are about to delete the record of " + date.toStdString() +
                                  ", which was not picked in the grid. Are you sure that you wish to continue?";
-    if (!prompts_.Confirm(question)) return;
+    if (!prompts_.Ask(question)) return;
   }
   Change([&] { sheet_.DeleteRecord(at.row()); });
 }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -13,6 +14,19 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The note's editor, which pastes text only. Qt's text control fails on clipboard data that offers
+// no format at all (an empty X clipboard gives such data): a paste without text inserts nothing.
+class NoteEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override { return source && source->hasText(); }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (canInsertFromMimeData(source)) QPlainTextEdit::insertFromMimeData(source);
+  }
+};
 
 QLabel* BoldCaption(QWidget* parent) {
   auto* caption = new QLabel(parent);
@@ -76,7 +90,7 @@ CNoteView::CNoteView(QWidget* parent)
       prompts_(this),
       notes_(prompts_),
       caption_(BoldCaption(this)),
-      edit_(new QPlainTextEdit(this)),
+      edit_(new NoteEdit(this)),
       save_(new QPushButton(tr("&Save"), this)),
       clear_(new QPushButton(tr("&Clear"), this)) {
   setObjectName("noteView");
@@ -130,4 +144,6 @@ void CNoteView::Refresh(const ViewTable& table) {
 
 void CNoteView::Save() { notes_.Save(edit_->toPlainText().toStdString()); }
 
-void CNoteView::Clear() { notes_.Clear(); }
+void CNoteView::Clear() {
+  if (notes_.Clear()) edit_->clear();  // the page shows the note as stored: empty
+}

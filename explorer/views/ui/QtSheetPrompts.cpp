@@ -17,4 +17,10 @@ bool QtSheetPrompts::Confirm(const std::string& text) {
   return box.exec() == QMessageBox::Ok;
 }
 
+bool QtSheetPrompts::Ask(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No, owner_->window());
+  return box.exec() == QMessageBox::Yes;
+}
+
 void* QtSheetPrompts::OwnerWindow() { return owner_->window(); }

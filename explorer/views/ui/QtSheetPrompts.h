@@ -11,6 +11,7 @@ class QtSheetPrompts : public SheetPrompts {
   explicit QtSheetPrompts(QWidget* owner) : owner_(owner) {}
   void Notify(const std::string& text, SheetIcon icon) override;
   bool Confirm(const std::string& text) override;
+  bool Ask(const std::string& text) override;
   void* OwnerWindow() override;
 
  private:

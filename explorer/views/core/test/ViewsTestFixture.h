@@ -22,10 +22,15 @@ struct ScriptedPrompts : SheetPrompts {
     confirmed.push_back(text);
     return confirmAnswer;
   }
+  bool Ask(const std::string& text) override {
+    asked.push_back(text);
+    return confirmAnswer;
+  }
   void* OwnerWindow() override { return nullptr; }
 
   std::vector<std::pair<std::string, SheetIcon>> notices;
   std::vector<std::string> confirmed;
+  std::vector<std::string> asked;
   bool confirmAnswer = true;
 };
 
