@@ -4,7 +4,10 @@
 // before its next move. Database errors throw odbc::DbError.
 #pragma once
 
+#include "drivers/framework/core/NvDateRange.h"
 #include "platform/odbc/OdbcStatement.h"
+
+#include <optional>
 
 #include <memory>
 #include <string>
@@ -19,7 +22,9 @@ struct NvDynamicColumn {
 
 class NvDynamicRecordset {
  public:
-  explicit NvDynamicRecordset(odbc::Connection& connection) : connection_(connection) {}
+  // With keys, the cursor holds only the rows whose key (a date) lies in that range.
+  explicit NvDynamicRecordset(odbc::Connection& connection, std::optional<NvDateRange> keys = std::nullopt)
+      : connection_(connection), keys_(keys) {}
 
   // Reads the table's columns from the catalog; 0 when it has none (no such table). The rows are
   // read on the first move.
@@ -48,6 +53,7 @@ class NvDynamicRecordset {
   odbc::Statement& Cursor();
 
   odbc::Connection& connection_;
+  std::optional<NvDateRange> keys_;
   std::string table_;
   std::vector<NvDynamicColumn> columns_;
   std::unique_ptr<odbc::Statement> cursor_;
