@@ -285,10 +285,11 @@ int NvOracleTable::SetRecordByDate(double date, const double* values, int count)
   params.emplace_back(DateValue{date});
   const int done = WithSession(0, [&](OraSession& s) {
     const std::vector<std::string> names(columns_.begin() + 1, columns_.begin() + 1 + n);
-    s.Execute(FillStatement(s.Dialect().updateByDate,
-                            {{"{table}", name_}, {"{set}", SetClause(names)}, {"{date}", DateColumn()}}),
-              params);
-    return 1;
+    return s.Execute(FillStatement(s.Dialect().updateByDate,
+                                   {{"{table}", name_}, {"{set}", SetClause(names)}, {"{date}", DateColumn()}}),
+                     params) > 0
+               ? 1
+               : 0;
   });
   DropRows();
   return done;

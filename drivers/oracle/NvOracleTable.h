@@ -76,7 +76,7 @@ class NvOracleTable {
 
   // The value columns of the row of that date: 1, or 0 when there is no such row.
   int GetRecordByDate(double date, double* values, int count);
-  // Writes the first count value columns of the row of that date; 1 also when there is no such row.
+  // Writes the first count value columns of the row of that date: 1, or 0 when there is no such row.
   int SetRecordByDate(double date, const double* values, int count);
   // 0 when the date exists already.
   int CreateRecord(double date);

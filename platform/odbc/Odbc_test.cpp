@@ -267,6 +267,14 @@ TEST(OdbcReconnect, ALossReportedAsAGeneralErrorIsTakenUpToo) {
     EXPECT_EQ(statement.GetText(0), text);
   }
   EXPECT_FALSE(IsConnectionLost(DbError("general", "HY000", 0), connection.Handle())) << "alive";
+  // Once a call met the loss, the driver manager knows the connection dead, whatever the error said.
+  TerminateSession(connection);
+  SQLHSTMT raw = nullptr;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &raw)));
+  EXPECT_FALSE(SQL_SUCCEEDED(SQLExecDirect(raw, (SQLCHAR*)"SELECT 1", SQL_NTS)));
+  SQLFreeHandle(SQL_HANDLE_STMT, raw);
+  EXPECT_TRUE(IsConnectionLost(DbError("general", "HY000", 0), connection.Handle())) << "dead";
+  Statement(connection).Execute("SELECT 1");  // and taken up again
 }
 
 TEST(OdbcReconnect, OtherFailuresAreNotRetried) {

@@ -237,6 +237,7 @@ TEST_F(OracleDriver, ANewColumnReadsMissingAtOnceAndRecordsWithoutARowAreRefused
   double record[1] = {-1};
   EXPECT_EQ(GetRecord(kServer, d, t, 36530, record, 1), 0) << "no such row";
   EXPECT_EQ(record[0], -1);
+  EXPECT_EQ(SetRecord(kServer, d, t, 36530, record, 1), 0) << "no such row to write";
   double written[1] = {1.0 / 3};
   ASSERT_EQ(SetRecord(kServer, d, t, 36527.5, written, 1), 1);
   ASSERT_EQ(GetRecord(kServer, d, t, 36527.5, record, 1), 1);
