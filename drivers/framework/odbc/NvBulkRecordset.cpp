@@ -6,9 +6,9 @@
 void NvBulkRecordset::Select(odbc::Statement& statement, const std::vector<std::string>& columns) {
   std::string names;
   for (const auto& column : columns) names += (names.empty() ? "" : ",") + odbc::QuoteName(column);
-  statement.Execute("SELECT " + names + " FROM " + odbc::QuoteName(table_) + NvRangeCondition(key_) + " ORDER BY " +
-                        odbc::QuoteName(key_),
-                    NvRangeValues(keys_));
+  statement.Execute("SELECT " + names + " FROM " + odbc::QuoteName(table_) + (keys_ ? NvRangeCondition(key_) : "") +
+                        " ORDER BY " + odbc::QuoteName(key_),
+                    keys_ ? NvRangeValues(*keys_) : std::vector<odbc::Value>{});
 }
 
 std::vector<double> NvBulkRecordset::ReadDoubles(const std::string& column, odbc::Kind kind, std::size_t rowsetSize) {

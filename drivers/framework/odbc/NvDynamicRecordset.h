@@ -22,9 +22,7 @@ struct NvDynamicColumn {
 
 class NvDynamicRecordset {
  public:
-  // With keys, the cursor holds only the rows whose key (a date) lies in that range.
-  explicit NvDynamicRecordset(odbc::Connection& connection, std::optional<NvDateRange> keys = std::nullopt)
-      : connection_(connection), keys_(keys) {}
+  explicit NvDynamicRecordset(odbc::Connection& connection) : connection_(connection) {}
 
   // Reads the table's columns from the catalog; 0 when it has none (no such table). The rows are
   // read on the first move.
@@ -48,6 +46,11 @@ class NvDynamicRecordset {
   long Execute(const std::string& sql, const std::vector<odbc::Value>& params);
   // Makes the next move re-read the table (after writes made elsewhere on the connection).
   void Invalidate() { stale_ = true; }
+  // With keys, the cursor holds only the rows whose key (a date) lies in that range.
+  void LimitKeys(std::optional<NvDateRange> keys) {
+    if (keys.has_value() != keys_.has_value()) stale_ = true;
+    keys_ = keys;
+  }
 
  private:
   odbc::Statement& Cursor();

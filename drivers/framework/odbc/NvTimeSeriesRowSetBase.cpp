@@ -37,16 +37,34 @@ void NvTimeSeriesRowSetBase::ValuesChanged() {
   if (records_) records_->Invalidate();
 }
 
+bool NvTimeSeriesRowSetBase::HasRowsOutsideCalendar() {
+  const std::string date = QuoteName(DateColumn());
+  try {
+    odbc::Statement count(*connection_);
+    count.Execute(
+        "SELECT COUNT(*) FROM " + QuotedTable() + " WHERE " + date + " IS NULL OR " + date + "<? OR " + date + ">?",
+        NvRangeValues(kNvCalendar));
+    return count.Next() && count.GetDouble(0) > 0;
+  } catch (const DbError&) {
+    return false;  // a server whose dates cannot leave the calendar may refuse its bounds
+  }
+}
+
 const std::vector<double>& NvTimeSeriesRowSetBase::Dates() {
-  if (!dates_)
-    dates_ = NvBulkRecordset(*connection_, name_, DateColumn()).ReadDoubles(DateColumn(), odbc::Kind::Date, 10000);
+  if (!dates_) {
+    shownRows_ = HasRowsOutsideCalendar() ? std::optional(kNvCalendar) : std::nullopt;
+    records_->LimitKeys(shownRows_);
+    dates_ = NvBulkRecordset(*connection_, name_, DateColumn(), shownRows_)
+                 .ReadDoubles(DateColumn(), odbc::Kind::Date, 10000);
+  }
   return *dates_;
 }
 
 const std::vector<double>& NvTimeSeriesRowSetBase::ValueColumn(int index) {
   if (!values_) {
+    Dates();  // the same rows as the dates
     const std::vector<std::string> names(columnNames_.begin() + 1, columnNames_.end());
-    values_ = NvBulkRecordset(*connection_, name_, DateColumn())
+    values_ = NvBulkRecordset(*connection_, name_, DateColumn(), shownRows_)
                   .ReadColumns(names, std::vector<odbc::Kind>(names.size(), odbc::Kind::Double), 10000);
   }
   return values_->at(std::size_t(index));
@@ -56,7 +74,7 @@ int NvTimeSeriesRowSetBase::Open() {
   if (IsOpen()) return 1;
   if (!ConnectionOpen() || !IsTimeSeriesTable() || !LoadColumnNames()) return 0;
   try {
-    if (!records_) records_ = std::make_unique<NvDynamicRecordset>(*connection_, kNvCalendar);
+    if (!records_) records_ = std::make_unique<NvDynamicRecordset>(*connection_);
     dates_.reset();
     values_.reset();
     return records_->Open(name_);
@@ -120,8 +138,21 @@ void NvTimeSeriesRowSetBase::DeleteRange(double from, double to) {
 }
 
 void NvTimeSeriesRowSetBase::DeleteRangeRows(const NvDateRange& range) {
-  if (NumRecords() == 0 || !range.HoldsDates()) return;
-  records_->Execute("DELETE FROM " + QuotedTable() + NvRangeCondition(DateColumn()), NvRangeValues(range));
+  if (NumRecordsInRange(range.from, range.to) == 0) return;
+  // A bound beyond the table's rows stays out of the statement (a server may not take a date that far),
+  // unless rows dated outside the calendar are to be kept out of it.
+  const std::string date = QuoteName(DateColumn());
+  std::string sql = "DELETE FROM " + QuotedTable() + " WHERE 1=1";
+  std::vector<odbc::Value> params;
+  if (shownRows_ || range.from > FirstDate()) {
+    sql += " AND " + date + ">=?";
+    params.push_back(DateValue{range.First()});
+  }
+  if (shownRows_ || range.to < LastDate()) {
+    sql += " AND " + date + "<=?";
+    params.push_back(DateValue{range.Last()});
+  }
+  records_->Execute(sql, params);
   Invalidate();
 }
 
@@ -364,7 +395,7 @@ double NvTimeSeriesRowSetBase::GetRecordDate(int index) {
 }
 
 int NvTimeSeriesRowSetBase::GetRecord(int index, double* values, int count) {
-  if (!values || !IsOpen() || index < 0 || count < 0) return 0;
+  if (!values || !IsOpen() || index < 0 || index >= NumRecords() || count < 0) return 0;
   try {
     if (!records_->MoveTo(index)) return 0;
     const int n = std::min(count, NumColumns());

@@ -127,6 +127,9 @@ class NvTimeSeriesRowSetBase {
   std::optional<RowSpan> RowsFor(double from, double to, int count);
   // DeleteRange's work; throws odbc::DbError.
   void DeleteRangeRows(const NvDateRange& range);
+  // Whether the table holds rows dated outside the calendar (or not at all); false when the server
+  // cannot tell.
+  bool HasRowsOutsideCalendar();
   // Runs a statement once per row of the parameter columns, all rows or none.
   virtual void ExecuteRows(const std::string& sql, const std::vector<odbc::Kind>& kinds,
                            const std::vector<const double*>& columns, std::size_t rows);
@@ -150,6 +153,9 @@ class NvTimeSeriesRowSetBase {
 
  private:
   std::optional<std::vector<double>> dates_;
+  // The rows shown, decided with every read of the dates: all, or only those dated within the
+  // calendar when the table holds others. Filtering only then keeps reads as fast as a plain fetch.
+  std::optional<NvDateRange> shownRows_;
   std::optional<std::vector<std::vector<double>>> values_;
   std::string indexName_;
 };
