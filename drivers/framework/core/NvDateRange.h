@@ -4,7 +4,7 @@
 //
 // Dates of the calendar are those that convert to a timestamp (1 January 100 to 31 December 9999).
 // A bound beyond the calendar leaves that end of the range open (-infinity and +infinity among such
-// bounds), so a statement carries each bound clamped to the calendar. Rows dated outside the
+// bounds); a statement that carries it takes it clamped to the calendar. Rows dated outside the
 // calendar (year 10000, "infinity" or BC dates that other programs wrote, or no date at all) belong
 // to no range: the drivers skip them.
 #pragma once
