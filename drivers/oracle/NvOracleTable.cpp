@@ -1,13 +1,27 @@
 #include "drivers/oracle/NvOracleTable.h"
 
 #include "common/Crc32.h"
-#include "drivers/framework/core/NvDateRange.h"
+#include "drivers/framework/core/NvDateColumn.h"
 #include "drivers/oracle/NvOracleDB.h"
 #include "drivers/oracle/OracleLog.h"
+
+#include <strings.h>
 
 #include <algorithm>
 
 using odbc::DateValue;
+
+namespace {
+
+// A series table: dates in its first column, numbers in every other.
+bool IsSeriesShape(const OraResultSet& result) {
+  if (result.NumColumns() < 1 || result.Kind(0) != OraKind::Date) return false;
+  for (int i = 1; i < result.NumColumns(); ++i)
+    if (result.Kind(i) != OraKind::Number) return false;
+  return true;
+}
+
+}  // namespace
 
 OraSession* NvOracleTable::Session() const { return database_ ? database_->Session() : nullptr; }
 
@@ -18,16 +32,12 @@ R NvOracleTable::WithSession(R failure, Work&& work) {
   return OraLogged(failure, [&] { return work(*session); });
 }
 
-std::string NvOracleTable::RangeStatement(const char* text, double from, double to) const {
-  return FillStatement(OpenRange(text, NvIsOpenStart(from), NvIsOpenEnd(to)).c_str(),
-                       {{"{table}", name_}, {"{date}", DateColumn()}});
+std::string NvOracleTable::RangeStatement(const char* text) const {
+  return FillStatement(text, {{"{table}", name_}, {"{date}", DateColumn()}});
 }
 
-std::vector<OraValue> NvOracleTable::RangeValues(double from, double to) {
-  std::vector<OraValue> values;
-  if (!NvIsOpenStart(from)) values.emplace_back(DateValue{from});
-  if (!NvIsOpenEnd(to)) values.emplace_back(DateValue{to});
-  return values;
+std::vector<OraValue> NvOracleTable::RangeValues(const NvDateRange& range) {
+  return {DateValue{range.First()}, DateValue{range.Last()}};
 }
 
 int NvOracleTable::LoadColumnNames() {
@@ -35,10 +45,12 @@ int NvOracleTable::LoadColumnNames() {
   DropRows();
   return WithSession(0, [&](OraSession& s) {
     auto result = s.Query(FillStatement(s.Dialect().selectColumns, {{"{table}", name_}}));
+    // A table listed from the comments table is examined here: numbers are never read as dates.
+    if (!IsSeriesShape(*result)) return 0;
     std::vector<std::string> names;
     for (int i = 0; i < result->NumColumns(); ++i) names.push_back(result->ColumnName(i));
     columns_ = std::move(names);
-    return IsOpen() ? 1 : 0;
+    return 1;
   });
 }
 
@@ -48,6 +60,7 @@ void NvOracleTable::Close() {
   columns_.clear();
   DropRows();
   ForgetCounts();
+  skippedRowsLogged_ = false;
 }
 
 void NvOracleTable::ForgetCounts() {
@@ -57,11 +70,7 @@ void NvOracleTable::ForgetCounts() {
 
 int NvOracleTable::IsTimeSeriesTable() {
   return WithSession(0, [&](OraSession& s) {
-    auto result = s.Query(FillStatement(s.Dialect().selectColumns, {{"{table}", name_}}));
-    if (result->NumColumns() < 1 || result->Kind(0) != OraKind::Date) return 0;
-    for (int i = 1; i < result->NumColumns(); ++i)
-      if (result->Kind(i) != OraKind::Number) return 0;
-    return 1;
+    return IsSeriesShape(*s.Query(FillStatement(s.Dialect().selectColumns, {{"{table}", name_}}))) ? 1 : 0;
   });
 }
 
@@ -81,7 +90,15 @@ int NvOracleTable::CreateDateIndex() {
 
 void NvOracleTable::LoadRows(OraSession& s) {
   if (!rows_.empty()) return;
-  auto result = s.Query(FillStatement(s.Dialect().selectAllByDate, {{"{table}", name_}, {"{date}", DateColumn()}}));
+  if (!skippedRowsLogged_) {
+    auto outside = s.Query(RangeStatement(s.Dialect().countOutside), RangeValues(kNvCalendar));
+    const double skipped = outside->IsEndOfData() ? 0 : outside->AsDouble(0);
+    if (skipped > 0)
+      WriteDriverLog("table " + name_ + ": " + std::to_string(static_cast<long long>(skipped)) +
+                     " rows dated outside the years 100 to 9999, or not at all, are skipped");
+    skippedRowsLogged_ = true;
+  }
+  auto result = s.Query(RangeStatement(s.Dialect().selectRange), RangeValues(kNvCalendar));
   std::vector<OraKind> kinds;
   std::vector<std::string> names;
   for (int i = 0; i < result->NumColumns(); ++i) {
@@ -132,40 +149,48 @@ int NvOracleTable::IndexOfColumn(const std::string& name) const {
 int NvOracleTable::NumRecords() {
   if (!IsOpen() || count_ != 0) return count_;
   return WithSession(0, [&](OraSession& s) {
-    auto result = s.Query(FillStatement(s.Dialect().countRows, {{"{table}", name_}}));
+    auto result = s.Query(RangeStatement(s.Dialect().countRange), RangeValues(kNvCalendar));
     count_ = result->IsEndOfData() ? 0 : int(result->AsDouble(0));
     return count_;
   });
 }
 
 int NvOracleTable::NumRecordsInRange(double from, double to) {
-  if (!IsOpen() || Covers(from, to)) return NumRecords();
+  const auto range = NvRangeOf(from, to);
+  if (!range) return 0;
+  if (!IsOpen() || Covers(*range)) return NumRecords();
+  if (!range->HoldsDates()) return 0;
   return WithSession(0, [&](OraSession& s) {
-    auto result = s.Query(RangeStatement(s.Dialect().countRange, from, to), RangeValues(from, to));
+    auto result = s.Query(RangeStatement(s.Dialect().countRange), RangeValues(*range));
     return result->IsEndOfData() ? 0 : int(result->AsDouble(0));
   });
 }
 
+std::vector<double> NvOracleTable::RangeColumn(OraSession& s, int column, const NvDateRange& range) {
+  if (Covers(range)) {
+    LoadRows(s);
+    return rows_.at(std::size_t(column));
+  }
+  if (!range.HoldsDates()) return {};
+  auto result = s.Query(RangeStatement(s.Dialect().selectRange), RangeValues(range));
+  std::vector<OraKind> kinds;
+  for (int i = 0; i <= column && i < result->NumColumns(); ++i) kinds.push_back(result->Kind(i));
+  return result->FetchRemaining(kinds).at(std::size_t(column));
+}
+
 int NvOracleTable::ReadColumn(int column, double from, double to, double* out, int count) {
-  const bool whole = Covers(from, to);
+  const auto range = NvRangeOf(from, to);
+  if (!IsOpen() || !range || count < 0) return 0;
   return WithSession(0, [&](OraSession& s) {
-    if (whole) {
-      LoadRows(s);
-      const std::vector<double>& values = rows_.at(std::size_t(column));
-      std::copy_n(values.begin(), std::min<std::size_t>(values.size(), std::size_t(std::max(count, 0))), out);
-      return 1;
-    }
-    auto result = s.Query(RangeStatement(s.Dialect().selectRange, from, to), RangeValues(from, to));
-    std::vector<OraKind> kinds;
-    for (int i = 0; i <= column && i < result->NumColumns(); ++i) kinds.push_back(result->Kind(i));
-    const std::vector<double> values = result->FetchRemaining(kinds).at(std::size_t(column));
-    std::copy_n(values.begin(), std::min<std::size_t>(values.size(), std::size_t(std::max(count, 0))), out);
+    const std::vector<double> values = RangeColumn(s, column, *range);
+    if (std::size_t(count) > values.size()) return 0;
+    std::copy_n(values.begin(), count, out);
     return 1;
   });
 }
 
 int NvOracleTable::GetDates(double from, double to, double* dates, int count) {
-  return IsOpen() ? ReadColumn(0, from, to, dates, count) : 0;
+  return ReadColumn(0, from, to, dates, count);
 }
 
 int NvOracleTable::GetColumn(const char* column, double from, double to, double* values, int count) {
@@ -174,20 +199,15 @@ int NvOracleTable::GetColumn(const char* column, double from, double to, double*
 }
 
 int NvOracleTable::SetDates(double from, double to, const double* dates, int count) {
-  if (!IsOpen() || !dates || count < 0) return 0;
-  const bool inside = !NvSetsAllDates(from, to, NumRecords() == 0, FirstDate(), LastDate());
-  std::vector<double> kept;
-  for (int i = 0; i < count; ++i)
-    if (!inside || (dates[i] >= from && dates[i] <= to)) kept.push_back(dates[i]);
+  const auto range = NvRangeOf(from, to);
+  if (!IsOpen() || !dates || count < 0 || !range) return 0;
+  // Nothing is written outside the range: a date it cannot hold refuses the call before any delete.
+  if (!std::all_of(dates, dates + count, [&](double date) { return range->Contains(date); })) return 0;
   const int done = WithSession(0, [&](OraSession& s) {
     const OracleDialect& d = s.Dialect();
-    const std::vector<StatementMark> marks{{"{table}", name_}, {"{date}", DateColumn()}};
     return s.InTransaction([&] {
-      if (inside)
-        s.Execute(RangeStatement(d.deleteRange, from, to), RangeValues(from, to));
-      else
-        s.Execute(FillStatement(d.deleteAll, marks));
-      s.ExecuteBatch(FillStatement(d.insertDate, marks), {OraKind::Date}, {kept.data()}, kept.size());
+      if (range->HoldsDates()) s.Execute(RangeStatement(d.deleteRange), RangeValues(*range));
+      s.ExecuteBatch(RangeStatement(d.insertDate), {OraKind::Date}, {dates}, std::size_t(count));
       return true;
     })
                ? 1
@@ -199,15 +219,15 @@ int NvOracleTable::SetDates(double from, double to, const double* dates, int cou
 }
 
 int NvOracleTable::SetColumn(const char* column, double from, double to, const double* values, int count) {
-  if (!column || !values || !HasColumn(column) || count <= 0) return 0;
-  std::vector<double> dates(std::size_t(std::max(NumRecordsInRange(from, to), 0)));
-  if (!GetDates(from, to, dates.data(), int(dates.size()))) return 0;
-  dates.resize(std::min(dates.size(), std::size_t(count)));
+  const auto range = NvRangeOf(from, to);
+  if (!column || !values || !HasColumn(column) || count < 0 || !range) return 0;
   const int done = WithSession(0, [&](OraSession& s) {
+    const std::vector<double> dates = RangeColumn(s, 0, *range);
+    if (std::size_t(count) > dates.size()) return 0;
     const std::string sql = FillStatement(
         s.Dialect().updateByDate, {{"{table}", name_}, {"{set}", SetClause({column})}, {"{date}", DateColumn()}});
     return s.InTransaction([&] {
-      s.ExecuteBatch(sql, {OraKind::Number, OraKind::Date}, {values, dates.data()}, dates.size());
+      s.ExecuteBatch(sql, {OraKind::Number, OraKind::Date}, {values, dates.data()}, std::size_t(count));
       return true;
     })
                ? 1
@@ -218,7 +238,10 @@ int NvOracleTable::SetColumn(const char* column, double from, double to, const d
 }
 
 int NvOracleTable::CreateColumn(int, const char* name) {
-  if (!name) return 0;
+  if (!name || !IsOpen() || NvIsDateColumn(name) || strcasecmp(name, DateColumn().c_str()) == 0) return 0;
+  // One column per name whatever its letter case: servers that ignore it would take them for one.
+  for (std::size_t i = 1; i < columns_.size(); ++i)
+    if (strcasecmp(name, columns_[i].c_str()) == 0) return 0;
   const int done = WithSession(0, [&](OraSession& s) {
     s.CheckNewName(name);
     s.Execute(FillStatement(s.Dialect().addValueColumn, {{"{table}", name_}, {"{column}", name}}));
@@ -228,7 +251,7 @@ int NvOracleTable::CreateColumn(int, const char* name) {
 }
 
 int NvOracleTable::DeleteColumnByName(const char* name) {
-  if (!name) return 0;
+  if (!name || NvIsDateColumn(name) || (IsOpen() && strcasecmp(name, DateColumn().c_str()) == 0)) return 0;
   const int done = WithSession(0, [&](OraSession& s) {
     s.Execute(FillStatement(s.Dialect().dropColumn, {{"{table}", name_}, {"{column}", name}}));
     return 1;
@@ -237,7 +260,7 @@ int NvOracleTable::DeleteColumnByName(const char* name) {
 }
 
 int NvOracleTable::GetRecordByDate(double date, double* values, int count) {
-  if (!IsOpen() || !values) return 0;
+  if (!IsOpen() || !values || count < 0) return 0;
   return WithSession(0, [&](OraSession& s) {
     const int n = std::min(count, int(columns_.size()) - 1);
     if (!rows_.empty()) {  // the rows are at hand
@@ -262,10 +285,11 @@ int NvOracleTable::SetRecordByDate(double date, const double* values, int count)
   params.emplace_back(DateValue{date});
   const int done = WithSession(0, [&](OraSession& s) {
     const std::vector<std::string> names(columns_.begin() + 1, columns_.begin() + 1 + n);
-    s.Execute(FillStatement(s.Dialect().updateByDate,
-                            {{"{table}", name_}, {"{set}", SetClause(names)}, {"{date}", DateColumn()}}),
-              params);
-    return 1;
+    return s.Execute(FillStatement(s.Dialect().updateByDate,
+                                   {{"{table}", name_}, {"{set}", SetClause(names)}, {"{date}", DateColumn()}}),
+                     params) > 0
+               ? 1
+               : 0;
   });
   DropRows();
   return done;

@@ -5,8 +5,14 @@
 // Cached per table while it is open: the column names, the row count, the first and last date, and
 // the rows of one ordered read of the whole table, which serves whole-table reads until a write or
 // Close. Every database error is logged and gives the operation's failure value.
+//
+// Ranges follow NvDateRange.h: a call reaches the rows dated within its range and no other, and is
+// refused (0) for a NaN bound, a first bound after the last, a negative count, or a count above the
+// rows of the range where the count says how many of them it reads or writes. Rows dated outside the
+// calendar are skipped (the log says how many).
 #pragma once
 
+#include "drivers/framework/core/NvDateRange.h"
 #include "drivers/oracle/OraSession.h"
 
 #include <limits>
@@ -23,12 +29,13 @@ class NvOracleTable {
   void SetName(std::string name) { name_ = std::move(name); }
   void SetDatabase(NvOracleDB* database) { database_ = database; }
 
-  // Loads the column names unless they are loaded: 1, or 0 on failure.
+  // Loads the column names unless they are loaded: 1, or 0 on failure or when the table is no series
+  // table (see IsTimeSeriesTable).
   int Open();
   // Forgets the column names and every cached value; nothing happens on the server.
   void Close();
   bool IsOpen() const { return !columns_.empty(); }
-  // Reloads the column names; 0 without session or on failure.
+  // Reloads the column names; 0 without session, on failure, or for a table that is no series table.
   int LoadColumnNames();
   // 1 when the first column holds dates and every other column numbers.
   int IsTimeSeriesTable();
@@ -55,19 +62,21 @@ class NvOracleTable {
   // Reads the dates, or the named column, of [from, to] in date order: at most count values. 1, or 0.
   int GetDates(double from, double to, double* dates, int count);
   int GetColumn(const char* column, double from, double to, double* values, int count);
-  // Replaces the rows of [from, to] by the given dates (a range inside the table keeps the rows
-  // around it and takes only the dates inside it; otherwise the whole table is replaced by all of
-  // them). All or nothing: 0 and the old rows on failure.
+  // Replaces the rows of [from, to] by the given dates, keeping the rows around the range; refused
+  // when a given date is no date of the calendar within the range. All or nothing: 0 and the old
+  // rows on failure.
   int SetDates(double from, double to, const double* dates, int count);
   // Writes values to the named column of the rows of [from, to], in date order. All or nothing.
   int SetColumn(const char* column, double from, double to, const double* values, int count);
-  // Appends a value column of doubles (position is not used); 0 on failure.
+  // Appends a value column of doubles (position is not used); 0 when the table is not open, when
+  // another of its columns, the date column among them, has that name in any letter case, or on
+  // failure.
   int CreateColumn(int position, const char* name);
   int DeleteColumnByName(const char* name);
 
   // The value columns of the row of that date: 1, or 0 when there is no such row.
   int GetRecordByDate(double date, double* values, int count);
-  // Writes the first count value columns of the row of that date; 1 also when there is no such row.
+  // Writes the first count value columns of the row of that date: 1, or 0 when there is no such row.
   int SetRecordByDate(double date, const double* values, int count);
   // 0 when the date exists already.
   int CreateRecord(double date);
@@ -79,14 +88,15 @@ class NvOracleTable {
   template <class R, class Work>
   R WithSession(R failure, Work&& work);
   const std::string& DateColumn() const { return columns_[0]; }
-  bool Covers(double from, double to) { return from <= FirstDate() && to >= LastDate(); }
-  // A range statement of the dialect with the marks of this table and the values of the bounds that
-  // are not open ends.
-  std::string RangeStatement(const char* text, double from, double to) const;
-  static std::vector<OraValue> RangeValues(double from, double to);
-  // The whole table in date order, read once into rows_.
+  bool Covers(const NvDateRange& range) { return range.from <= FirstDate() && range.to >= LastDate(); }
+  // A range statement of the dialect with the marks of this table; its values are RangeValues.
+  std::string RangeStatement(const char* text) const;
+  static std::vector<OraValue> RangeValues(const NvDateRange& range);
+  // The whole table in date order, read once into rows_; logs the rows it skips once per opening.
   void LoadRows(OraSession& session);
-  // One column (0: the dates) of the rows of [from, to], at most count values into out.
+  // One column (0: the dates) of the rows of the range, in date order.
+  std::vector<double> RangeColumn(OraSession& session, int column, const NvDateRange& range);
+  // The first count values of a column of [from, to] into out; refused as said above.
   int ReadColumn(int column, double from, double to, double* out, int count);
   void DropRows() { rows_.clear(); }
   void ForgetCounts();
@@ -98,4 +108,5 @@ class NvOracleTable {
   double last_ = kUnknown;
   std::vector<std::string> columns_;       // [0] is the date column; empty while not open
   std::vector<std::vector<double>> rows_;  // column-major, [0] the dates; empty while not read
+  bool skippedRowsLogged_ = false;         // the rows dated outside the calendar, once per opening
 };

@@ -2,6 +2,8 @@
 
 #include "drivers/oracle/OracleLog.h"
 
+#include <strings.h>
+
 int NvOracleTextTable::Create(const char* name) {
   if (!name) return 0;
   return OraLogged(0, [&] {
@@ -101,8 +103,9 @@ std::optional<std::string> NvOracleTextTable::GetText(const std::string& row, co
 
 int NvOracleTextTable::SetText(const std::string& row, const std::string& column,
                                const std::optional<std::string>& text, int width) {
-  // The key column names the row: a comment never renames its series.
-  if (row.empty() || column.empty() || !IsOpen() || column == columns_[0]) return 0;
+  // The key column names the row: a comment never renames its series, nor takes its name in another
+  // letter case.
+  if (row.empty() || column.empty() || !IsOpen() || strcasecmp(column.c_str(), columns_[0].c_str()) == 0) return 0;
   if (IndexOfColumn(column) < 0) {
     if (!text) return IndexOfRow(row) >= 0 ? 1 : 0;  // nothing to remove
     if (!AddColumn(column, width)) return 0;

@@ -43,8 +43,8 @@ class NvOracleTextTable {
   // is not set (NULL) or on failure (an unknown comment among them).
   std::optional<std::string> GetText(const std::string& row, const std::string& column);
   // Writes the text, adding the column (of that width) when missing; no text removes the comment
-  // (it reads as never set). 0 for empty names, for the key column, when not open, on failure, or
-  // when the row does not exist (no row is created).
+  // (it reads as never set). 0 for empty names, for the key column's name in any letter case, when
+  // not open, on failure, or when the row does not exist (no row is created).
   int SetText(const std::string& row, const std::string& column, const std::optional<std::string>& text, int width);
 
  private:

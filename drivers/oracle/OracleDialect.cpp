@@ -13,12 +13,10 @@ const OracleDialect& OracleServerDialect() {
       "CREATE UNIQUE INDEX {index} ON {table} ({date})",
       "SELECT * FROM {table}",
       "SELECT * FROM {table}",
-      "SELECT * FROM {table} ORDER BY {date} ASC",
       "SELECT * FROM {table} WHERE {date} >= ? AND {date} <= ? ORDER BY {date} ASC",
       "SELECT * FROM {table} WHERE {date}= ?",
-      "SELECT COUNT(*) FROM {table}",
       "SELECT COUNT(*) FROM {table} WHERE {date} >= ? AND {date} <= ?",
-      "DELETE FROM {table}",
+      "SELECT COUNT(*) FROM {table} WHERE {date} IS NULL OR {date} < ? OR {date} > ?",
       "DELETE FROM {table} WHERE {date} >= ? AND {date} <= ?",
       "INSERT INTO {table} ({date}) VALUES (?)",
       "DELETE FROM {table} WHERE {date}=?",
@@ -74,18 +72,6 @@ std::string FillStatement(const char* text, const std::vector<StatementMark>& ma
     at += std::strlen(found->mark);
   }
   return sql;
-}
-
-std::string OpenRange(const char* text, bool openStart, bool openEnd) {
-  static const std::string kBounds = "{date} >= ? AND {date} <= ?";
-  std::string sql = text;
-  const std::size_t at = sql.find(kBounds);
-  if (at == std::string::npos || !(openStart || openEnd)) return sql;
-  if (openStart && openEnd) {
-    const std::size_t where = sql.rfind(" WHERE ", at);
-    return sql.erase(where, at + kBounds.size() - where);
-  }
-  return sql.replace(at, kBounds.size(), openStart ? "{date} <= ?" : "{date} >= ?");
 }
 
 std::string SetClause(const std::vector<std::string>& columns) {

@@ -2,7 +2,9 @@
 // chosen by the DBMS name a connection reports. Marks in the texts: {table}, {date}, {column},
 // {index} and {key} stand for identifiers (quoted, quotes doubled), {set} for a list of
 // "column"=? assignments, {width} for a number; every '?' is a bound value (dates as timestamps,
-// numbers as doubles, texts as strings).
+// numbers as doubles, texts as strings). The rows of a series table are read, counted and deleted
+// by range only, so that a whole table is the range of the calendar and rows dated outside it
+// stay out of every statement.
 #pragma once
 
 #include <string>
@@ -16,14 +18,12 @@ struct OracleDialect {
   const char* createSeriesTable;  // with its date column "Date"
   const char* dropTable;
   const char* createDateIndex;
-  const char* selectAll;        // the columns of a table and its rows
-  const char* selectColumns;    // the columns of a table (rows may come too)
-  const char* selectAllByDate;  // every row in date order
-  const char* selectRange;      // the rows of [?, ?] in date order
-  const char* selectByDate;     // the row of one date
-  const char* countRows;
+  const char* selectAll;      // the columns of a table and its rows
+  const char* selectColumns;  // the columns of a table (rows may come too)
+  const char* selectRange;    // the rows of [?, ?] in date order
+  const char* selectByDate;   // the row of one date
   const char* countRange;
-  const char* deleteAll;
+  const char* countOutside;  // the rows dated before the first ?, after the second, or not at all
   const char* deleteRange;
   const char* insertDate;
   const char* deleteDate;
@@ -51,8 +51,5 @@ struct StatementMark {
 };
 // text with its marks filled: identifier marks quoted, {set} and {width} as given.
 std::string FillStatement(const char* text, const std::vector<StatementMark>& marks);
-// A range statement (one holding "{date} >= ? AND {date} <= ?") without the bound of an open end: a
-// range open at both ends loses its WHERE clause. Its '?' marks are then those of the bounds kept.
-std::string OpenRange(const char* text, bool openStart, bool openEnd);
 // "\"a\"=?, \"b\"=?" for the columns.
 std::string SetClause(const std::vector<std::string>& columns);

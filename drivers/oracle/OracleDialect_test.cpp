@@ -6,26 +6,6 @@ namespace {
 
 const std::vector<StatementMark> kSeries{{"{table}", "IBM"}, {"{date}", "Date"}};
 
-TEST(OracleDialect, AnOpenEndDropsItsBoundFromARangeStatement) {
-  const OracleDialect& d = OracleServerDialect();
-  const struct {
-    const char* text;
-    bool openStart, openEnd;
-    const char* sql;
-  } cases[] = {
-      {d.selectRange, false, false,
-       "SELECT * FROM \"IBM\" WHERE \"Date\" >= ? AND \"Date\" <= ? ORDER BY \"Date\" ASC"},
-      {d.selectRange, true, false, "SELECT * FROM \"IBM\" WHERE \"Date\" <= ? ORDER BY \"Date\" ASC"},
-      {d.selectRange, false, true, "SELECT * FROM \"IBM\" WHERE \"Date\" >= ? ORDER BY \"Date\" ASC"},
-      {d.selectRange, true, true, "SELECT * FROM \"IBM\" ORDER BY \"Date\" ASC"},
-      {d.countRange, true, true, "SELECT COUNT(*) FROM \"IBM\""},
-      {d.deleteRange, false, true, "DELETE FROM \"IBM\" WHERE \"Date\" >= ?"},
-      {d.deleteRange, true, false, "DELETE FROM \"IBM\" WHERE \"Date\" <= ?"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(FillStatement(OpenRange(c.text, c.openStart, c.openEnd).c_str(), kSeries), c.sql) << c.text;
-}
-
 TEST(OracleDialect, OracleStatementsAreExactInTheirBoundForm) {
   const OracleDialect& d = OracleServerDialect();
   const std::pair<std::string, std::string> cases[] = {
@@ -37,13 +17,12 @@ TEST(OracleDialect, OracleStatementsAreExactInTheirBoundForm) {
        "CREATE UNIQUE INDEX \"Date_42\" ON \"IBM\" (\"Date\")"},
       {FillStatement(d.selectAll, kSeries), "SELECT * FROM \"IBM\""},
       {FillStatement(d.selectColumns, kSeries), "SELECT * FROM \"IBM\""},
-      {FillStatement(d.selectAllByDate, kSeries), "SELECT * FROM \"IBM\" ORDER BY \"Date\" ASC"},
       {FillStatement(d.selectRange, kSeries),
        "SELECT * FROM \"IBM\" WHERE \"Date\" >= ? AND \"Date\" <= ? ORDER BY \"Date\" ASC"},
       {FillStatement(d.selectByDate, kSeries), "SELECT * FROM \"IBM\" WHERE \"Date\"= ?"},
-      {FillStatement(d.countRows, kSeries), "SELECT COUNT(*) FROM \"IBM\""},
       {FillStatement(d.countRange, kSeries), "SELECT COUNT(*) FROM \"IBM\" WHERE \"Date\" >= ? AND \"Date\" <= ?"},
-      {FillStatement(d.deleteAll, kSeries), "DELETE FROM \"IBM\""},
+      {FillStatement(d.countOutside, kSeries),
+       "SELECT COUNT(*) FROM \"IBM\" WHERE \"Date\" IS NULL OR \"Date\" < ? OR \"Date\" > ?"},
       {FillStatement(d.deleteRange, kSeries), "DELETE FROM \"IBM\" WHERE \"Date\" >= ? AND \"Date\" <= ?"},
       {FillStatement(d.insertDate, kSeries), "INSERT INTO \"IBM\" (\"Date\") VALUES (?)"},
       {FillStatement(d.deleteDate, kSeries), "DELETE FROM \"IBM\" WHERE \"Date\"=?"},

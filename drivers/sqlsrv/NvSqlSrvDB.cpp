@@ -1,5 +1,6 @@
 #include "drivers/sqlsrv/NvSqlSrvDB.h"
 
+#include "drivers/framework/core/NvDateRange.h"
 #include "drivers/sqlsrv/SqlSrvDialect.h"
 #include "platform/odbc/OdbcCatalog.h"
 
@@ -18,7 +19,7 @@ int NvSqlSrvDB::CreateTable(const char* name) {
 int NvSqlSrvDB::SetData(const char* table, const char* columns, double from, double to, const double* block,
                         int count) {
   NvSqlSrvTable* series = Find(table);
-  if (!series || !columns || !block || !series->Open()) return 0;
+  if (!series || !columns || !block || count < 0 || !NvRangeOf(from, to) || !series->Open()) return 0;
   if (series->NumRecords() > 0) return series->SetData(columns, from, to, block, count);
   const SqlSrvDialect& dialect = DialectFor(GetConnection().DbmsName());
   if (dialect.enableBulkLoad) {

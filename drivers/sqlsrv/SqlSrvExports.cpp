@@ -94,12 +94,6 @@ struct SqlSrvExports : NvDriverExports<SqlSrvExports, NvSqlSrvServer> {
     return database ? database->SetData(t, columns, from, to, block, count) : 0;
   }
 
-  // "File" is no comment of this driver.
-  static int SetCommentText(const char* s, const char* d, const char* series, const char* comment, const char* text) {
-    if (comment && std::strcmp(comment, "File") == 0) return 0;
-    return NvDriverExports::SetCommentText(s, d, series, comment, text);
-  }
-
   static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text, int size) {
     NvSqlSrvDB* database = FindDatabase(s, d);
     return database ? database->GetComments(series, comments, text, size) : 0;

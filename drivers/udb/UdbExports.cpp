@@ -8,7 +8,6 @@
 #include "libs/dialog/NvDialog.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -43,12 +42,6 @@ struct UdbExports : NvDriverExports<UdbExports, NvUdbServer> {
       return 0;
     for (char* c = name; *c; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
     return NvCopyName(database, size, name);
-  }
-
-  // "File" is no comment of this driver.
-  static int SetCommentText(const char* s, const char* d, const char* series, const char* comment, const char* text) {
-    if (comment && std::strcmp(comment, "File") == 0) return 0;
-    return NvDriverExports::SetCommentText(s, d, series, comment, text);
   }
 
   static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text, int size) {

@@ -133,7 +133,7 @@ void Connection::BeginTransaction() {
   try {
     begin();
   } catch (const DbError& error) {
-    if (!IsConnectionLost(error) || !Reconnect()) throw;
+    if (!IsConnectionLost(error, dbc_) || !Reconnect()) throw;
     begin();
   }
   inTransaction_ = true;

@@ -23,7 +23,15 @@ bool IsConnectionLost(const DbError& error) {
   const std::string message = error.what();
   return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" ||
          message.find("connection dead") != std::string::npos ||
-         message.find("The connection has been lost") != std::string::npos;
+         message.find("The connection has been lost") != std::string::npos ||
+         message.find("server closed the connection unexpectedly") != std::string::npos;
+}
+
+bool IsConnectionLost(const DbError& error, SQLHDBC connection) {
+  if (IsConnectionLost(error)) return true;
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  return connection && SQL_SUCCEEDED(SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+         dead == SQL_CD_TRUE;
 }
 
 void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what) {

@@ -50,7 +50,7 @@ void Statement::Retrying(const std::function<void()>& body) {
   try {
     body();
   } catch (const DbError& error) {
-    if (!IsConnectionLost(error)) throw;
+    if (!IsConnectionLost(error, connection_.Handle())) throw;
     const bool retry = connection_.MayRetry();
     if (!connection_.Reconnect() || !retry) throw;
     Allocate();

@@ -253,6 +253,30 @@ TEST(OdbcReconnect, ALostSessionIsTakenUpAgainAndTheStatementRunsOnce) {
   connection.Execute("DROP TABLE " + QuoteName(table));
 }
 
+// psqlODBC reports the loss to a statement whose first text parameter is five characters long as
+// a general error (HY000) of preparing its parameters; the driver manager knows the connection dead.
+TEST(OdbcReconnect, ALossReportedAsAGeneralErrorIsTakenUpToo) {
+  Connection connection;
+  connection.Open(test::PostgresConnectString());
+  for (const std::string text : {"ABCD", "ABCDE", "ABCDEF"}) {
+    SCOPED_TRACE(text);
+    TerminateSession(connection);
+    Statement statement(connection);
+    statement.Execute("SELECT CAST(? AS VARCHAR(20))", {text});
+    ASSERT_TRUE(statement.Next());
+    EXPECT_EQ(statement.GetText(0), text);
+  }
+  EXPECT_FALSE(IsConnectionLost(DbError("general", "HY000", 0), connection.Handle())) << "alive";
+  // Once a call met the loss, the driver manager knows the connection dead, whatever the error said.
+  TerminateSession(connection);
+  SQLHSTMT raw = nullptr;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &raw)));
+  EXPECT_FALSE(SQL_SUCCEEDED(SQLExecDirect(raw, (SQLCHAR*)"SELECT 1", SQL_NTS)));
+  SQLFreeHandle(SQL_HANDLE_STMT, raw);
+  EXPECT_TRUE(IsConnectionLost(DbError("general", "HY000", 0), connection.Handle())) << "dead";
+  Statement(connection).Execute("SELECT 1");  // and taken up again
+}
+
 TEST(OdbcReconnect, OtherFailuresAreNotRetried) {
   Connection connection;
   connection.Open(test::PostgresConnectString());

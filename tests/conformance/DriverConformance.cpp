@@ -389,6 +389,175 @@ TEST_P(DriverConformance, InfiniteBoundsAreOpenEnds) {
   EXPECT_EQ(NumRecords(s, d, t, -kInf, kInf), 2);
 }
 
+namespace {
+
+// The dates and closes of every row, read over the table's own first and last dates.
+std::vector<std::pair<double, double>> DatesAndCloses(const ConformanceFixture& f) {
+  const char *s = f.server.c_str(), *d = f.database.c_str(), *t = f.table.c_str();
+  const double first = FirstDateTime(s, d, t), last = LastDateTime(s, d, t);
+  const int n = first == kInf ? 0 : NumRecords(s, d, t, first, last);
+  std::vector<double> dates(std::size_t(std::max(n, 0)), -1), closes(dates.size(), -1);
+  if (n > 0) {
+    EXPECT_EQ(GetDates(s, d, t, first, last, dates.data(), n), 1);
+    EXPECT_EQ(GetColumn(s, d, t, "Close", first, last, closes.data(), n), 1);
+  }
+  std::vector<std::pair<double, double>> rows;
+  for (std::size_t i = 0; i < dates.size(); ++i) rows.emplace_back(dates[i], closes[i]);
+  return rows;
+}
+
+}  // namespace
+
+// Each range call, with bounds beyond the calendar, between rows or beyond the table, reads and
+// writes the rows dated within its range and no other; with a NaN bound or a first bound after the
+// last it is refused and changes nothing, not even the caller's buffer.
+TEST_P(DriverConformance, RangeCallsReachOnlyTheRowsOfTheirRange) {
+  if (!f_.refusesBadRanges) GTEST_SKIP() << "the driver takes ranges its own way";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const std::vector<double>& day = f_.series.dates;
+  const std::vector<double>& close = f_.series.values[3];
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    double from, to;
+    std::vector<int> rows;  // the rows of the range; refused when empty and refused is set
+    bool refused = false;
+  };
+  const Case cases[] = {
+      {"a last bound beyond the calendar", day[2], 1e308, {2, 3, 4}},
+      {"a first bound beyond the calendar", -1e308, day[1], {0, 1}},
+      {"infinite bounds", -kInf, kInf, {0, 1, 2, 3, 4}},
+      {"bounds between rows", day[1] + 0.5, day[3] - 0.5, {2}},
+      {"a range before the table", day[0] - 9, day[0] - 1, {}},
+      {"a range after the table", day[4] + 1, 1e308, {}},
+      {"a NaN first bound", nan, day[3], {}, true},
+      {"a NaN last bound", day[1], nan, {}, true},
+      {"a first bound after the last", day[3], day[1], {}, true},
+  };
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  std::vector<std::pair<double, double>> standard;
+  for (std::size_t r = 0; r < day.size(); ++r) standard.emplace_back(day[r], close[r]);
+  ASSERT_EQ(DatesAndCloses(f_), standard);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int n = static_cast<int>(c.rows.size());
+    const int answer = c.refused ? 0 : 1;
+    EXPECT_EQ(NumRecords(s, d, t, c.from, c.to), n);
+    std::vector<double> dates(day.size() + 1, -1), closes(day.size() + 1, -1);
+    EXPECT_EQ(GetDates(s, d, t, c.from, c.to, dates.data(), n), answer);
+    EXPECT_EQ(GetColumn(s, d, t, "Close", c.from, c.to, closes.data(), n), answer);
+    std::vector<std::pair<double, double>> expected = standard;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(dates[i], day[c.rows[i]]);
+      EXPECT_EQ(closes[i], close[c.rows[i]]);
+      expected[c.rows[i]].second = 1000 + i;
+    }
+    EXPECT_EQ(dates[n], -1) << "nothing beyond the range";
+
+    std::vector<double> written(day.size());
+    for (int i = 0; i < n; ++i) written[i] = 1000 + i;
+    EXPECT_EQ(SetColumn(s, d, t, "Close", c.from, c.to, written.data(), n), answer);
+    EXPECT_EQ(DatesAndCloses(f_), expected);
+    ASSERT_EQ(SetColumn(s, d, t, "Close", day.front(), day.back(), const_cast<double*>(close.data()), 5), 1);
+
+    // The range's rows are replaced by rows of the same dates, without values.
+    std::vector<double> same;
+    expected = standard;
+    for (int r : c.rows) {
+      same.push_back(day[r]);
+      expected[r].second = kInf;
+    }
+    same.push_back(kInf);  // never an empty buffer
+    EXPECT_EQ(SetDates(s, d, t, c.from, c.to, same.data(), n), answer);
+    EXPECT_EQ(DatesAndCloses(f_), expected);
+    ASSERT_EQ(SetColumn(s, d, t, "Close", day.front(), day.back(), const_cast<double*>(close.data()), 5), 1);
+  }
+}
+
+// A count the call cannot take is refused before anything is read, deleted or written.
+TEST_P(DriverConformance, CountsTheRangeCannotTakeAreRefused) {
+  if (!f_.refusesBadRanges) GTEST_SKIP() << "the driver takes ranges its own way";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const std::vector<double>& day = f_.series.dates;
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  const auto before = DatesAndCloses(f_);
+  std::vector<double> buffer(8, -1);
+  std::vector<double> values = {1, 2, 3, 4, 5, 6, 7, 8};
+  std::vector<double> later = {day[4] + 1, day[4] + 2};
+  const std::pair<const char*, std::function<int()>> calls[] = {
+      {"GetDates, negative", [&] { return GetDates(s, d, t, -kInf, kInf, buffer.data(), -1); }},
+      {"GetDates, more than the rows", [&] { return GetDates(s, d, t, day[3], kInf, buffer.data(), 3); }},
+      {"GetColumn, more than the rows", [&] { return GetColumn(s, d, t, "Close", -kInf, kInf, buffer.data(), 6); }},
+      {"GetRecord, negative", [&] { return GetRecord(s, d, t, day[1], buffer.data(), -1); }},
+      {"SetColumn, negative", [&] { return SetColumn(s, d, t, "Close", -kInf, kInf, values.data(), -2); }},
+      {"SetColumn, more than the rows", [&] { return SetColumn(s, d, t, "Close", day[2], 1e308, values.data(), 4); }},
+      {"SetDates, negative", [&] { return SetDates(s, d, t, -kInf, kInf, later.data(), -3); }},
+      {"SetDates, a date outside the range", [&] { return SetDates(s, d, t, -1e308, day[1], later.data(), 2); }},
+      {"SetDates, a missing date", [&] { return SetDates(s, d, t, -kInf, kInf, buffer.data() + 7, 1); }},
+      {"SetRecord, negative", [&] { return SetRecord(s, d, t, day[1], values.data(), -1); }},
+  };
+  for (const auto& [what, call] : calls) {
+    SCOPED_TRACE(what);
+    buffer.assign(8, -1);
+    buffer[7] = kInf;
+    EXPECT_EQ(call(), 0);
+    EXPECT_EQ(std::count(buffer.begin(), buffer.end(), -1), 7) << "the caller's buffer is left as it was";
+    EXPECT_EQ(DatesAndCloses(f_), before);
+  }
+  if (Exports("SetData")) {
+    std::vector<double> block = {day[4] + 1, 9};
+    EXPECT_EQ(SetData(s, d, t, "Date,Close", -kInf, kInf, block.data(), -2), 0);
+    EXPECT_EQ(SetData(s, d, t, "Date,Close", kInf, -kInf, block.data(), 2), 0);
+    EXPECT_EQ(DatesAndCloses(f_), before);
+  }
+}
+
+TEST_P(DriverConformance, AColumnNameIsOnePerTableWhateverItsCase) {
+  if (!f_.columnNamesIgnoreCase) GTEST_SKIP() << "the driver keeps column names apart by case";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  const int columns = NumColumns(s, d, t);
+  for (const char* name : {"Close", "CLOSE", "close", "Date", "DATE", "date"})
+    EXPECT_EQ(CreateColumn(s, d, t, name), 0) << name;
+  ASSERT_EQ(CloseTable(s, d, t), 1);
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  EXPECT_EQ(NumColumns(s, d, t), columns);
+}
+
+// Rows that another program dated beyond year 9999, at "infinity" or "-infinity", or before year 1
+// are no rows of the series: they are never read as another date, and the writes over all rows
+// reach the others.
+TEST_P(DriverConformance, RowsDatedOutsideTheCalendarAreSkipped) {
+  if (!f_.executeOutside) GTEST_SKIP() << "the driver's store takes no statements";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  const std::vector<double>& day = f_.series.dates;
+  ASSERT_EQ(CloseTable(s, d, t), 1);
+  f_.executeOutside(f_, "INSERT INTO \"" + f_.table +
+                            "\" (\"Date\", \"Close\") VALUES ('10000-01-01', 1), "
+                            "('infinity', 2), ('-infinity', 3), ('0044-03-15 BC', 4)");
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  EXPECT_EQ(FirstDateTime(s, d, t), day.front());
+  EXPECT_EQ(LastDateTime(s, d, t), day.back());
+  EXPECT_EQ(NumRecords(s, d, t, -kInf, kInf), 5);
+  std::vector<std::pair<double, double>> standard;
+  for (std::size_t r = 0; r < day.size(); ++r) standard.emplace_back(day[r], f_.series.values[3][r]);
+  EXPECT_EQ(DatesAndCloses(f_), standard);
+  EXPECT_EQ(GetRecordDate(s, d, t, 0), day.front());
+
+  std::vector<double> values = {11, 12, 13, 14, 15};
+  EXPECT_EQ(SetColumn(s, d, t, "Close", -kInf, kInf, values.data(), 5), 1);
+  std::vector<double> back(5, -1);
+  EXPECT_EQ(GetColumn(s, d, t, "Close", -kInf, kInf, back.data(), 5), 1);
+  EXPECT_EQ(back, values);
+  std::vector<double> dates = {day[0], day[2]};
+  EXPECT_EQ(SetDates(s, d, t, -kInf, kInf, dates.data(), 2), 1);
+  ASSERT_EQ(CloseTable(s, d, t), 1);
+  ASSERT_EQ(OpenTable(s, d, t), 1);
+  std::vector<double> kept(3, -1);
+  EXPECT_EQ(GetDates(s, d, t, -kInf, kInf, kept.data(), 2), 1);
+  EXPECT_EQ(kept, (std::vector<double>{day[0], day[2], -1}));
+}
+
 TEST_P(DriverConformance, BlockWriteWithDatesReplacesTheRange) {
   if (!Exports("SetData")) GTEST_SKIP() << "SetData not exported";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
@@ -451,9 +620,15 @@ TEST_P(DriverConformance, NoSeriesTakesTheCommentsTablesName) {
 TEST_P(DriverConformance, ReservedCommentNamesAreRefused) {
   if (f_.refusedComments.empty()) GTEST_SKIP() << "no reserved comment names";
   const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
-  const int tables = NumTables(s, d);
-  for (const std::string& comment : f_.refusedComments)
+  const int tables = NumTables(s, d), comments = NumComments(s, d, t);
+  for (const std::string& comment : f_.refusedComments) {
     EXPECT_EQ(SetCommentText(s, d, t, comment.c_str(), "Renamed", 0), 0) << comment;
+    if (!Exports("SetComments")) continue;
+    EXPECT_EQ(SetComments(s, d, t, ("Symbol," + comment).c_str(), "S,Renamed", 0), 0) << comment;
+    const std::string request = "Series Name," + comment + "\n" + f_.table + ",Renamed";
+    EXPECT_EQ(SetComments(s, d, nullptr, nullptr, request.c_str(), 0), 0) << comment;
+  }
+  EXPECT_EQ(NumComments(s, d, t), comments) << "no comment was added";
   // The series keeps its name and its comments, also once the database is opened again.
   ASSERT_EQ(CloseDatabase(s, d), 1);
   ASSERT_EQ(OpenDatabase(s, d), 1);
@@ -503,6 +678,25 @@ TEST_P(DriverConformance, ASessionTheServerEndedIsTakenUpAgain) {
   Buffer symbol;
   EXPECT_EQ(GetCommentText(s, d, t, "Symbol", symbol.data(), 100), 1);
   EXPECT_EQ(symbol.text(), "AGAIN");
+}
+
+// psqlODBC reports the loss to a statement whose first text is five characters long as a general
+// error of preparing its parameters: that statement takes up the session all the same.
+TEST_P(DriverConformance, ALossMetByAFiveCharacterTextIsTakenUpToo) {
+  if (!f_.endSessions) GTEST_SKIP() << "the driver keeps no server session";
+  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
+  ASSERT_EQ(CreateTable(s, d, "ABCDE"), 1);
+  ASSERT_EQ(SetCommentText(s, d, "ABCDE", "Symbol", "AB", 0), 1);
+  ASSERT_GE(f_.endSessions(f_), 1);
+  Buffer symbol;
+  EXPECT_EQ(GetCommentText(s, d, "ABCDE", "Symbol", symbol.data(), 100), 1) << "read for a series of five";
+  EXPECT_EQ(symbol.text(), "AB");
+  ASSERT_GE(f_.endSessions(f_), 1);
+  EXPECT_EQ(SetCommentText(s, d, t, "Symbol", "FIVE5", 0), 1) << "a text of five";
+  ASSERT_GE(f_.endSessions(f_), 1);
+  Buffer five;
+  EXPECT_EQ(GetCommentText(s, d, t, "Symbol", five.data(), 100), 1);
+  EXPECT_EQ(five.text(), "FIVE5");
 }
 
 // ---- Failures inside the driver ----

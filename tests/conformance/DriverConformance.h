@@ -61,6 +61,15 @@ struct ConformanceFixture {
   std::function<int(const ConformanceFixture&)> endSessions;
   // Comment names SetCommentText refuses (the comments table's key column among them).
   std::vector<std::string> refusedComments;
+  // Range calls reach only the rows dated within their range (a bound beyond the calendar leaves
+  // that end open), and refuse a NaN bound, a first bound after the last, a negative count and a
+  // count above the rows of the range.
+  bool refusesBadRanges = false;
+  // Column names are one per table whatever their letter case ("Date" among them).
+  bool columnNamesIgnoreCase = false;
+  // Runs a statement in the fixture's database from outside, as another program would. Empty when
+  // the driver's store takes no statements.
+  std::function<void(const ConformanceFixture&, const std::string&)> executeOutside;
 };
 
 class FixtureProvider {

@@ -26,7 +26,12 @@ class OracleOnPostgres : public WritableFixtureProvider {
     fixture.unknownTableClosed = 0;
     fixture.openRangeEnds = true;
     fixture.endSessions = EndSessions;
-    fixture.refusedComments = {"RowName"};
+    fixture.refusedComments = {"RowName", "ROWNAME", "rowname"};
+    fixture.refusesBadRanges = true;
+    fixture.columnNamesIgnoreCase = true;
+    fixture.executeOutside = [](const ConformanceFixture& f, const std::string& sql) {
+      oracletest::ExecuteIn(f.database, sql);
+    };
     prompts_.logins = {{oracletest::kLogin, oracletest::kPassword}};
     return WritableFixtureProvider::Prepare(fixture);
   }

@@ -237,6 +237,7 @@ TEST_F(OracleDriver, ANewColumnReadsMissingAtOnceAndRecordsWithoutARowAreRefused
   double record[1] = {-1};
   EXPECT_EQ(GetRecord(kServer, d, t, 36530, record, 1), 0) << "no such row";
   EXPECT_EQ(record[0], -1);
+  EXPECT_EQ(SetRecord(kServer, d, t, 36530, record, 1), 0) << "no such row to write";
   double written[1] = {1.0 / 3};
   ASSERT_EQ(SetRecord(kServer, d, t, 36527.5, written, 1), 1);
   ASSERT_EQ(GetRecord(kServer, d, t, 36527.5, record, 1), 1);
@@ -256,8 +257,10 @@ TEST_F(OracleDriver, ARangeInsideTheTableKeepsTheRowsAroundIt) {
   std::vector<double> dates{1, 2, 3, 4, 5};
   ASSERT_EQ(SetDates(kServer, d, t, 1, 5, dates.data(), 5), 1);
   std::vector<double> given{0, 2.5, 3.5, 9};
-  ASSERT_EQ(SetDates(kServer, d, t, 2, 4, given.data(), 4), 1);
-  EXPECT_EQ(Dates(alias, t), (std::vector<double>{1, 2.5, 3.5, 5})) << "only the given dates inside the range";
+  EXPECT_EQ(SetDates(kServer, d, t, 2, 4, given.data(), 4), 0) << "dates outside the range are refused";
+  EXPECT_EQ(Dates(alias, t), dates);
+  ASSERT_EQ(SetDates(kServer, d, t, 2, 4, given.data() + 1, 2), 1);
+  EXPECT_EQ(Dates(alias, t), (std::vector<double>{1, 2.5, 3.5, 5}));
 }
 
 TEST_F(OracleDriver, AFailedSetDatesKeepsTheOldRowsAndWritesSurviveAProcessExit) {
@@ -301,7 +304,7 @@ TEST_F(OracleDriver, AFailedSetDatesKeepsTheOldRowsAndWritesSurviveAProcessExit)
   EXPECT_EQ(SetDates(kServer, d, t, 36527, 36527, twice.data(), 2), 0) << "a duplicate date";
   EXPECT_EQ(Dates(alias, t), dates);
   std::vector<double> all{1, 2, 2};
-  EXPECT_EQ(SetDates(kServer, d, t, 36526, 36528, all.data(), 3), 0);
+  EXPECT_EQ(SetDates(kServer, d, t, 1, 36528, all.data(), 3), 0);
   EXPECT_EQ(Dates(alias, t), dates);
   std::vector<double> closes(3, -1);
   ASSERT_EQ(GetColumn(kServer, d, t, "Close", 36526, 36528, closes.data(), 3), 1);
@@ -395,6 +398,35 @@ TEST_F(OracleDriver, ADatabaseErrorIsOneLineOfTheLogBesideTheDriver) {
       << found;
   EXPECT_NE(found.find("Error while executing the query"), std::string::npos) << "the whole text on its line";
   EXPECT_EQ(found.find(kPassword + std::string(";")), std::string::npos);
+}
+
+// The tables of the comments table are examined when they open: one whose first column holds numbers
+// is refused rather than read as dates. Rows dated outside the calendar are skipped, and the log says
+// how many.
+TEST_F(OracleDriver, ATableOfNumbersIsRefusedAndRowsOutsideTheCalendarAreLogged) {
+  const std::string alias = NewAlias();
+  ExecuteIn(alias, "CREATE TABLE \"TimeSeriesComments\" (\"RowName\" VARCHAR(255) NOT NULL PRIMARY KEY)");
+  ExecuteIn(alias, "INSERT INTO \"TimeSeriesComments\" VALUES ('NUMBERS'), ('ODD')");
+  ExecuteIn(alias, "CREATE TABLE \"NUMBERS\" (\"Day\" FLOAT NOT NULL, \"Close\" FLOAT)");
+  ExecuteIn(alias, "INSERT INTO \"NUMBERS\" VALUES (36526, 1.5)");
+  ExecuteIn(alias, "CREATE TABLE \"ODD\" (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT)");
+  ExecuteIn(alias, "INSERT INTO \"ODD\" VALUES ('2000-01-03', 1.5), ('infinity', 2), ('10000-01-01', 3)");
+  ASSERT_EQ(OpenServer(kServer), 1);
+  nvtest::ScriptedPrompts prompts;
+  prompts.logins = {{kLogin, kPassword}};
+  ASSERT_EQ(OpenDatabase(kServer, alias.c_str()), 1);
+  const char* d = alias.c_str();
+  const std::string written = LogWrittenBy([&] {
+    EXPECT_EQ(OpenTable(kServer, d, "NUMBERS"), 0);
+    EXPECT_EQ(NumColumns(kServer, d, "NUMBERS"), -1);
+    double date = -1;
+    EXPECT_EQ(GetDates(kServer, d, "NUMBERS", -kInf, kInf, &date, 1), 0);
+    EXPECT_EQ(date, -1);
+    ASSERT_EQ(OpenTable(kServer, d, "ODD"), 1);
+    EXPECT_EQ(NumRecords(kServer, d, "ODD", -kInf, kInf), 1);
+    EXPECT_EQ(LastDateTime(kServer, d, "ODD"), 36528);
+  });
+  EXPECT_NE(written.find("ODD: 2 rows"), std::string::npos) << written;
 }
 
 }  // namespace

@@ -187,14 +187,14 @@ TEST_F(SqlSrvDriver, CommentsOfTheDatabase) {
   const std::string db = NewDatabase();
   ASSERT_EQ(CreateTable(kServer, db.c_str(), "IBM"), 1);
   ASSERT_EQ(CreateTable(kServer, db.c_str(), "MSFT"), 1);
-  EXPECT_EQ(SetCommentText(kServer, db.c_str(), "IBM", "File", "x", 0), 0);
+  EXPECT_EQ(SetCommentText(kServer, db.c_str(), "IBM", "file", "x", 0), 0) << "reserved in any case";
   const std::string text = "Intl. \"Big Blue\", Armonk;\nNY";
-  ASSERT_EQ(SetCommentText(kServer, db.c_str(), "IBM", "file", text.c_str(), 0), 1);
+  ASSERT_EQ(SetCommentText(kServer, db.c_str(), "IBM", "Address", text.c_str(), 0), 1);
   EXPECT_EQ(NumComments(kServer, db.c_str(), "anything"), 1);
   char buffer[260];
   ASSERT_EQ(GetCommentName(kServer, db.c_str(), nullptr, 0, buffer, sizeof buffer), 1);
-  EXPECT_STREQ(buffer, "file");
-  ASSERT_EQ(GetCommentText(kServer, db.c_str(), "IBM", "file", buffer, sizeof buffer), 1);
+  EXPECT_STREQ(buffer, "Address");
+  ASSERT_EQ(GetCommentText(kServer, db.c_str(), "IBM", "Address", buffer, sizeof buffer), 1);
   EXPECT_EQ(buffer, text);
   EXPECT_EQ(GetCommentText(kServer, db.c_str(), "IBM", "Symbol", buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "");
@@ -210,9 +210,9 @@ TEST_F(SqlSrvDriver, CommentsOfTheDatabase) {
   ASSERT_EQ(GetComments(kServer, db.c_str(), "IBM,MSFT", "Symbol,Exchange", table, sizeof table), 1);
   EXPECT_STREQ(table, "Series Name,Symbol,Exchange\nIBM,XX,NYSE\nMSFT,XX,NYSE");
   ASSERT_EQ(CloseDatabase(kServer, db.c_str()), 1);
-  ASSERT_EQ(GetComments(kServer, db.c_str(), "IBM", "file", table, sizeof table), 1)
+  ASSERT_EQ(GetComments(kServer, db.c_str(), "IBM", "Address", table, sizeof table), 1)
       << "the transfers open the database themselves";
-  EXPECT_STREQ(table, "Series Name,file\nIBM,\"Intl. \"\"Big Blue\"\", Armonk;\nNY\"");
+  EXPECT_STREQ(table, "Series Name,Address\nIBM,\"Intl. \"\"Big Blue\"\", Armonk;\nNY\"");
 }
 
 TEST_F(SqlSrvDriver, HostileNamesChangeNoStatement) {

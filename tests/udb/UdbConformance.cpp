@@ -21,7 +21,12 @@ class UdbOnPostgres : public WritableFixtureProvider {
     fixture.hasCommentsTable = true;
     fixture.openRangeEnds = true;
     fixture.endSessions = EndSessions;
-    fixture.refusedComments = {"RowName", "File"};
+    fixture.refusedComments = {"RowName", "ROWNAME", "File", "FILE", "file"};
+    fixture.refusesBadRanges = true;
+    fixture.columnNamesIgnoreCase = true;
+    fixture.executeOutside = [](const ConformanceFixture& f, const std::string& sql) {
+      udbtest::ExecuteOnCluster(sql, f.database);
+    };
     // Database names of the client are short: the suite's own would be refused.
     database_ = udbtest::NewDatabaseName();
     if (CreateDatabase(server_.c_str(), database_.c_str()) != 1) return "CreateDatabase failed";

@@ -275,7 +275,7 @@ TEST_F(UdbDriver, FailedDateWritesKeepTheOldRows) {
   EXPECT_EQ(Dates(name, t), dates);
   // The same over the whole table.
   std::vector<double> all{36600, 36600, 36601};
-  EXPECT_EQ(SetDates(kServer, d, t, dates.front(), dates.back(), all.data(), 3), 0);
+  EXPECT_EQ(SetDates(kServer, d, t, dates.front(), all.back(), all.data(), 3), 0);
   EXPECT_EQ(Dates(name, t), dates);
 
   // A value write that fails midway (a value the column cannot take) changes nothing either.

@@ -1,5 +1,6 @@
 #include "drivers/framework/odbc/NvDynamicRecordset.h"
 
+#include "drivers/framework/odbc/NvRangeCondition.h"
 #include "platform/odbc/OdbcCatalog.h"
 #include "platform/odbc/OdbcTimestamp.h"
 
@@ -30,9 +31,11 @@ odbc::Statement& NvDynamicRecordset::Cursor() {
   if (stale_ || !cursor_ || cursor_->Lost()) {
     std::string sql = "SELECT ";
     for (std::size_t i = 0; i < columns_.size(); ++i) sql += (i ? "," : "") + odbc::QuoteName(columns_[i].name);
-    sql += " FROM " + odbc::QuoteName(table_) + " ORDER BY " + odbc::QuoteName(columns_[0].name);
+    sql += " FROM " + odbc::QuoteName(table_);
+    if (keys_) sql += NvRangeCondition(columns_[0].name);
     cursor_ = std::make_unique<odbc::Statement>(connection_, odbc::Cursor::Scrollable);
-    cursor_->Execute(sql);
+    cursor_->Execute(sql + " ORDER BY " + odbc::QuoteName(columns_[0].name),
+                     keys_ ? NvRangeValues(*keys_) : std::vector<odbc::Value>{});
     stale_ = false;
   }
   return *cursor_;

@@ -4,7 +4,10 @@
 // before its next move. Database errors throw odbc::DbError.
 #pragma once
 
+#include "drivers/framework/core/NvDateRange.h"
 #include "platform/odbc/OdbcStatement.h"
+
+#include <optional>
 
 #include <memory>
 #include <string>
@@ -43,11 +46,17 @@ class NvDynamicRecordset {
   long Execute(const std::string& sql, const std::vector<odbc::Value>& params);
   // Makes the next move re-read the table (after writes made elsewhere on the connection).
   void Invalidate() { stale_ = true; }
+  // With keys, the cursor holds only the rows whose key (a date) lies in that range.
+  void LimitKeys(std::optional<NvDateRange> keys) {
+    if (keys.has_value() != keys_.has_value()) stale_ = true;
+    keys_ = keys;
+  }
 
  private:
   odbc::Statement& Cursor();
 
   odbc::Connection& connection_;
+  std::optional<NvDateRange> keys_;
   std::string table_;
   std::vector<NvDynamicColumn> columns_;
   std::unique_ptr<odbc::Statement> cursor_;

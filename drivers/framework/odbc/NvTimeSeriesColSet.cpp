@@ -7,18 +7,11 @@ int NvTimeSeriesColSet::GetColumn(const char* column, double from, double to, do
   const int field = FindColumn(column);
   if (field < 0) return 0;  // also the date column's own name: it is no value column
   try {
-    const std::vector<double>& all = ValueColumn(field);
-    const int rows = std::min(count, NumRecordsInRange(from, to));
-    if (rows <= 0) return 1;
-    const auto start = all.begin() + RangeStart(from);
-    std::copy(start, start + std::min<std::ptrdiff_t>(rows, all.end() - start), values);
+    const auto rows = RowsFor(from, to, count);
+    if (!rows) return 0;
+    std::copy_n(ValueColumn(field).begin() + rows->start, rows->count, values);
     return 1;
   } catch (const odbc::DbError&) {
     return 0;
   }
-}
-
-int NvTimeSeriesColSet::GetAllColumn(const char* column, double* values, int count) {
-  if (!column || !values || count <= 0 || !IsOpen()) return 0;
-  return GetColumn(column, FirstDate(), LastDate(), values, count);
 }

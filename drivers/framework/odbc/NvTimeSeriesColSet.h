@@ -7,5 +7,4 @@
 class NvTimeSeriesColSet : public NvTimeSeriesRowSet {
  public:
   int GetColumn(const char* column, double from, double to, double* values, int count) override;
-  int GetAllColumn(const char* column, double* values, int count) override;
 };

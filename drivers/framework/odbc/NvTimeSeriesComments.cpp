@@ -3,6 +3,8 @@
 #include "drivers/framework/util/StringUtil.h"
 #include "platform/odbc/OdbcCatalog.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <map>
 
@@ -12,6 +14,10 @@ using odbc::QuoteName;
 namespace {
 const std::string kRowName = "RowName";
 }  // namespace
+
+bool NvTimeSeriesComments::IsReservedComment(const std::string& name) {
+  return strcasecmp(name.c_str(), kRowName.c_str()) == 0 || strcasecmp(name.c_str(), "File") == 0;
+}
 
 int NvTimeSeriesComments::Create(const char* table) {
   if (!table || !*table) return 0;
@@ -123,7 +129,7 @@ const char* NvTimeSeriesComments::GetCommentText(const char* series, const char*
 
 int NvTimeSeriesComments::SetCommentText(const char* series, const char* comment, const char* text) {
   // The key column names the row: a comment never renames its series.
-  if (!series || !*series || !comment || !*comment || !IsOpen() || comment == kRowName) return 0;
+  if (!series || !*series || !comment || !*comment || !IsOpen() || IsReservedComment(comment)) return 0;
   if (text && std::strlen(text) > std::size_t(kCommentWidth)) return 0;  // never cut a text short
   // A null text removes the comment: its field becomes NULL, as if it had never been set.
   if (FindComment(comment) < 0 && (!text || !AddComment(comment, kCommentWidth))) return text ? 0 : 1;
@@ -213,6 +219,8 @@ int NvTimeSeriesComments::SetComments(const char* seriesList, const char* commen
   NvTextTable table;
   BuildRequest(table, seriesList, commentList, text);
   if (table.Rows() <= 1 || table.Columns() <= 1 || !IsOpen()) return 0;
+  for (std::size_t c = 1; c < table.Columns(); ++c)
+    if (IsReservedComment(table.Cell(0, c))) return 0;
   for (std::size_t c = table.Columns() - 1; c >= 1; --c) {
     const char* name = table.Cell(0, c).c_str();
     if (FindComment(name) < 0) AddComment(name, kCommentWidth);

@@ -44,7 +44,7 @@ class NvTimeSeriesComments {
   // The comment of the series (empty when never set), kept until the next call; null when the field or
   // the series' row is absent or on a database error.
   const char* GetCommentText(const char* series, const char* comment);
-  // Sets the comment, adding the field first when it is new; 0 for the key "RowName", for a series
+  // Sets the comment, adding the field first when it is new; 0 for a reserved name, for a series
   // without a row, for a text longer than the field and on a database error.
   // A null text removes the comment: it then reads as never set (empty).
   int SetCommentText(const char* series, const char* comment, const char* text);
@@ -55,8 +55,13 @@ class NvTimeSeriesComments {
   // names, then one row per series. The request comes from the lists, or from the text in buffer when
   // commentList is null. 1 when the rows were read; the buffer receives the table in any case.
   int GetComments(const char* seriesList, const char* commentList, char* buffer, int size);
-  // Writes a request table of comments in one transaction; new comment fields are added first.
+  // Writes a request table of comments in one transaction; new comment fields are added first. 0,
+  // and nothing written, when the request names a reserved comment.
   int SetComments(const char* seriesList, const char* commentList, const char* text);
+
+  // True for the names no comment takes, in any letter case: the key column "RowName", which names
+  // the series' row, and "File".
+  static bool IsReservedComment(const std::string& name);
 
  private:
   // The request table of GetComments and SetComments.

@@ -75,6 +75,17 @@ TEST_P(CommentsTest, MultiSeriesTransfersUseTheTextTable) {
   EXPECT_EQ(store_.GetComments(nullptr, nullptr, small, sizeof small), 0) << "a header alone is no request";
 }
 
+TEST_P(CommentsTest, ReservedNamesAreRefusedThroughEveryDoorInAnyCase) {
+  for (const std::string name : {"RowName", "ROWNAME", "rowname", "File", "FILE", "file"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(store_.SetCommentText("Alpha", name.c_str(), "x"), 0);
+    EXPECT_EQ(store_.SetComments("Alpha", ("Symbol," + name).c_str(), "s,x"), 0);
+    EXPECT_EQ(store_.SetComments(nullptr, nullptr, ("Series Name,Symbol," + name + "\nAlpha,s,x").c_str()), 0);
+  }
+  EXPECT_EQ(store_.NumComments(), 0) << "no field was added, not even the other one";
+  EXPECT_EQ(store_.RowNames(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CommentsTest, testing::Values("postgres", "sqlite"));
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include "common/Crc32.h"
 #include "common/NvUtil.h"
-#include "drivers/framework/core/NvDateRange.h"
+#include "drivers/framework/core/NvDateColumn.h"
 #include "drivers/framework/odbc/NvBulkRecordset.h"
+#include "drivers/framework/odbc/NvRangeCondition.h"
 #include "drivers/framework/util/StringUtil.h"
 #include "platform/odbc/OdbcCatalog.h"
 #include "platform/odbc/OdbcTimestamp.h"
@@ -11,10 +12,16 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <limits>
 
 using odbc::DateValue;
 using odbc::DbError;
 using odbc::QuoteName;
+
+namespace {
+// The bounds of a range open at both ends: every row of the table.
+constexpr double kAll = std::numeric_limits<double>::infinity();
+}  // namespace
 
 NvTimeSeriesRowSetBase::~NvTimeSeriesRowSetBase() { NvTimeSeriesRowSetBase::Close(); }
 
@@ -30,16 +37,34 @@ void NvTimeSeriesRowSetBase::ValuesChanged() {
   if (records_) records_->Invalidate();
 }
 
+bool NvTimeSeriesRowSetBase::HasRowsOutsideCalendar() {
+  const std::string date = QuoteName(DateColumn());
+  try {
+    odbc::Statement count(*connection_);
+    count.Execute(
+        "SELECT COUNT(*) FROM " + QuotedTable() + " WHERE " + date + " IS NULL OR " + date + "<? OR " + date + ">?",
+        NvRangeValues(kNvCalendar));
+    return count.Next() && count.GetDouble(0) > 0;
+  } catch (const DbError&) {
+    return false;  // a server whose dates cannot leave the calendar may refuse its bounds
+  }
+}
+
 const std::vector<double>& NvTimeSeriesRowSetBase::Dates() {
-  if (!dates_)
-    dates_ = NvBulkRecordset(*connection_, name_, DateColumn()).ReadDoubles(DateColumn(), odbc::Kind::Date, 10000);
+  if (!dates_) {
+    shownRows_ = HasRowsOutsideCalendar() ? std::optional(kNvCalendar) : std::nullopt;
+    records_->LimitKeys(shownRows_);
+    dates_ = NvBulkRecordset(*connection_, name_, DateColumn(), shownRows_)
+                 .ReadDoubles(DateColumn(), odbc::Kind::Date, 10000);
+  }
   return *dates_;
 }
 
 const std::vector<double>& NvTimeSeriesRowSetBase::ValueColumn(int index) {
   if (!values_) {
+    Dates();  // the same rows as the dates
     const std::vector<std::string> names(columnNames_.begin() + 1, columnNames_.end());
-    values_ = NvBulkRecordset(*connection_, name_, DateColumn())
+    values_ = NvBulkRecordset(*connection_, name_, DateColumn(), shownRows_)
                   .ReadColumns(names, std::vector<odbc::Kind>(names.size(), odbc::Kind::Double), 10000);
   }
   return values_->at(std::size_t(index));
@@ -100,40 +125,45 @@ int NvTimeSeriesRowSetBase::CreateDateIndex() {
              : 0;
 }
 
-void NvTimeSeriesRowSetBase::DeleteAll() {
-  if (ConnectionOpen()) connection_->ExecuteSQL("DELETE FROM " + QuotedTable());
-  Invalidate();
-}
+void NvTimeSeriesRowSetBase::DeleteAll() { DeleteRange(-kAll, kAll); }
 
 void NvTimeSeriesRowSetBase::DeleteRange(double from, double to) {
-  if (!IsOpen()) return;
+  const auto range = NvRangeOf(from, to);
+  if (!IsOpen() || !range) return;
   try {
-    DeleteRangeRows(from, to);
+    DeleteRangeRows(*range);
   } catch (const DbError&) {
     Invalidate();
   }
 }
 
-void NvTimeSeriesRowSetBase::DeleteRangeRows(double from, double to) {
-  if (NumRecords() == 0 || from > to) return;
-  // A bound beyond the table's end is left out: +infinity has no timestamp to compare with.
+void NvTimeSeriesRowSetBase::DeleteRangeRows(const NvDateRange& range) {
+  if (NumRecordsInRange(range.from, range.to) == 0) return;
+  // A bound beyond the table's rows stays out of the statement (a server may not take a date that far),
+  // unless rows dated outside the calendar are to be kept out of it.
+  const std::string date = QuoteName(DateColumn());
   std::string sql = "DELETE FROM " + QuotedTable() + " WHERE 1=1";
   std::vector<odbc::Value> params;
-  if (from > FirstDate()) {
-    sql += " AND " + QuoteName(DateColumn()) + ">=?";
-    params.push_back(DateValue{from});
+  if (shownRows_ || range.from > FirstDate()) {
+    sql += " AND " + date + ">=?";
+    params.push_back(DateValue{range.First()});
   }
-  if (to < LastDate()) {
-    sql += " AND " + QuoteName(DateColumn()) + "<=?";
-    params.push_back(DateValue{to});
+  if (shownRows_ || range.to < LastDate()) {
+    sql += " AND " + date + "<=?";
+    params.push_back(DateValue{range.Last()});
   }
   records_->Execute(sql, params);
   Invalidate();
 }
 
+std::optional<NvTimeSeriesRowSetBase::RowSpan> NvTimeSeriesRowSetBase::RowsFor(double from, double to, int count) {
+  if (!NvRangeOf(from, to) || count < 0 || count > NumRecordsInRange(from, to)) return std::nullopt;
+  return RowSpan{RangeStart(from), count};
+}
+
 int NvTimeSeriesRowSetBase::GetData(const char* columns, double from, double to, double* block, int count) {
   std::vector<std::string> names;
-  if (!block || SplitList(columns, ",", names) == 0 || !IsOpen()) return 0;
+  if (!block || count < 0 || !NvRangeOf(from, to) || SplitList(columns, ",", names) == 0 || !IsOpen()) return 0;
   try {
     const int rows = NumRecordsInRange(from, to);
     const int start = RangeStart(from);
@@ -156,7 +186,7 @@ int NvTimeSeriesRowSetBase::GetData(const char* columns, double from, double to,
 }
 
 int NvTimeSeriesRowSetBase::GetAllData(const char* columns, double* block, int count) {
-  return GetData(columns, FirstDate(), LastDate(), block, count);
+  return GetData(columns, -kAll, kAll, block, count);
 }
 
 std::vector<std::string> NvTimeSeriesRowSetBase::CreateMissingColumns(const std::vector<std::string>& names) {
@@ -179,9 +209,10 @@ void NvTimeSeriesRowSetBase::ListedValueColumns(const std::vector<std::string>& 
 
 int NvTimeSeriesRowSetBase::SetData(const char* columns, double from, double to, const double* block, int count) {
   std::vector<std::string> names;
-  if (!block || !ConnectionOpen() || SplitList(columns, ",", names) == 0) return 0;
+  const auto range = NvRangeOf(from, to);
+  if (!block || count < 0 || !range || !ConnectionOpen() || SplitList(columns, ",", names) == 0) return 0;
   const std::size_t n = names.size();
-  const std::size_t rows = std::size_t(std::max(count, 0)) / n;
+  const std::size_t rows = std::size_t(count) / n;
   const auto created = CreateMissingColumns({names.begin() + 1, names.end()});
   if (!IsOpen()) return 0;
   std::vector<std::string> valueNames;
@@ -193,20 +224,19 @@ int NvTimeSeriesRowSetBase::SetData(const char* columns, double from, double to,
       std::vector<double> dates;
       std::vector<std::vector<double>> kept(values.size());
       for (std::size_t r = 0; r < rows; ++r) {
-        if (block[r] < from || block[r] > to) continue;
+        if (!range->Contains(block[r])) continue;
         dates.push_back(block[r]);
         for (std::size_t j = 0; j < values.size(); ++j) kept[j].push_back(values[j][r]);
       }
       std::vector<const double*> columnsOut{dates.data()};
       for (const auto& column : kept) columnsOut.push_back(column.data());
       odbc::Transaction transaction(*connection_);
-      DeleteRangeRows(from, to);
+      DeleteRangeRows(*range);
       InsertRows(valueNames, columnsOut, dates.size());
       transaction.Commit();
     } else {
       const int start = RangeStart(from);
-      const std::size_t span = NumRecords() == 0 ? 0 : std::size_t(RangeEnd(to) - start + 1);
-      const std::size_t updated = std::min(span, rows);
+      const std::size_t updated = std::min(std::size_t(NumRecordsInRange(from, to)), rows);
       const std::vector<double> dates(Dates().begin() + start, Dates().begin() + start + updated);
       UpdateRows(valueNames, dates.data(), values, updated);
     }
@@ -220,17 +250,52 @@ int NvTimeSeriesRowSetBase::SetData(const char* columns, double from, double to,
 }
 
 int NvTimeSeriesRowSetBase::SetAllData(const char* columns, const double* block, int count) {
-  return SetData(columns, FirstDate(), LastDate(), block, count);
+  return SetData(columns, -kAll, kAll, block, count);
 }
 
 int NvTimeSeriesRowSetBase::GetDates(double from, double to, double* dates, int count) {
   if (!dates || !IsOpen()) return 0;
   try {
-    const auto& all = Dates();
-    const std::size_t start = std::size_t(RangeStart(from));
-    for (int i = 0; i < count; ++i) {
-      if (start + i >= all.size()) return 0;  // past the last row: what was stored stays
-      dates[i] = all[start + i];
+    const auto rows = RowsFor(from, to, count);
+    if (!rows) return 0;
+    std::copy_n(Dates().begin() + rows->start, rows->count, dates);
+    return 1;
+  } catch (const DbError&) {
+    return 0;
+  }
+}
+
+int NvTimeSeriesRowSetBase::GetAllDates(double* dates, int count) { return GetDates(-kAll, kAll, dates, count); }
+
+int NvTimeSeriesRowSetBase::SetDates(double from, double to, const double* dates, int count) {
+  const auto range = NvRangeOf(from, to);
+  if (!dates || count < 0 || !range || !IsOpen()) return 0;
+  // Nothing is written outside the range: a date it cannot hold refuses the call before any delete.
+  if (!std::all_of(dates, dates + count, [&](double date) { return range->Contains(date); })) return 0;
+  try {
+    odbc::Transaction transaction(*connection_);
+    DeleteRangeRows(*range);
+    InsertRows({}, {dates}, std::size_t(count));
+    transaction.Commit();
+    return 1;
+  } catch (const DbError&) {
+    Invalidate();
+    return 0;
+  }
+}
+
+int NvTimeSeriesRowSetBase::SetAllDates(const double* dates, int count) { return SetDates(-kAll, kAll, dates, count); }
+
+int NvTimeSeriesRowSetBase::GetColumn(const char* column, double from, double to, double* values, int count) {
+  if (!column || !values || !IsOpen()) return 0;
+  const int field = FindColumn(column);
+  if (field < 0) return 0;
+  try {
+    const auto rows = RowsFor(from, to, count);
+    if (!rows) return 0;
+    for (int i = 0; i < rows->count; ++i) {
+      if (!records_->MoveTo(rows->start + i)) return 0;
+      values[i] = records_->GetDouble(field + 1);
     }
     return 1;
   } catch (const DbError&) {
@@ -238,59 +303,8 @@ int NvTimeSeriesRowSetBase::GetDates(double from, double to, double* dates, int 
   }
 }
 
-int NvTimeSeriesRowSetBase::GetAllDates(double* dates, int count) {
-  return GetDates(FirstDate(), LastDate(), dates, count);
-}
-
-int NvTimeSeriesRowSetBase::SetDates(double from, double to, const double* dates, int count) {
-  if (!dates || !IsOpen()) return 0;
-  try {
-    if (NvSetsAllDates(from, to, NumRecords() == 0, FirstDate(), LastDate())) return SetAllDates(dates, count);
-    std::vector<double> kept;
-    for (int i = 0; i < count; ++i)
-      if (dates[i] >= from && dates[i] <= to) kept.push_back(dates[i]);
-    odbc::Transaction transaction(*connection_);
-    DeleteRangeRows(from, to);
-    InsertRows({}, {kept.data()}, kept.size());
-    transaction.Commit();
-    return 1;
-  } catch (const DbError&) {
-    Invalidate();
-    return 0;
-  }
-}
-
-int NvTimeSeriesRowSetBase::SetAllDates(const double* dates, int count) {
-  if (!dates || !IsOpen()) return 0;
-  try {
-    odbc::Transaction transaction(*connection_);
-    records_->Execute("DELETE FROM " + QuotedTable(), {});
-    InsertRows({}, {dates}, std::size_t(std::max(count, 0)));
-    transaction.Commit();
-  } catch (const DbError&) {
-    Invalidate();
-    return 0;
-  }
-  Invalidate();
-  return 1;
-}
-
-int NvTimeSeriesRowSetBase::GetColumn(const char* column, double from, double to, double* values, int count) {
-  if (!column || !values || !IsOpen()) return 0;
-  const int field = FindColumn(column);
-  if (field < 0) return 0;
-  try {
-    const int rows = std::min(count, NumRecordsInRange(from, to));
-    const int start = RangeStart(from);
-    for (int i = 0; i < rows && records_->MoveTo(start + i); ++i) values[i] = records_->GetDouble(field + 1);
-    return 1;
-  } catch (const DbError&) {
-    return 0;
-  }
-}
-
 int NvTimeSeriesRowSetBase::GetAllColumn(const char* column, double* values, int count) {
-  return GetColumn(column, FirstDate(), LastDate(), values, count);
+  return GetColumn(column, -kAll, kAll, values, count);
 }
 
 int NvTimeSeriesRowSetBase::SetColumn(const char* column, double from, double to, const double* values, int count) {
@@ -298,11 +312,10 @@ int NvTimeSeriesRowSetBase::SetColumn(const char* column, double from, double to
   const int field = FindColumn(column);
   if (field < 0) return 0;
   try {
-    if (NumRecords() == 0) return 1;
-    const int start = RangeStart(from);
-    const std::size_t rows = std::size_t(std::clamp(RangeEnd(to) - start + 1, 0, std::max(count, 0)));
-    const std::vector<double> dates(Dates().begin() + start, Dates().begin() + start + rows);
-    UpdateRows({columnNames_[field + 1]}, dates.data(), {values}, rows);
+    const auto rows = RowsFor(from, to, count);
+    if (!rows) return 0;
+    const std::vector<double> dates(Dates().begin() + rows->start, Dates().begin() + rows->start + rows->count);
+    UpdateRows({columnNames_[field + 1]}, dates.data(), {values}, dates.size());
     return 1;
   } catch (const DbError&) {
     Invalidate();
@@ -311,11 +324,13 @@ int NvTimeSeriesRowSetBase::SetColumn(const char* column, double from, double to
 }
 
 int NvTimeSeriesRowSetBase::SetAllColumn(const char* column, const double* values, int count) {
-  return SetColumn(column, FirstDate(), LastDate(), values, count);
+  return SetColumn(column, -kAll, kAll, values, count);
 }
 
 int NvTimeSeriesRowSetBase::CreateColumn(int, const char* name) {
-  if (name_.empty() || !name || !*name || !ConnectionOpen()) return 0;
+  if (name_.empty() || !name || !*name || !ConnectionOpen() || !IsOpen()) return 0;
+  // One column per name whatever its letter case: lookups ignore case, and the date column is never a value column.
+  if (NvIsDateColumn(name) || strcasecmp(name, DateColumn().c_str()) == 0 || FindColumn(name) >= 0) return 0;
   try {
     odbc::CheckNewName(*connection_, name);
     connection_->Execute("ALTER TABLE " + QuotedTable() + " ADD " + QuoteName(name) + " FLOAT(25)");
@@ -327,7 +342,8 @@ int NvTimeSeriesRowSetBase::CreateColumn(int, const char* name) {
 }
 
 int NvTimeSeriesRowSetBase::DeleteColumnByName(const char* name) {
-  if (name_.empty() || !name || !*name || !ConnectionOpen()) return 0;
+  if (name_.empty() || !name || !*name || !ConnectionOpen() || NvIsDateColumn(name)) return 0;
+  if (IsOpen() && strcasecmp(name, DateColumn().c_str()) == 0) return 0;
   if (!connection_->ExecuteSQL("ALTER TABLE " + QuotedTable() + " DROP COLUMN " + QuoteName(name))) return 0;
   Close();
   return Open();
@@ -351,44 +367,26 @@ double NvTimeSeriesRowSetBase::FirstDate() { return NumRecords() > 0 ? Dates().f
 
 double NvTimeSeriesRowSetBase::LastDate() { return NumRecords() > 0 ? Dates().back() : NoDate(); }
 
-bool NvTimeSeriesRowSetBase::FindBracket(double x, int& below, int& above) {
-  if (NumRecords() == 0 || x < FirstDate() || x > LastDate()) return false;
-  const auto& dates = Dates();
-  const auto at = std::lower_bound(dates.begin(), dates.end(), x);
-  above = int(at - dates.begin());
-  below = *at == x ? above : above - 1;
-  return true;
-}
-
 int NvTimeSeriesRowSetBase::RangeStart(double x) {
-  const int count = NumRecords();
-  if (count == 0 || FirstDate() >= x) return 0;
-  if (x >= LastDate()) return count - 1;
-  int below = 0, above = 0;
-  FindBracket(x, below, above);
-  return below;
+  if (NumRecords() == 0) return 0;
+  const auto& dates = Dates();
+  return int(std::lower_bound(dates.begin(), dates.end(), x) - dates.begin());
 }
 
 int NvTimeSeriesRowSetBase::RangeEnd(double x) {
-  const int count = NumRecords();
-  if (count == 0 || FirstDate() >= x) return 0;
-  if (x >= LastDate()) return count - 1;
-  int below = 0, above = 0;
-  FindBracket(x, below, above);
-  return above;
+  if (NumRecords() == 0) return -1;
+  const auto& dates = Dates();
+  return int(std::upper_bound(dates.begin(), dates.end(), x) - dates.begin()) - 1;
 }
 
 int NvTimeSeriesRowSetBase::NumRecordsInRange(double from, double to) {
-  const int count = NumRecords();
-  if (count == 0) return 0;
-  if (FirstDate() >= from && LastDate() <= to) return count;
-  return RangeEnd(to) - RangeStart(from) + 1;
+  if (!NvRangeOf(from, to) || NumRecords() == 0) return 0;
+  return std::max(RangeEnd(to) - RangeStart(from) + 1, 0);
 }
 
 int NvTimeSeriesRowSetBase::FindRecord(double date) {
-  int below = 0, above = 0;
-  if (!FindBracket(date, below, above)) return -1;
-  return below == above ? below : -1;
+  const int row = RangeStart(date);
+  return row < NumRecords() && Dates()[std::size_t(row)] == date ? row : -1;
 }
 
 double NvTimeSeriesRowSetBase::GetRecordDate(int index) {
@@ -397,7 +395,7 @@ double NvTimeSeriesRowSetBase::GetRecordDate(int index) {
 }
 
 int NvTimeSeriesRowSetBase::GetRecord(int index, double* values, int count) {
-  if (!values || !IsOpen() || index < 0) return 0;
+  if (!values || !IsOpen() || index < 0 || index >= NumRecords() || count < 0) return 0;
   try {
     if (!records_->MoveTo(index)) return 0;
     const int n = std::min(count, NumColumns());

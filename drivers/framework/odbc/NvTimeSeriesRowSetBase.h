@@ -3,10 +3,17 @@
 // order; the base implements every slot with keyed statements and bound parameters over an ordered
 // cursor. Rows are addressed by their 0-based position in date order.
 //
+// The table's rows are those dated within the calendar (NvDateRange.h); rows other programs dated
+// outside it are skipped by every read and left alone by every write. A call on a range [from, to]
+// reaches the rows dated within it and no other; it is refused (0) for a NaN bound, a first bound
+// after the last, a negative count, or a count above the rows of the range where the count says
+// how many of them it reads or writes.
+//
 // Missing values and dates are +infinity; in SQL they are NULL. Database errors never escape a slot:
 // each reports 0, -1 or +infinity as its contract says.
 #pragma once
 
+#include "drivers/framework/core/NvDateRange.h"
 #include "drivers/framework/odbc/NvDynamicRecordset.h"
 #include "drivers/framework/odbc/NvOdbcConnection.h"
 
@@ -48,14 +55,16 @@ class NvTimeSeriesRowSetBase {
   virtual int SetAllData(const char* columns, const double* block, int count);
   virtual int GetDates(double from, double to, double* dates, int count);
   virtual int GetAllDates(double* dates, int count);
-  // Replaces the rows of the range (of the whole table) by rows with the given dates.
+  // Replaces the rows of the range (of the whole table) by rows with the given dates, all or nothing;
+  // refused when a given date is no date of the calendar within the range.
   virtual int SetDates(double from, double to, const double* dates, int count);
   virtual int SetAllDates(const double* dates, int count);
   virtual int GetColumn(const char* column, double from, double to, double* values, int count);
   virtual int GetAllColumn(const char* column, double* values, int count);
   virtual int SetColumn(const char* column, double from, double to, const double* values, int count);
   virtual int SetAllColumn(const char* column, const double* values, int count);
-  // Appends a value column (position is not used).
+  // Appends a value column (position is not used); 0 when the table is closed or another of its
+  // columns, the date column among them, has that name in any letter case.
   virtual int CreateColumn(int position, const char* name);
   virtual int DeleteColumn(int index);
   virtual int DeleteColumnByName(const char* name);
@@ -90,12 +99,10 @@ class NvTimeSeriesRowSetBase {
   const char* GetColumnName(int index) const;
   // Value column index of the name compared without regard to case; -1 when absent.
   int FindColumn(const char* name) const;
-  // Rows that bound a range: an exact date maps to its own row, a bound between two rows to the
-  // enclosing row (the row before from, the row after to); bounds beyond the ends to the end rows.
+  // The first row dated at or after x (NumRecords when none) and the last dated at or before x (-1
+  // when none): the rows of a range [from, to] run from RangeStart (from) to RangeEnd (to).
   int RangeStart(double x);
   int RangeEnd(double x);
-  // For x within [first, last]: the rows enclosing x (both the same row on an exact date). False outside.
-  bool FindBracket(double x, int& below, int& above);
   int LoadColumnNames();
 
  protected:
@@ -111,8 +118,18 @@ class NvTimeSeriesRowSetBase {
   bool ConnectionOpen() const { return connection_ && connection_->IsOpen(); }
   const std::string& DateColumn() const { return columnNames_.at(0); }
   std::string QuotedTable() const;
+  // The first row and how many rows a call on count rows of [from, to] reaches; nothing when the
+  // call is refused (see above).
+  struct RowSpan {
+    int start;
+    int count;
+  };
+  std::optional<RowSpan> RowsFor(double from, double to, int count);
   // DeleteRange's work; throws odbc::DbError.
-  void DeleteRangeRows(double from, double to);
+  void DeleteRangeRows(const NvDateRange& range);
+  // Whether the table holds rows dated outside the calendar (or not at all); false when the server
+  // cannot tell.
+  bool HasRowsOutsideCalendar();
   // Runs a statement once per row of the parameter columns, all rows or none.
   virtual void ExecuteRows(const std::string& sql, const std::vector<odbc::Kind>& kinds,
                            const std::vector<const double*>& columns, std::size_t rows);
@@ -136,6 +153,9 @@ class NvTimeSeriesRowSetBase {
 
  private:
   std::optional<std::vector<double>> dates_;
+  // The rows shown, decided with every read of the dates: all, or only those dated within the
+  // calendar when the table holds others. Filtering only then keeps reads as fast as a plain fetch.
+  std::optional<NvDateRange> shownRows_;
   std::optional<std::vector<std::vector<double>>> values_;
   std::string indexName_;
 };

@@ -37,14 +37,19 @@ class RowSetTest : public OdbcFrameFixture {
   NvTimeSeriesColSet table_;
 };
 
-TEST_P(RowSetTest, RangesMapBoundsToEnclosingRows) {
+TEST_P(RowSetTest, RangesHoldTheRowsDatedWithinThem) {
   MakeTable("range", {1, 2, 3});
-  EXPECT_EQ(table_.RangeStart(1.5), 0);
-  EXPECT_EQ(table_.RangeEnd(2.5), 2);
-  EXPECT_EQ(table_.NumRecordsInRange(1.5, 2.5), 3);
+  EXPECT_EQ(table_.RangeStart(1.5), 1);
+  EXPECT_EQ(table_.RangeEnd(2.5), 1);
+  EXPECT_EQ(table_.NumRecordsInRange(1.5, 2.5), 1);
   EXPECT_EQ(table_.RangeStart(2), 1);
   EXPECT_EQ(table_.RangeEnd(2), 1);
   EXPECT_EQ(table_.NumRecordsInRange(-kInf, kInf), 3);
+  EXPECT_EQ(table_.NumRecordsInRange(-1e308, 1e308), 3);
+  EXPECT_EQ(table_.NumRecordsInRange(-5, 0.5), 0) << "a range before the table holds no row";
+  EXPECT_EQ(table_.NumRecordsInRange(3.5, 9), 0);
+  EXPECT_EQ(table_.NumRecordsInRange(3, 1), 0) << "refused";
+  EXPECT_EQ(table_.NumRecordsInRange(std::nan(""), 3), 0) << "refused";
   EXPECT_EQ(table_.FindRecord(2.5), -1);
   EXPECT_EQ(table_.FindRecord(3), 2);
   EXPECT_EQ(table_.FindRecord(0), -1);
@@ -66,8 +71,8 @@ TEST_P(RowSetTest, CachedValueColumnsFollowEveryKindOfWrite) {
   EXPECT_EQ(close(), (std::vector<double>{100, 200, 300}));
   double part[2] = {0, 0};
   ASSERT_EQ(table_.GetColumn("open", 1.5, 3, part, 2), 1) << "a sub-range from the same read";
-  EXPECT_EQ(part[0], 10);
-  EXPECT_EQ(part[1], 20);
+  EXPECT_EQ(part[0], 20);
+  EXPECT_EQ(part[1], 30);
 
   const double record[2] = {7, 8};
   ASSERT_EQ(table_.SetRecordByDate(2, record, 2), 1);
@@ -87,7 +92,8 @@ TEST_P(RowSetTest, CachedValueColumnsFollowEveryKindOfWrite) {
   EXPECT_EQ(part[0], kInf);
   table_.DeleteAll();
   EXPECT_EQ(table_.NumRecords(), 0);
-  EXPECT_EQ(table_.GetColumn("Close", 0, 10, part, 2), 1) << "nothing to read";
+  EXPECT_EQ(table_.GetColumn("Close", 0, 10, part, 0), 1) << "nothing to read";
+  EXPECT_EQ(table_.GetColumn("Close", 0, 10, part, 2), 0) << "more than the range holds";
 }
 
 TEST_P(RowSetTest, CachedDatesFollowRecordChanges) {
@@ -122,7 +128,7 @@ TEST_P(RowSetTest, CachedDatesFollowRecordChanges) {
 TEST_P(RowSetTest, BlockReadsNameColumnsAnyCaseAndMissingOnesGiveNoValue) {
   MakeTable("block", {1, 2, 3});
   double block[9];
-  ASSERT_EQ(table_.GetData("Date,close,Nope", 1.5, 2.5, block, 9), 1);
+  ASSERT_EQ(table_.GetData("Date,close,Nope", 1, 3, block, 9), 1);
   EXPECT_EQ(std::vector<double>(block, block + 9), (std::vector<double>{1, 2, 3, 100, 200, 300, kInf, kInf, kInf}));
   double all[9];
   ASSERT_EQ(table_.GetAllData("Date,close,Nope", all, 9), 1);
@@ -146,9 +152,9 @@ TEST_P(RowSetTest, BlockWritesReplaceRangesOrUpdateRowsAndAddColumns) {
   EXPECT_EQ(std::vector<double>(volume, volume + 3), (std::vector<double>{kInf, 7, kInf}));
 
   // Any other first column: the listed value columns of the range's rows are overwritten in date order;
-  // a bound between rows takes the enclosing row, so from = 2 starts at the row dated 1.
+  // the range from 2 starts at the row dated 2.5.
   const double update[] = {0, 0, 5, 6};
-  ASSERT_EQ(table_.SetData("Date2,Open", 2.5, 4, update, 4), 1);
+  ASSERT_EQ(table_.SetData("Date2,Open", 2, 4, update, 4), 1);
   double open[3];
   ASSERT_EQ(table_.GetAllColumn("Open", open, 3), 1);
   EXPECT_EQ(std::vector<double>(open, open + 3), (std::vector<double>{10, 5, 6}));
@@ -172,7 +178,9 @@ TEST_P(RowSetTest, WholeColumnsPairValuesWithTheirDates) {
 TEST_P(RowSetTest, DateRunsReplaceRowsAllOrNothing) {
   MakeTable("dates", {1, 2, 3, 4});
   const double inner[] = {2.2, 2.8, 5};
-  ASSERT_EQ(table_.SetDates(2, 3, inner, 3), 1);
+  EXPECT_EQ(table_.SetDates(2, 3, inner, 3), 0) << "a date outside the range";
+  EXPECT_EQ(AllDates(), (std::vector<double>{1, 2, 3, 4}));
+  ASSERT_EQ(table_.SetDates(2, 3, inner, 2), 1);
   EXPECT_EQ(AllDates(), (std::vector<double>{1, 2.2, 2.8, 4}));
   const double duplicates[] = {7, 8, 7};
   EXPECT_EQ(table_.SetAllDates(duplicates, 3), 0);
@@ -181,8 +189,8 @@ TEST_P(RowSetTest, DateRunsReplaceRowsAllOrNothing) {
   ASSERT_EQ(table_.SetAllDates(fresh, 2), 1);
   EXPECT_EQ(AllDates(), (std::vector<double>{7, 8}));
   double dates[3] = {0, 0, 0};
-  EXPECT_EQ(table_.GetDates(7, 8, dates, 3), 0) << "more dates asked than the table holds";
-  EXPECT_EQ(dates[1], 8);
+  EXPECT_EQ(table_.GetDates(7, 8, dates, 3), 0) << "more dates asked than the range holds";
+  EXPECT_EQ(dates[0], 0) << "and none given";
 }
 
 TEST_P(RowSetTest, ColumnsAndIndexesUseQuotedNames) {
