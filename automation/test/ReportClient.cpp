@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+using namespace nvcom;
 using kestrix::test::ArrayOf;
 using kestrix::test::ScriptObject;
 
