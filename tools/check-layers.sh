@@ -3,6 +3,7 @@
 # root; a file includes headers of its own layer or lower ones only; siblings never include each
 # other (a program another program, a driver another driver, a view library another one); and no two
 # modules (folders such as libs/dtmgr or engine/html) include each other in a cycle.
+# The toolkit stays out of common/ and of every core/ folder: no Qt header is included there.
 # Usage: tools/check-layers.sh [tree root]   (default: this repository). Exit 1 on any fault.
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -31,16 +32,26 @@ FORBIDDEN = [
 SIBLINGS = {"": ["explorer", "workbench", "automation"], "drivers": None, "viewlibs": None}
 SHARED = {"drivers/framework"}
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# Quoted includes, and angle-bracket includes that name a folder of the tree (the root include path
+# lets the compiler take both).
+PROJECT_TOPS = "|".join(sorted(list(RANK) + TEST_FOLDERS))
+INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<((?:' + PROJECT_TOPS + r')/[^>]+)>)', re.M)
+QT_INCLUDE = re.compile(r'^\s*#\s*include\s+[<"](Q[A-Za-z]*(?:/[^>"]*)?)[>"]', re.M)
 TEST_NAME = re.compile(r"_(test|fuzz)\.(cpp|h)$")
 
 root = os.path.abspath(sys.argv[1])
 
+TEST_DIRS = {"test", "testdata"}  # beside the code: test support and fixtures
+
 def is_test(path):
-    # Test code: the test folders, a folder of tests or test support beside the code (test, testdata,
-    # testdrv, ...), and the tests and fuzz targets named so.
+    # Test code: the test folders, a folder of test support or fixtures beside the code, and the tests
+    # and fuzz targets named so. Other folders keep the rules, whatever their name says.
     parts = path.split("/")
-    return parts[0] in TEST_FOLDERS or any(p.startswith("test") for p in parts[1:-1]) or bool(TEST_NAME.search(parts[-1]))
+    return parts[0] in TEST_FOLDERS or any(p in TEST_DIRS for p in parts[1:-1]) or bool(TEST_NAME.search(parts[-1]))
+
+def toolkit_free(path):
+    parts = path.split("/")
+    return parts[0] == "common" or "core" in parts[1:-1]
 
 def rank(path):
     return TEST_RANK if is_test(path) else RANK[path.split("/")[0]]
@@ -73,8 +84,12 @@ faults = []
 edges = defaultdict(dict)  # module -> {included module: an example include}
 for f in sorted(files):
     with open(os.path.join(root, f), errors="replace") as text:
-        included = INCLUDE.findall(text.read())
-    for target in included:
+        source = text.read()
+    if toolkit_free(f) and not is_test(f):
+        for header in QT_INCLUDE.findall(source):
+            faults.append(f"{f}: includes the Qt header <{header}> in a folder without the toolkit")
+    for quoted, angled in INCLUDE.findall(source):
+        target = quoted or angled
         if target not in known:
             faults.append(f'{f}: includes "{target}", which is no path from the repository root')
             continue

@@ -54,6 +54,32 @@ plant viewlibs/b/B.cpp '#include "viewlibs/a/A.h"'
 expect 1 "a header of its sibling viewlibs/a" "a view library on another one"
 rm "$tree/viewlibs/b/B.cpp"
 
+plant explorer/core/PelorinApp.h '#pragma once'
+plant workbench/ui/View.cpp '#include <explorer/core/PelorinApp.h>'
+expect 1 "workbench/ui/View.cpp: includes explorer/core/PelorinApp.h, a header of its sibling explorer" "an angle-bracket include of another program"
+rm "$tree/workbench/ui/View.cpp"
+
+plant drivers/telechart/Table.cpp '#include <drivers/metastock/Table.h>'
+expect 1 "drivers/telechart/Table.cpp: includes drivers/metastock/Table.h, a header of its sibling drivers/metastock" "an angle-bracket include of another driver"
+plant drivers/telechart/Table.cpp '#include <drivers/framework/core/Api.h>'
+expect 0 "keep their layers" "an angle-bracket include of the framework"
+
+plant workbench/core/Sheet.cpp '#include <QString>'
+expect 1 "workbench/core/Sheet.cpp: includes the Qt header <QString> in a folder without the toolkit" "Qt in a core folder"
+rm "$tree/workbench/core/Sheet.cpp"
+plant common/Text.h '#include <QtCore/QByteArray>'
+expect 1 "common/Text.h: includes the Qt header <QtCore/QByteArray>" "Qt in common"
+rm "$tree/common/Text.h"
+plant workbench/core/Sheet_test.cpp '#include <QString>'
+plant workbench/ui/View.cpp '#include <QWidget>'
+expect 0 "keep their layers" "Qt in a core test and in a ui folder"
+
+plant workbench/ui/testing/Driver.cpp '#include "explorer/core/PelorinApp.h"'
+expect 1 "workbench/ui/testing/Driver.cpp: includes explorer/core/PelorinApp.h, a header of its sibling explorer" "production code in a folder named testing"
+rm "$tree/workbench/ui/testing/Driver.cpp"
+plant workbench/ui/test/Fixture.h '#include "explorer/core/PelorinApp.h"'
+expect 0 "keep their layers" "test support beside the code"
+
 plant libs/a/A.h '#include "drivers/b/B.h"'
 plant drivers/b/B.h '#include "libs/a/A.h"'
 expect 1 "module cycle" "a cycle between two modules of one layer"

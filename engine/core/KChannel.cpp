@@ -110,11 +110,12 @@ KChannel* KChannel::GetReference() const { return referenceId_ ? FindChannel(ref
 
 bool KChannel::SetReference(KChannel* other) {
   if (!other) return false;
+  // Checked before anything changes: a refused call leaves this series as it was.
+  KChannel* source = other->Source();
+  if (source == this || !source->series_) return false;
   changed_ = true;
   series_.reset();
   firstForecast_ = NoValue();
-  KChannel* source = other->Source();
-  if (!source->series_) return false;
   referenceId_ = source->channelId_;
   SetName(source->GetName());
   return true;

@@ -166,12 +166,19 @@ TEST_F(SeriesTest, MirrorsActOnTheirSource) {
   EXPECT_TRUE(second.DeletePointAt(1));
   EXPECT_EQ(source->GetDate(0), 2);
 
-  // A mirror of a series without a table stays without one.
+  // A refused reference (a source without a table, or the series itself through a chain) changes
+  // nothing: the series keeps its own points and takes new ones.
   KChannel bare;
   bare.Clear();
-  KChannel mirrorOfBare;
-  EXPECT_FALSE(mirrorOfBare.SetReference(&bare));
-  EXPECT_FALSE(mirrorOfBare.InsertPoint(1, 1, 1, 1));
+  auto own = SeriesOf({1, 2}, "Own");
+  EXPECT_FALSE(own->SetReference(&bare));
+  KChannel mirrorOfOwn;
+  ASSERT_TRUE(mirrorOfOwn.SetReference(own.get()));
+  EXPECT_FALSE(own->SetReference(&mirrorOfOwn));
+  EXPECT_EQ(own->GetReference(), nullptr);
+  EXPECT_EQ(own->NumObservations(), 2);
+  EXPECT_STREQ(own->GetName(), "Own");
+  EXPECT_TRUE(own->InsertPoint(3, 30, 0, 0));
 
   // ResetSeries stops mirroring with an empty table of its own.
   ASSERT_TRUE(mirror.ResetSeries());

@@ -1,35 +1,15 @@
 // Error objects and the per-thread error slot.
 #include "platform/com/Interfaces.h"
+#include "platform/com/RefCounted.h"
 
-#include <atomic>
 #include <new>
 
 namespace nvcom {
 
 namespace {
 
-class ErrorObject final : public IErrorInfo, public ICreateErrorInfo {
+class ErrorObject final : public RefCounted<ErrorObject, IErrorInfo, ICreateErrorInfo> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IErrorInfo) {
-      *object = static_cast<IErrorInfo*>(this);
-    } else if (iid == IID_ICreateErrorInfo) {
-      *object = static_cast<ICreateErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
   HRESULT GetGUID(GUID* iid) override { return iid ? (*iid = iid_, S_OK) : E_POINTER; }
   HRESULT GetSource(BSTR* text) override { return Copy(source_, text); }
   HRESULT GetDescription(BSTR* text) override { return Copy(description_, text); }
@@ -61,7 +41,6 @@ class ErrorObject final : public IErrorInfo, public ICreateErrorInfo {
     return S_OK;
   }
 
-  std::atomic<ULONG> refs_{1};
   GUID iid_ = GUID_NULL;
   Bstr source_, description_, helpFile_;
   DWORD helpContext_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/com/ServerModule.h"
 
 #include "platform/com/Guid.h"
+#include "platform/com/RefCounted.h"
 
 #include <new>
 
@@ -10,31 +11,13 @@ void LockModule(ServerModule& module) { module.Lock(); }
 void UnlockModule(ServerModule& module) { module.Unlock(); }
 
 // A cached class factory: the module owns it; client references lock the module while any is held.
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public RefCounted<ClassFactory, IClassFactory> {
  public:
-  ClassFactory(ServerModule& module, const ClassEntry& entry) : module_(module), entry_(entry) {}
+  ClassFactory(ServerModule& module, const ClassEntry& entry) : RefCounted(0), module_(module), entry_(entry) {}
 
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid != IID_IUnknown && iid != IID_IClassFactory) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    *object = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (refs_++ == 0) module_.Lock();
-    return refs_;
-  }
-  ULONG Release() override {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (refs_ == 0) return 0;
-    if (--refs_ == 0) module_.Unlock();
-    return refs_;
-  }
+  void Referenced() { module_.Lock(); }
+  void Unreferenced() { module_.Unlock(); }
+
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     try {
       return entry_.create(outer, iid, object);
@@ -54,8 +37,6 @@ class ClassFactory final : public IClassFactory {
  private:
   ServerModule& module_;
   const ClassEntry& entry_;
-  std::mutex mutex_;
-  ULONG refs_ = 0;
 };
 
 ServerModule::ServerModule(std::vector<ClassEntry> classes, const TypeLibrary* library)

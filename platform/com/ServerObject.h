@@ -14,6 +14,7 @@
 
 #include "platform/com/DispatchTable.h"
 #include "platform/com/Interfaces.h"
+#include "platform/com/RefCounted.h"
 
 #include <new>
 #include <tuple>
@@ -26,19 +27,6 @@ ServerModule& ThisModule();
 // Module lock count changes; defined in ServerModule.h, declared here for the objects.
 NV_COM_API void LockModule(ServerModule& module);
 NV_COM_API void UnlockModule(ServerModule& module);
-
-// The interfaces an object answers to QueryInterface; the first one also stands for IUnknown.
-template <class... I>
-struct InterfaceList {
-  template <class T>
-  static void* Find(T* object, REFIID iid) {
-    using First = std::tuple_element_t<0, std::tuple<I...>>;
-    if (iid == IID_IUnknown) return static_cast<First*>(object);
-    void* found = nullptr;
-    (void)((iid == I::kIid ? (found = static_cast<I*>(object), true) : false) || ...);
-    return found;
-  }
-};
 
 // ISupportErrorInfo: S_OK for the listed interfaces, S_FALSE for any other.
 template <class... I>

@@ -1,7 +1,7 @@
 // The standard VARIANT enumerator: a shared, immutable copy of the items and a position.
 #include "platform/com/Interfaces.h"
+#include "platform/com/RefCounted.h"
 
-#include <atomic>
 #include <memory>
 #include <new>
 #include <vector>
@@ -10,27 +10,10 @@ namespace nvcom {
 
 namespace {
 
-class VariantEnumerator final : public IEnumVARIANT {
+class VariantEnumerator final : public RefCounted<VariantEnumerator, IEnumVARIANT> {
  public:
   VariantEnumerator(std::shared_ptr<const std::vector<Variant>> items, size_t position)
       : items_(std::move(items)), position_(position) {}
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid != IID_IUnknown && iid != IID_IEnumVARIANT) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    *object = static_cast<IEnumVARIANT*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT Next(ULONG count, VARIANT* out, ULONG* fetched) override {
     if (!out || (count > 1 && !fetched)) return E_POINTER;
@@ -63,7 +46,6 @@ class VariantEnumerator final : public IEnumVARIANT {
   }
 
  private:
-  std::atomic<ULONG> refs_{1};
   std::shared_ptr<const std::vector<Variant>> items_;
   size_t position_;
 };
