@@ -43,8 +43,8 @@ std::string FileIn(const std::string& folder, const char* name) { return folder 
 using KestrixScriptRun = KestrixScript;
 
 // A script host outside the programs' folder reads the pages too: the templates lie beside the
-// engine library. (The yearly sunspot numbers leave no orders with white residuals: their ARIMA
-// model is chosen by likelihood and still listed.)
+// engine library. A series' Report describes the model that forecasts it: the yearly sunspot
+// numbers leave no orders with white residuals, and their ARIMA page says so.
 TEST_F(KestrixScriptRun, AClientInAnotherFolderReadsTheModelPage) {
   const std::string command = std::string("'" REPORT_CLIENT "' '" CLASSIC_SERIES "' sunspot.year.values 1700 279");
   FILE* pipe = popen(command.c_str(), "r");
@@ -53,8 +53,8 @@ TEST_F(KestrixScriptRun, AClientInAnotherFolderReadsTheModelPage) {
   char buffer[4096];
   for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) page.append(buffer, n);
   EXPECT_EQ(pclose(pipe), 0) << command;
-  EXPECT_NE(page.find("Sunspots: 279 observations"), std::string::npos) << page;
-  EXPECT_NE(page.find("ARIMA"), std::string::npos) << page;
+  EXPECT_NE(page.find("The ARIMA process of Sunspots (279 observations)"), std::string::npos) << page;
+  EXPECT_NE(page.find("<strong>Residuals not white</strong>"), std::string::npos) << page;
   EXPECT_EQ(page.find("File not found"), std::string::npos) << page;
 }
 
