@@ -130,7 +130,7 @@ ArimaIdentification ChooseOrders(const double* x, int n, ArimaOrders start, Arim
   };
   for (int p = start.p; p <= limits.p; ++p)
     for (int q = start.q; q <= limits.q; ++q)
-      if (p + q <= 7) improves(p, q);
+      if (p + q <= kLargestFallbackOrder) improves(p, q);
   if (std::isinf(best)) return result.error = lastError, result;
   result.error.clear();
   result.white = false;
