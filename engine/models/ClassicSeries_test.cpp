@@ -88,7 +88,9 @@ double HeldOutError(const ClassicSeries& s, std::string& model) {
     // after two differences, and the log and the page say how they were chosen.
     if (!arima->ResidualsWhite()) {
       EXPECT_LE(arima->GetDiffOrder(), 2);
-      if (arima->GetDiffOrder() == 2) EXPECT_EQ(arima->GetConstant(), 0);
+      if (arima->GetDiffOrder() == 2) {
+        EXPECT_EQ(arima->GetConstant(), 0);
+      }
       EXPECT_TRUE(LogHasLine("Series: " + s.name +
                              " - Model: ARIMA - order search - residuals not white: no model orders within the "
                              "limits leave white residuals, the best by their likelihood criterion (AICc) are kept"));
