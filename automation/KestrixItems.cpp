@@ -19,7 +19,9 @@ HRESULT KestrixPoint::put_Date(DATE date) {
   return Guard([&] {
     KCEngine* engine = ValidEngine();
     const char* name = series_.name.c_str();
-    if (!engine || engine->IsPointAt(name, date)) return E_FAIL;
+    if (!engine) return E_FAIL;
+    if (!IsCalendarDate(date)) return E_INVALIDARG;
+    if (engine->IsPointAt(name, date)) return E_FAIL;
     if (!engine->AddPoint(name, date, engine->Value(name, date_))) return E_FAIL;
     engine->DeletePoint(name, date_);
     return S_OK;

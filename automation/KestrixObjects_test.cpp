@@ -144,8 +144,10 @@ TEST_F(KestrixObjects, AddTakesAnOptionalValueAndIgnoresTakenDates) {
 
 TEST_F(KestrixObjects, DatesOutsideTheCalendarAreRefused) {
   FillDays(2);
+  ScriptObject point = points_.Child("Item", LONG{1});
   for (double outside : {1e9, 1e300, -1e7, 365000.0, -365000.0, kInf, std::nan("")}) {
     EXPECT_EQ(Failure([&] { points_.Call("Add", Variant::Date(outside), 1.0); }), E_INVALIDARG) << outside;
+    EXPECT_EQ(Failure([&] { point.Put("Date", Variant::Date(outside)); }), E_INVALIDARG) << outside;
     EXPECT_EQ(Failure([&] {
                 points_.Put("Dates", ArrayOf(VT_DATE, 0, std::vector<double>{kFirstDay, outside}));
               }),
@@ -164,7 +166,6 @@ TEST_F(KestrixObjects, MovingAPointKeepsItsValueAndNeverLosesIt) {
   FillDays(3);
   ScriptObject point = points_.Child("Item", LONG{2});
   EXPECT_EQ(Failure([&] { point.Put("Date", Variant::Date(kFirstDay)); }), E_FAIL);  // taken
-  EXPECT_EQ(Failure([&] { point.Put("Date", Variant::Date(kInf)); }), E_FAIL);       // cannot be added
   EXPECT_EQ(Dates(), (std::vector<double>{kFirstDay, kFirstDay + 1, kFirstDay + 2}));
 
   point.Put("Date", Variant::Date(kFirstDay + 10));

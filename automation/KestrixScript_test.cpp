@@ -6,6 +6,7 @@
 #include "tests/support/ClassesRootValues.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace kestrix::test {
@@ -40,6 +41,22 @@ ScriptObject AddFilledSeries(ScriptObject& model, const char* name, int count, d
 std::string FileIn(const std::string& folder, const char* name) { return folder + "/" + name; }
 
 using KestrixScriptRun = KestrixScript;
+
+// A script host outside the programs' folder reads the pages too: the templates lie beside the
+// engine library. A series' Report describes the model that forecasts it: the yearly sunspot
+// numbers leave no orders with white residuals, and their ARIMA page says so.
+TEST_F(KestrixScriptRun, AClientInAnotherFolderReadsTheModelPage) {
+  const std::string command = std::string("'" REPORT_CLIENT "' '" CLASSIC_SERIES "' sunspot.year.values 1700 279");
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string page;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) page.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  EXPECT_NE(page.find("The ARIMA process of Sunspots (279 observations)"), std::string::npos) << page;
+  EXPECT_NE(page.find("<strong>Residuals not white</strong>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("File not found"), std::string::npos) << page;
+}
 
 TEST_F(KestrixScriptRun, FitSaveLoadAndUnload) {
   const std::string file = FileIn(folder_, "ibm.kmf");

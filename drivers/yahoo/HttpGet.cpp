@@ -80,6 +80,7 @@ struct SlistDeleter {
 struct Answer {
   long status = 0;
   std::string location;  // for a redirect
+  std::string contentType;
 };
 
 // One GET without following redirects, given at most timeoutMs; false with error set when the
@@ -119,6 +120,9 @@ bool Fetch(const std::string& url, const HttpLimits& limits, long timeoutMs, Sin
   api->easyGetinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
   char* location = nullptr;
   if (api->easyGetinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) answer.location = location;
+  char* contentType = nullptr;
+  if (api->easyGetinfo(c, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+    answer.contentType = contentType;
   return true;
 }
 
@@ -126,7 +130,7 @@ bool IsRedirect(long status) { return status == 301 || status == 302 || status =
 
 }  // namespace
 
-std::optional<std::string> HttpGet(const std::string& url, const HttpLimits& limits, std::string* error) {
+std::optional<HttpBody> HttpGet(const std::string& url, const HttpLimits& limits, std::string* error) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return std::nullopt;
@@ -143,7 +147,7 @@ std::optional<std::string> HttpGet(const std::string& url, const HttpLimits& lim
     sink.limit = limits.maxBodyBytes;
     Answer answer;
     if (!Fetch(target, limits, long(left), sink, answer, error)) return std::nullopt;
-    if (answer.status >= 200 && answer.status < 300) return std::move(sink.body);
+    if (answer.status >= 200 && answer.status < 300) return HttpBody{std::move(sink.body), answer.contentType};
     if (!IsRedirect(answer.status)) return fail("the server answered " + std::to_string(answer.status));
     if (redirects == kMaxRedirects) return fail("a second redirect");
     if (answer.location.empty()) return fail("a redirect without a location");

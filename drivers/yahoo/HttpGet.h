@@ -18,5 +18,10 @@ struct HttpLimits {
   std::size_t maxBodyBytes = 0;
 };
 
+struct HttpBody {
+  std::string text;
+  std::string contentType;  // the Content-Type header as sent, empty when there was none
+};
+
 // The body of a successful GET; nothing, with error set to a reason fit for the log, otherwise.
-std::optional<std::string> HttpGet(const std::string& url, const HttpLimits& limits, std::string* error);
+std::optional<HttpBody> HttpGet(const std::string& url, const HttpLimits& limits, std::string* error);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -60,6 +61,15 @@ bool AppendRows(NvTimeSeriesDaoTable& series, const std::vector<std::string>& co
     for (std::size_t j = 0; j < columns.size(); ++j) block[i + n * (j + 1)] = rows[i]->values[j];
   }
   return series.SetData(names.c_str(), rows.front()->date, rows.back()->date, block.data(), int(block.size())) == 1;
+}
+
+// An HTML or XHTML media type, whatever its parameters and letter case.
+bool IsWebPage(const std::string& contentType) {
+  std::string type = contentType.substr(0, contentType.find(';'));
+  for (char& c : type) c = char(std::tolower(static_cast<unsigned char>(c)));
+  type.erase(type.find_last_not_of(" \t") + 1);
+  type.erase(0, type.find_first_not_of(" \t"));
+  return type == "text/html" || type == "application/xhtml+xml";
 }
 
 void Log(const std::string& line) {
@@ -277,15 +287,21 @@ int NvYahooServer::Download(const char* exchange, const char* company, double fr
   limits.connectTimeoutSeconds = settings_.connectTimeoutSeconds;
   limits.transferTimeoutSeconds = settings_.transferTimeoutSeconds;
   limits.maxBodyBytes = std::size_t(std::min(days * kBytesPerDay, kMaxBodyBytes));
-  const auto text = HttpGet(*url, limits, &error);
-  if (!text) return fail();
+  const auto answer = HttpGet(*url, limits, &error);
+  if (!answer) return fail();
+  // A login, consent or error page comes with a success status: it is no quote list, whole or cut.
+  if (IsWebPage(answer->contentType)) {
+    error = "the server answered a web page (Content-Type: " + answer->contentType + "), not quotes";
+    return fail();
+  }
+  const std::string& text = answer->text;
   // A server that closes early without a Content-Length leaves a body that looks whole to HTTP;
   // the service ends every line, so a last line without its end was cut short.
-  if (!text->empty() && text->back() != '\n') {
+  if (!text.empty() && text.back() != '\n') {
     error = "the body ends inside a line: the transfer was cut short";
     return fail();
   }
-  const auto body = ReadQuoteBody(*text, &error);
+  const auto body = ReadQuoteBody(text, &error);
   if (!body) return fail();
   const bool fullLoaded = IsMissing(from) || from == kHistoryStart;
   const bool loadedToday = IsMissing(to) || to == today;

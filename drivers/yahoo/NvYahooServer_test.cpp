@@ -3,6 +3,7 @@
 #include "drivers/yahoo/NvYahooServer.h"
 
 #include "drivers/framework/dao/NvTimeSeriesDaoTable.h"
+#include "drivers/framework/util/DriverLog.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/YahooTestCatalog.h"
@@ -192,6 +193,27 @@ TEST_F(YahooServerTest, BodiesCutShortAreNotImported) {
     EXPECT_EQ(Column("Alpha", "Close"), (std::vector<double>{1.25, 2.25, 3.25}));
     EXPECT_EQ(Comment("ALP", "FullLoaded"), "ALL");
   }
+}
+
+// A consent or error page sent with a success status ends without a line end too: the log says
+// what came back rather than blaming a cut transfer.
+TEST_F(YahooServerTest, AWebPageIsLoggedAsWhatItIs) {
+  const std::filesystem::path log = folder_ / "yahoo-log.txt";
+  SetLogFilePath(log.string().c_str());
+  reply_ = [](const HttpRequest&) {
+    return HttpResponse{
+        200, "<!DOCTYPE html><html><body>Sign in</body></html>", {{"Content-Type", "Text/HTML; charset=utf-8"}}};
+  };
+  ASSERT_EQ(server_.EnsureCached(kNewYork, "Alpha"), 1);
+  SetLogFilePath("");
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Yahoo: no quotes for ALP: the server answered a web page (Content-Type: Text/HTML; "
+                      "charset=utf-8), not quotes"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("cut short"), std::string::npos) << text;
+  EXPECT_TRUE(Dates("Alpha").empty());
 }
 
 TEST_F(YahooServerTest, BodiesAreImportedWholeOrNotAtAll) {

@@ -95,7 +95,11 @@ const char* KCEngine::ModelInfo(const char* series) {
   KEngineScope scope(*state_);
   text_.clear();
   if (!series) return shell_->MatrixPage(text_) ? text_.c_str() : nullptr;
-  KStatModel* model = SettingsModel(FindSeries(*shell_, series));
+  KChannel* data = FindSeries(*shell_, series);
+  if (!data) return nullptr;
+  // Before a calculation gives the series its forecasting model, its input model describes it.
+  KStatModel* model = ForecastingModel(*shell_, series);
+  if (!model) model = SettingsModel(data);
   return model && model->DescriptionPage(text_) ? text_.c_str() : nullptr;
 }
 

@@ -193,6 +193,40 @@ TEST(KCEngine, FitSucceedsWhenSomeSeriesGetForecasts) {
   EXPECT_EQ(nothing.FitModel(), nullptr);
 }
 
+// A series' page describes the model that forecasts it, as the calculation chose it, also in a
+// model reloaded from its file; before any calculation, the series' input model.
+TEST(KCEngine, ModelInfoOfASeriesDescribesTheModelThatForecastsIt) {
+  const std::string path = FilePath("described.kmf");
+  KCEngine engine;
+  FillIbm(engine, 60);
+  ASSERT_TRUE(engine.AddSeries("Flat"));
+  ASSERT_TRUE(engine.AddSeries("Short"));
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(engine.AddPoint("Flat", kFirstDay + i, 7));
+    ASSERT_TRUE(engine.AddPoint("Short", kFirstDay + i, 5 + 0.5 * i + std::sin(i * 1.7)));
+  }
+  const char* unfitted = engine.ModelInfo("IBM");
+  ASSERT_NE(unfitted, nullptr);
+  EXPECT_NE(std::string(unfitted).find("<title>Input data</title>"), std::string::npos) << unfitted;
+
+  ASSERT_NE(engine.FitModel(), nullptr);
+  ASSERT_TRUE(engine.Save(path.c_str()));
+  KCEngine reloaded;
+  ASSERT_TRUE(reloaded.Load(path.c_str()));
+  const struct {
+    const char* series;
+    const char* title;
+  } cases[] = {
+      {"IBM", "ARIMA"}, {"Flat", "Forecast with the average value"}, {"Short", "Univariate linear regression"}};
+  for (KCEngine* model : {&engine, &reloaded})
+    for (const auto& c : cases) {
+      const char* page = model->ModelInfo(c.series);
+      ASSERT_NE(page, nullptr) << c.series;
+      EXPECT_NE(std::string(page).find(std::string("<title>") + c.title + "</title>"), std::string::npos) << page;
+    }
+  EXPECT_EQ(reloaded.ModelInfo("MSFT"), nullptr);
+}
+
 TEST(KCEngine, SaveAndLoadWholeFiles) {
   const std::string path = FilePath("ibm.kmf");
   KCEngine first;

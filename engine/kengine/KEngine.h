@@ -45,8 +45,9 @@ class KENGINE_API KCEngine {
   bool Load(const char* file);
   // Writes the whole model and replaces the file in one step.
   bool Save(const char* file);
-  // Null series: the forecast-matrix page of all series; else the description page of the model of
-  // that series. Null when there is no such series or page.
+  // Null series: the forecast-matrix page of all series; else the description page of the model
+  // that forecasts that series (its input model while it has no forecasts yet). Null when there is
+  // no such series or page.
   const char* ModelInfo(const char* series);
 
   // ---- series by name ----

@@ -2,6 +2,7 @@
 
 #include "engine/core/KChannel.h"
 #include "engine/model/KStatModel.h"
+#include "engine/models/KMOutputModel.h"
 #include "engine/shell/KShellModel.h"
 
 #include <cstring>
@@ -36,4 +37,13 @@ KChannel* FindForecasts(const KShellModel& shell, const char* name) {
 KStatModel* SettingsModel(KChannel* series) {
   KChannel* data = EndSeries(series);
   return dynamic_cast<KStatModel*>(data ? data->GetForecastsModel() : nullptr);
+}
+
+KStatModel* ForecastingModel(const KShellModel& shell, const char* name) {
+  KChannel* forecasts = EndSeries(FindForecasts(shell, name));
+  auto* chain = dynamic_cast<KMOutputModel*>(forecasts ? forecasts->GetForecastsModel() : nullptr);
+  // The chain starts with the time-step model, which only resamples the series; the forecasts are a
+  // copy of those of the chain's last model, once a calculation has added the models after it.
+  const int last = chain ? chain->NumModels() - 1 : 0;
+  return last > 0 ? dynamic_cast<KStatModel*>(chain->GetModel(last)) : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "engine/numeric/Seasonal.h"
 #include "engine/store/KFile.h"
 #include "engine/store/KFolder.h"
+#include "libs/kutil/KUtil.h"
 
 namespace {
 // The order search sees at most the last this many values.
@@ -35,6 +36,14 @@ bool IsOrder(int order) { return order >= 0 && order <= kLargestOrder; }
 bool IsOrderRange(int lowest, int highest) { return lowest >= 0 && lowest <= highest && highest <= kLargestOrderLimit; }
 }  // namespace
 
+int KModelARIMA::SeasonOf(const double* x, int n) const {
+  if (const int detected = numkit::SeasonalPeriod(x, n); detected > 0) return detected;
+  // Observations a year on a monthly grid (4 for quarters): the season a calendar series most often has.
+  const int step = GetTimeStep();
+  const int year = GetTimeUnit() == kUnitMonth && step > 0 && 12 % step == 0 ? 12 / step : 0;
+  return year >= 2 && numkit::CalendarSeasonShows(x, n, year) ? year : 0;
+}
+
 double KModelARIMA::SearchAlpha() const { return std::clamp(m_alpha, 0.01, 0.1); }
 
 numkit::ArimaModel KModelARIMA::Model() const {
@@ -51,7 +60,7 @@ bool KModelARIMA::Fit() {
   ObservedSeries observed = Observations(GetInput(0));
   const int n = observed.Count();
   const double* x = observed.values.data();
-  const int season = numkit::SeasonalPeriod(x, n);
+  const int season = SeasonOf(x, n);
   // The model forecasts the seasonal difference, so that is the series it is identified on;
   // orders and a constant estimated on the levels would put a false drift into it.
   std::vector<double> searched(observed.values);
@@ -62,29 +71,32 @@ bool KModelARIMA::Fit() {
   const int window = std::min(static_cast<int>(searched.size()), kSearchWindow);
   const double* recent = searched.data() + (searched.size() - window);
   const numkit::ArimaOrders limits{m_maxAROrder, m_maxMAOrder, m_maxDiffOrder};
+  // The searches stop short of a fallback: where neither start finds orders that pass, the model
+  // is chosen once, over every order from the stored minimum orders up.
   auto search = [&](int p, int q) {
-    return numkit::IdentifyArima(recent, window, {p, q, m_minDiffOrder}, limits, SearchAlpha(), kIterationLimit);
+    return numkit::IdentifyArima(recent, window, {p, q, m_minDiffOrder}, limits, SearchAlpha(), kIterationLimit,
+                                 numkit::ArimaFallback::kNone);
   };
   numkit::ArimaIdentification found;
   if (m_minAROrder == 0 && m_minMAOrder == 0) {
-    // No starting order: the search starts from MA(1) when that whitens at least as well as AR(1);
-    // where neither finds white residuals, from the one whose kept orders came closer.
+    // No starting order: the search starts from MA(1) when that whitens at least as well as AR(1).
     numkit::ArimaIdentification fromAr = search(1, 0), fromMa = search(0, 1);
-    const bool neitherWhite = fromAr.ok() && fromMa.ok() && !fromAr.white && !fromMa.white;
-    const bool takeMa = neitherWhite ? fromMa.modelSignificance >= fromAr.modelSignificance
-                                     : fromMa.significance >= fromAr.significance;
+    const bool takeMa = fromMa.ok() != fromAr.ok() ? fromMa.ok() : fromMa.significance >= fromAr.significance;
     found = takeMa ? std::move(fromMa) : std::move(fromAr);
   } else {
     found = search(m_minAROrder, m_minMAOrder);
   }
+  if (!found.ok() && !found.white)
+    found = numkit::ChooseArimaByLikelihood(recent, window, {m_minAROrder, m_minMAOrder, m_minDiffOrder}, limits,
+                                            kIterationLimit);
   if (!found.ok()) {
     LogStepError(("order search - ERROR: " + found.error).c_str());
     return false;
   }
   if (!found.white)
     LogStepError(
-        "order search - residuals not white: no model orders within the limits leave white residuals, the closest "
-        "are kept");
+        "order search - residuals not white: no model orders within the limits leave white residuals, the best by "
+        "their likelihood criterion (AICc) are kept");
 
   m_diffOrder = found.model.d;
   m_ar = found.model.ar;
@@ -233,7 +245,7 @@ constexpr char kMARow[] =
 
 constexpr char kNotWhiteRow[] =
     "<p><strong>Residuals not white</strong>: no model orders within the limits leave white residuals; these "
-    "came closest.</p>";
+    "are the best by their likelihood criterion (AICc).</p>";
 
 // One row per coefficient, numbered from 1.
 std::string CoefficientRows(const char* row, const char* index, const char* value, const double* values, int count) {

@@ -13,7 +13,8 @@ class KModelARIMA : public KStatModel {
  public:
   // False, with a log line naming the reason, when the order search or the estimation fails
   // (series too short, flat or gapped, no orders to estimate): such a model is not fitted. Where no
-  // orders leave white residuals, those closest to it are fitted, with a log line saying so.
+  // orders leave white residuals, those of the best likelihood criterion are fitted, with a log line
+  // saying so.
   bool Fit() override;
   // Forecasts from the stored orders and coefficients; false with a log line when they cannot
   // forecast this series.
@@ -43,6 +44,8 @@ class KModelARIMA : public KStatModel {
 
  private:
   void ResetFields();
+  // The period the autocorrelations show; else the calendar's year when the series shows it.
+  int SeasonOf(const double* x, int n) const;
   numkit::ArimaModel Model() const;
 
   double m_alpha = 0.05;

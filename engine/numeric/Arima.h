@@ -32,24 +32,40 @@ struct ArimaOrders {
 };
 
 struct ArimaIdentification {
-  std::string error;             // empty on success
-  ArimaModel model;              // on failure: the starting orders with zero coefficients
-  double significance = 0;       // 1 - P of the whiteness test of the last orders tried; larger is whiter
-  bool white = true;             // false: no orders passed, and model holds those closest to passing
-  double modelSignificance = 0;  // 1 - P of the orders in model
+  std::string error;  // empty on success
+  ArimaModel model;   // on failure: the starting orders with zero coefficients
+  // The whiteness test gives 1 - P, P being the chi-square distribution function at the
+  // portmanteau statistic: the test's p-value, the larger the whiter the residuals.
+  double significance = 0;       // 1 - P of the last orders the search tried
+  bool white = true;             // false: the model was chosen without passing the whiteness test
+  double modelSignificance = 0;  // 1 - P of the orders and estimates in model
   double logLikelihood = 0;      // of the differenced, mean-removed series at the estimates
+  double aicc = 0;               // of the model chosen without passing the test; 0 otherwise
 
   bool ok() const { return error.empty(); }
 };
 
+enum class ArimaFallback { kChooseByLikelihood, kNone };
+
 // Searches the orders from `start` upward (q first, then p, then d, each up to its limit in
 // `limits`) until the residuals of the preliminary estimates pass a portmanteau test at level
-// alpha, then estimates the accepted model by maximum likelihood. When no orders pass, the orders
-// with the largest 1 - P are estimated instead and `white` is false (the next largest where the
-// estimation fails); it is an error only when no orders can be estimated. Needs p + q > 0 at the
-// start, starting orders within the limits, n >= limits.p + limits.q + limits.d + 21 and 0 < alpha < 1.
+// alpha (1 - P >= alpha), then estimates the accepted model by maximum likelihood. When no orders
+// pass, or the accepted ones cannot be estimated, the model is chosen by ChooseArimaByLikelihood
+// from `start` (with kNone: an error, and `white` false). It is an error only when no orders can be
+// estimated. Needs p + q > 0 at the start, starting orders within the limits,
+// n >= limits.p + limits.q + limits.d + 21 and 0 < alpha < 1.
 ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
-                                  int maxIterations = 10000);
+                                  int maxIterations = 10000,
+                                  ArimaFallback fallback = ArimaFallback::kChooseByLikelihood);
+
+// The model a statistician would choose where no orders leave white residuals (`white` false): on
+// the series differenced as often as a KPSS test asks (from lowest.d on, at most twice and at most
+// limits.d times), the maximum-likelihood fit of the orders from lowest.p, lowest.q up to the limits,
+// with at most five coefficients in all, that has the smallest AICc, refusing fits that are not
+// stationary or not invertible; without a constant from two differences on, so that the forecasts
+// carry no polynomial drift. An error when no orders can be estimated.
+ArimaIdentification ChooseArimaByLikelihood(const double* x, int n, ArimaOrders lowest, ArimaOrders limits,
+                                            int maxIterations = 10000);
 
 struct ArimaForecast {
   std::string error;               // empty on success

@@ -1,12 +1,16 @@
 #include "engine/numeric/Arima.h"
 
 #include "engine/numeric/ArmaLikelihood.h"
+#include "engine/numeric/ArmaPolynomial.h"
 #include "engine/numeric/ArmaPreliminary.h"
 #include "engine/numeric/Distributions.h"
+#include "engine/numeric/Stationarity.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace numkit {
 
@@ -30,7 +34,8 @@ std::vector<double> Autocovariances(const std::vector<double>& centred, int maxL
 
 // Portmanteau test of the residuals that the given coefficients leave in the centred series:
 // Q = (m - d) sum_{k=1..K} r_k^2 with K = p + q + m/10, against chi-square with K - p - q degrees of
-// freedom. Returns the upper tail probability: the larger, the whiter the residuals.
+// freedom. Returns 1 - P, P being the chi-square distribution function at Q: the upper tail
+// probability (the test's p-value), the larger the whiter the residuals.
 double WhitenessSignificance(const std::vector<double>& x, const std::vector<double>& ar, const std::vector<double>& ma,
                              int d) {
   const int m = int(x.size()), p = int(ar.size()), q = int(ma.size());
@@ -53,20 +58,15 @@ double WhitenessSignificance(const std::vector<double>& x, const std::vector<dou
   return ChiSquareUpper((m - d) * sum, lags - p - q);
 }
 
-// Orders that left residuals short of white, with their preliminary estimates: the search keeps
-// them in case no orders pass.
-struct Candidate {
-  double significance;
-  int d;
-  std::vector<double> ar, ma;
-};
+double Mean(const std::vector<double>& x) {
+  double sum = 0;
+  for (double v : x) sum += v;
+  return sum / double(x.size());
+}
 
-// Estimates the orders by maximum likelihood on the centred series, started from the preliminary
-// estimates; false (with the reason in result.error) when the estimation fails.
-bool Estimate(const std::vector<double>& centred, double mean, int d, const std::vector<double>& ar,
-              const std::vector<double>& ma, int maxIterations, ArimaIdentification& result) {
-  const ArmaFit fit = FitArmaMaximumLikelihood(centred.data(), int(centred.size()), ar, ma, maxIterations);
-  if (!fit.ok()) return result.error = fit.error, false;
+// Puts the maximum-likelihood fit of the series differenced d times into result.model; the
+// constant is that of the differenced series, whose mean was taken out before the fit.
+void Keep(const ArmaFit& fit, double mean, int d, ArimaIdentification& result) {
   ArimaModel& model = result.model;
   model.d = d;
   model.ar = fit.ar;
@@ -76,45 +76,114 @@ bool Estimate(const std::vector<double>& centred, double mean, int d, const std:
   model.constant = (1 - sum) * mean;
   model.whiteNoiseVariance = fit.sigma2;
   result.logLikelihood = fit.logLikelihood;
+}
+
+// The fallback takes no more differences than this, as automatic order selection does: a third
+// difference turns any constant into a growing polynomial.
+constexpr int kMostFallbackDifferences = 2;
+// Nor fits models of more than this many coefficients (p + q): they are slow to estimate and, on the
+// hundred values it sees, rarely better.
+constexpr int kLargestFallbackOrder = 5;
+// See ChooseArimaByLikelihood; result holds what the caller's checks and search left in it.
+ArimaIdentification ChooseOrders(const double* x, int n, ArimaOrders start, ArimaOrders limits, int maxIterations,
+                                 ArimaIdentification result) {
+  const int most = std::min(limits.d, kMostFallbackDifferences);
+  if (start.d > most) return result.error = "more than two differences are asked for", result;
+  std::vector<double> series(x, x + n);
+  int d = 0;
+  for (; d < start.d; ++d) DifferenceOnce(series);
+  for (; d < most && !IsLevelStationary(series.data(), int(series.size())); ++d) DifferenceOnce(series);
+
+  const bool withMean = d < 2;
+  const double mean = withMean ? Mean(series) : 0.0;
+  std::vector<double> centred(series);
+  for (double& v : centred) v -= mean;
+  const std::vector<double> c = Autocovariances(centred, limits.p + limits.q);
+  const int m = int(centred.size());
+  double best = std::numeric_limits<double>::infinity();
+  std::string lastError = "no model orders within the limits can be estimated";
+  std::vector<bool> tried((limits.p + 1) * (limits.q + 1), false);
+  // Fits the orders unless tried before or outside the range; true when they improve on the best.
+  auto improves = [&](int p, int q) {
+    if (p < start.p || p > limits.p || q < start.q || q > limits.q || p + q == 0) return false;
+    const int k = p + q + (withMean ? 1 : 0) + 1;  // the variance counts as a parameter too
+    if (tried[p * (limits.q + 1) + q] || m - k - 1 <= 0) return false;
+    tried[p * (limits.q + 1) + q] = true;
+    std::vector<double> ar(p, 0.0), ma(q, 0.0);
+    if (const auto preliminaryAr = PreliminaryAr(c, p, q)) {
+      ar = *preliminaryAr;
+      if (const auto preliminaryMa = PreliminaryMaEstimate(c, ar, q)) ma = preliminaryMa->ma;
+    }
+    const ArmaFit fit = FitArmaMaximumLikelihood(centred.data(), m, ar, ma, maxIterations);
+    if (!fit.ok()) {
+      lastError = fit.error;
+      return false;
+    }
+    if (!HasRootsOutsideUnitCircle(fit.ar) || !HasRootsOutsideUnitCircle(fit.ma)) return false;
+    const double aicc = -2 * fit.logLikelihood + 2.0 * k + 2.0 * k * (k + 1) / (m - k - 1);
+    if (!(aicc < best)) return false;
+    best = aicc;
+    Keep(fit, mean, d, result);
+    result.aicc = aicc;
+    result.modelSignificance = WhitenessSignificance(centred, fit.ar, fit.ma, d);
+    return true;
+  };
+  for (int p = start.p; p <= limits.p; ++p)
+    for (int q = start.q; q <= limits.q; ++q)
+      if (p + q <= kLargestFallbackOrder) improves(p, q);
+  if (std::isinf(best)) return result.error = lastError, result;
   result.error.clear();
-  return true;
+  result.white = false;
+  return result;
+}
+
+// The starting orders with zero coefficients: what a refused request leaves.
+ArimaIdentification Unfitted(ArimaOrders start) {
+  ArimaIdentification result;
+  result.model.d = start.d;
+  result.model.ar.assign(std::max(start.p, 0), 0.0);
+  result.model.ma.assign(std::max(start.q, 0), 0.0);
+  return result;
+}
+
+// Why the orders and series cannot be searched; empty when they can.
+std::string Refusal(const double* x, int n, ArimaOrders start, ArimaOrders limits) {
+  if (start.p < 0 || start.q < 0 || start.d < 0) return "starting orders must be non-negative";
+  if (start.p > limits.p || start.q > limits.q || start.d > limits.d) return "starting orders exceed their limits";
+  if (n < limits.p + limits.q + limits.d + 21)
+    return "series of " + std::to_string(n) + " values is too short for the order search (needs " +
+           std::to_string(limits.p + limits.q + limits.d + 21) + ")";
+  for (int t = 0; t < n; ++t)
+    if (!std::isfinite(x[t])) return "series holds a value that is not finite";
+  return {};
+}
+
+// No orders pass, or the accepted ones cannot be estimated.
+ArimaIdentification NoneAccepted(const double* x, int n, ArimaOrders start, ArimaOrders limits, int maxIterations,
+                                 ArimaFallback fallback, ArimaIdentification result) {
+  if (fallback == ArimaFallback::kChooseByLikelihood)
+    return ChooseOrders(x, n, start, limits, maxIterations, std::move(result));
+  result.error = "no model orders within the limits leave white residuals";
+  result.white = false;
+  return result;
 }
 
 }  // namespace
 
 ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
-                                  int maxIterations) {
-  ArimaIdentification result;
-  result.model.d = start.d;
-  result.model.ar.assign(std::max(start.p, 0), 0.0);
-  result.model.ma.assign(std::max(start.q, 0), 0.0);
-  if (start.p < 0 || start.q < 0 || start.d < 0 || start.p + start.q == 0)
-    return result.error = "starting orders must be non-negative with p + q > 0", result;
-  if (start.p > limits.p || start.q > limits.q || start.d > limits.d)
-    return result.error = "starting orders exceed their limits", result;
-  if (n < limits.p + limits.q + limits.d + 21)
-    return result.error = "series of " + std::to_string(n) + " values is too short for the order search (needs " +
-                          std::to_string(limits.p + limits.q + limits.d + 21) + ")",
-           result;
+                                  int maxIterations, ArimaFallback fallback) {
+  ArimaIdentification result = Unfitted(start);
+  if (start.p + start.q == 0) return result.error = "starting orders must have p + q > 0", result;
   if (!(alpha > 0 && alpha < 1)) return result.error = "significance level must lie between 0 and 1", result;
-  for (int t = 0; t < n; ++t)
-    if (!std::isfinite(x[t])) return result.error = "series holds a value that is not finite", result;
+  if (!(result.error = Refusal(x, n, start, limits)).empty()) return result;
 
   std::vector<double> series(x, x + n);
   for (int k = 0; k < start.d; ++k) DifferenceOnce(series);
   int p = start.p, q = start.q, d = start.d;
-  // Per difference order tried: the centred series and its mean, for estimating a kept candidate.
-  std::vector<std::vector<double>> centredByD(limits.d + 1);
-  std::vector<double> meanByD(limits.d + 1, 0.0);
-  std::vector<Candidate> candidates;
   for (;;) {
-    double mean = 0;
-    for (double v : series) mean += v;
-    mean /= double(series.size());
-    std::vector<double>& centred = centredByD[d];
-    centred = series;
+    const double mean = Mean(series);
+    std::vector<double> centred(series);
     for (double& v : centred) v -= mean;
-    meanByD[d] = mean;
     const std::vector<double> c = Autocovariances(centred, limits.p + limits.q);
     for (;;) {
       // The extended Yule-Walker equations start at lag q + 1, so a new q needs new AR estimates too.
@@ -124,11 +193,14 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
       if (ar && ma) {
         result.significance = WhitenessSignificance(centred, *ar, ma->ma, d);
         if (result.significance >= alpha) {
+          // The accepted orders are estimated by maximum likelihood, started from the preliminary
+          // estimates; where that fails the model is chosen as when no orders pass.
+          const ArmaFit fit = FitArmaMaximumLikelihood(centred.data(), int(centred.size()), *ar, ma->ma, maxIterations);
+          if (!fit.ok()) return NoneAccepted(x, n, start, limits, maxIterations, fallback, std::move(result));
+          Keep(fit, mean, d, result);
           result.modelSignificance = result.significance;
-          Estimate(centred, mean, d, *ar, ma->ma, maxIterations, result);
           return result;
         }
-        candidates.push_back({result.significance, d, *ar, ma->ma});
       }
       if (q < limits.q) {
         ++q;
@@ -146,19 +218,14 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
     DifferenceOnce(series);
   }
 
-  // No orders pass: a forecast from the orders closest to passing still beats none at all, so they
-  // are estimated as accepted ones would be, the next closest where the estimation fails.
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.significance > b.significance; });
-  for (const Candidate& candidate : candidates) {
-    if (Estimate(centredByD[candidate.d], meanByD[candidate.d], candidate.d, candidate.ar, candidate.ma, maxIterations,
-                 result)) {
-      result.white = false;
-      result.modelSignificance = candidate.significance;
-      return result;
-    }
-  }
-  return result.error = "no model orders within the limits leave white residuals", result;
+  return NoneAccepted(x, n, start, limits, maxIterations, fallback, std::move(result));
+}
+
+ArimaIdentification ChooseArimaByLikelihood(const double* x, int n, ArimaOrders lowest, ArimaOrders limits,
+                                            int maxIterations) {
+  ArimaIdentification result = Unfitted(lowest);
+  if (!(result.error = Refusal(x, n, lowest, limits)).empty()) return result;
+  return ChooseOrders(x, n, lowest, limits, maxIterations, std::move(result));
 }
 
 }  // namespace numkit

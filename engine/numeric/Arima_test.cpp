@@ -249,9 +249,9 @@ TEST(ArimaIdentification, RaisesTheMaOrderFirst) {
 }
 
 // A seasonal profile that no low orders explain: when every order fails the whiteness test, the
-// search still estimates the orders that came closest, the ones a search of just those orders
-// scores highest.
-TEST(ArimaIdentification, KeepsTheOrdersClosestToWhiteWhenNoneAreWhite) {
+// search chooses by likelihood, the orders whose maximum-likelihood fit has the smallest AICc among
+// those a stationarity test leaves (no difference for this stable level).
+TEST(ArimaIdentification, WithoutWhiteOrdersChoosesTheSmallestAicc) {
   const double profile[12] = {3, -1, 4, -1, -5, 9, -2, 6, -5, 3, -5, 8};
   std::vector<double> x = Simulate(31, 100, {}, {});
   for (int t = 0; t < 100; ++t) x[t] = 0.3 * x[t] + profile[t % 12];
@@ -260,23 +260,45 @@ TEST(ArimaIdentification, KeepsTheOrdersClosestToWhiteWhenNoneAreWhite) {
   ASSERT_TRUE(id.ok()) << id.error;
   EXPECT_FALSE(id.white);
   EXPECT_LT(id.modelSignificance, 0.05);
+  EXPECT_EQ(id.model.d, 0);
 
-  double best = -1;
-  ArimaOrders closest;
-  for (int d = 0; d <= limits.d; ++d)
-    for (int p = 0; p <= limits.p; ++p)
-      for (int q = 1; q <= limits.q; ++q) {
-        const ArimaIdentification one = IdentifyArima(x.data(), 100, {p, q, d}, {p, q, d}, 0.05);
-        ASSERT_FALSE(one.white && one.ok()) << p << q << d;
-        if (one.ok() && one.modelSignificance > best) best = one.modelSignificance, closest = {p, q, d};
-      }
-  EXPECT_EQ(id.modelSignificance, best);
-  EXPECT_EQ(int(id.model.ar.size()), closest.p);
-  EXPECT_EQ(int(id.model.ma.size()), closest.q);
-  EXPECT_EQ(id.model.d, closest.d);
+  int compared = 0;
+  for (int p = 0; p <= limits.p; ++p)
+    for (int q = 1; q <= limits.q; ++q) {
+      const ArimaIdentification one = ChooseArimaByLikelihood(x.data(), 100, {p, q, 0}, {p, q, 0});
+      if (!one.ok()) continue;
+      ++compared;
+      EXPECT_LE(id.aicc, one.aicc) << p << q;
+      if (int(id.model.ar.size()) == p && int(id.model.ma.size()) == q) EXPECT_EQ(id.aicc, one.aicc);
+    }
+  EXPECT_GT(compared, 1);
   EXPECT_GT(id.model.whiteNoiseVariance, 0);
   EXPECT_TRUE(HasRootsOutsideUnitCircle(id.model.ar));
   EXPECT_TRUE(HasRootsOutsideUnitCircle(id.model.ma));
+}
+
+// A doubly integrated series: the stationarity test asks for two differences whatever the limit,
+// and from two differences on the model has no constant, so the forecasts do not bend off as a
+// polynomial would. Three differences are never chosen, so starting from them is an error.
+TEST(ArimaIdentification, ChoosesAtMostTwoDifferencesAndNoDriftAfterTwo) {
+  const std::vector<double> steps = Simulate(41, 100, {}, {});
+  std::vector<double> x(100);
+  double slope = 0.5, level = 200;
+  for (int t = 0; t < 100; ++t) x[t] = level += slope += steps[t];
+  const ArimaIdentification id = ChooseArimaByLikelihood(x.data(), 100, {0, 0, 0}, {2, 2, 5});
+  ASSERT_TRUE(id.ok()) << id.error;
+  EXPECT_FALSE(id.white);
+  EXPECT_EQ(id.model.d, 2);
+  EXPECT_EQ(id.model.constant, 0);
+  EXPECT_LE(id.model.ar.size() + id.model.ma.size(), 5u);
+  const ArimaForecast f = ForecastArima(x.data(), 100, id.model, 0.05, 10);
+  ASSERT_TRUE(f.ok()) << f.error;
+  // No drift: at most the last slope carried on, with the AR part's momentum.
+  const double lastSlope = x[99] - x[98];
+  EXPECT_LT(std::fabs(f.forecasts[9] - (x[99] + 10 * lastSlope)), 10 * std::fabs(lastSlope) + 50);
+
+  EXPECT_FALSE(ChooseArimaByLikelihood(x.data(), 100, {0, 0, 3}, {2, 2, 5}).ok());
+  EXPECT_EQ(ChooseArimaByLikelihood(x.data(), 100, {0, 0, 0}, {2, 2, 1}).model.d, 1);
 }
 
 TEST(ArimaIdentification, DifferencesARandomWalkWhenNoStationaryOrderFits) {

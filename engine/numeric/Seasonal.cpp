@@ -78,6 +78,14 @@ int SeasonalPeriod(const double* x, int n) {
   return 0;
 }
 
+bool CalendarSeasonShows(const double* x, int n, int period) {
+  if (!x || period < 2 || n < 3 * period) return false;
+  std::vector<double> steps(n - 1), r;
+  for (int t = 1; t < n; ++t) steps[t - 1] = x[t] - x[t - 1];
+  if (Autocorrelations(steps.data(), n - 1, period + 1, r) <= period) return false;
+  return r[period] > 1.96 / std::sqrt(double(n - 1));
+}
+
 bool Difference(double* x, int n, int order, int lag) {
   if (!x || order <= 0 || lag < 1 || n < order * lag) return false;
   // Pass k starts at k * lag: it needs values that pass k - 1 has differenced.

@@ -20,6 +20,12 @@ double SignificanceThreshold(const std::vector<double>& r, int L);
 // 0 when there is none.
 int SeasonalPeriod(const double* x, int n);
 
+// True when the first differences of x are correlated at the lag of a period the calendar gives
+// (12 monthly or 4 quarterly observations a year) beyond the 5% bound of white noise,
+// 1.96 / sqrt(n - 1), and x holds at least three such periods. The detection above asks every
+// multiple of the period to stand out as well, which a short or changing season rarely does.
+bool CalendarSeasonShows(const double* x, int n, int period);
+
 // order passes of x_t -= x_{t-lag}, pass k for t from n - 1 down to k * lag: the first lag values
 // stay levels, the next lag are differenced once, and so on. False, and x unchanged, when
 // order <= 0, lag < 1 or n < order * lag.

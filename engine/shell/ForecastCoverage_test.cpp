@@ -33,7 +33,7 @@ const KChannel* OutputNamed(const KShellModel& model, const std::string& name) {
 }
 
 // A series too short for the order search falls back to the linear trend; a seasonal one whose
-// orders all leave residuals short of white keeps ARIMA, from the orders closest to white.
+// orders all leave residuals short of white keeps ARIMA, from the orders of the best likelihood.
 TEST_F(ForecastCoverage, ShortSeriesFallBackToTheLinearTrendAndNoisySeasonalOnesKeepArima) {
   auto* model = new KShellModel();
   AddSeries(*model, "Short32", 32, 0);
@@ -49,7 +49,7 @@ TEST_F(ForecastCoverage, ShortSeriesFallBackToTheLinearTrendAndNoisySeasonalOnes
   EXPECT_TRUE(LogHasLine("Series: Short32 - Model: ARIMA - not fitted - Univariate linear regression used instead"));
   EXPECT_TRUE(
       LogHasLine("Series: Seasonal40 - Model: ARIMA - order search - residuals not white: no model orders "
-                 "within the limits leave white residuals, the closest are kept"));
+                 "within the limits leave white residuals, the best by their likelihood criterion (AICc) are kept"));
 
   std::string welcome, matrix;
   ASSERT_TRUE(model->WelcomePage(welcome));

@@ -33,5 +33,6 @@ double ExactDate(double date, int unit, int step);
 // The date as "YYYY-MM-DD", or "YYYY-MM-DD HH:MM:SS" when it has a time of day; empty for a missing date.
 std::string DateToText(double date);
 
-// The folder of the model page templates, ending in '/': the folder "HTML" beside the program.
+// The folder of the model page templates, ending in '/': the folder "HTML" beside the program, or
+// where the program has none, the one beside the library that holds this code when that exists.
 std::string RootHTML();
