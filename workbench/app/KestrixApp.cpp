@@ -42,9 +42,10 @@
 #include <QMdiSubWindow>
 #include <QWindow>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -383,7 +384,9 @@ bool KestrixApp::RunWithProgress(const std::function<void()>& work, const char* 
     return true;
   }
   if (progress_) progress_->SetCancelNotice(cancelNotice ? QString::fromUtf8(cancelNotice) : QString());
-  std::atomic<bool> done{false};
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
   working_ = true;
   // The engine is the worker's until it ends: this thread gives up its scope (and the engine lock).
   engineScope_.reset();
@@ -395,14 +398,17 @@ bool KestrixApp::RunWithProgress(const std::function<void()>& work, const char* 
       } catch (...) {  // the engine logs its own failures; nothing may end the program here
       }
     }
+    const std::lock_guard<std::mutex> lock(mutex);
     done = true;
+    ended.notify_one();
   });
   // The window paints, and answers Cancel, until the work ends; the rest of the program stays
   // disabled behind it.
-  do {
+  for (;;) {
     if (progress_) progress_->PumpMessages(cancelNotice != nullptr);
-    if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(15));
-  } while (!done);
+    std::unique_lock<std::mutex> lock(mutex);
+    if (ended.wait_for(lock, std::chrono::milliseconds(15), [&] { return done; })) break;
+  }
   worker.join();
   engineScope_ = std::make_unique<KEngineScope>(*engineState_);
   working_ = false;
