@@ -289,6 +289,13 @@ TEST_F(KestrixTableEditingTest, OnlyWholeNumbersAreStoredAndKeepTheirTypedText) 
   ASSERT_TRUE(Run(ID_EDIT_PASTE));
   EXPECT_EQ(warnings.texts.value(0), "Wrong number!");
   EXPECT_TRUE(Points() == original);
+  // Also with the rows and points appended for it at the end of the series.
+  ClickCell(kFirstRow + 2, KTableView::kValueCol);
+  QGuiApplication::clipboard()->setText("55\n66\nabc\n");
+  ASSERT_TRUE(Run(ID_EDIT_PASTE));
+  EXPECT_TRUE(Points() == original);
+  EXPECT_EQ(table->ObservationCount(), 3);
+  ClickCell(kFirstRow, KTableView::kValueCol);
   EXPECT_EQ(table->GetDisplayText(kFirstRow, KTableView::kValueCol), "2.33");
 
   Type("12.5");
