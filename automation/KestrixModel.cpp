@@ -3,6 +3,7 @@
 #include "automation/ComArguments.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace kestrix {
@@ -12,6 +13,12 @@ namespace {
 // The failures of a model, as its error object describes them. The source is the ProgID this module
 // registers, so that failing calls need not ask the registry.
 HRESULT ModelError(const char* message) { return ReportErrorFrom(kModelProgId, message); }
+
+// A failed load or save, with the engine's reason when it gives one.
+HRESULT FileError(const char* message, const char* reason) {
+  if (!reason || !*reason) return ModelError(message);
+  return ModelError((std::string(message) + ": " + reason).c_str());
+}
 
 }  // namespace
 
@@ -102,11 +109,15 @@ HRESULT KestrixModel::get_NeedFit(LONG* needFit) {
 }
 
 HRESULT KestrixModel::Load(BSTR fileName) {
-  return Guard([&] { return Engine().Load(TextOf(fileName).c_str()) ? S_OK : ModelError("Error loading model"); });
+  return Guard([&] {
+    return Engine().Load(TextOf(fileName).c_str()) ? S_OK : FileError("Error loading model", Engine().LastError());
+  });
 }
 
 HRESULT KestrixModel::Save(BSTR fileName) {
-  return Guard([&] { return Engine().Save(TextOf(fileName).c_str()) ? S_OK : ModelError("Error saving model"); });
+  return Guard([&] {
+    return Engine().Save(TextOf(fileName).c_str()) ? S_OK : FileError("Error saving model", Engine().LastError());
+  });
 }
 
 HRESULT KestrixModel::get_HasChanges(LONG* hasChanges) {

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 namespace kestrix::test {
@@ -156,14 +158,23 @@ TEST_F(KestrixScriptRun, TwoModelsWithTheSameSeriesNameStayIndependent) {
 
 TEST_F(KestrixScriptRun, ModelErrorsArriveWithTheirSourceAndText) {
   ScriptObject model = ScriptObject::Create("Kestrix.Model");
+  const std::string lost = FileIn(folder_, "no/such/folder/x.kmf");
+  const std::string readOnly = FileIn(folder_, "read-only.kmf");
+  model.Call("Save", readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
   struct Case {
-    const char* description;
+    std::string description;
     std::function<void()> call;
   } cases[] = {
       {"Model name cannot be empty", [&] { model.Put("Name", ""); }},
       {"Optimaal forecast model not found", [&] { model.Call("Fit"); }},
       {"Error loading model", [&] { model.Call("Load", FileIn(folder_, "missing/none.kmf")); }},
-      {"Error saving model", [&] { model.Call("Save", FileIn(folder_, "no/such/folder/x.kmf")); }},
+      // A failed save says why, as the engine tells it (also to root, whom access() lets write).
+      {"Error saving model: Cannot create a file beside \"" + lost + "\": No such file or directory",
+       [&] { model.Call("Save", lost); }},
+      {"Error saving model: Cannot save \"" + readOnly + "\": the file is read-only. Save it under another name.",
+       [&] { model.Call("Save", readOnly); }},
   };
   for (const Case& c : cases) {
     try {
@@ -172,7 +183,7 @@ TEST_F(KestrixScriptRun, ModelErrorsArriveWithTheirSourceAndText) {
     } catch (const COleDispatchException& error) {
       EXPECT_EQ(error.m_scError, DISP_E_EXCEPTION) << c.description;
       EXPECT_EQ(error.m_strSource, "Kestrix.Model.1");
-      EXPECT_EQ(error.m_strDescription, c.description);
+      EXPECT_EQ(error.m_strDescription, c.description.c_str());
     }
   }
   // A failed load or save loses nothing.

@@ -93,6 +93,9 @@ class KBaseModel {
   // Empties the lists without deleting what they name: a model refused after its record was read
   // may list objects of the live tree, which must survive its deletion.
   void ForgetContents();
+  // Appends the ids of this model, of the live models below it and of the series their lists name;
+  // nothing is loaded from the model file.
+  void CollectLiveTreeIds(std::vector<uint64_t>& ids) const;
   uint64_t GetId() const { return m_modelId; }
   // Accepts an id that neither a live model nor a stored record holds.
   bool SetId(uint64_t id);

@@ -32,6 +32,26 @@ TEST_F(ModelFileTest, RemovingAnInputDeletesItsRecordDeletingTheModelDoesNot) {
   EXPECT_TRUE(Store()->Exists(modelId));
 }
 
+// A removed sub-model is gone with everything below it: no lookup brings a part back from the file's
+// records until the next save drops them there.
+TEST_F(ModelFileTest, RemovingASubModelTakesTheRecordsOfItsPartsAlong) {
+  auto top = std::make_unique<KBaseModel>();
+  auto* part = new KBaseModel();
+  auto* inner = new KBaseModel();
+  auto* series = new KChannel();
+  inner->InsertInput(series, 0);
+  part->InsertModel(inner, 0);
+  top->InsertModel(part, 0);
+  const uint64_t ids[] = {part->GetId(), inner->GetId(), series->GetId()};
+  ASSERT_TRUE(top->SaveAll());
+
+  ASSERT_TRUE(top->RemoveModel(0));
+  for (uint64_t id : ids) EXPECT_FALSE(Store()->Exists(id)) << id;
+  EXPECT_FALSE(FindModel(ids[1]));
+  EXPECT_FALSE(FindChannel(ids[2]));
+  EXPECT_TRUE(Store()->Exists(top->GetId()));
+}
+
 TEST_F(ModelFileTest, SaveRefusesAFolderOfAnotherId) {
   KBaseModel model;
   KFolder folder("12345");

@@ -7,6 +7,7 @@
 #include "engine/store/KFolderStore.h"
 
 #include <memory>
+#include <vector>
 
 KChannel* FindChannel(std::uint64_t id) {
   if (id == 0) return nullptr;
@@ -43,8 +44,12 @@ bool DeleteChannel(std::uint64_t id) {
 bool DeleteModel(std::uint64_t id) {
   KBaseModel* model = FindModel(id);
   if (!model) return false;
+  // The records of what goes with it go too, so that no lookup brings a deleted part back from the
+  // open file before the next save drops it there.
+  std::vector<std::uint64_t> ids;
+  model->CollectLiveTreeIds(ids);
   delete model;
-  GetFolderStore()->Remove(id);  // no file open: nothing to remove
+  for (std::uint64_t gone : ids) GetFolderStore()->Remove(gone);  // no file open: nothing to remove
   return true;
 }
 

@@ -13,6 +13,7 @@ KChannel* FindChannel(std::uint64_t id);
 KBaseModel* FindModel(std::uint64_t id);
 // Deletes the series (loading it first when needed) and its record; false when there is none.
 bool DeleteChannel(std::uint64_t id);
+// The same for a model, with the records of the live models and series below it.
 bool DeleteModel(std::uint64_t id);
 // Marks every live series changed and every live model modified, so that the next save writes them all
 // (after a save that failed half-way had already cleared some flags).

@@ -68,13 +68,17 @@ bool KCEngine::ModelNeedToFit() { return needFit_; }
 bool KCEngine::HasChanges() { return changed_; }
 
 bool KCEngine::Load(const char* file) {
+  lastError_.clear();
   if (!file || !*file) return false;
   auto fresh = std::make_unique<KEngineState>();
   KShellModel* loaded = nullptr;
   {
     KEngineScope scope(*fresh);
     loaded = new KShellModel();
-    if (!loaded->LoadFile(file)) return false;  // the fresh state deletes what it loaded
+    if (!loaded->LoadFile(file)) {
+      lastError_ = fresh->LastError();
+      return false;  // the fresh state deletes what it loaded
+    }
     needFit_ = !loaded->IsFitted();
   }
   state_ = std::move(fresh);
@@ -84,9 +88,14 @@ bool KCEngine::Load(const char* file) {
 }
 
 bool KCEngine::Save(const char* file) {
+  lastError_.clear();
   if (!file || !*file) return false;
   KEngineScope scope(*state_);
-  if (!shell_->SaveFile(file)) return false;
+  SetLastErrorText(nullptr);
+  if (!shell_->SaveFile(file)) {
+    if (const char* reason = GetLastErrorText()) lastError_ = reason;
+    return false;
+  }
   changed_ = false;
   return true;
 }

@@ -45,6 +45,9 @@ class KENGINE_API KCEngine {
   bool Load(const char* file);
   // Writes the whole model and replaces the file in one step.
   bool Save(const char* file);
+  // Why the last Load or Save failed, as the engine tells it (the file named); empty when it did not
+  // fail or the engine cannot tell.
+  const char* LastError() const { return lastError_.c_str(); }
   // Null series: the forecast-matrix page of all series; else the description page of the model
   // that forecasts that series (its input model while it has no forecasts yet). Null when there is
   // no such series or page.
@@ -103,5 +106,6 @@ class KENGINE_API KCEngine {
   bool needFit_ = false;
   bool changed_ = false;
   std::string text_;            // the last text handed out
+  std::string lastError_;       // of the last Load or Save
   std::vector<double> column_;  // the last array handed out
 };

@@ -90,11 +90,22 @@ bool OpenFile(const char* path) {
   return !error && size > 0 && store->Open(path);
 }
 
+// The store's reason of a failed save goes to the log and becomes the last-error text, which the
+// programs show. False.
+bool ReportSaveError() {
+  const std::string& reason = GetFolderStore()->SaveError();
+  if (!reason.empty()) {
+    WriteLog(reason.c_str());
+    SetLastErrorText(reason.c_str());
+  }
+  return false;
+}
+
 // A save that did not commit may have cleared flags of records that never reached the file.
 bool SaveFailed() {
   GetFolderStore()->AbortSave();
   MarkLiveObjectsModified();
-  return false;
+  return ReportSaveError();
 }
 
 }  // namespace
@@ -352,10 +363,7 @@ bool KShellModel::SaveFile(const char* path, const std::vector<ExtraRecord>& ext
     // Another file (also one whose name differs only in letter case) gets a new file holding the
     // whole tree, also the records not loaded yet; the open file itself is replaced in one step.
     const bool inPlace = !path || store->IsOpenAt(path);
-    if (!store->BeginSave(inPlace ? nullptr : path)) {
-      if (!store->SaveError().empty()) WriteLog(store->SaveError().c_str());
-      return false;
-    }
+    if (!store->BeginSave(inPlace ? nullptr : path)) return ReportSaveError();
     char idText[kIdTextSize];
     KFolder header(IdToText(kHeaderRecordId, idText));
     GetNameMap()->Save(header.GetFolder("ChannelNames"));

@@ -64,7 +64,7 @@ class KShellModel : public KMultiModel {
     const KFolder* folder;
   };
   // Writes the whole tree and the extra records into path (the open file when null) and replaces the
-  // file in one step.
+  // file in one step. When it fails and the store can tell why, the reason is the last-error text.
   bool SaveFile(const char* path, const std::vector<ExtraRecord>& extraRecords = {});
 
  private:

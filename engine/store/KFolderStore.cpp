@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -229,7 +230,12 @@ bool KFolderStore::Save(std::uint64_t id, const KFolder* folder) {
     staged_[id] = StagedRecord{SerializeRecord(*folder), RecordLinks(*folder)};
     return true;
   }
-  WriteRecord(*pending_, id, SerializeRecord(*folder));
+  try {
+    WriteRecord(*pending_, id, SerializeRecord(*folder));
+  } catch (const DbException& error) {
+    WriteFailed(error.get_errno());
+    throw;
+  }
   pendingLinks_[id] = RecordLinks(*folder);
   return true;
 }
@@ -265,6 +271,10 @@ bool KFolderStore::BeginSave(const char* path) {
   ::unlink(pendingPath_.c_str());
   try {
     pending_ = OpenDatabase(pendingPath_, DB_CREATE | DB_EXCL);
+  } catch (const DbException& error) {
+    AbortSave();
+    saveError_ = "Cannot create a file beside \"" + named + "\": " + std::strerror(error.get_errno());
+    return false;
   } catch (...) {
     AbortSave();
     return false;
@@ -277,18 +287,25 @@ bool KFolderStore::CommitSave() {
   bool ok = false;
   try {
     ok = Commit();
+  } catch (const DbException& error) {
+    WriteFailed(error.get_errno());
   } catch (...) {
   }
   if (!ok) AbortSave();
   return ok;
 }
 
+bool KFolderStore::WriteFailed(int error) {
+  if (error != 0) saveError_ = "Cannot write \"" + savedAs_ + "\": " + std::strerror(error);
+  return false;
+}
+
 bool KFolderStore::Commit() {
   CopyReachableRecords();
   CloseDatabase(pending_);
-  if (!SyncPath(pendingPath_, O_RDONLY)) return false;
+  if (!SyncPath(pendingPath_, O_RDONLY)) return WriteFailed(errno);
   savetarget::KeepModeAndGroup(targetPath_, pendingPath_);
-  if (::rename(pendingPath_.c_str(), targetPath_.c_str()) != 0) return false;
+  if (::rename(pendingPath_.c_str(), targetPath_.c_str()) != 0) return WriteFailed(errno);
   pendingPath_.clear();
   staged_.clear();
   removed_.clear();

@@ -61,7 +61,8 @@ class KFolderStore {
   // there is neither a path nor an open file, the user may not write the file (SaveError then says
   // so, naming it), or the new file cannot be created beside the target.
   bool BeginSave(const char* path);
-  // Why the last BeginSave refused, for the user; empty when it did not.
+  // Why the last save session failed to begin or to commit, for the user, naming the file; empty
+  // when it did not fail or the reason is unknown.
   const std::string& SaveError() const { return saveError_; }
   bool IsSaving() const { return pending_ != nullptr; }
   // Completes the session; the store then has the saved file open. On failure the session is dropped,
@@ -78,6 +79,8 @@ class KFolderStore {
   class RecordBytes;
   bool GetRaw(std::uint64_t id, RecordBytes& bytes);
   bool Commit();
+  // Notes the system's error number of a failed write as the save's error; false.
+  bool WriteFailed(int error);
   void CopyReachableRecords();
   // A record kept for the next commit with the ids it links (taken from the tree, so the commit need not
   // parse it again).

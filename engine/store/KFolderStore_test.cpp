@@ -474,6 +474,10 @@ TEST_F(KFolderStoreTest, SaveKeepsModeLinksAndReadOnlyFiles) {
     EXPECT_NE(store.SaveError().find("\"" + named + "\""), std::string::npos) << store.SaveError();
     EXPECT_TRUE(FileBytes(real) == before);
   }
+  // A file that cannot be made beside the target is told with the system's reason.
+  const std::string lost = (folder_ / "gone" / "model.kmf").string();
+  EXPECT_FALSE(store.BeginSave(lost.c_str()));
+  EXPECT_EQ(store.SaveError(), "Cannot create a file beside \"" + lost + "\": No such file or directory");
   const std::string other = (folder_ / "other.kmf").string();
   ASSERT_TRUE(store.BeginSave(other.c_str()));
   ASSERT_TRUE(store.CommitSave());

@@ -160,6 +160,11 @@ bool CProgressWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void CProgressWindow::OnCancel() {
   cancelled_ = true;
+  if (created_ && !cancelNotice_.isEmpty()) {
+    if (cancel_) cancel_->setEnabled(false);
+    text_->setText(cancelNotice_);
+    return;
+  }
   Hide();
   if (modal_) DestroyWindow();
   if (QWidget* main = MainApplicationWindow()) {

@@ -30,8 +30,12 @@ class CProgressWindow : public QWidget {
   void Hide();
   // Processes pending events; Escape cancels when allowEscape.
   void PumpMessages(bool allowEscape);
-  // Marks the window cancelled, hides it and, when modal, destroys it.
+  // Marks the window cancelled, hides it and, when modal, destroys it. With a cancel notice set
+  // the window stays: the button is disabled and the notice replaces the message line.
   void OnCancel();
+  // For work that cannot stop once it runs: what Cancel shows instead of closing the window (empty:
+  // Cancel closes it).
+  void SetCancelNotice(const QString& notice) { cancelNotice_ = notice; }
   // Saves the position, re-enables the main window when modal and destroys the window.
   virtual void DestroyWindow();
 
@@ -56,6 +60,7 @@ class CProgressWindow : public QWidget {
   QPointer<QWidget> focus_;   // its focused child before, focused again after
   QString caption_ = "Progress";
   QString buttonText_ = " Cancel ";
+  QString cancelNotice_;
   int lower_ = 0;
   int upper_ = 100;
   int step_ = 1;

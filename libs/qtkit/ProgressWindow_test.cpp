@@ -103,6 +103,27 @@ TEST_F(ProgressWindowTest, CancelOfAModalWindowReenablesTheMainWindow) {
   EXPECT_TRUE(main.isEnabled());
 }
 
+TEST_F(ProgressWindowTest, WorkThatCannotStopKeepsItsWindowAndSaysSo) {
+  QMainWindow main;
+  main.show();
+  CProgressWindow window;
+  ASSERT_TRUE(window.BeginModal("Work", true, true));
+  window.SetCancelNotice("It goes on.");
+  auto* cancel = window.findChild<QPushButton*>("cancel");
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  PressEscape(&window);
+  window.PumpMessages(true);
+  EXPECT_TRUE(window.IsCancelled());
+  EXPECT_TRUE(window.IsCreated());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(cancel->isEnabled());
+  EXPECT_EQ(window.findChild<QLabel*>("message")->text(), "It goes on.");
+  EXPECT_FALSE(main.isEnabled());  // still modal until the owner ends it
+  window.DestroyWindow();
+  EXPECT_TRUE(main.isEnabled());
+}
+
 TEST_F(ProgressWindowTest, PositionIsRememberedAndOffScreenCentres) {
   {
     CProgressWindow window;

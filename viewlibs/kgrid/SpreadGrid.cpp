@@ -534,16 +534,18 @@ bool SpreadGrid::OpenEditor(const QString* replacement) {
 bool SpreadGrid::CommitEditor() {
   if (!IsEditing()) return true;
   const int r = editRow_, c = editCol_;
-  if (!view_.OnEndEditCell(r, c)) {
-    if (editor_) editor_->setFocus();
-    return false;
+  // What the view changes while it takes the edit undoes with the cell, as one step.
+  store_.BeginBlock("Edit");
+  const bool accepted = view_.OnEndEditCell(r, c);
+  if (accepted && editor_) {  // else refused, or the callback closed the editor
+    const QString text = editor_->text();
+    CancelEditor();
+    store_.Edit(r, c, text.toStdString());
+    viewport()->update();
   }
-  if (!editor_) return true;  // the callback closed it
-  const QString text = editor_->text();
-  CancelEditor();
-  store_.Edit(r, c, text.toStdString());
-  viewport()->update();
-  return true;
+  store_.EndBlock();
+  if (!accepted && editor_) editor_->setFocus();
+  return accepted;
 }
 
 void SpreadGrid::CancelEditor() {

@@ -91,6 +91,8 @@ void VSpreadView::BeginCommandBlock() { store_->BeginBlock("Command"); }
 
 void VSpreadView::EndCommandBlock() { store_->EndBlock(); }
 
+void VSpreadView::RecordUndoAction(std::function<void(bool redo)> action) { store_->RecordAction(std::move(action)); }
+
 bool VSpreadView::Undo() {
   if (QLineEdit* editor = grid_->Editor()) {
     editor->undo();

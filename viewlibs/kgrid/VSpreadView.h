@@ -69,6 +69,10 @@ class KGRID_API VSpreadView : public QWidget {
   void ClearUndoBuffer();
   void BeginCommandBlock();  // until EndCommandBlock, recorded changes undo as one step
   void EndCommandBlock();
+  // A change the view made beside the cells, undone (action(false)) and redone (action(true)) with
+  // the step it is recorded in; nothing is recorded while undo is off. A cell edit's step is open
+  // while OnEndEditCell runs.
+  void RecordUndoAction(std::function<void(bool redo)> action);
   // The grid's undo, redo and paste (tab-separated clipboard text at the active cell, one undo
   // step, values only); with a cell editor open they act on the editor.
   bool Undo();

@@ -37,12 +37,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -59,6 +62,9 @@ const TemplateSpec kTemplates[] = {
     {"\n\nSeries\n\n\n\nTable", 129}, {"\n\nSeries\n\n\n\nHistory", 131},
     {"\n\nSeries\n\n\n\nChart", 132}, {"\n\nSeries\n\n\n\nDescription", 133},
 };
+
+// How long a new progress window may wait for the window system to show it.
+constexpr qint64 kExposeWaitMs = 500;
 
 // Restores the cursor however the command ends.
 struct WaitCursor {
@@ -221,9 +227,12 @@ bool KestrixApp::LoadShell(const char* path) {
   // A shell that cannot start loads nothing, and says so.
   if (!InitShell()) return false;
   WaitCursor wait;
-  BeginProgress(kLoadingModel);
+  BeginProgress(kLoadingModel, false);
   SetLastErrorText(nullptr);
-  if (!topModel_->LoadFile(path)) {
+  bool loaded = false;
+  KShellModel& top = *topModel_;
+  RunWithProgress([&] { loaded = top.LoadFile(path); });
+  if (!loaded) {
     const std::string reason = LoadProblem(path, GetLastErrorText());
     ShowProgress(false);
     // Nothing of the file stays: the shell starts over with a new model and no file.
@@ -251,12 +260,15 @@ void KestrixApp::StartEmptyShell() {
 
 bool KestrixApp::SaveShell(const char* path) {
   WaitCursor wait;
-  BeginProgress(kSavingModel);
+  BeginProgress(kSavingModel, false);
   SetLastErrorText(nullptr);
   KFolder record("18446744073709551615");
   SaveLayout(*record.GetFolder("Layout"));
   // The layout goes into the model's own save, so the file holds both or keeps its old state.
-  if (!topModel_->SaveFile(path, {{kLayoutRecordId, &record}})) {
+  bool saved = false;
+  KShellModel& top = *topModel_;
+  RunWithProgress([&] { saved = top.SaveFile(path, {{kLayoutRecordId, &record}}); });
+  if (!saved) {
     const std::string reason = SaveProblem(path, GetLastErrorText());
     ShowProgress(false);
     Message(ModelFileMessage(kCannotSaveModel, path, reason), MessageIcon::Exclamation);
@@ -341,20 +353,40 @@ void KestrixApp::SetProgressMessage(const char* text) {
   if (progress_ && progress_->IsCreated()) progress_->SetText("%s", text ? text : "");
 }
 
-void KestrixApp::BeginProgress(const char* text) {
-  ShowProgress(true);
+void KestrixApp::BeginProgress(const char* text, bool withCancel) {
+  if (!progress_) {
+    progress_ = std::make_unique<CProgressWindow>();
+    progress_->BeginModal(kAppName, withCancel, true);
+  }
   SetProgressMessage(text);
-  SetProgress(50, 100);
-  if (progress_) progress_->repaint();
+  progress_->SetRange(0, 100, 1);
+  progress_->SetPos(50);
+  // A window manager maps a new window a little later: until then nothing drawn reaches the screen,
+  // and work that kept this thread busy would leave it black.
+  auto shown = [this] {
+    const QWindow* window = progress_->windowHandle();
+    return !progress_->IsCreated() || !window || window->isExposed();
+  };
+  QElapsedTimer waited;
+  waited.start();
+  progress_->PumpMessages(withCancel);
+  while (!shown() && waited.elapsed() < kExposeWaitMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    progress_->PumpMessages(withCancel);
+  }
+  progress_->repaint();
 }
 
-bool KestrixApp::RunWithProgress(const std::function<void()>& work) {
+bool KestrixApp::RunWithProgress(const std::function<void()>& work, const char* cancelNotice) {
   if (progress_ && progress_->IsCancelled()) return false;
   if (!engineState_ || !engineScope_) {
     work();
     return true;
   }
-  std::atomic<bool> done{false};
+  if (progress_) progress_->SetCancelNotice(cancelNotice ? QString::fromUtf8(cancelNotice) : QString());
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
   working_ = true;
   // The engine is the worker's until it ends: this thread gives up its scope (and the engine lock).
   engineScope_.reset();
@@ -366,23 +398,21 @@ bool KestrixApp::RunWithProgress(const std::function<void()>& work) {
       } catch (...) {  // the engine logs its own failures; nothing may end the program here
       }
     }
+    const std::lock_guard<std::mutex> lock(mutex);
     done = true;
+    ended.notify_one();
   });
-  bool told = false;
-  while (!done) {
-    if (progress_) {
-      progress_->PumpMessages(true);
-      if (progress_->IsCancelled() && !told) {
-        told = true;
-        SetProgressMessage(kCalculationGoesOn);
-        progress_->repaint();
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  // The window paints, and answers Cancel, until the work ends; the rest of the program stays
+  // disabled behind it.
+  for (;;) {
+    if (progress_) progress_->PumpMessages(cancelNotice != nullptr);
+    std::unique_lock<std::mutex> lock(mutex);
+    if (ended.wait_for(lock, std::chrono::milliseconds(15), [&] { return done; })) break;
   }
   worker.join();
   engineScope_ = std::make_unique<KEngineScope>(*engineState_);
   working_ = false;
+  if (progress_) progress_->SetCancelNotice({});
   return true;
 }
 

@@ -92,6 +92,8 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   // The model tree's dock state (0 left .. 3 bottom, 4 MDI child).
   int ModelDockState() const;
   bool ModulesLoaded() const { return modulesLoaded_; }
+  // A worker thread has the engine (a calculation, load or save runs behind the progress window).
+  bool Working() const { return working_; }
   bool SplashShown() const { return splashShown_; }
 
   // ---- hooks for the dialogs of other parts and for tests ----
@@ -107,12 +109,13 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   void WriteProfileText(const char* section, const char* entry, const char* value) override;
 
  private:
-  // Shows the progress window at 50 of 100 with text, painted before the caller's work begins.
-  void BeginProgress(const char* text);
+  // Shows the progress window at 50 of 100 with text (and a Cancel button when withCancel), painted
+  // before the caller's work begins: the window system is given a moment to show it first.
+  void BeginProgress(const char* text, bool withCancel);
   // Runs work on a worker thread while the progress window keeps painting; the engine is left to
   // it until it ends. Cancel before the work began: it does not run (false). Cancel during it: the
-  // window says that the work goes on to its end.
-  bool RunWithProgress(const std::function<void()>& work);
+  // window stays and says cancelNotice until the work ends.
+  bool RunWithProgress(const std::function<void()>& work, const char* cancelNotice = nullptr);
   void RegisterTemplates();
   void RegisterCommands();
   bool LoadModules();

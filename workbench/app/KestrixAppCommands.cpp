@@ -4,6 +4,7 @@
 #include "engine/model/KStatModel.h"
 #include "engine/models/KMInputModel.h"
 #include "engine/shell/KShellModel.h"
+#include "engine/store/KFolder.h"
 #include "libs/kshell/VQtShellWindows.h"
 #include "workbench/app/KestrixApp.h"
 #include "workbench/app/KestrixScreen.h"
@@ -157,13 +158,21 @@ std::vector<KestrixApp::ModelPlace> KestrixApp::OpenModelPlaces() {
 void KestrixApp::FollowReplacedModels(const std::vector<ModelPlace>& places) {
   VIdDocument* toActivate = nullptr;
   for (const ModelPlace& place : places) {
-    if (FindModel(place.id) || !FindDocument(place.type, place.id)) continue;
+    // Replaced: no longer in the tree. The open file may still hold its record until the next save.
+    std::vector<int> path;
+    auto* old = dynamic_cast<KDocument*>(FindDocument(place.type, place.id));
+    if (!old || FindPath(*topModel_, place.id, path)) continue;
     const KBaseModel* now = ModelAt(*topModel_, place.path);
     if (!now || place.title != (now->Title() ? now->Title() : "") || FindDocument(place.type, now->GetId())) continue;
+    // The new document takes the old one's window as it was: placement, maximised or not, grid
+    // settings.
+    KFolder layout;
+    old->WriteLayout(&layout);
     RemoveDocument(place.type, place.id);
-    VIdDocument* reopened = AddDocument(place.type, now->GetId());
+    auto* reopened = dynamic_cast<KDocument*>(AddDocument(place.type, now->GetId()));
     if (!reopened) continue;
-    if (auto* kdoc = dynamic_cast<KDocument*>(reopened); kdoc && place.tab >= 0) kdoc->ActivateTab(place.tab);
+    reopened->ReadLayout(&layout);
+    if (place.tab >= 0) reopened->ActivateTab(place.tab);
     if (place.active) toActivate = reopened;
   }
   if (toActivate) ShowDocument(toActivate->GetType(), toActivate->GetID());
@@ -236,13 +245,15 @@ void KestrixApp::OnCalculate() {
     return;
   }
   WaitCursor wait;
-  BeginProgress(kSearchingBestModel);
+  BeginProgress(kSearchingBestModel, true);
   const std::vector<ModelPlace> places = OpenModelPlaces();
   KShellModel& top = *topModel_;
-  const bool ran = RunWithProgress([&top] {
-    top.SetFitted(false);
-    top.Calculate();
-  });
+  const bool ran = RunWithProgress(
+      [&top] {
+        top.SetFitted(false);
+        top.Calculate();
+      },
+      kCalculationGoesOn);
   if (!ran) {  // cancelled before it began: the model stays as it was
     ShowProgress(false);
     return;
@@ -260,7 +271,7 @@ void KestrixApp::OnCalculate() {
 void KestrixApp::OnUpdate() {
   if (!topModel_) return;
   WaitCursor wait;
-  BeginProgress(kUpdatingForecasts);
+  BeginProgress(kUpdatingForecasts, true);
   bool updated = false;
   try {
     updated = topModel_->Update();

@@ -17,6 +17,7 @@
 #include "workbench/shell/KMainFrame.h"
 #include "workbench/shell/KModelView.h"
 #include "workbench/shell/KestrixCommands.h"
+#include "workbench/ui/KHistoryView.h"
 #include "workbench/ui/documents/KShellDoc.h"
 #include "workbench/ui/tree/KShellView.h"
 #include "workbench/views/KChartView.h"
@@ -26,16 +27,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace fs = std::filesystem;
@@ -167,6 +174,75 @@ TEST_F(KestrixAppTest, OpenViewsFollowTheModelAfterCalculateAndRenames) {
   EXPECT_EQ(seriesItem->text(0), "Euro rate");
 }
 
+// The open document of a model whose view of that class is shown (on its tab), else null.
+template <class View>
+View* ShownView(VIdDocument* document) {
+  if (document)
+    for (VView* view : document->Views())
+      if (auto* found = dynamic_cast<View*>(view); found && found->isVisible()) return found;
+  return nullptr;
+}
+
+TEST_F(KestrixAppTest, WindowsOfAReopenedFileFollowACalculationInPlace) {
+  RegisterModelViewTabs([this](std::uint64_t id, int tab) { return app && app->ShowModelView(id, tab); });
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 1, 60));
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  const std::uint64_t arima = app->TopModel()->GetModel(2)->GetModel(0)->GetId();
+  ASSERT_STREQ(FindModel(arima)->Title(), "ARIMA");
+  ASSERT_TRUE(app->AddDocument(4, arima));    // its chart on its own
+  ASSERT_TRUE(app->ShowModelView(arima, 2));  // its table, maximised like every MDI child
+  const fs::path path = nvtest::TestFolder() / "reopened.kmf";
+  shellPrompts.paths = {path.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  ASSERT_TRUE(app->CloseShell());
+  ASSERT_TRUE(app->OpenDocumentFile(path.string().c_str()));
+  KShellModel& top = *app->TopModel();
+  ASSERT_TRUE(app->FindDocument(1, arima) && app->FindDocument(4, arima));
+  ASSERT_TRUE(FindView<KHistoryView>(app->FindDocument(1, arima)));
+  ASSERT_EQ(FindView<KHistoryView>(app->FindDocument(1, arima))->ForecastCount(), 3);
+
+  // The user picks the ARIMA in the tree, sets a longer forecast on the model's settings page and
+  // calculates.
+  auto* tree = dynamic_cast<KShellDoc*>(app->FindDocument(0, top.GetId()));
+  ASSERT_TRUE(tree && tree->View());
+  auto* item = static_cast<QTreeWidgetItem*>(tree->View()->Items().ItemOf(arima));
+  ASSERT_TRUE(item);
+  tree->View()->scrollToItem(item);
+  QTest::mouseClick(tree->View()->viewport(), Qt::LeftButton, {}, tree->View()->visualItemRect(item).center());
+  ASSERT_EQ(app->ActiveId(), arima);
+  ASSERT_TRUE(Run(ID_MODEL_TUNE));
+  auto* settings = ShownView<KDescriptView>(app->FindDocument(1, top.GetId()));
+  ASSERT_TRUE(settings);
+  QApplication::processEvents();
+  auto* length = settings->Form()->findChild<QLineEdit*>("ForecastLength");
+  ASSERT_TRUE(length);
+  length->setText("8");
+  settings->Form()->findChild<QPushButton*>("apply")->click();
+  ASSERT_TRUE(app->ShowDocument(1, arima));
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+
+  const std::uint64_t newArima = top.GetModel(2)->GetModel(0)->GetId();
+  ASSERT_NE(newArima, arima);
+  EXPECT_FALSE(FindModel(arima));  // the file's old record brings nothing back
+  for (int type : {1, 4}) {
+    EXPECT_FALSE(app->FindDocument(type, arima)) << type;
+    EXPECT_TRUE(app->FindDocument(type, newArima)) << type;
+  }
+  EXPECT_EQ(ModelDocuments(), 2);  // the top model's and the ARIMA's: no second one beside it
+  VIdDocument* table = app->FindDocument(1, newArima);
+  EXPECT_EQ(app->ActiveDocument(), table);
+  EXPECT_TRUE(app->Windows().SubWindowOf(*table)->isMaximized());
+  ASSERT_TRUE(FindView<KHistoryView>(table));
+  EXPECT_EQ(FindView<KHistoryView>(table)->ForecastCount(), 8);
+  ASSERT_TRUE(FindView<KChartView>(app->FindDocument(4, newArima)));
+  EXPECT_EQ(FindView<KChartView>(app->FindDocument(4, newArima))->ForecastCount(), 8);
+  // The tree keeps its selection on the ARIMA's place.
+  ASSERT_TRUE(tree->View()->currentItem());
+  EXPECT_EQ(tree->View()->Items().ModelId(tree->View()->currentItem()), newArima);
+  EXPECT_EQ(tree->View()->currentItem()->text(0), "ARIMA");
+}
+
 // Records the texts of the progress window's label each time it is painted.
 struct PaintedProgressTexts : QObject {
   PaintedProgressTexts() { qApp->installEventFilter(this); }
@@ -193,6 +269,97 @@ TEST_F(KestrixAppTest, TheProgressTextIsPaintedBeforeALongCalculation) {
   shellPrompts.paths = {(nvtest::TestFolder() / "progress.kmf").string()};
   ASSERT_TRUE(Run(ID_FILE_SAVE));
   EXPECT_TRUE(painted.texts.contains("Saving model. Please wait...")) << painted.texts.join("|").toStdString();
+}
+
+// The progress window as the screen shows it: its backing store, null before anything was painted
+// and flushed there (a fresh rendering through QWidget::grab would always look right).
+QImage ScreenPicture(QWidget& window) { return window.screen()->grabWindow(window.winId()).toImage(); }
+
+// Painted: mostly the window's button face, with something drawn on it.
+bool LooksPainted(const QImage& picture, const QColor& face) {
+  if (picture.isNull()) return false;
+  qsizetype faceCount = 0, other = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) (picture.pixelColor(x, y).rgb() == face.rgb() ? faceCount : other)++;
+  return faceCount > other && other > 0;
+}
+
+// Runs check once, on the UI thread, while the application's worker has the engine.
+class DuringTheWork : public QObject {
+ public:
+  DuringTheWork(const std::unique_ptr<KestrixApp>& app, std::function<void(CProgressWindow&)> check)
+      : app_(app), check_(std::move(check)) {
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      if (ran_ || !app_ || !app_->Working() || !app_->ProgressWindow()) return;
+      ran_ = true;
+      check_(*app_->ProgressWindow());
+    });
+    timer_.start(0);
+  }
+  bool Ran() const { return ran_; }
+
+ private:
+  const std::unique_ptr<KestrixApp>& app_;
+  std::function<void(CProgressWindow&)> check_;
+  QTimer timer_;
+  bool ran_ = false;
+};
+
+TEST_F(KestrixAppTest, CancelDuringACalculationKeepsAPaintedWindowThatSaysItGoesOn) {
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 2, 120));
+  PaintedProgressTexts painted;
+  bool shown = false, pictured = false;
+  DuringTheWork cancel(app, [&](CProgressWindow& progress) {
+    auto* button = progress.findChild<QPushButton*>("cancel");
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    shown = progress.IsCreated() && progress.isVisible() && !button->isEnabled();
+    pictured = LooksPainted(ScreenPicture(progress), progress.palette().color(QPalette::Button));
+  });
+  ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
+  ASSERT_TRUE(cancel.Ran());
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(pictured);
+  EXPECT_TRUE(painted.texts.contains("The calculation cannot be stopped once it has started. Please wait..."))
+      << painted.texts.join("|").toStdString();
+  EXPECT_TRUE(app->TopModel()->IsFitted());  // it went on to its end
+  EXPECT_FALSE(app->ProgressWindow());
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_TRUE(app->MainFrameWindow()->isEnabled());
+}
+
+TEST_F(KestrixAppTest, LoadAtStartAndSaveAsShowAPaintedWindowWhileTheyWork) {
+  const fs::path path = nvtest::TestFolder() / "start.kmf";
+  Start();
+  ASSERT_TRUE(AddGeneratedSeries(*app->TopModel(), 3, 2000));
+  shellPrompts.paths = {path.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  TearDown();
+
+  QString text;
+  bool pictured = false;
+  auto look = [&](CProgressWindow& progress) {
+    text = progress.findChild<QLabel*>("message")->text();
+    pictured = LooksPainted(ScreenPicture(progress), progress.palette().color(QPalette::Button));
+  };
+  {
+    // The model named on the command line loads before the main window shows.
+    DuringTheWork load(app, look);
+    Start({"Kestrix", "/Automation", QString::fromStdString(path.string())});
+    ASSERT_TRUE(load.Ran());
+    EXPECT_EQ(text, "Loading model. Please wait...");
+    EXPECT_TRUE(pictured);
+  }
+  ASSERT_EQ(app->GetPathName(), path.string());
+
+  shellPrompts.paths = {(nvtest::TestFolder() / "copy.kmf").string()};
+  DuringTheWork save(app, look);
+  ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+  ASSERT_TRUE(save.Ran());
+  EXPECT_EQ(text, "Saving model. Please wait...");
+  EXPECT_TRUE(pictured);
 }
 
 TEST_F(KestrixAppTest, CancelBeforeTheCalculationBeginsLeavesTheModelAsItWas) {
@@ -480,6 +647,24 @@ TEST_F(KestrixAppTest, ASaveThatFailsNamesTheFileAndWhy) {
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_EQ(messages.texts[0], "Cannot save model\n\n\"" + path.string() + "\"\nThe folder " +
                                    path.parent_path().string() + " does not exist.");
+  EXPECT_TRUE(app->IsShellModified());
+
+  // A file of mode 0444 is refused also to root, whom the file system would let write it: the
+  // message gives the engine's reason.
+  const fs::path readOnly = nvtest::TestFolder() / "read-only.kmf";
+  shellPrompts.paths = {readOnly.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string before = FileBytes(readOnly);
+  Run(ID_MODEL_NEW_SERIES);
+  messages.texts.clear();
+  Run(ID_FILE_SAVE);
+  ASSERT_EQ(messages.texts.size(), 1u);
+  const std::string reason = ::geteuid() == 0 ? "The program reported: Cannot save \"" + readOnly.string() +
+                                                    "\": the file is read-only. Save it under another name."
+                                              : "You may not write this file.";
+  EXPECT_EQ(messages.texts[0], "Cannot save model\n\n\"" + readOnly.string() + "\"\n" + reason);
+  EXPECT_EQ(FileBytes(readOnly), before);
   EXPECT_TRUE(app->IsShellModified());
 }
 

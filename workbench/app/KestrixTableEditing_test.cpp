@@ -1,6 +1,7 @@
 // Editing a series in the running workbench as a user does: clicks into the model tree and the
 // table grid, typed cells, the keys for paste, undo and redo.
 #include "engine/core/KChannel.h"
+#include "engine/core/KEngineState.h"
 #include "engine/model/KStatModel.h"
 #include "engine/models/KMInputModel.h"
 #include "engine/shell/KShellModel.h"
@@ -19,7 +20,11 @@
 #include <QTest>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -153,28 +158,87 @@ TEST_F(KestrixTableEditingTest, TheGridsOwnPasteKeyReconcilesTheSeries) {
   EXPECT_EQ(series->GetValue(2), original[2].value);
 }
 
-TEST_F(KestrixTableEditingTest, PasteUndoAndRedoLeaveUntouchedPointsBitForBit) {
+TEST_F(KestrixTableEditingTest, PasteUndoAndSaveGiveEveryPointBackBitForBit) {
   OpenTable(300, 1 / 3.0);  // dates and values that 13 digits do not hold
   const std::size_t pasted = 100;
-  auto othersAsBefore = [&] {
-    std::vector<Point> points = Points();
-    if (points.size() != original.size()) return false;
-    for (std::size_t i = 0; i < points.size(); ++i)
-      if (i != pasted && !(points[i] == original[i])) return false;
-    return true;
-  };
   ClickCell(kFirstRow + static_cast<int>(pasted), KTableView::kValueCol);
-  QGuiApplication::clipboard()->setText("42\n");
+  QGuiApplication::clipboard()->setText("12.345\n");
   ASSERT_TRUE(Run(ID_EDIT_PASTE));
-  EXPECT_EQ(series->GetValue(pasted), 42);
-  EXPECT_EQ(series->GetLowerLimits()[pasted], 0);
-  EXPECT_TRUE(othersAsBefore());
+  std::vector<Point> afterPaste = original;
+  afterPaste[pasted] = {original[pasted].date, 12.345, 0, 0};
+  EXPECT_TRUE(Points() == afterPaste);
   ASSERT_TRUE(Run(ID_EDIT_UNDO));
-  EXPECT_NEAR(series->GetValue(pasted), original[pasted].value, 1e-9);  // as the grid's text held it
-  EXPECT_TRUE(othersAsBefore());
+  EXPECT_TRUE(Points() == original);
   ASSERT_TRUE(Run(ID_EDIT_REDO));
-  EXPECT_EQ(series->GetValue(pasted), 42);
-  EXPECT_TRUE(othersAsBefore());
+  EXPECT_TRUE(Points() == afterPaste);
+  ASSERT_TRUE(Run(ID_EDIT_UNDO));
+
+  // What the file holds reads back as the series was before the paste.
+  const fs::path path = nvtest::TestFolder() / "undone.kmf";
+  shellPrompts.paths = {path.string()};
+  ASSERT_TRUE(Run(ID_FILE_SAVE));
+  KEngineState reader;
+  KEngineScope scope(reader);
+  auto* top = new KShellModel();
+  ASSERT_TRUE(top->LoadFile(path.string().c_str()));
+  KChannel* saved = top->GetInput(0)->GetReference();
+  ASSERT_TRUE(saved);
+  std::vector<Point> points;
+  for (int i = 0; i < saved->NumObservations(); ++i)
+    points.push_back({saved->GetDate(i), saved->GetValue(i), saved->GetLowerLimits()[i], saved->GetUpperLimits()[i]});
+  EXPECT_TRUE(points == original);
+}
+
+// Every edit the grid can undo gives the series back exactly, and its redo does it again exactly,
+// through the grid's own keys.
+TEST_F(KestrixTableEditingTest, UndoAndRedoOfEachEditAreExact) {
+  constexpr int row = kFirstRow + 4;  // a point on a whole day, between two at a third past midnight
+  struct Case {
+    const char* edit;
+    std::function<void()> run;
+  } cases[] = {
+      {"typed value",
+       [this] {
+         ClickCell(row, KTableView::kValueCol);
+         Type("12.345");
+       }},
+      {"typed date",
+       [this] {
+         ClickCell(row, KTableView::kDateCol);
+         Type("2020-01-05 12:00");
+       }},
+      {"paste of two rows",
+       [this] {
+         ClickCell(row, KTableView::kValueCol);
+         QGuiApplication::clipboard()->setText("1.5\n2.5\n");
+         ASSERT_TRUE(Run(ID_EDIT_PASTE));
+       }},
+      {"delete observation",
+       [this] {
+         ClickCell(row, KTableView::kValueCol);
+         ASSERT_TRUE(Run(KTableView::kDeleteObservation));
+       }},
+      {"new observation", [this] { ASSERT_TRUE(Run(KTableView::kNewObservation)); }},
+  };
+  OpenTable(8, 1 / 3.0);
+  for (const Case& c : cases) {  // each ends with the series as it began
+    c.run();
+    const std::vector<Point> edited = Points();
+    ASSERT_FALSE(edited == original) << c.edit;
+    // Each key as the program gets it: the idle time before it enables the Edit menu, whose
+    // shortcuts take the key, and the command runs from the event queue.
+    auto press = [this](Qt::Key key) {
+      app->OnIdle(0);
+      QTest::keyClick(table->GetTableWindow(), key, Qt::ControlModifier);
+      QApplication::processEvents();
+    };
+    press(Qt::Key_Z);
+    EXPECT_TRUE(Points() == original) << c.edit;
+    press(Qt::Key_Y);
+    EXPECT_TRUE(Points() == edited) << c.edit;
+    press(Qt::Key_Z);
+    EXPECT_TRUE(Points() == original) << c.edit;
+  }
 }
 
 // The first statistical model at or below model that forecasts and is no series' input model.
@@ -225,6 +289,13 @@ TEST_F(KestrixTableEditingTest, OnlyWholeNumbersAreStoredAndKeepTheirTypedText) 
   ASSERT_TRUE(Run(ID_EDIT_PASTE));
   EXPECT_EQ(warnings.texts.value(0), "Wrong number!");
   EXPECT_TRUE(Points() == original);
+  // Also with the rows and points appended for it at the end of the series.
+  ClickCell(kFirstRow + 2, KTableView::kValueCol);
+  QGuiApplication::clipboard()->setText("55\n66\nabc\n");
+  ASSERT_TRUE(Run(ID_EDIT_PASTE));
+  EXPECT_TRUE(Points() == original);
+  EXPECT_EQ(table->ObservationCount(), 3);
+  ClickCell(kFirstRow, KTableView::kValueCol);
   EXPECT_EQ(table->GetDisplayText(kFirstRow, KTableView::kValueCol), "2.33");
 
   Type("12.5");

@@ -252,8 +252,9 @@ bool ImportFromDataServers(const NvDataManagerModule& dataManager, KShellModel& 
   NvDatabaseList databases(dataManager, server);
   // A database dialog over an empty list would offer nothing and say nothing.
   if (databases.Count() <= 0) {
-    screen.prompts.ShowMessage(WorkbenchString(kStringServerWithoutDatabases, server), MessageIcon::Information,
-                               MessageButtons::Ok);
+    screen.prompts.ShowMessage(
+        WorkbenchString(kStringServerWithoutDatabases, server) + "\n\n" + AddDatabaseAdvice(server),
+        MessageIcon::Information, MessageButtons::Ok);
     return false;
   }
   const char* chosenDatabase = databases.SelectDialog(owner);

@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDriverState.h"
 #include "workbench/core/NvDataManagerModule.h"
+#include "workbench/core/WorkbenchStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -362,13 +363,21 @@ TEST_F(SymbolImportTest, AServerWithoutDatabasesSaysHowToAddOne) {
   prompts_.answers = {"MetaStock"};
   EXPECT_FALSE(Import());
   ASSERT_EQ(screen_.messages.size(), 1u);
-  EXPECT_NE(screen_.messages[0].find("Server \"MetaStock\" has no databases."), std::string::npos);
-  EXPECT_NE(screen_.messages[0].find("metastock_add_folder"), std::string::npos);
-  EXPECT_NE(screen_.messages[0].find("File > New"), std::string::npos);
+  EXPECT_EQ(screen_.messages[0].rfind("Server \"MetaStock\" has no databases.\n\n", 0), 0u);
+  EXPECT_NE(screen_.messages[0].find("metastock_add_folder ~/quotes/"), std::string::npos);
   EXPECT_EQ(screen_.selections, 0);
   EXPECT_EQ(top_->NumInputs(), 0);
   EXPECT_EQ(screen_.opened, screen_.closed);
   dataManager_.CloseServer("MetaStock");
+
+  // Every other server is told its own way, none the MetaStock tool.
+  const std::pair<const char*, const char*> advice[] = {
+      {"MS Access", "File > Open..."}, {"sql server", "\"Servers\""},   {"Udb", "\"Server\" and \"Port\""},
+      {"Oracle", "tnsnames.ora"},      {"Yahoo", "NvYahooCatalog.mdb"}, {kServer, "File > New"}};
+  for (const auto& [server, way] : advice) {
+    EXPECT_NE(AddDatabaseAdvice(server).find(way), std::string::npos) << server;
+    EXPECT_EQ(AddDatabaseAdvice(server).find("metastock"), std::string::npos) << server;
+  }
 }
 
 TEST_F(SymbolImportTest, AnEmptyDatabaseOffersNothing) {

@@ -208,6 +208,7 @@ bool TableSheet::ReadObservationRows(const KChannel& input, int last, std::vecto
     if (!read) problem = WorkbenchString(kStringWrongDate) + std::string(text);
     date = read.value_or(0);
     readable = read.has_value();
+    if (readable) shownPoint[k] = input.FindDate(date);  // a typed date names the point it reads as
     return readable;
   });
   if (!readable) return false;

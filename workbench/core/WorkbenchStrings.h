@@ -36,3 +36,6 @@ const char* WorkbenchString(int id);
 // The text of id with its "%s" replaced by argument as it stands: names from drivers are text,
 // never a format.
 std::string WorkbenchString(int id, const std::string& argument);
+// What gives a data server its first database, for the message of an import from a server that
+// has none: the way of the suite's driver for that server, else a general one.
+std::string AddDatabaseAdvice(const std::string& server);

@@ -105,7 +105,7 @@ void KTableView::OnUpdate() {
       FillTable();
       // The grid's undo steps name cells by position: once rows change places they would put values
       // on the wrong points, so the history ends here.
-      if (rowsReordered_) ClearUndoBuffer();
+      if (rowsReordered_) EndHistory();
       rowsReordered_ = false;
       if (pendingShift_ != 0) {
         int row, col;
@@ -195,6 +195,7 @@ void KTableView::NormalizeValueCell(int row, int col) {
 bool KTableView::OnEndEditCell(int row, int col) {
   auto scope = EnterEngine();
   if (!Lookup()) return true;
+  const std::vector<SeriesPoint> before = ObservationsOf(*input_);
   const QString text = GetText(row, col);
   const GridCells cells(*this);
   const CellEdit edit =
@@ -210,6 +211,7 @@ bool KTableView::OnEndEditCell(int row, int col) {
     case CellEdit::Stored:
       break;
   }
+  RecordSeriesEdit(before);  // the grid's step of this edit is open
   if (edit.renamed) seriesName_ = text;
   if (edit.valueStored) NormalizeValueCell(row, col);
   if (edit.date) SetNumberAfterEdit(row, col, *edit.date);
@@ -266,7 +268,7 @@ bool KTableView::SyncFromGrid() {
     FillForecast(firstForecast, GetMaxRow());
     MarkModified();
   }
-  if (!sync.ordered) ClearUndoBuffer();  // rows were put in date order (see OnUpdate)
+  if (!sync.ordered) EndHistory();  // rows were put in date order (see OnUpdate)
   if (rowsMoved) {
     NumberRows(kHeaderRow, GetMaxRow());
     SetRowHeaderWidth(RowHeaderChars(observations_ + forecasts_));
@@ -351,32 +353,81 @@ void KTableView::OnEditPaste() {
     return;
   }
   if (IsEditCell() && !EndEditCell()) return;
-  auto scope = EnterEngine();
-  BeginCommandBlock();
-  const int room = kHeaderRow + observations_ - row + 1;
-  if (room < lines) InsertObservations(kHeaderRow + observations_, lines - room);
-  Paste();
-  EndCommandBlock();
-  if (!SyncFromGrid()) {
-    Undo();  // the whole paste, rows appended for it included
+  bool synced = true;
+  AsOneStep([&] {
+    const int room = kHeaderRow + observations_ - row + 1;
+    if (room < lines) InsertObservations(kHeaderRow + observations_, lines - room);
+    Paste();
+    synced = SyncFromGrid();
+  });
+  if (!synced) {
+    Undo();  // the whole paste, rows and points appended for it included
     OnUpdate();
   }
 }
 
 void KTableView::OnEditUndo() {
+  seriesRestored_ = false;
   Undo();
-  if (!IsEditCell() && !SyncFromGrid()) OnUpdate();
+  FollowUndoStep();
 }
 
 void KTableView::OnEditRedo() {
+  seriesRestored_ = false;
   Redo();
-  if (!IsEditCell() && !SyncFromGrid()) OnUpdate();
+  FollowUndoStep();
+}
+
+void KTableView::FollowUndoStep() {
+  if (IsEditCell()) return;
+  if (!SyncFromGrid()) {
+    OnUpdate();
+    return;
+  }
+  if (!seriesRestored_) return;
+  // The restored points have no forecasts yet.
+  auto scope = EnterEngine();
+  if (!Lookup()) return;
+  LockUpdate(true);
+  FillForecast(kHeaderRow + observations_ + 1, GetMaxRow());
+  LockUpdate(false);
+  MarkModified();
+}
+
+void KTableView::AsOneStep(const std::function<void()>& change) {
+  auto scope = EnterEngine();
+  historyEnded_ = false;
+  std::vector<SeriesPoint> before;
+  if (Lookup()) before = ObservationsOf(*input_);
+  BeginCommandBlock();
+  change();
+  if (!historyEnded_) RecordSeriesEdit(before);
+  EndCommandBlock();
+}
+
+void KTableView::RecordSeriesEdit(const std::vector<SeriesPoint>& before) {
+  if (!IsUndoEnabled() || !Lookup()) return;
+  SeriesEdit edit = SeriesEdit::Between(before, *input_);
+  if (edit.IsEmpty()) return;
+  RecordUndoAction([this, edit = std::move(edit)](bool redo) { ApplySeriesEdit(edit, redo); });
+}
+
+void KTableView::ApplySeriesEdit(const SeriesEdit& edit, bool redo) {
+  auto scope = EnterEngine();
+  if (!Lookup()) return;
+  edit.Apply(*input_, redo);
+  output_->ClearForecasts();
+  seriesRestored_ = true;
+}
+
+void KTableView::EndHistory() {
+  ClearUndoBuffer();
+  historyEnded_ = true;
 }
 
 void KTableView::OnNewObservation() {
-  auto scope = EnterEngine();
   LockUpdate(true);
-  InsertObservations(kHeaderRow + observations_, 1);
+  AsOneStep([this] { InsertObservations(kHeaderRow + observations_, 1); });
   SetActiveCell(kHeaderRow + observations_, kValueCol);
   LockUpdate(false);
 }
@@ -384,9 +435,8 @@ void KTableView::OnNewObservation() {
 void KTableView::OnDeleteObservation() {
   int row, col;
   GetActiveCell(row, col);
-  auto scope = EnterEngine();
   LockUpdate(true);
-  DeleteObservations(row, 1);
+  AsOneStep([this, row] { DeleteObservations(row, 1); });
   LockUpdate(false);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "workbench/core/SeriesEdit.h"
 #include "workbench/core/TableSheet.h"
 
 class KChannel;
@@ -151,8 +152,20 @@ class KTableView : public VSpreadView {
   void WriteObservationCells(int first, int last, bool keepTypedValues);
   // Empties the value cells of missing values (from row first).
   void ClearMissingValues(int first, const double* values, int count);
+  // Runs change as one undo step that also takes back, and does again, exactly what it did to the
+  // input series (values, dates and limits as they were, not as the grid's texts show them).
+  void AsOneStep(const std::function<void()>& change);
+  // Records what the series changed since before into the open undo step.
+  void RecordSeriesEdit(const std::vector<SeriesPoint>& before);
+  void ApplySeriesEdit(const SeriesEdit& edit, bool redo);
+  // After the grid's undo or redo: the series follows what the grid could not say exactly.
+  void FollowUndoStep();
+  // The grid's undo history ends (its steps no longer name the rows' points).
+  void EndHistory();
 
   std::optional<double> editedDate_;  // the point's date when the date cell's editor opened
+  bool historyEnded_ = false;         // EndHistory ran during the current step
+  bool seriesRestored_ = false;       // an undo or redo step gave the series back its points
   QString documentTitle_;
   std::function<void()> setModified_;
   TableViewScreen* screen_;

@@ -331,7 +331,11 @@ void GridStore::Record(Change change) {
   if (blockDepth_ > 0)
     undo_.back().changes.push_back(std::move(change));
   else
-    undo_.push_back(Step{std::get_if<ValueChange>(&change) ? "Edit" : "Lines", {std::move(change)}});
+    undo_.push_back(Step{std::holds_alternative<LinesChange>(change) ? "Lines" : "Edit", {std::move(change)}});
+}
+
+void GridStore::RecordAction(std::function<void(bool redo)> action) {
+  if (action) Record(ActionChange{std::move(action)});
 }
 
 void GridStore::BeginBlock(std::string name) {
@@ -349,6 +353,10 @@ void GridStore::Apply(Change& change, bool forward) {
   if (const auto* v = std::get_if<ValueChange>(&change)) {
     if (Exists(v->row, v->col))
       SetValue(v->row, v->col, forward ? v->after : v->before, forward ? v->afterType : v->beforeType);
+    return;
+  }
+  if (const auto* action = std::get_if<ActionChange>(&change)) {
+    action->apply(forward);
     return;
   }
   // Lines leaving the grid are kept in the step, so that bringing them back restores them whole.

@@ -121,6 +121,9 @@ class GridStore {
 
   // Undo. A block collects every recorded change until it ends into one step named after it.
   void EnableUndo(bool enable) { undoEnabled_ = enable; }
+  // Records a change the caller made beside the cells (while undo is enabled): undoing its step calls
+  // action(false), redoing it action(true), in the order of the step's other changes.
+  void RecordAction(std::function<void(bool redo)> action);
   bool UndoEnabled() const { return undoEnabled_; }
   void BeginBlock(std::string name);
   void EndBlock();
@@ -147,7 +150,10 @@ class GridStore {
     std::vector<std::vector<Cell>> cells;  // lines out of the grid: rows, or each row's columns
     std::vector<int> sizes;
   };
-  using Change = std::variant<ValueChange, LinesChange>;
+  struct ActionChange {
+    std::function<void(bool redo)> apply;
+  };
+  using Change = std::variant<ValueChange, LinesChange, ActionChange>;
   struct Step {
     std::string name;
     std::vector<Change> changes;

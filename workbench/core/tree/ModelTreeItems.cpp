@@ -55,7 +55,9 @@ bool ModelTreeItems::Rebuild(std::uint64_t topId) {
     } else {
       SetText(root, name);
     }
-    DeleteVanished(root);
+    // Items of parts stay for now: the part that took a vanished one's place takes its item, so that
+    // a selected part stays selected across a calculation.
+    DeleteVanished(root, kPartDepth);
 
     // The chains that forecast the top model's outputs, by the name of the series they give.
     std::unordered_map<std::string, std::vector<const KBaseModel*>> chains;
@@ -77,6 +79,7 @@ bool ModelTreeItems::Rebuild(std::uint64_t topId) {
       if (found == chains.end()) continue;
       for (const KBaseModel* chain : found->second) RebuildChain(seriesItem, *chain);
     }
+    DeleteVanished(root, -1);
     return true;
   } catch (...) {
     WriteLog("TREE UPDATE ERROR");
@@ -91,7 +94,8 @@ void ModelTreeItems::RebuildChain(TreeItem seriesItem, const KBaseModel& chain) 
 }
 
 void ModelTreeItems::RebuildParts(TreeItem stepItem, const KBaseModel& chain) {
-  for (int k = 0; k < chain.NumModels(); ++k) {
+  int k = 0;
+  for (; k < chain.NumModels(); ++k) {
     const KBaseModel* part = chain.GetModel(k);
     if (!part) break;
     if (k < control_.ChildCount(stepItem)) {
@@ -101,6 +105,7 @@ void ModelTreeItems::RebuildParts(TreeItem stepItem, const KBaseModel& chain) {
       AddItem(stepItem, k, part->GetId(), TreeItemText(part->Title()), kPartImage);
     }
   }
+  for (int i = control_.ChildCount(stepItem) - 1; i >= k; --i) DeleteItem(control_.Child(stepItem, i));
 }
 
 TreeItem ModelTreeItems::SortedChild(TreeItem parent, std::uint64_t id, const std::string& text, int image) {
@@ -148,13 +153,13 @@ void ModelTreeItems::SetText(TreeItem item, const std::string& text) {
   control_.SetItemText(item, text);
 }
 
-void ModelTreeItems::DeleteVanished(TreeItem item) {
+void ModelTreeItems::DeleteVanished(TreeItem item, int keptDepth, int depth) {
   for (int i = control_.ChildCount(item) - 1; i >= 0; --i) {
     TreeItem child = control_.Child(item, i);
-    if (!FindModel(ModelId(child)))
+    if (depth + 1 != keptDepth && !FindModel(ModelId(child)))
       DeleteItem(child);
     else
-      DeleteVanished(child);
+      DeleteVanished(child, keptDepth, depth + 1);
   }
 }
 

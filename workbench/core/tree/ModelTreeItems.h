@@ -46,7 +46,10 @@ class ModelTreeItems {
   std::size_t ItemCount() const { return ids_.size(); }
 
  private:
-  void DeleteVanished(TreeItem item);
+  // Depth of the items of a chain's parts below the root (root 0, series 1, step 2).
+  static constexpr int kPartDepth = 3;
+  // Deletes the items below item (at depth) whose model no longer exists, except those at keptDepth.
+  void DeleteVanished(TreeItem item, int keptDepth, int depth = 0);
   void Forget(TreeItem item);
   void Unmap(TreeItem item, std::uint64_t id);
   void Assign(TreeItem item, std::uint64_t id, const std::string& text);
