@@ -241,10 +241,58 @@ TEST_F(MsFolderSafetyTest, ChangesOfAnotherProgramAreMergedOrTheSaveIsRefused) {
   ASSERT_EQ(other.Data()->SetValue(2, 2, 400), 1);
   ASSERT_EQ(theirs->SaveTable(theirs->IndexOf("ACME")), 2);
   EXPECT_EQ(mine->SaveTable(mine->IndexOf("ACME")), 0);
-  auto check = Open(folder_);
-  ASSERT_EQ(check->Load(), 1);
-  ASSERT_EQ(check->OpenTable("ACME"), 1);
-  EXPECT_EQ(check->TableAt(check->IndexOf("ACME")).Data()->ValueAt(2, 2), 400);
+  // The refused change is dropped: both programs read what the file holds.
+  auto fresh = Open(folder_);
+  for (NvMetaStockDB* db : {mine.get(), fresh.get()}) {
+    ASSERT_EQ(db->Load(), 1);
+    ASSERT_EQ(db->OpenTable("ACME"), 1);
+    EXPECT_EQ(db->TableAt(db->IndexOf("ACME")).Data()->ValueAt(2, 2), 400);
+  }
+
+  // An edit made on the table as this program read it, after the other program saved the same
+  // cell, is refused too: it was made without seeing the other value.
+  ASSERT_EQ(theirs->OpenTable("ACME"), 1);
+  NvMetaStockTable& changed = mine->TableAt(mine->PrepareEdit("ACME"));
+  ASSERT_EQ(changed.Data()->SetValue(3, 2, 500), 1);
+  ASSERT_EQ(mine->SaveTable(mine->IndexOf("ACME")), 2);
+  ASSERT_EQ(theirs->TableAt(theirs->IndexOf("ACME")).Data()->ValueAt(3, 2), 3);  // as read
+  NvMetaStockTable& edited = theirs->TableAt(theirs->PrepareEdit("ACME"));
+  ASSERT_EQ(edited.Data()->SetValue(3, 2, 600), 1);
+  EXPECT_EQ(theirs->SaveTable(theirs->IndexOf("ACME")), 0);
+  ASSERT_EQ(theirs->OpenTable("ACME"), 1);
+  EXPECT_EQ(theirs->TableAt(theirs->IndexOf("ACME")).Data()->ValueAt(3, 2), 500);
+}
+
+// A table read here before another program saved it in a new layout with one more row is saved
+// (clean, or with a comment edited here) as the folder holds it: the index record written here
+// describes the other program's data file, and both programs then read that.
+TEST_F(MsFolderSafetyTest, ATableReadBeforeAnotherProgramsSaveIsClosedAsTheFolderHoldsIt) {
+  for (const char* symbol : {"", "MINE"}) {
+    SCOPED_TRACE(*symbol ? "a comment edited here" : "nothing changed here");
+    const std::string folder = folder_ + (*symbol ? "edited/" : "clean/");
+    MakeFolder(folder, 5);
+    auto mine = Open(folder), theirs = Open(folder);
+    ASSERT_EQ(mine->Load(), 1);
+    ASSERT_EQ(theirs->Load(), 1);
+    ASSERT_EQ(mine->OpenTable("ACME"), 1);  // shown, as the explorer's grid does
+    NvMetaStockTable& their = theirs->TableAt(theirs->PrepareEdit("ACME"));
+    ASSERT_EQ(their.CreateColumn("Open"), 1);
+    ASSERT_EQ(their.CreateRecord(Date(2004, 1, 5) + 10), 1);
+    ASSERT_EQ(theirs->SaveTable(theirs->IndexOf("ACME")), 2);
+    if (*symbol) ASSERT_EQ(mine->TableAt(mine->IndexOf("ACME")).EditComment("Symbol", symbol), 1);
+    EXPECT_EQ(mine->SaveTable(mine->IndexOf("ACME")), 2);
+    auto reader = Open(folder);
+    for (NvMetaStockDB* db : {mine.get(), reader.get()}) {
+      ASSERT_EQ(db->Load(), 1);
+      EXPECT_EQ(db->TableAt(db->IndexOf("ACME")).LastDate(), Date(2004, 1, 5) + 10);  // known without loading
+      ASSERT_EQ(db->OpenTable("ACME"), 1);
+      NvMetaStockTable& table = db->TableAt(db->IndexOf("ACME"));
+      EXPECT_EQ(table.NumColumns(), 5);
+      EXPECT_EQ(table.NumRecordsInRange(table.FirstDate(), table.LastDate()), 6);
+      EXPECT_EQ(table.Data()->NumRows(), 6);
+      EXPECT_STREQ(table.GetSymbol(), symbol);
+    }
+  }
 }
 
 // Comment edits alone, of two programs: each save writes its own and keeps the other's; the same
@@ -327,7 +375,9 @@ TEST_F(MsFolderSafetyTest, LeftoverTemporariesAreRemoved) {
     if (at < 0) return 1;
     NvMetaStockTable& table = writer->TableAt(at);
     for (int k = 3; k < 1000; ++k) table.CreateRecord(Date(2004, 1, 5) + k);
-    return writer->SaveTable(at) == 0 ? 0 : 2;
+    if (writer->SaveTable(at) != 0) return 2;
+    // The refused rows are dropped: the table reads as its file holds it.
+    return writer->OpenTable("ACME") && writer->TableAt(writer->IndexOf("ACME")).Data()->NumRows() == 3 ? 0 : 3;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Temporaries(folder_), std::vector<std::string>{"notes.tmp123456"});

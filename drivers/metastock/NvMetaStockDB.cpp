@@ -349,19 +349,22 @@ void NvMetaStockDB::SyncIndex() {
   for (int i = 0; i < disk.NumTables(); ++i) {
     NvMetaStockTable& theirs = disk.TableAt(i);
     const auto found = byName.find(theirs.Name());
-    if (found == byName.end() || !pending(mine[found->second])) {
+    if (found == byName.end()) {
       append(std::move(theirs));
       continue;
     }
-    NvMetaStockTable& table = mine[found->second];
     kept[found->second] = true;
-    if (!table.DataChanged()) {  // comment edits alone go onto what the index says now
+    NvMetaStockTable& table = mine[found->second];
+    const bool sameFile = table.Place().fileNumber == theirs.Place().fileNumber;
+    // A loaded table stays as its program read it: an edit is made on what the program saw, and
+    // the save merges it with what another program wrote meanwhile. Comment edits alone go onto
+    // what the index says now.
+    if (!table.DataChanged() && !(table.IsLoaded() && sameFile)) {
       theirs.TakeCommentEdits(table);
       append(std::move(theirs));
       continue;
     }
     table.TakeIndexComments(theirs);  // a conflict is found again, and refused, by the save
-    const bool sameFile = table.Place().fileNumber == theirs.Place().fileNumber;
     table.Place().masterSlot = sameFile ? theirs.Place().masterSlot : -1;  // no record of its own left
     table.Place().emasterSlot = sameFile ? theirs.Place().emasterSlot : -1;
     append(std::move(table));
@@ -457,54 +460,91 @@ int NvMetaStockDB::CreateEmaster() {
   return CommitStaged([&](MsFolderCommit& commit) { return StageHeader(commit, EmasterIndex(), true); });
 }
 
+namespace {
+
+// True when another program wrote the loaded table's data file since it was read or written here.
+bool WrittenElsewhere(const NvMetaStockTable& table) {
+  return table.IsLoaded() && StampOf(table.File()) != table.Place().dataStamp;
+}
+
+}  // namespace
+
 int NvMetaStockDB::SaveTable(int position) {
   if (position < 0 || position >= NumTables()) return 0;
-  NvMetaStockTable* table = &TableAt(position);
-  if (!table->DataChanged() && !table->CommentsChanged()) {
-    table->NvVSeriesTable::Unload();  // clean: nothing is left to write
+  NvMetaStockTable& table = TableAt(position);
+  const std::string name = table.Name();
+  if (!table.DataChanged() && !table.CommentsChanged()) {  // clean: nothing is left to write
+    if (!WrittenElsewhere(table)) {
+      table.NvVSeriesTable::Unload();
+      return 2;
+    }
+    Locked lock(*this);
+    ReadTableAgain(name, false);  // its dates and columns too are the other program's now
     return 2;
   }
-  const std::string name = table->Name();
+  const std::string unsaved = table.UnsavedChanges();
   Locked lock(*this);
+  const std::string refusal = WriteTable(name);
+  if (refusal.empty()) return 2;
+  // Kept, the changes would be read back as if stored: the table becomes what the folder holds.
+  ReadTableAgain(name, false);
+  return Refuse(name, "saved", refusal + "; its unsaved " + unsaved + " are dropped");
+}
+
+std::string NvMetaStockDB::WriteTable(const std::string& name) {
   SyncIndex();  // positions may move: the table is found again
-  if (IsReadOnly()) return Refuse(name, "saved", "the folder is read-only: " + readOnlyReason_);
-  position = IndexOf(name);
-  if (position < 0) return 0;
-  table = &TableAt(position);
-  const MsIndexPlace& place = table->Place();
-  if (place.masterSlot < 0 && place.emasterSlot < 0)
-    return Refuse(name, "saved", "another program removed its index records");
-  if (table->CommentsChanged() && !TakeIndexComments(*table))
-    return Refuse(name, "saved", "another program changed the same comment since it was read");
-  if (table->IsLoaded() && StampOf(table->File()) != place.dataStamp) {
-    if (!table->DataChanged())
-      table->NvVSeriesTable::Unload();  // another program's data stays as it is
-    else if (!MergeDiskChanges(*table))
-      return Refuse(name, "saved", "another program changed the same data since it was read");
+  if (IsReadOnly()) return "the folder is read-only: " + readOnlyReason_;
+  int position = IndexOf(name);
+  if (position >= 0 && !TableAt(position).DataChanged() && WrittenElsewhere(TableAt(position))) {
+    // Comment edits alone are written beside the other program's data, its dates and layout.
+    ReadTableAgain(name, true);
+    position = IndexOf(name);
   }
+  if (position < 0) return "another program removed it";
+  NvMetaStockTable* table = &TableAt(position);
+  const MsIndexPlace& place = table->Place();
+  if (place.masterSlot < 0 && place.emasterSlot < 0) return "another program removed its index records";
+  if (table->CommentsChanged() && !TakeIndexComments(*table))
+    return "another program changed the same comment since it was read";
+  if (WrittenElsewhere(*table) && !MergeDiskChanges(*table))
+    return "another program changed the same data since it was read";
   // A period edit may change the data file's layout: the index record written below must
   // describe the file, so the data is written in the new layout too.
   const bool intraday = table->GetPeriodLetter() == 'I';
   if (!table->DataChanged() && intraday != place.dataIntraday) {
-    if (!table->Load())
-      return Refuse(name, "saved", "its data file cannot be read to write it in the layout of the new period");
+    if (!table->Load()) return "its data file cannot be read to write it in the layout of the new period";
     table->MarkDataChanged();
   }
   MsFolderCommit commit(folder_);
   std::string data;
   if (table->DataChanged() && !(table->EncodeDataFile(data) && commit.Stage(table->File(), data)))
-    return Refuse(name, "saved", "its data file cannot be written");
+    return "its data file cannot be written";
   // Each index that holds a record of the table gets it anew: MASTER and EMASTER stay in step.
   if ((place.emasterSlot >= 0 && !StageEmasterRecord(commit, position)) ||
       (place.masterSlot >= 0 && !StageMasterRecord(commit, position)))
-    return Refuse(name, "saved", "its index records cannot be written");
+    return "its index records cannot be written";
   StageColumnFile(commit, position);
-  if (!commit.Commit()) return Refuse(name, "saved", "the folder's files cannot be replaced");
+  if (!commit.Commit()) return "the folder's files cannot be replaced";
   indexStamps_ = IndexStamps();
   table->MarkWritten();
   table->MarkCommentsIndexed();
   table->NvVSeriesTable::Unload();
-  return 2;
+  return {};
+}
+
+void NvMetaStockDB::ReadTableAgain(const std::string& name, bool keepCommentEdits) {
+  const int position = IndexOf(name);
+  if (position < 0) return;
+  NvMetaStockDB disk;
+  disk.SetFolder(folder_);
+  const int found = disk.LoadIndex() ? disk.IndexOf(name) : -1;
+  if (found < 0) {
+    RemoveTable(position, true);  // gone from the folder, or no index can be read
+    return;
+  }
+  NvMetaStockTable& theirs = disk.TableAt(found);
+  if (keepCommentEdits) theirs.TakeCommentEdits(TableAt(position));
+  TableAt(position) = std::move(theirs);
 }
 
 bool NvMetaStockDB::TakeIndexComments(NvMetaStockTable& table) const {
@@ -517,8 +557,14 @@ bool NvMetaStockDB::TakeIndexComments(NvMetaStockTable& table) const {
 
 int NvMetaStockDB::Save() {
   Locked lock(*this);
+  // By name: reading the index again, or dropping a refused table, may move the others.
+  std::vector<std::string> names;
+  for (int i = 0; i < NumTables(); ++i) names.push_back(TableAt(i).Name());
   bool saved = true;
-  for (int i = 0; i < NumTables(); ++i) saved = SaveTable(i) && saved;
+  for (const std::string& name : names) {
+    const int position = IndexOf(name);
+    if (position >= 0 && !SaveTable(position)) saved = false;
+  }
   return saved ? 1 : 0;
 }
 
@@ -666,9 +712,8 @@ int NvMetaStockDB::PrepareEdit(const std::string& name) {
   Locked lock(*this);
   SyncIndex();
   const int position = IndexOf(name);
-  if (position < 0) return -1;
-  NvMetaStockTable& table = TableAt(position);
-  if (table.IsLoaded() && !table.DataChanged() && StampOf(table.File()) != table.Place().dataStamp)
-    table.NvVSeriesTable::Unload();  // another program wrote it: edit what the file holds now
-  return table.Load() ? position : -1;
+  // A loaded table is edited as it was read, even when another program wrote its file since:
+  // the save merges the two, so the other program's values are neither lost nor overwritten by
+  // an edit made without seeing them.
+  return position >= 0 && TableAt(position).Load() ? position : -1;
 }

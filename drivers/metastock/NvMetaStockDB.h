@@ -11,7 +11,8 @@
 // new ones, never a data file beside index records of another layout), made under the folder's
 // lock after re-reading what another program changed on disk: an index changed since it was read
 // is read again, and a table whose data file changed since it was loaded takes the other
-// program's changes with its own (MergeTableChanges), or is refused with a log line.
+// program's changes with its own (MergeTableChanges), or is refused with a log line. A refused
+// save drops the table's unsaved changes: what the driver then gives is what the folder holds.
 #pragma once
 
 #include <functional>
@@ -61,11 +62,12 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   // Rewrites the table's column file, only when it exists.
   int WriteColumnFile(int position);
   // Writes a table's changed data and index records, then unloads it: 2; 0 (logged) when a write
-  // fails, the folder is read-only or another program changed the same value or comment (the
-  // table then keeps its changes). The comments not edited here are written as the index holds
-  // them now.
+  // fails, the folder is read-only or another program changed the same value or comment. A
+  // refused table's unsaved changes are dropped: it becomes what the folder holds (or leaves the
+  // list, when the folder no longer holds it). The comments not edited here are written as the
+  // index holds them now.
   int SaveTable(int position);
-  // Saves every table. 0 when a table could not be saved.
+  // Saves every table, dropping the changes of those refused. 0 when a table could not be saved.
   int Save();
   // Adds a table under the lowest file number that no index record and no data file uses. A
   // name the index would not give back as it is (longer than MASTER's 16 bytes in a folder that
@@ -77,8 +79,9 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   // match the index record read earlier is tried once more after reading the index again.
   int OpenTable(const std::string& name);
   // Makes the named table ready for an edit: reads the index again when another program changed
-  // it, reloads the table when it has no unsaved change and its data file changed, and loads it.
-  // Its position, or -1 for an unknown name or a failed load.
+  // it and loads the table. A table already loaded stays as it was read, so that its save tells
+  // the other program's changes from its own. Its position, or -1 for an unknown name or a failed
+  // load.
   int PrepareEdit(const std::string& name);
 
  private:
@@ -107,10 +110,15 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   // Reads the index without the lock (the caller holds it).
   int LoadIndex();
   std::pair<MsFileStamp, MsFileStamp> IndexStamps() const;
-  // Reads the index again when it changed on disk since it was read or written here: tables with
-  // unsaved changes keep them (and learn their records' new places), the others are replaced by
-  // what the index now says.
+  // Reads the index again when it changed on disk since it was read or written here: loaded tables
+  // and tables with unsaved changes keep them (and learn their records' new places), the others
+  // are replaced by what the index now says.
   void SyncIndex();
+  // SaveTable's writing, the caller holding the lock: empty when done, else why it was refused.
+  std::string WriteTable(const std::string& name);
+  // Makes the named table what the folder's index and data file hold now, unloaded: its unsaved
+  // changes go, but for its comment edits when kept. A table the index no longer lists leaves.
+  void ReadTableAgain(const std::string& name, bool keepCommentEdits);
   // Takes into the table the comments it did not edit as the index holds them now. False when
   // another program changed a comment it edited.
   bool TakeIndexComments(NvMetaStockTable& table) const;

@@ -66,10 +66,10 @@ int NvMetaStockServer::OpenFolder(const std::string& folder) {
 int NvMetaStockServer::CloseFolder(const std::string& folder) {
   const std::string name = AppendSlash(folder);
   NvMetaStockDatabase* db = Find(name);
-  if (!db || !db->Save()) return 0;  // a folder that keeps unsaved changes stays open
+  if (!db) return 0;
+  const int saved = db->Save();  // a refused table's changes are dropped (logged): the folder closes anyway
   RemoveDatabase(name);
-  Close();  // rewrites the list; the other folders answer for their own saves
-  return 1;
+  return Close() && saved ? 1 : 0;  // Close rewrites the list and saves the other folders
 }
 
 int NvMetaStockServer::Close() {

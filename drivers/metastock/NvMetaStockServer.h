@@ -26,10 +26,12 @@ class NvMetaStockServer : public NvVPersistServer<NvMetaStockDatabase> {
 
   // Adds the folder (when new) and reads its index; a folder that cannot be read is removed again.
   int OpenFolder(const std::string& folder);
-  // Saves the folder, removes it and rewrites the list. 0 when unknown, or when a table could not
-  // be saved (logged): the folder then stays open with its unsaved changes.
+  // Saves the folder, removes it, rewrites the list and saves the other folders. 0 when unknown,
+  // or when a table could not be saved (logged, its unsaved changes dropped); the folder is
+  // closed all the same.
   int CloseFolder(const std::string& folder);
-  // Writes the list of open folders and saves each of them; 0 when a table could not be saved.
+  // Writes the list of open folders and saves each of them; 0 when a table could not be saved
+  // (logged, its unsaved changes dropped).
   int Close() override;
   // Opens the folder when it holds an index, and every folder below it that does. 1 when any opened.
   int OpenFolderTree(const std::string& folder);

@@ -102,6 +102,14 @@ bool NvMetaStockTable::DataChanged() const {
   return data && data->IsChanged();
 }
 
+std::string NvMetaStockTable::UnsavedChanges() const {
+  std::string edits;
+  for (const std::string& name : editedComments_)
+    if (Edited(name)) edits += (edits.empty() ? "edits of " : ", ") + name;
+  if (!DataChanged()) return edits.empty() ? "changes" : edits;  // edits back to the index's text
+  return edits.empty() ? "data changes" : "data changes and " + edits;
+}
+
 void NvMetaStockTable::MarkDataChanged() {
   if (IsLoaded()) Tracked()->SetChanged(true);
 }

@@ -93,6 +93,8 @@ class NvMetaStockTable : public NvVQuoteTable {
   bool TakeIndexComments(const NvMetaStockTable& indexed);
   // Makes the pending comment edits of other (this table as it was held before) this table's.
   void TakeCommentEdits(const NvMetaStockTable& other);
+  // What a save would write, for the log: "data changes", "edits of Symbol, Frame" or both.
+  std::string UnsavedChanges() const;
   // True when loaded with changes not yet written.
   bool DataChanged() const;
   void MarkDataChanged();

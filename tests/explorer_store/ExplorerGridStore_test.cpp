@@ -330,6 +330,107 @@ TEST_P(ExplorerGridStore, AChangeIsOnDiskWhenTheGridShowsIt) {
   EXPECT_EQ(ReadStore(store, database), shown) << "after the explorer was killed";
 }
 
+// Another program changes the last record of the table and saves while the explorer shows it;
+// the explorer's user then types a new Close in that record. The same cell changed by both cannot
+// be saved: the user is told, and the grid shows the other program's value, the one on disk.
+// Another cell of the record is kept beside the user's value.
+TEST(ExplorerGridStoreConflict, AnotherProgramsSaveOfTheSameValueWinsAndTheGridShowsIt) {
+  const struct {
+    const char* what;
+    const char* theirColumn;  // the cell the other program changes to 77
+    const char* message;      // what the explorer's user is told ("" for nothing)
+    double close, their;      // the record's Close and the other program's column afterwards
+  } cases[] = {
+      {"the same cell", "Close", "The changes to the table \"CONTOSO\" could not be saved.", 77, 77},
+      {"another cell of the record", "High", "", 99, 77},
+  };
+  nvtest::TestRegistry registry;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string database = CopySampleFolder(nvtest::TestFolder() / c.what);
+    const char *s = kMetaStock.server, *d = database.c_str(), *t = kMetaStock.table;
+    // The other program, started before the explorer: it saves its change when a byte arrives on
+    // go, and answers on done.
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+      char byte;
+      const bool started = read(go[0], &byte, 1) == 1;
+      const char* saved = "not saved";
+      if (started && OpenModule(METASTOCK_DRIVER) == 1 && OpenServer(s) == 1 && OpenDatabase(s, d) == 1) {
+        double last = LastDateTime(s, d, t), value = 77;
+        if (SetColumn(s, d, t, c.theirColumn, last, last, &value, 1) == 1 && CloseTable(s, d, t) == 1) saved = "saved";
+      }
+      nvtest::WriteMessage(done[1], saved);
+      _exit(0);
+    }
+    close(go[0]);
+    close(done[1]);
+    nvtest::ExplorerProgram explorer;
+    const std::string report = explorer.Start([&](PelorinApplication& pelorin, CMainFrame& frame) -> std::string {
+      CPelorinApp& app = pelorin.App();
+      if (OpenDatabase(s, d) != 1) return "error: the database does not open";
+      app.ServerClicked(s);
+      app.ConnectServer(true);
+      if (!app.SelectDatabase(d) || !app.SelectTable(t)) return "error: no table";
+      frame.resize(1100, 700);
+      frame.show();
+      frame.activateWindow();
+      if (!QTest::qWaitForWindowActive(&frame)) return "error: the window is not active";
+      CTabView* tabs = frame.Container()->Tabs();
+      tabs->setCurrentWidget(tabs->Page(CTabView::Data));
+      CDataView& data = *tabs->DataPage();
+      QTableView* grid = data.Grid();
+      grid->setFocus();
+      if (!QTest::qWaitFor([&] { return grid->hasFocus(); })) return "error: the grid has no focus";
+
+      if (write(go[1], "g", 1) != 1) return "error: the other program did not start";
+      const std::string saved = nvtest::ReadMessage(done[0], std::chrono::seconds(60));
+      if (saved != "saved") return "error: the other program's change is " + saved;
+
+      std::string told;
+      QTimer answer;
+      QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          told += box->text().toStdString();
+          box->button(QMessageBox::Ok)->click();
+        }
+      });
+      answer.start(20);
+      const int last = data.Model()->rowCount() - 1;
+      int closeColumn = 1;
+      while (closeColumn < data.Model()->columnCount() && data.Sheet().Heading(closeColumn) != "Close") ++closeColumn;
+      const double before = data.Sheet().Value(last, closeColumn);
+      const QModelIndex cell = data.Model()->index(last, closeColumn);
+      grid->scrollTo(cell);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+      QTest::keyClick(grid, Qt::Key_F2);
+      QWidget* editor = QApplication::focusWidget();
+      if (!editor || editor == grid) return "error: no cell editor";
+      QTest::keyClicks(editor, "99");
+      QTest::keyClick(editor, Qt::Key_Return);
+      if (!QTest::qWaitFor([&] { return data.Sheet().Value(last, closeColumn) != before; }))
+        return "error: the cell still shows its old value";
+      return told + "\f" + FromSheet(data.Sheet()).Text();
+    });
+    close(go[1]);
+    close(done[0]);
+    ASSERT_EQ(report.rfind("error", 0), std::string::npos) << report;
+    const std::size_t split = report.find('\f');
+    ASSERT_NE(split, std::string::npos);
+    EXPECT_EQ(report.substr(0, split), c.message);
+    const Content shown = Content::FromText(report.substr(split + 1));
+    ASSERT_FALSE(shown.dates.empty());
+    EXPECT_EQ(shown.rows.back()[shown.Column("Close")], c.close);
+    EXPECT_EQ(shown.rows.back()[shown.Column(c.theirColumn)], c.their);
+    EXPECT_EQ(ReadStore(kMetaStock, database), shown) << "a third program, while the explorer runs";
+    EXPECT_TRUE(explorer.Kill());
+    waitpid(other, nullptr, 0);
+  }
+}
+
 const Case kCases[] = {
     {&kMetaStock, Change::Value, "MetaStockValue"},
     {&kMetaStock, Change::Date, "MetaStockDate"},

@@ -150,21 +150,33 @@ class MetaStockProgramsTest : public ::testing::Test {
 };
 
 // A save that meets another program's change of the same value answers 0, whichever call saves,
-// logs why, and leaves the other program's value in the file.
+// logs why, and leaves the other program's value in the file. The refused change is dropped: the
+// program that made it then reads the other program's value, and CloseDatabase closes the folder
+// all the same.
 TEST_F(MetaStockProgramsTest, ASaveRefusedForAnotherProgramsChangeAnswers0) {
   const struct {
     const char* call;
     std::function<int(const std::string&)> save;
+    const char* listed;  // whether the folder is still open after the refusal
   } calls[] = {
-      {"CloseTable", [](const std::string& db) { return CloseTable(kServer, db.c_str(), "ACME"); }},
-      {"CloseDatabase", [](const std::string& db) { return CloseDatabase(kServer, db.c_str()); }},
-      {"CloseServer", [](const std::string&) { return CloseServer(kServer); }},
+      {"CloseTable", [](const std::string& db) { return CloseTable(kServer, db.c_str(), "ACME"); }, "1"},
+      {"CloseDatabase", [](const std::string& db) { return CloseDatabase(kServer, db.c_str()); }, "0"},
+      {"CloseServer", [](const std::string&) { return CloseServer(kServer); }, "1"},
   };
   for (const auto& c : calls) {
     SCOPED_TRACE(c.call);
     const std::string db = FixtureCopy(c.call);
+    const auto listed = [&] {
+      char name[261];
+      for (int i = 0; i < NumDatabases(kServer); ++i)
+        if (GetDatabaseName(kServer, i, name, sizeof name) == 1 && name == db) return std::string("1");
+      return std::string("0");
+    };
     Program a({Answer([&] { return OpenFolder(db); }), Answer([&] { return SetClose(db, "ACME", 5); }),
-               Answer([&] { return c.save(db); })});
+               Answer([&] { return c.save(db); }), [&] {
+                 const std::string open = listed();  // before Read opens the folder again
+                 return open + " " + Read(db, "ACME");
+               }});
     Program b({Answer([&] { return OpenFolder(db); }), Answer([&] { return SetClose(db, "ACME", 7); }),
                Answer([&] { return c.save(db); }), [&] { return Read(db, "ACME"); }});
     ASSERT_EQ(a.Next(), "1");
@@ -173,8 +185,11 @@ TEST_F(MetaStockProgramsTest, ASaveRefusedForAnotherProgramsChangeAnswers0) {
     ASSERT_EQ(b.Next(), "1");
     ASSERT_EQ(b.Next(), "1");
     EXPECT_EQ(a.Next(), "0");
+    EXPECT_EQ(a.Next(), c.listed + std::string(" ACM| |7"));
     EXPECT_EQ(b.Next(), "ACM| |7");
-    EXPECT_NE(ReadAll(DriverLog()).find(db + "ACME not saved: another program changed the same data"),
+    EXPECT_NE(ReadAll(DriverLog())
+                  .find(db + "ACME not saved: another program changed the same data since it was "
+                             "read; its unsaved data changes are dropped"),
               std::string::npos);
   }
 }
