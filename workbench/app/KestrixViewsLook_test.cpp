@@ -26,6 +26,8 @@
 #include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -258,6 +260,65 @@ TEST_F(KestrixViewsLookTest, TheSettingsLinkOfASeriesPageOpensTheSettingsForm) {
     ASSERT_TRUE(settings);
     EXPECT_TRUE(QTest::qWaitFor([&] { return settings->Form()->findChild<QLineEdit*>("ForecastLength"); }));
   }
+}
+
+TEST_F(KestrixViewsLookTest, TheTipOfTheDayStaysCentredOnTheMainWindowWhileItSettles) {
+  StartWithSeries(1, 10);
+  app->SetTipOfTheDay(&RunTipOfTheDay);
+  QWidget* main = app->MainFrameWindow();
+  main->showNormal();
+  main->setGeometry(60, 40, 600, 420);
+  QApplication::processEvents();
+  auto offCentre = [&](QWidget& tip) {
+    return (tip.geometry().center() - main->geometry().center()).manhattanLength();
+  };
+  std::vector<int> offsets;
+  QTimer::singleShot(0, [&] {
+    QWidget* tip = QApplication::activeModalWidget();
+    ASSERT_TRUE(tip);
+    offsets.push_back(offCentre(*tip));
+    // The window manager maximises the main window only now, as it does at start-up.
+    main->setGeometry(0, 0, 1000, 700);
+    QApplication::processEvents();
+    offsets.push_back(offCentre(*tip));
+    // Once the user has put the dialog somewhere, it stays there.
+    tip->move(5, 5);
+    main->setGeometry(20, 20, 900, 650);
+    QApplication::processEvents();
+    EXPECT_EQ(tip->pos(), QPoint(5, 5));
+    tip->findChild<QPushButton*>("close")->click();
+  });
+  ASSERT_TRUE(Run(ID_TIP_OF_THE_DAY));
+  EXPECT_EQ(offsets.size(), 2u);
+  for (int offset : offsets) EXPECT_LE(offset, 1);
+}
+
+TEST_F(KestrixViewsLookTest, EveryFrameShowsTheWorkbenchsOwnIcon) {
+  StartWithSeries(1, 10);
+  ASSERT_TRUE(app->ShowModelView(SeriesModelId(), 1));
+  const QImage own = WorkbenchIcon("app").pixmap(16).toImage();
+  ASSERT_FALSE(own.isNull());
+  EXPECT_EQ(app->MainFrameWindow()->windowIcon().pixmap(16).toImage(), own);
+  for (VIdDocument* document : app->Documents()) {
+    QWidget* frame = app->Windows().FrameOf(*document);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->windowIcon().pixmap(16).toImage(), own) << document->GetType();
+  }
+  // The maximised model frame shows it at the menu bar's corner: the icon's blue, not Qt's green.
+  app->Windows().SubWindowOf(*app->FindDocument(1, SeriesModelId()))->showMaximized();
+  QApplication::processEvents();
+  QWidget* corner = app->MainFrameWindow()->menuBar()->cornerWidget(Qt::TopLeftCorner);
+  ASSERT_TRUE(corner);
+  const QImage shown = corner->grab().toImage();
+  auto holds = [&shown](const QColor& colour) {
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixelColor(x, y) == colour) return true;
+    return false;
+  };
+  EXPECT_TRUE(holds(QColor("#1f4e8c")));
+  EXPECT_FALSE(holds(QColor("#41cd52")));
+  EXPECT_TRUE(nvtest::SaveArtifact(*app->MainFrameWindow(), "kestrix_frame_icon.png"));
 }
 
 }  // namespace
