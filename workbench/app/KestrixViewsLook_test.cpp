@@ -24,6 +24,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsTextItem>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -113,6 +115,11 @@ TEST_F(KestrixViewsLookTest, DraggingTheScrollBarsBoxScrollsTheChart) {
   const int end = chart->Total();
   ASSERT_EQ(chart->Position(), end);
   const QStringList before = DateLabels(*chart);
+  // The legend names each line once.
+  QStringList legend;
+  for (QLegendMarker* marker : chart->GetChartWindow()->chart()->legend()->markers())
+    if (marker->isVisible()) legend << marker->label();
+  EXPECT_EQ(legend, QStringList({"value", "forecast", "fitted", "high limit", "low limit"}));
 
   // The box is dragged from the right end to the middle of the track and held there.
   const QRect box = SliderBox(*bar);

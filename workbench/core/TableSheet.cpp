@@ -234,7 +234,10 @@ bool TableSheet::ReadObservationRows(const KChannel& input, int last, std::vecto
 
 std::string TableExportText(const KChannel& input, const KChannel* output, int width, int precision,
                             const std::string& separator, const std::function<std::string(double)>& dateText) {
-  return ExportText(
-      {{WorkbenchString(kStringDateHeader), WorkbenchString(kStringSeriesValue)}, width, precision, separator},
-      TableExportRows(input, output), dateText);
+  return ExportText({{WorkbenchString(kStringDateHeader), WorkbenchString(kStringSeriesValue),
+                      WorkbenchString(kStringSeriesForecast)},
+                     width,
+                     precision,
+                     separator},
+                    TableExportRows(input, output), dateText);
 }
