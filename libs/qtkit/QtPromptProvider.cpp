@@ -2,8 +2,10 @@
 
 #include "libs/qtkit/QtLoginDialog.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -38,9 +40,14 @@ int ChooseName(void*, void* owner, const char* caption, const char* const* names
   dialog.setComboBoxItems(items);
   dialog.setComboBoxEditable(false);
   dialog.setTextValue(items.value(current));
-  // The list alone makes a narrow window that cuts its title: room for the title and the
-  // title bar's buttons.
-  dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + 160);
+  // The list alone makes a narrow window whose title the window manager cuts. The dialog's layout
+  // sets its own minimum size, so the room for the title (in a bold title-bar font, larger than the
+  // dialog's) and the title bar's icon and buttons goes to the list.
+  QFont titleFont = dialog.font();
+  titleFont.setBold(true);
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  if (auto* list = dialog.findChild<QComboBox*>())
+    list->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(title) + 160);
   if (dialog.exec() != QDialog::Accepted) return 0;
   return Answer(dialog.textValue(), choice, size);
 }

@@ -89,14 +89,17 @@ TEST_F(QtPrompts, TheListDialogIsWideEnoughForItsTitle) {
   int width = 0, titleWidth = 0;
   WhenShown([&](QDialog* dialog) {
     width = dialog->width();
-    titleWidth = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
+    QFont titleBar = dialog->font();  // window managers draw titles bold and larger
+    titleBar.setBold(true);
+    titleBar.setPointSizeF(titleBar.pointSizeF() * 1.2);
+    titleWidth = QFontMetrics(titleBar).horizontalAdvance(dialog->windowTitle());
     EXPECT_EQ(dialog->windowTitle(), "Select Database");
     dialog->accept();
   });
   const NvPromptProvider dialogs = QtPromptDialogs();
   ASSERT_NE(dialogs.chooseName(dialogs.context, nullptr, "Select Database", names, 2, choice, sizeof choice), 0);
   EXPECT_STREQ(choice, "B");
-  EXPECT_GT(width, titleWidth + 100);
+  EXPECT_GE(width, titleWidth + 140);  // and the title bar's icon and three buttons
 }
 
 TEST_F(QtPrompts, TextAnswersAreCutOnACharacterBoundary) {

@@ -79,7 +79,8 @@ struct CChartView::Private {
   }
 
   // Labels as many points as fit side by side in the plotted width, at most kMaxLabels, counted
-  // back from the last point so that the newest date (a forecast's, when shown) is always labelled.
+  // back from the last point that has a date, so that the newest date (a forecast's, when shown) is
+  // always labelled; the chart keeps room for that label at its right edge.
   void PlaceLabels() {
     const int n = static_cast<int>(pointLabels.size());
     if (n == 0 || !window) return;
@@ -89,11 +90,14 @@ struct CChartView::Private {
     if (step == labelStep) return;
     labelStep = step;
     for (const QString& label : axisX->categoriesLabels()) axisX->remove(label);
+    int last = n - 1;
+    while (last > 0 && pointLabels[last].isEmpty()) --last;
     std::vector<int> shown;
-    for (int r = n - 1; r >= 0; r -= step) shown.push_back(r);
+    for (int r = last; r >= 0; r -= step) shown.push_back(r);
     for (auto r = shown.rbegin(); r != shown.rend(); ++r)
       if (!pointLabels[*r].isEmpty() && !axisX->categoriesLabels().contains(pointLabels[*r]))
         axisX->append(pointLabels[*r], *r);
+    KeepLastLabelInside(*chart, *axisX);
   }
 };
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kgrid {
@@ -149,6 +150,34 @@ QString DisplayText(const GridStore& store, int row, int col, const QLocale& loc
   const std::string& text = store.Text(row, col);
   if (store.Type(row, col) != ValueType::Number) return QString::fromStdString(text);
   return FormatNumber(ReadNumber(text), store.StyleAt(row, col).format, locale);
+}
+
+QString FitNumberText(const QString& text, double value, const NumberFormat& format, const QLocale& locale,
+                      const std::function<bool(const QString&)>& fits) {
+  if (fits(text)) return text;
+  switch (format.kind) {
+    case ValueFormat::None:
+    case ValueFormat::General:
+    case ValueFormat::Fixed:
+    case ValueFormat::Scientific:
+    case ValueFormat::Currency:
+    case ValueFormat::Comma:
+    case ValueFormat::Percent:
+      if (!std::isfinite(value)) break;
+      for (int d = std::clamp(format.decimals, 0, kMaxDecimals); d >= 0; --d) {
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        const QString shown = format.kind == ValueFormat::Percent ? plain.toString(value * 100.0, 'e', d) + "%"
+                                                                  : plain.toString(value, 'e', d);
+        if (fits(shown)) return shown;
+      }
+      break;
+    default:
+      break;
+  }
+  QString marker;
+  while (marker.size() < kOverflowMarker.size() && fits(marker + '#')) marker += '#';
+  return marker;
 }
 
 double ReadTypedNumber(const QString& text, const QLocale& locale) {

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 namespace kgrid {
 
 // The RGB value of a stored colour; system colours come from the application's palette.
@@ -26,6 +28,13 @@ QFont CellFont(const ResolvedStyle& style, int zoom, int dpi);
 // values as stored.
 QString DisplayText(const GridStore& store, int row, int col, const QLocale& locale);
 QString FormatNumber(double value, const NumberFormat& format, const QLocale& locale);
+
+// What a number cell shows in its width, where fits tells whether a text fits: text (its
+// DisplayText) when it fits; else a number of the numeric formats in exponent form with the
+// format's decimals or fewer; else as many "#" as fit. Never a part of the digits, which would read
+// as another number.
+QString FitNumberText(const QString& text, double value, const NumberFormat& format, const QLocale& locale,
+                      const std::function<bool(const QString&)>& fits);
 
 // A value the user typed: read in the locale first, then as C-locale text.
 double ReadTypedNumber(const QString& text, const QLocale& locale);

@@ -239,6 +239,22 @@ QRect SpreadGrid::CellRect(int row, int col) const {
   return rect;
 }
 
+QString SpreadGrid::FittedText(int row, int col, const QString& text, const QFontMetrics& metrics, int width,
+                               const QLocale& locale) const {
+  if (store_.Type(row, col) != ValueType::Number) return text;
+  const int room = width - 6;  // the text's margins in the cell
+  return FitNumberText(text, ReadNumber(store_.Text(row, col)), store_.StyleAt(row, col).format, locale,
+                       [&](const QString& shown) { return metrics.horizontalAdvance(shown) <= room; });
+}
+
+QString SpreadGrid::ShownText(int row, int col) const {
+  const QString text = DisplayText(store_, row, col, QLocale());
+  const QRect rect = CellRect(row, col);
+  if (text.isEmpty() || rect.isEmpty()) return text;
+  const QFontMetrics metrics(CellFont(store_.StyleAt(row, col), store_.Zoom(), logicalDpiY()), this);
+  return FittedText(row, col, text, metrics, rect.width(), QLocale());
+}
+
 void SpreadGrid::PaintCells(QPainter& p, const std::vector<Line>& rows, const std::vector<Line>& cols, int zoom,
                             const QLocale& locale) const {
   struct Drawn {
@@ -278,9 +294,10 @@ void SpreadGrid::PaintCells(QPainter& p, const std::vector<Line>& rows, const st
       p.setPen(header ? pal.color(QPalette::Mid) : QColor(208, 208, 208));
       p.drawLine(rect.topRight(), rect.bottomRight());
       p.drawLine(rect.bottomLeft(), rect.bottomRight());
-      const QString text = DisplayText(store_, r, c, locale);
+      QString text = DisplayText(store_, r, c, locale);
       if (!text.isEmpty()) {
         p.setFont(CellFont(s, zoom, logicalDpiY()));
+        if (s.orientationTenths == 0) text = FittedText(r, c, text, p.fontMetrics(), rect.width(), locale);
         p.setPen(ToQColor(s.textColour));
         const int flags = AlignmentFlags(s, header, own);
         if (s.orientationTenths != 0) {
@@ -426,37 +443,94 @@ void SpreadGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void SpreadGrid::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
 
+bool SpreadGrid::focusNextPrevChild(bool) {
+  return false;  // Tab and Shift+Tab move the active cell (keyPressEvent) instead of leaving the grid
+}
+
+QPoint SpreadGrid::SelectionEnd() const {
+  const int r = std::max(store_.ActiveRow(), 1), c = std::max(store_.ActiveCol(), 1);
+  const std::vector<Range>& selection = store_.Selection();
+  if (selection.empty() || !selection.front().Contains(r, c)) return {c, r};
+  const Range& s = selection.front();
+  return {s.left == c ? s.right : s.left, s.top == r ? s.bottom : s.top};
+}
+
+void SpreadGrid::ExtendSelection(int row, int col) {
+  if (IsEditing() && !CommitEditor()) return;
+  anchorRow_ = std::max(store_.ActiveRow(), 1);
+  anchorCol_ = std::max(store_.ActiveCol(), 1);
+  SelectTo(row, col);
+  ScrollToCell(row, col);
+}
+
+bool SpreadGrid::NavigationTarget(int key, bool ctrl, int& row, int& col) const {
+  switch (key) {
+    case Qt::Key_Up:
+      --row;
+      break;
+    case Qt::Key_Down:
+      ++row;
+      break;
+    case Qt::Key_Left:
+      --col;
+      break;
+    case Qt::Key_Right:
+      ++col;
+      break;
+    case Qt::Key_PageUp:
+      row -= verticalScrollBar()->pageStep();
+      break;
+    case Qt::Key_PageDown:
+      row += verticalScrollBar()->pageStep();
+      break;
+    case Qt::Key_Home:
+      row = ctrl ? 1 : row;
+      col = 1;
+      break;
+    case Qt::Key_End:
+      row = ctrl ? store_.RowCount() : row;
+      col = store_.ColCount();
+      break;
+    default:
+      return false;
+  }
+  row = std::clamp(row, 1, store_.RowCount());
+  col = std::clamp(col, 1, store_.ColCount());
+  return true;
+}
+
 void SpreadGrid::keyPressEvent(QKeyEvent* event) {
   const int rows = store_.RowCount(), cols = store_.ColCount();
   if (rows < 1 || cols < 1) return QAbstractScrollArea::keyPressEvent(event);
-  const int r = std::max(store_.ActiveRow(), 1), c = std::max(store_.ActiveCol(), 1);
-  auto move = [&](int row, int col) { MoveActiveCell(std::clamp(row, 1, rows), std::clamp(col, 1, cols)); };
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  // With Shift the arrow, page, Home and End keys move the selection's far corner; the active cell
+  // stays where the selection began.
+  if (event->modifiers() & Qt::ShiftModifier) {
+    const QPoint end = SelectionEnd();
+    int row = end.y(), col = end.x();
+    if (NavigationTarget(event->key(), ctrl, row, col)) return ExtendSelection(row, col);
+  }
+  int r = std::max(store_.ActiveRow(), 1), c = std::max(store_.ActiveCol(), 1);
   switch (event->key()) {
-    case Qt::Key_Up:
-      return move(r - 1, c);
-    case Qt::Key_Down:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      return move(r + 1, c);
-    case Qt::Key_Left:
-      return move(r, c - 1);
-    case Qt::Key_Right:
+      MoveActiveCell(std::min(r + 1, rows), c);
+      return;
     case Qt::Key_Tab:
-      return move(r, c + 1);
-    case Qt::Key_PageUp:
-      return move(r - verticalScrollBar()->pageStep(), c);
-    case Qt::Key_PageDown:
-      return move(r + verticalScrollBar()->pageStep(), c);
-    case Qt::Key_Home:
-      return ctrl ? move(1, 1) : move(r, 1);
-    case Qt::Key_End:
-      return ctrl ? move(rows, cols) : move(r, cols);
+      MoveActiveCell(r, std::min(c + 1, cols));
+      return;
+    case Qt::Key_Backtab:
+      MoveActiveCell(r, std::max(c - 1, 1));
+      return;
     case Qt::Key_F2:
       OpenEditor();
       return;
     default:
       break;
+  }
+  if (NavigationTarget(event->key(), ctrl, r, c)) {
+    MoveActiveCell(r, c);
+    return;
   }
   // Through the view's commands, so that a derived view reconciles or refuses them.
   auto command = [this](int id) {
@@ -499,6 +573,8 @@ bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
       return commitAndMove(r - 1, c);
     case Qt::Key_Tab:
       return commitAndMove(r, c + 1);
+    case Qt::Key_Backtab:
+      return commitAndMove(r, c - 1);
     default:
       return false;
   }

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class QFontMetrics;
 class QPainter;
 class VSpreadView;
 
@@ -41,6 +42,8 @@ class SpreadGrid : public QAbstractScrollArea {
   bool CellAt(const QPoint& point, int& row, int& col) const;
   // The viewport rectangle of a cell (its merge when merged); empty when not shown.
   QRect CellRect(int row, int col) const;
+  // The text a shown cell draws in its width (see FitNumberText); its display text when not shown.
+  QString ShownText(int row, int col) const;
 
   // Draws the cells of the lines; shared by the screen and the printer.
   void PaintCells(QPainter& p, const std::vector<Line>& rows, const std::vector<Line>& cols, int zoom,
@@ -70,6 +73,7 @@ class SpreadGrid : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -80,7 +84,17 @@ class SpreadGrid : public QAbstractScrollArea {
   int RowsFittingAtEnd() const;
   int ColsFittingAtEnd() const;
   void PlaceEditor();
+  // text, the cell's display text, as a number cell draws it in width pixels with metrics.
+  QString FittedText(int row, int col, const QString& text, const QFontMetrics& metrics, int width,
+                     const QLocale& locale) const;
   void SelectTo(int row, int col);
+  // The selection's corner across from the active cell (x column, y row): what Shift with a
+  // navigation key moves.
+  QPoint SelectionEnd() const;
+  // Selects from the active cell to (row, col), which is scrolled into view.
+  void ExtendSelection(int row, int col);
+  // Moves (row, col) as the navigation key does, kept inside the table; false for another key.
+  bool NavigationTarget(int key, bool ctrl, int& row, int& col) const;
   void PaintSelection(QPainter& p, const std::vector<Line>& rows, const std::vector<Line>& cols) const;
 
   VSpreadView& view_;

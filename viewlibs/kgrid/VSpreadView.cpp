@@ -372,6 +372,13 @@ void VSpreadView::SetText(int top, int left, int bottom, int right, const QStrin
   grid_->viewport()->update();
 }
 
+void VSpreadView::SetTypedText(int row, int col, const QString& text) {
+  store_->SetText(Cells(row, col, row, col), text.toStdString(), kgrid::ValueType::Typed);
+  grid_->viewport()->update();
+}
+
+bool VSpreadView::IsTyped(int row, int col) const { return store_->Type(row, col) == kgrid::ValueType::Typed; }
+
 double VSpreadView::GetNumber(int row, int col) const {
   const bool editing = grid_->IsEditing() && grid_->EditRow() == row && grid_->EditCol() == col;
   if (editing || store_->Type(row, col) == kgrid::ValueType::Typed)
@@ -406,6 +413,8 @@ void VSpreadView::SetNumbers(int col, int first, const double* values, int count
 }
 
 QString VSpreadView::GetDisplayText(int row, int col) const { return kgrid::DisplayText(*store_, row, col, QLocale()); }
+
+QString VSpreadView::GetShownText(int row, int col) const { return grid_->ShownText(row, col); }
 
 // Callbacks.
 

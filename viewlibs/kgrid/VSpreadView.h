@@ -141,6 +141,11 @@ class KGRID_API VSpreadView : public QWidget {
   QString GetText(int row, int col) const;
   void SetText(int row, int col, const QString& text);
   void SetText(int top, int left, int bottom, int right, const QString& text);
+  // Stores text as the user's own entry (as typed or pasted, but not for undo): GetNumber reads it
+  // in the user's locale and the cell shows it as it is.
+  void SetTypedText(int row, int col, const QString& text);
+  // Whether the cell holds the user's own entry: typed, pasted or stored by SetTypedText.
+  bool IsTyped(int row, int col) const;
   // The number a cell holds: numbers set by SetNumber exactly; text the user typed in the
   // user's locale first, then as C-locale text; 0 for text that does not start with a number.
   double GetNumber(int row, int col) const;
@@ -148,6 +153,9 @@ class KGRID_API VSpreadView : public QWidget {
   void SetNumber(int top, int left, int bottom, int right, double value);
   // The text the cell shows: its number format through the user's locale.
   QString GetDisplayText(int row, int col) const;
+  // The text a shown cell draws in its width: a number too wide for it in exponent form, or "#"
+  // marks when even that does not fit, never some of its digits.
+  QString GetShownText(int row, int col) const;
   // Many cells of a column at once, without a QString or a repaint for each. VisitTexts calls
   // visit(row, text) for rows first..last inside the grid, top down, until it returns false; text
   // is the cell's as GetText gives it, in UTF-8, valid during the call. SetNumbers does

@@ -7,7 +7,9 @@
 #include "viewlibs/kgrid/test/SpreadViewTestView.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
@@ -102,6 +104,88 @@ TEST_F(SpreadViewTest, KeysMoveTheActiveCellAndTypingOpensTheEditor) {
   EXPECT_DOUBLE_EQ(view_->GetNumber(60, 4), 7.5);
   EXPECT_TRUE(view_->Undo());
   EXPECT_EQ(view_->GetText(60, 4), "");
+}
+
+TEST_F(SpreadViewTest, ShiftWithTheMoveKeysExtendsTheSelectionAndTabStaysInTheGrid) {
+  // A second control beside the grid, where Tab would take the focus.
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  view_->setParent(&window);
+  layout->addWidget(view_.get());
+  layout->addWidget(new QLineEdit(&window));
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QWidget* grid = view_->GetTableWindow();
+  grid->setFocus();
+  view_->SetActiveCell(2, 2);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int top, left, bottom, right;
+    const char* name;
+  } steps[] = {
+      {Qt::Key_Down, Qt::ShiftModifier, 2, 2, 3, 2, "Shift+Down"},
+      {Qt::Key_Right, Qt::ShiftModifier, 2, 2, 3, 3, "Shift+Right"},
+      {Qt::Key_Up, Qt::ShiftModifier, 2, 2, 2, 3, "Shift+Up"},
+      {Qt::Key_Up, Qt::ShiftModifier, 1, 2, 2, 3, "Shift+Up across the active cell"},
+      {Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, 2, 2, 60, 4, "Ctrl+Shift+End"},
+      {Qt::Key_Left, Qt::NoModifier, 2, 1, 2, 1, "Left, which ends the selection"},
+      {Qt::Key_Tab, Qt::NoModifier, 2, 2, 2, 2, "Tab"},
+      {Qt::Key_Tab, Qt::NoModifier, 2, 3, 2, 3, "Tab"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, 2, 2, 2, 2, "Shift+Tab"},
+  };
+  for (const auto& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << step.name;
+    int t, l, b, r;
+    view_->GetSelection(t, l, b, r);
+    EXPECT_EQ(std::vector<int>({t, l, b, r}), std::vector<int>({step.top, step.left, step.bottom, step.right}))
+        << step.name;
+  }
+  int row, col;
+  view_->GetActiveCell(row, col);
+  EXPECT_EQ(std::vector<int>({row, col}), std::vector<int>({2, 2}));
+  EXPECT_FALSE(view_->GetCellRect(2, 2).isEmpty());
+
+  // In the cell editor Tab and Shift+Tab commit the text and move along the row.
+  QTest::keyClick(grid, Qt::Key_5);
+  ASSERT_TRUE(view_->IsEditCell());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(view_->GetText(2, 2), "5");
+  QTest::keyClick(grid, Qt::Key_6);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(view_->GetText(2, 3), "6");
+  view_->GetActiveCell(row, col);
+  EXPECT_EQ(col, 2);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  view_->setParent(nullptr);
+}
+
+TEST_F(SpreadViewTest, ANumberTooWideForItsCellShowsWholeInExponentFormOrAsMarks) {
+  const QLocale c = QLocale::c();
+  view_->SetColWidth(1, 4, 12);
+  const struct {
+    double value;
+    const char* format;
+    int width;  // characters
+    const char* shown;
+  } cases[] = {
+      {12.5, "0.00", 12, "12.50"},           // fits: as formatted
+      {1e308, "0.00", 12, "1.00e+308"},      // 309 digits: the exponent form keeps it whole
+      {-1e300, "#,##0.0", 12, "-1.0e+300"},  // grouped too
+      {1e308, "0.00", 7, "1e+308"},          // fewer decimals where those do not fit
+      {1e308, "0.00", 2, "#"},               // marks where nothing fits
+      {45000, "d mmm yy", 2, "#"},           // a date does not become a number
+  };
+  for (const auto& k : cases) {
+    QLocale::setDefault(c);
+    view_->SetColWidth(1, k.width);
+    view_->SetNumberFormat(1, 1, k.format);
+    view_->SetNumber(1, 1, k.value);
+    EXPECT_EQ(view_->GetShownText(1, 1).toStdString(), k.shown) << k.value << " " << k.format << " " << k.width;
+    EXPECT_EQ(view_->GetNumber(1, 1), k.value);  // the cell keeps the number itself
+  }
+  QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(SpreadViewTest, StartEditVetoAndGridRefusalsComeFirst) {

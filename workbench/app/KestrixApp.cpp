@@ -34,6 +34,7 @@
 #include "workbench/ui/documents/KTableDoc.h"
 #include "workbench/ui/documents/MainFrameBars.h"
 #include "workbench/ui/documents/ModelTabViews.h"
+#include "workbench/ui/icons/WorkbenchIcons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,6 +91,9 @@ KestrixApp::KestrixApp(std::string programFolder)
   SetScreen(windows_.get(), qtShellPrompts_.get());
   windows_->SetMainFrameTarget(mainFrame_.get());
   AddMainFrameBars(*mainFrame_, *commands_);
+  // The program's own picture, for every window and frame that has none of its own (the maximised
+  // frame's corner in the menu bar among them).
+  QApplication::setWindowIcon(WorkbenchIcon("app"));
   windows_->SetDefaultMenus(mainFrame_->Menus(IDR_MAINFRAME));
   mainFrame_->SetCloseQuery([this] { return CloseShell(); });
   mainFrame_->SetActiveChildQuery([this]() -> QMdiSubWindow* {

@@ -136,6 +136,7 @@ TEST_F(KestrixTableEditingTest, EditsAfterVisitingTheTreeLandOnThePointsShown) {
   // The idle refresh puts the rows in date order; the next value lands beside its date too.
   app->OnIdle(1);
   for (int i = 0; i < series->NumObservations(); ++i) EXPECT_EQ(ShownDate(kFirstRow + i), series->GetDate(i)) << i;
+  EXPECT_EQ(table->GetDisplayText(kFirstRow + 5, KTableView::kValueCol), "500");  // as typed, in its new row
   ClickCell(kFirstRow + 2, KTableView::kValueCol);
   const double shownAfter = ShownDate(kFirstRow + 2);
   Type("888");
@@ -304,6 +305,39 @@ TEST_F(KestrixTableEditingTest, OnlyWholeNumbersAreStoredAndKeepTheirTypedText) 
   EXPECT_EQ(table->GetDisplayText(kFirstRow, KTableView::kValueCol), "12.5");
   EXPECT_EQ(table->GetDisplayText(kFirstRow + 1, KTableView::kValueCol), "4.67");
   QLocale::setDefault(userLocale);
+}
+
+TEST_F(KestrixTableEditingTest, ShiftArrowsSelectTabStaysInTheGridAndAHugeValueShowsWhole) {
+  OpenTable(6);
+  ClickCell(kFirstRow, KTableView::kDateCol);
+  QWidget* grid = table->GetTableWindow();
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  for (int i = 0; i < 2; ++i) QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+  int top, left, bottom, right;
+  table->GetSelection(top, left, bottom, right);
+  EXPECT_EQ(std::vector<int>({top, left, bottom, right}),
+            std::vector<int>({kFirstRow, KTableView::kDateCol, kFirstRow + 2, KTableView::kValueCol}));
+  ASSERT_TRUE(Run(ID_EDIT_COPY));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().count('\n'), 3);
+
+  // Tab goes from the date to the value, and the grid keeps the keys.
+  ClickCell(kFirstRow + 1, KTableView::kDateCol);
+  QTest::keyClick(grid, Qt::Key_Tab);
+  int row, col;
+  table->GetActiveCell(row, col);
+  EXPECT_EQ(std::vector<int>({row, col}), std::vector<int>({kFirstRow + 1, KTableView::kValueCol}));
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+
+  // 1e308 is stored and shown whole, not as the last of its 309 digits.
+  Type("1e308");
+  EXPECT_EQ(series->GetValue(1), 1e308);
+  QApplication::processEvents();
+  const QString shown = table->GetShownText(kFirstRow + 1, KTableView::kValueCol);
+  bool isNumber = false;
+  EXPECT_EQ(QLocale().toDouble(shown, &isNumber), 1e308) << shown.toStdString();
+  EXPECT_TRUE(isNumber) << shown.toStdString();
+  EXPECT_TRUE(nvtest::SaveArtifact(*table, "kestrix_table_huge_value.png"));
 }
 
 }  // namespace

@@ -15,9 +15,9 @@
 
 std::vector<ExportRow> TableExportRows(const KChannel& input, const KChannel* output) {
   std::vector<ExportRow> rows;
-  for (int i = 0; i < input.NumObservations(); ++i) rows.push_back({input.GetDate(i), {input.GetValue(i)}});
+  for (int i = 0; i < input.NumObservations(); ++i) rows.push_back({input.GetDate(i), {input.GetValue(i), 0}});
   for (int i = 0; output && i < output->NumForecasts(); ++i)
-    rows.push_back({output->GetForecastDate(i), {output->GetForecastValue(i)}});
+    rows.push_back({output->GetForecastDate(i), {output->GetForecastValue(i), 1}});
   return rows;
 }
 

@@ -23,7 +23,8 @@ struct ExportLayout {
   std::string separator;
 };
 
-// The table view's rows: the input's observations, then the output's forecasts (output may be null).
+// The table view's rows: the input's observations, then the output's forecasts (output may be null),
+// each with its value and a mark that tells the forecasts (1) from the observations (0).
 std::vector<ExportRow> TableExportRows(const KChannel& input, const KChannel* output);
 // The history view's rows: date, value, forecast and half-width of every history-table row.
 std::vector<ExportRow> HistoryExportRows(const KHistoryTable& history);

@@ -47,9 +47,9 @@ class SeriesExportTest : public ::testing::Test {
 
 TEST_F(SeriesExportTest, TableExportsMatchTheirGoldenFiles) {
   const auto rows = TableExportRows(*input->series, output->series);
-  ExpectGolden(ExportText({{"date", "value"}, 0, 10, ";"}, rows, Date), "table_semicolon.csv");
-  ExpectGolden(ExportText({{"date", "value"}, 0, 10, ","}, rows, Date), "table_comma.csv");
-  ExpectGolden(ExportText({{"date", "value"}, 10, 10, "  "}, rows, Date), "table.txt");
+  ExpectGolden(ExportText({{"date", "value", "forecast"}, 0, 10, ";"}, rows, Date), "table_semicolon.csv");
+  ExpectGolden(ExportText({{"date", "value", "forecast"}, 0, 10, ","}, rows, Date), "table_comma.csv");
+  ExpectGolden(ExportText({{"date", "value", "forecast"}, 10, 10, "  "}, rows, Date), "table.txt");
 }
 
 TEST_F(SeriesExportTest, HistoryExportsItsFourColumns) {

@@ -163,19 +163,22 @@ SheetSync TableSheet::Sync(KStatModel& model, KChannel& input, KChannel& output,
   return sync;
 }
 
-std::vector<bool> TableSheet::TypedValues(int first, int last, const double* values) const {
+std::vector<TypedText> TableSheet::TypedTexts(const KChannel& input, int first, int last, int observations,
+                                              bool rowsInOrder) const {
   const bool pointIsDecimal = cells_.PointIsDecimal();
-  std::vector<bool> typed(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  std::vector<TypedText> typed;
   std::string spare;
   cells_.VisitTexts(kValueCol, first, last, [&](int row, std::string_view stored) {
-    const std::size_t k = static_cast<std::size_t>(row - first);
+    if (!cells_.IsTyped(row, kValueCol)) return true;
     const std::string_view text = Trimmed(stored, spare);
-    double read;
     if (text.empty()) return true;
-    if (ReadPlainNumber(text, pointIsDecimal, read))
-      typed[k] = read == values[k];
-    else
-      typed[k] = cells_.ReadTypedNumber(text) == values[k];
+    const int point = rowsInOrder ? row - kHeaderRow - 1 : ShownPoint(input, row, observations);
+    if (point < 0 || point >= input.NumObservations()) return true;
+    double read;
+    const bool exact = ReadPlainNumber(text, pointIsDecimal, read)
+                           ? read == input.GetValue(point)
+                           : cells_.ReadTypedNumber(text) == input.GetValue(point);
+    if (exact) typed.push_back({point, std::string(stored)});
     return true;
   });
   return typed;
@@ -232,7 +235,10 @@ bool TableSheet::ReadObservationRows(const KChannel& input, int last, std::vecto
 
 std::string TableExportText(const KChannel& input, const KChannel* output, int width, int precision,
                             const std::string& separator, const std::function<std::string(double)>& dateText) {
-  return ExportText(
-      {{WorkbenchString(kStringDateHeader), WorkbenchString(kStringSeriesValue)}, width, precision, separator},
-      TableExportRows(input, output), dateText);
+  return ExportText({{WorkbenchString(kStringDateHeader), WorkbenchString(kStringSeriesValue),
+                      WorkbenchString(kStringSeriesForecast)},
+                     width,
+                     precision,
+                     separator},
+                    TableExportRows(input, output), dateText);
 }

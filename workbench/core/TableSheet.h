@@ -35,6 +35,14 @@ class TableCells {
   virtual std::optional<double> ReadLocaleNumber(std::string_view text) const = 0;
   // Whether the locale's decimal point is ".".
   virtual bool PointIsDecimal() const = 0;
+  // Whether the cell holds what the user typed or pasted, rather than a number the program wrote.
+  virtual bool IsTyped(int row, int col) const = 0;
+};
+
+// A value text the user typed, and the index of its point.
+struct TypedText {
+  int point;
+  std::string text;
 };
 
 // What an edited cell did to the series.
@@ -88,9 +96,12 @@ class TableSheet {
   // false).
   SheetSync Sync(KStatModel& model, KChannel& input, KChannel& output, int firstForecast, int lastRow) const;
 
-  // For the value cells of rows first..last holding values[0..]: whether the cell's text reads as
-  // exactly its value, so that a refresh keeps the text the user typed.
-  std::vector<bool> TypedValues(int first, int last, const double* values) const;
+  // The typed value texts of rows first..last that read as exactly the value of the point their row
+  // shows, by that point's index, so that a refresh writes the text the user typed where its point
+  // goes. With rowsInOrder the row r shows the point r - kHeaderRow - 1 and no date is read;
+  // otherwise the point is the row's ShownPoint among the block of observations rows.
+  std::vector<TypedText> TypedTexts(const KChannel& input, int first, int last, int observations,
+                                    bool rowsInOrder) const;
 
   // The (date, value) pairs of the observation rows down to last, for SyncObservations. A row that
   // still shows a point as the grid wrote it stands for that point exactly. False with problem set

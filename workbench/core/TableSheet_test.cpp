@@ -20,11 +20,12 @@ namespace {
 class TextCells : public TableCells {
  public:
   std::map<std::pair<int, int>, std::string> texts;
+  std::map<std::pair<int, int>, std::string> written;  // the texts Write gave the cells
 
   // A number as the grid writes it.
   void Write(int row, int col, double number) {
     kgrid::NumberBuffer buffer;
-    texts[{row, col}] = std::string(kgrid::NumberChars(number, buffer));
+    texts[{row, col}] = written[{row, col}] = std::string(kgrid::NumberChars(number, buffer));
   }
   std::string Text(int row, int col) const override {
     const auto at = texts.find({row, col});
@@ -50,6 +51,10 @@ class TextCells : public TableCells {
   }
   std::optional<double> ReadLocaleNumber(std::string_view text) const override { return ReadTypedNumber(text); }
   bool PointIsDecimal() const override { return true; }
+  bool IsTyped(int row, int col) const override {
+    const auto at = written.find({row, col});
+    return at == written.end() || at->second != Text(row, col);
+  }
 };
 
 constexpr int kFirstRow = TableSheet::kHeaderRow + 1;
@@ -139,6 +144,31 @@ TEST_F(TableSheetTest, ADateEditMovesThePointItsEditorOpenedOn) {
 
   EXPECT_EQ(endEdit("2024-01-05", d0).status, CellEdit::Stale);  // d0 has gone
   EXPECT_EQ(endEdit("2024-01-05", std::nullopt).status, CellEdit::Stale);
+}
+
+TEST_F(TableSheetTest, TypedTextsGoWithThePointsTheirRowsShow) {
+  input.SetPoint(0, 500, 0, 0);
+  input.SetPoint(2, 12.5, 0, 0);
+  cells.texts[{kFirstRow, kValue}] = "500";
+  cells.texts[{kFirstRow + 1, kValue}] = "0.3";  // reads as another number than 0.1 + 0.2
+  cells.texts[{kFirstRow + 2, kValue}] = " 12.5 ";
+  auto points = [](const std::vector<TypedText>& typed) {
+    std::vector<std::pair<int, std::string>> found;
+    for (const TypedText& entry : typed) found.emplace_back(entry.point, entry.text);
+    return found;
+  };
+  using Found = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(points(sheet.TypedTexts(input, kFirstRow, kFirstRow + 2, 3, true)), (Found{{0, "500"}, {2, " 12.5 "}}));
+
+  // A date edit has moved the first row's point last; the grid still shows the rows as they were.
+  const double oldFirst = input.GetDate(0);
+  ASSERT_EQ(sheet.EndEdit(model, input, *output.series, kFirstRow, kDate, "2024-01-09", oldFirst, 3).newRow,
+            kFirstRow + 2);
+  cells.Write(kFirstRow, kDate, TestDay(2024, 1, 9));
+  EXPECT_EQ(points(sheet.TypedTexts(input, kFirstRow, kFirstRow + 2, 3, false)), (Found{{2, "500"}, {1, " 12.5 "}}));
+  // A number the grid wrote is no typed text.
+  cells.Write(kFirstRow, kValue, 500);
+  EXPECT_EQ(points(sheet.TypedTexts(input, kFirstRow, kFirstRow + 2, 3, false)), (Found{{1, " 12.5 "}}));
 }
 
 TEST_F(TableSheetTest, TheTitleRenamesTheSeries) {

@@ -21,6 +21,7 @@ const char* WorkbenchString(int id) {
       {kStringSeriesForecast, "forecast"},
       {kStringSeriesHighLimit, "high limit"},
       {kStringSeriesLowLimit, "low limit"},
+      {kStringSeriesFitted, "fitted"},
       {kStringGridFont, "Arial"},
       {kStringTitleFont, "Times New Roman"},
       {kStringDateHeader, "date"},

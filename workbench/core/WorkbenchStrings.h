@@ -20,6 +20,7 @@ enum WorkbenchStringId {
   kStringSeriesForecast = 402,
   kStringSeriesHighLimit = 404,
   kStringSeriesLowLimit = 405,
+  kStringSeriesFitted = 406,
   // Table and history views.
   kStringGridFont = 160,
   kStringTitleFont = 162,

@@ -36,6 +36,7 @@ class GridCells : public TableCells {
     return isNumber ? std::optional<double>(number) : std::nullopt;
   }
   bool PointIsDecimal() const override { return locale_.decimalPoint() == "."; }
+  bool IsTyped(int row, int col) const override { return grid_.IsTyped(row, col); }
 
  private:
   static QString FromUtf8(std::string_view text) {

@@ -148,7 +148,8 @@ class KTableView : public VSpreadView {
   // The first row of the forecast block, found by its top line; past the last row when none.
   int FindForecastBlock() const;
   // The input's dates and values into the observation rows, without numbering them; with
-  // keepTypedValues a value cell whose text reads as exactly its value keeps that text.
+  // keepTypedValues a text the user typed that reads as exactly its point's value stays with that
+  // point, in the row the point now has.
   void WriteObservationCells(int first, int last, bool keepTypedValues);
   // Empties the value cells of missing values (from row first).
   void ClearMissingValues(int first, const double* values, int count);

@@ -106,21 +106,19 @@ void KTableView::WriteObservationCells(int first, int last, bool keepTypedValues
   if (first > last) return;
   const int from = first - kHeaderRow - 1, count = last - first + 1;
   const double* values = input_->GetValues() + from;
-  SetNumbers(kDateCol, first, input_->GetDates() + from, count);
-  if (!keepTypedValues) {
-    SetNumbers(kValueCol, first, values, count);
-    ClearMissingValues(first, values, count);
-    return;
+  // A value keeps the text the user typed while that reads as exactly the point's value, also when
+  // a date edit has moved the point to another row: the refresh would show "500" again as "500.00".
+  // The texts are taken before the dates are written, as the rows' dates name their points.
+  std::vector<TypedText> typed;
+  if (keepTypedValues) {
+    const GridCells cells(*this);
+    typed = TableSheet(cells).TypedTexts(*input_, first, last, observations_, !rowsReordered_);
   }
-  // A value keeps the text the user typed while that reads as exactly the point's value: the
-  // refresh after an edit would show "12.5" again as "12.50".
-  const GridCells cells(*this);
-  const std::vector<bool> typed = TableSheet(cells).TypedValues(first, last, values);
-  for (int start = 0, k = 0; k <= count; ++k)
-    if (k == count || typed[static_cast<std::size_t>(k)]) {
-      if (k > start) SetNumbers(kValueCol, first + start, values + start, k - start);
-      start = k + 1;
-    }
+  SetNumbers(kDateCol, first, input_->GetDates() + from, count);
+  SetNumbers(kValueCol, first, values, count);
+  for (const TypedText& entry : typed)
+    if (const int row = kHeaderRow + 1 + entry.point; row >= first && row <= last)
+      SetTypedText(row, kValueCol, QString::fromStdString(entry.text));
   ClearMissingValues(first, values, count);
 }
 

@@ -36,9 +36,9 @@ TEST_F(KTableViewGermanTest, GermanOnScreenCLocaleInFiles) {
   std::getline(in, header);
   std::getline(in, first);
   std::getline(in, second);
-  EXPECT_EQ(header, "date;value");
-  EXPECT_EQ(first, "01.01.2024;10");
-  EXPECT_EQ(second, "02.01.2024;12.5");
+  EXPECT_EQ(header, "date;value;forecast");
+  EXPECT_EQ(first, "01.01.2024;10;0");
+  EXPECT_EQ(second, "02.01.2024;12.5;0");
   EXPECT_TRUE(nvtest::SaveArtifact(v, "table_view_de.png"));
 }
 

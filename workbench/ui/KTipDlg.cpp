@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -91,6 +92,27 @@ KTipDlg::KTipDlg(QWidget* parent, const std::string& path)
   connect(close, &QPushButton::clicked, this, &KTipDlg::accept);
 }
 
+void KTipDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnParentWindow();
+  if (parentWidget()) parentWidget()->window()->installEventFilter(this);
+}
+
+bool KTipDlg::eventFilter(QObject* watched, QEvent* event) {
+  const bool settled = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+  if (settled && isVisible() && parentWidget() && watched == parentWidget()->window() && pos() == placed_)
+    CentreOnParentWindow();
+  return QDialog::eventFilter(watched, event);
+}
+
+void KTipDlg::CentreOnParentWindow() {
+  if (!parentWidget()) return;
+  // The window manager's frames aside: the dialog's client area centred on the window's.
+  const QPoint frame = geometry().topLeft() - frameGeometry().topLeft();
+  move(parentWidget()->window()->geometry().center() - rect().center() - frame);
+  placed_ = pos();
+}
+
 int KTipDlg::exec() {
   if (tips_.Corrupted()) QMessageBox::warning(parentWidget(), windowTitle(), WorkbenchString(kStringTipsCorrupted));
   return QDialog::exec();
@@ -110,10 +132,5 @@ void KTipDlg::OnNextTip() {
 void RunTipOfTheDay(QWidget* parent, bool atStartup) {
   if (atStartup && !TipOfTheDay::ShowAtStartup()) return;
   KTipDlg dialog(parent);
-  // Centred on the main window as it is now, also while its (maximised) geometry is still settling.
-  if (parent) {
-    dialog.adjustSize();
-    dialog.move(parent->window()->geometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
-  }
   dialog.exec();
 }

@@ -7,7 +7,7 @@
 
 class KHistoryTable;
 
-// The five series of the chart, in the order of their names (strings 401, 402, 402, 404, 405).
+// The five series of the chart, in the order of their names (strings 401, 402, 406, 404, 405).
 enum ChartSeries { kSeriesValue, kSeriesContinuation, kSeriesFitted, kSeriesHigh, kSeriesLow, kChartSeriesCount };
 
 struct ChartWindow {

@@ -59,7 +59,9 @@ void KChartView::Refresh() {
   if (!model || !model->GetInput(0) || !model->GetOutput(0)) return;
   history_.Rebuild(model->GetInput(0), model->GetOutput(0));
   historyCount_ = history_.InputRows();
-  forecastCount_ = model->GetForeLen();
+  // Only forecasts the table holds take a place: before Calculate, and after an edit has cleared
+  // them, the chart ends at the last observation instead of at empty places without dates.
+  forecastCount_ = std::clamp(history_.NumRows() - historyCount_, 0, std::max(model->GetForeLen(), 0));
   total_ = historyCount_ + forecastCount_;
   visible_ = std::min(visible_, total_);
   SetTitleText(model->GetInput(0)->GetName());
@@ -118,10 +120,11 @@ void KChartView::keyPressEvent(QKeyEvent* event) {
 void KChartView::DrawWindow(int from, int to) {
   const ChartWindow window = MakeChartWindow(history_, historyCount_, from, to);
   const int n = static_cast<int>(window.dates.size());
-  const QString names[kChartSeriesCount] = {WorkbenchString(kStringSeriesValue), WorkbenchString(kStringSeriesForecast),
-                                            WorkbenchString(kStringSeriesForecast),
-                                            WorkbenchString(kStringSeriesHighLimit),
-                                            WorkbenchString(kStringSeriesLowLimit)};
+  // The fitted values have a name of their own: two lines of different colours both called
+  // "forecast" left the legend ambiguous.
+  const QString names[kChartSeriesCount] = {
+      WorkbenchString(kStringSeriesValue), WorkbenchString(kStringSeriesForecast), WorkbenchString(kStringSeriesFitted),
+      WorkbenchString(kStringSeriesHighLimit), WorkbenchString(kStringSeriesLowLimit)};
   std::vector<QString> labels;
   std::vector<const double*> rows;
   labels.reserve(n);

@@ -5,6 +5,7 @@
 #include "engine/core/KEngineState.h"
 #include "engine/html/KStringCGI.h"
 #include "engine/html/PageText.h"
+#include "engine/model/KStatModel.h"
 #include "libs/kshell/VQtSaveDialog.h"
 #include "libs/kutil/KUtil.h"
 #include "workbench/views/PageForm.h"
@@ -26,6 +27,9 @@
 namespace {
 
 constexpr size_t kMaxTitle = 2000;
+// The view of a model link that asks for a model's settings, and the top model's settings page.
+constexpr int kStatSettingsView = 4;
+constexpr int kTopSettingsView = 2;
 
 // The HTML root as a canonical folder path ending in '/'; empty when it does not exist.
 QString CanonicalRoot() {
@@ -168,8 +172,21 @@ void KDescriptView::SubmitForm() {
 
 void KDescriptView::FollowLink(const QUrl& url) {
   const std::string text = url.toString().toStdString();
-  if (const std::uint64_t id = ParseLinkModelId(text)) {
-    if (showModelView_) showModelView_(id, ParseLinkViewId(text));
+  if (std::uint64_t id = ParseLinkModelId(text)) {
+    int view = ParseLinkViewId(text);
+    if (view == kStatSettingsView) {
+      // A statistical model has no settings page: its forecast length is set on the settings page
+      // of the model file's top model, which the link opens instead.
+      KEngineScope scope(state_);
+      const auto* model = dynamic_cast<KStatModel*>(FindModel(id));
+      KBaseModel* top = model ? model->GetParent() : nullptr;
+      while (top && top->GetParent()) top = top->GetParent();
+      if (top) {
+        id = top->GetId();
+        view = kTopSettingsView;
+      }
+    }
+    if (showModelView_) showModelView_(id, view);
     return;
   }
   const QUrl target = browser_->document()->baseUrl().resolved(url);

@@ -14,8 +14,9 @@ class QUrl;
 
 // A description tab of a model: one of its HTML pages, rebuilt on every update into the view's
 // private page file. The page's <title> is the document's title, its "ViewName" the tab's label and
-// its "ViewIcon" the tab's icon (TitleChanged and TabChanged tell them). A model link opens that model's view; other
-// links are followed only to pages below the HTML root. A page's form is shown as a native form whose Apply hands the
+// its "ViewIcon" the tab's icon (TitleChanged and TabChanged tell them). A model link opens that model's view (a
+// statistical model's settings link the top model's settings page); other links are followed only to pages below the
+// HTML root. A page's form is shown as a native form whose Apply hands the
 // values to the model and rebuilds the page.
 class KDescriptView : public QWidget {
   Q_OBJECT

@@ -96,6 +96,7 @@ void CGraphView::ShowPoints() {
   ApplyAxisLook(*axisY);
   chart_->addAxis(axisX, Qt::AlignBottom);
   chart_->addAxis(axisY, Qt::AlignLeft);
+  KeepLastLabelInside(*chart_, *axisX);
 
   double low = INFINITY, high = -INFINITY;
   for (size_t c = 0; c < points.series.size(); ++c) {

@@ -1,10 +1,14 @@
 #include "viewlibs/chartlib/kit/ChartLook.h"
 
 #include <QAbstractAxis>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetrics>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +41,18 @@ void ApplyAxisLook(QAbstractAxis& axis) {
   axis.setLabelsColor(ToQColor(chartlook::kText));
   axis.setLinePenColor(ToQColor(chartlook::kText));
   axis.setGridLineColor(ToQColor(chartlook::kGrid));
+}
+
+void KeepLastLabelInside(QChart& chart, QCategoryAxis& axis) {
+  static const int standard = QChart().margins().right();
+  const QStringList labels = axis.categoriesLabels();
+  const int half = labels.isEmpty() ? 0 : (QFontMetrics(axis.labelsFont()).horizontalAdvance(labels.last()) + 1) / 2;
+  QMargins margins = chart.margins();
+  // A few pixels more than half the label: the chart's background is inset from its edge.
+  const int right = std::max(standard, half + 12);
+  if (margins.right() == right) return;
+  margins.setRight(right);
+  chart.setMargins(margins);
 }
 
 QImage MarkerImage(int style, const QColor& fill, const QColor& outline) {

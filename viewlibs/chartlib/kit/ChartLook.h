@@ -6,6 +6,7 @@
 #include <QImage>
 
 class QAbstractAxis;
+class QCategoryAxis;
 class QChart;
 class QLineSeries;
 
@@ -33,6 +34,9 @@ enum MarkerStyle { kMarkerUpTriangle = 12, kMarkerDownTriangle = 13, kMarkerBall
 void ApplyChartLook(QChart& chart);
 // Axis labels in "Arial" 9, not bold; axis line and grid colours.
 void ApplyAxisLook(QAbstractAxis& axis);
+// Widens the chart's right margin so that the axis' last label, centred on its value, stays whole
+// when that value lies at the plot's right edge.
+void KeepLastLabelInside(QChart& chart, QCategoryAxis& axis);
 
 // A marker of the style (a ball for an unknown one), filled and outlined, drawn large so that it
 // scales down sharply.

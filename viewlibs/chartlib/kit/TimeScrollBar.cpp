@@ -5,7 +5,8 @@
 void SetUpTimeScrollBar(QScrollBar& bar, TimeScrolling scrolling) {
   bar.setObjectName("scroll");
   bar.hide();
-  bar.setTracking(false);
+  // Every step of a drag is an action, so that the chart follows the box while it moves.
+  bar.setTracking(true);
   QObject::connect(&bar, &QScrollBar::actionTriggered, &bar, [&bar, scrolling = std::move(scrolling)](int action) {
     switch (action) {
       case QAbstractSlider::SliderSingleStepAdd:
@@ -19,6 +20,12 @@ void SetUpTimeScrollBar(QScrollBar& bar, TimeScrolling scrolling) {
         break;
       case QAbstractSlider::SliderPageStepSub:
         scrolling.scroll(-scrolling.window());
+        break;
+      case QAbstractSlider::SliderMove:
+      case QAbstractSlider::SliderToMinimum:
+      case QAbstractSlider::SliderToMaximum:
+        // The slider already stands where the action puts it: the window follows the box.
+        scrolling.scroll(bar.sliderPosition() - scrolling.position());
         break;
       default:
         break;

@@ -230,11 +230,11 @@ void GridStore::SetValue(int row, int col, std::string_view text, ValueType type
   cell.type = type;
 }
 
-void GridStore::SetText(const Range& range, std::string_view text) {
+void GridStore::SetText(const Range& range, std::string_view text, ValueType type) {
   Range r = range;
   if (!Clip(r)) return;
   for (int row = r.top; row <= r.bottom; ++row)
-    for (int col = r.left; col <= r.right; ++col) SetValue(row, col, text, ValueType::Text);
+    for (int col = r.left; col <= r.right; ++col) SetValue(row, col, text, type);
 }
 
 void GridStore::SetNumber(const Range& range, double value) {

@@ -99,7 +99,8 @@ class GridStore {
   bool Exists(int row, int col) const;
   const std::string& Text(int row, int col) const;
   ValueType Type(int row, int col) const;
-  void SetText(const Range& range, std::string_view text);
+  // type Typed stores a text as the user's own entry, read in the user's locale.
+  void SetText(const Range& range, std::string_view text, ValueType type = ValueType::Text);
   void SetNumber(const Range& range, double value);
   // SetNumber of values[i] into (first + i, col) for the rows inside the grid; cells already
   // holding that number are left alone. The rows written (none when col lies outside).
