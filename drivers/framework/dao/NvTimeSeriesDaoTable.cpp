@@ -622,7 +622,12 @@ int NvTimeSeriesDaoTable::ReplaceData(const char* columns, const double* block, 
 }
 
 void NvTimeSeriesDaoTable::DeleteEveryRecord() {
-  cursor_->MoveFirst();
+  try {
+    cursor_->MoveFirst();
+  } catch (const dao::DaoError& error) {
+    if (error.Code() == dao::kErrNoCurrentRecord) return;  // an empty table
+    throw;
+  }
   while (!cursor_->IsEOF()) {
     cursor_->Delete();
     cursor_->MoveNext();

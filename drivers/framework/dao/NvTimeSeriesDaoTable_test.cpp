@@ -278,7 +278,10 @@ std::vector<std::string> Columns(NvTimeSeriesDaoTable& series) {
 // as another program opening the file reads it; a column the table cannot drop (another program
 // indexed it) fails the whole replacement, records and columns alike.
 TEST_F(SeriesTest, ReplaceDataLeavesExactlyTheBlockOrNothing) {
-  Fill();
+  const double first[] = {5, /*Open*/ 1, /*Close*/ 2, /*High*/ 3};
+  ASSERT_EQ(series_->ReplaceData("Date,Open,Close,High", first, 4), 1) << "an empty table";
+  EXPECT_EQ(Columns(*series_), (std::vector<std::string>{"Open", "Close", "High"}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{5, 1, 2}}));
   const double block[] = {15, 25, /*close*/ 1, 2, /*Volume*/ 100, kNo};
   ASSERT_EQ(series_->ReplaceData("Date,close,Volume", block, 6), 1);
   EXPECT_TRUE(series_->IsOpen());
