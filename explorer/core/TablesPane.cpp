@@ -1,6 +1,7 @@
 #include "explorer/core/TablesPane.h"
 
 #include "explorer/core/DriverText.h"
+#include "explorer/core/FailureReason.h"
 #include "explorer/core/PelorinApp.h"
 
 #include "libs/dialog/NvDialog.h"
@@ -217,9 +218,13 @@ void TablesPane::OnDeleteTable() {
 void TablesPane::OnUnlink() {
   std::string server, database;
   if (!DatabaseSelected(server, database)) return;
+  std::vector<std::string> failures;
   for (int row : SelectedItems())
-    NvLinkTable(server.c_str(), database.c_str(), RowName(row).c_str(), nullptr, nullptr, nullptr);
+    if (!NvLinkTable(server.c_str(), database.c_str(), RowName(row).c_str(), nullptr, nullptr, nullptr))
+      failures.push_back("Cannot unlink table \"" + RowName(row) + "\"" + FailureReason());
   app_.RefreshTables(true);
+  if (!failures.empty())
+    app_.Prompts().ShowMessage(FailureList(failures), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 void TablesPane::OnSelectAll() {
