@@ -73,7 +73,7 @@ const char kColumnOrder[] = "the destination cannot keep the source's columns in
 
 // Gives the destination exactly the wanted columns, in their order and spelling. Columns it lacks
 // are made and those it has beyond them go; a column out of place or spelt otherwise goes and is
-// made again where it belongs, without its values (remade tells whether one was).
+// made again where it belongs. remade tells whether a column was made here, holding no values.
 bool ArrangeColumns(const char* s, const char* d, const char* t, const std::vector<std::string>& wanted, bool& remade,
                     std::string& why) {
   remade = false;
@@ -81,9 +81,11 @@ bool ArrangeColumns(const char* s, const char* d, const char* t, const std::vect
   for (const std::string& c : present)
     if (!Contains(wanted, c) && !DeleteColumn(s, d, t, c.c_str()))
       return Fail(why, "the destination cannot remove its column " + Quoted(c));
-  for (const std::string& c : wanted)
-    if (!Contains(present, c) && !CreateColumn(s, d, t, c.c_str()))
-      return Fail(why, "the destination cannot hold the column " + Quoted(c));
+  for (const std::string& c : wanted) {
+    if (Contains(present, c)) continue;
+    remade = true;
+    if (!CreateColumn(s, d, t, c.c_str())) return Fail(why, "the destination cannot hold the column " + Quoted(c));
+  }
   present = ColumnNames(s, d, t);
   if (present == wanted) return true;
   remade = true;
@@ -195,7 +197,7 @@ bool ReadContent(const char* s, const char* d, const char* t, TableContent& cont
 bool ReplaceContent(const char* s, const char* d, const char* t, const TableContent& content, std::string& why) {
   const int maxName = MaxColumnName(s, d, t);
   for (const std::string& c : content.columns)
-    if (static_cast<int>(c.size()) >= maxName)
+    if (maxName > 0 && static_cast<int>(c.size()) >= maxName)
       return Fail(why, "the column name " + Quoted(c) + " is too long for the destination");
   const DriverFunctions* functions = FunctionsOf(s);
   if (!functions) return Fail(why, "the destination's server is unknown");
