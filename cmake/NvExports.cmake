@@ -5,6 +5,7 @@
 # module with the list, so a missing or misnamed export fails the tests.
 function(nv_driver_exports target list)
   file(STRINGS ${list} names)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})  # the map follows the list
   list(JOIN names ";\n    " globals)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports.map)
   file(WRITE ${script} "{\n  global:\n    ${globals};\n  local: *;\n};\n")

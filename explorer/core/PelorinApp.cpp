@@ -1,6 +1,7 @@
 #include "explorer/core/PelorinApp.h"
 
 #include "explorer/core/DriverText.h"
+#include "explorer/core/FailureReason.h"
 #include "explorer/core/ServerIcon.h"
 #include "explorer/core/TablesPane.h"
 
@@ -335,14 +336,17 @@ void CPelorinApp::OnDatabaseUpdate() {
   const std::string server = selectedServer_;
   const std::string database = current;
   ShowProgress(true, true);
+  std::vector<std::string> failures;  // tables without a link have nothing to update
   const int n = NumTables(server.c_str(), database.c_str());
   for (int i = 0; i < n; ++i) {
     const auto name = TableName(server, database, i);
     if (!name) continue;
-    NvUpdateTable(server.c_str(), database.c_str(), name->c_str());
+    if (NvUpdateTable(server.c_str(), database.c_str(), name->c_str()) == 0)
+      failures.push_back(Quoted("Cannot update table ", *name, FailureReason().c_str()));
     SetProgressMessage(Quoted("Updating table ", *name, ""));
     if (SetProgress(100 * i / n) == -1) break;
   }
   RefreshViews(true);
   ShowProgress(false);
+  if (!failures.empty()) prompts_.ShowMessage(FailureList(failures), MessageIcon::Exclamation, MessageButtons::Ok);
 }

@@ -206,6 +206,27 @@ TEST_F(ExplorerCoreTest, UpdateShowsTableNamesAsTheyStand) {
               ElementsAre("Updating table \"100%s\"", "Updating table \"Quotes\"", "Updating table \"Throwing\""));
 }
 
+// Tables without a link have nothing to update; each linked table whose update fails is named in
+// one message, with the reason, after the walk.
+TEST_F(ExplorerCoreTest, UpdateNamesEveryTableItCouldNotUpdate) {
+  for (const char* table : {"Fed", "Orphan", "Stuck"}) ASSERT_NE(CreateTable(kServer, "Seeded", table), 0);
+  ASSERT_NE(NvLinkTable(kServer, "Seeded", "Fed", kServer, "Seeded", "Quotes"), 0);
+  ASSERT_NE(CreateTable(kServer, "Seeded", "Gone"), 0);
+  ASSERT_NE(NvLinkTable(kServer, "Seeded", "Orphan", kServer, "Seeded", "Gone"), 0);
+  ASSERT_NE(DeleteTable(kServer, "Seeded", "Gone"), 0);
+  ASSERT_NE(NvLinkTable(kServer, "Seeded", "Stuck", kServer, "Seeded", "Quotes"), 0);
+  ASSERT_NE(SetCommentText(kServer, "Seeded", "Stuck", "TestRefuse", "SetData", 0), 0);
+  ASSERT_TRUE(app_->SelectServer(kServer));
+  app_->OnDatabaseUpdate();
+  EXPECT_EQ(NumRecords(kServer, "Seeded", "Fed", 0, 1e6), 5);
+  ASSERT_EQ(screen_.messages.size(), 1u);
+  EXPECT_EQ(screen_.messages[0].text,
+            "Cannot update table \"Orphan\": its source \"Gone\" in \"Seeded\" does not exist\n"
+            "Cannot update table \"Stuck\": the destination refused the records");
+  EXPECT_EQ(screen_.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(NumColumns(kServer, "Seeded", "Stuck"), 0) << "left as it was";
+}
+
 TEST_F(ExplorerCoreTest, HiddenTableViewRefreshesNoPages) {
   ASSERT_TRUE(app_->SelectServer(kServer));
   app_->ToggleTableView();

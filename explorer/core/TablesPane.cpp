@@ -1,6 +1,7 @@
 #include "explorer/core/TablesPane.h"
 
 #include "explorer/core/DriverText.h"
+#include "explorer/core/FailureReason.h"
 #include "explorer/core/PelorinApp.h"
 
 #include "libs/dialog/NvDialog.h"
@@ -217,10 +218,11 @@ void TablesPane::OnDeleteTable() {
 void TablesPane::OnUnlink() {
   std::string server, database;
   if (!DatabaseSelected(server, database)) return;
-  std::vector<std::string> names;
+  std::vector<std::string> names, failures;
   for (int row : SelectedItems()) names.push_back(RowName(row));
   for (const std::string& name : names)
-    NvLinkTable(server.c_str(), database.c_str(), name.c_str(), nullptr, nullptr, nullptr);
+    if (!NvLinkTable(server.c_str(), database.c_str(), name.c_str(), nullptr, nullptr, nullptr))
+      failures.push_back("Cannot unlink table \"" + name + "\"" + FailureReason());
   app_.RefreshTables(true);
   // The refill selected the first table: the unlinked ones are selected again, as they were.
   DeselectAll();
@@ -228,6 +230,8 @@ void TablesPane::OnUnlink() {
     if (const int row = FindItem(name); row >= 0) Select(row);
   if (ExplorerPanes* panes = app_.Panes()) panes->TableSelectionChanged();
   if (SelectedCount() <= 2) app_.RefreshViews(false);
+  if (!failures.empty())
+    app_.Prompts().ShowMessage(FailureList(failures), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 void TablesPane::OnSelectAll() {

@@ -59,6 +59,15 @@ TEST_F(TablesPaneTest, LinkColumnJoinsServerAndDatabase) {
   char text[260];
   EXPECT_EQ(GetCommentText(kServer, "Work", "Beta", "LinkServer", text, sizeof text), 0)
       << "removed, so Info shows no \"Data Origin\"";
+  EXPECT_THAT(Messages(), IsEmpty()) << "a table without a link unlinks too";
+
+  // A link the table cannot remove is told.
+  ASSERT_NE(NvLinkTable(kServer, "Work", "Gamma", kServer, "Seeded", "Quotes"), 0);
+  ASSERT_NE(SetCommentText(kServer, "Work", "Gamma", "TestRefuse", "SetCommentText", 0), 0);
+  app_->RefreshTables(true);
+  Pane().SetUserSelection({2});
+  Pane().OnUnlink();
+  EXPECT_THAT(Messages(), ElementsAre("Cannot unlink table \"Gamma\": the table cannot remove its link"));
 }
 
 TEST_F(TablesPaneTest, CacheKeepsRowsUntilTheDatabaseChanges) {

@@ -1,5 +1,6 @@
 #include "explorer/transfer/TableTransfer.h"
 
+#include "explorer/core/FailureReason.h"
 #include "explorer/views/core/ExtMessageStyle.h"
 #include "libs/dtmgr/NvDtMgr.h"
 
@@ -68,6 +69,16 @@ bool HasTable(const std::string& server, const std::string& database, const std:
 
 int Percent(size_t part, size_t whole, int span) { return whole ? static_cast<int>(part * span / whole) : 0; }
 
+// Tells the user of one table's failure while told is set: OK goes on (ticking "Don't tell me
+// again" clears told), Cancel stops the walk (false).
+bool TellFailure(TransferHost& host, const std::string& text, bool& told) {
+  if (!told) return true;
+  const int answer = host.Ask(text, extbox::kOkCancel | extbox::kIconWarning | extbox::kDontTellAgain);
+  if ((answer & 0xFFFF) == extbox::kIdCancel) return false;
+  if (answer & extbox::kDontTellAgain) told = false;
+  return true;
+}
+
 }  // namespace
 
 bool CanPasteTables(TransferHost& host) {
@@ -122,21 +133,23 @@ void PasteTables(TransferHost& host) {
       }
       if (answer == extbox::kIdYesToAll) overwriteAll = true;
     }
-    if (HasTable(server, database, table)) {
-      // A table pasted onto itself is already its own copy; it is never linked to itself.
-      const bool itself = sourceServer == server && sourceDatabase == database;
-      if (itself) continue;
-      if (NvCopyTable(sourceServer.c_str(), sourceDatabase.c_str(), table.c_str(), server.c_str(), database.c_str(),
-                      table.c_str()))
-        NvLinkTable(server.c_str(), database.c_str(), table.c_str(), sourceServer.c_str(), sourceDatabase.c_str(),
-                    table.c_str());
-      else if (created)  // a table made for a copy that failed halfway would look like one
+    if (!HasTable(server, database, table)) {
+      if (!TellFailure(host, "Cannot create table " + table, reportFailures)) break;
+      continue;
+    }
+    // A table pasted onto itself is already its own copy; it is never linked to itself.
+    if (sourceServer == server && sourceDatabase == database) continue;
+    if (!NvCopyTable(sourceServer.c_str(), sourceDatabase.c_str(), table.c_str(), server.c_str(), database.c_str(),
+                     table.c_str())) {
+      const std::string failure = "Cannot copy table \"" + table + "\"" + FailureReason();
+      if (created)  // a table made for a copy that failed would look like one
         DeleteTable(server.c_str(), database.c_str(), table.c_str());
-    } else if (reportFailures) {
-      const int answer =
-          host.Ask("Cannot create table " + table, extbox::kOkCancel | extbox::kIconWarning | extbox::kDontTellAgain);
-      if ((answer & 0xFFFF) == extbox::kIdCancel) break;
-      if (answer & extbox::kDontTellAgain) reportFailures = false;
+      if (!TellFailure(host, failure, reportFailures)) break;
+    } else if (!NvLinkTable(server.c_str(), database.c_str(), table.c_str(), sourceServer.c_str(),
+                            sourceDatabase.c_str(), table.c_str())) {
+      const std::string failure =
+          "Table \"" + table + "\" was copied, but its link to the source cannot be kept" + FailureReason();
+      if (!TellFailure(host, failure, reportFailures)) break;
     }
   }
   host.RefreshTables();
@@ -158,6 +171,7 @@ void PasteLinkTables(TransferHost& host) {
     std::string symbol;
   };
   std::vector<Kept> kept;
+  bool reportFailures = true;
   for (const SourceLine& line : Lines(text)) {
     host.SetProgressMessage("Linking table " + line.table);
     if (!host.SetProgress(Percent(line.end, text.size(), 33))) return finish(true);
@@ -189,8 +203,10 @@ void PasteLinkTables(TransferHost& host) {
     else if (auto found = bySymbol.find(kept[j].symbol); !kept[j].symbol.empty() && found != bySymbol.end())
       target = found->second;
     if (target.empty() || !byName.count(target)) continue;
-    NvLinkTable(server.c_str(), database.c_str(), target.c_str(), source.server.c_str(), source.database.c_str(),
-                source.table.c_str());
+    if (!NvLinkTable(server.c_str(), database.c_str(), target.c_str(), source.server.c_str(), source.database.c_str(),
+                     source.table.c_str()) &&
+        !TellFailure(host, "Cannot link table \"" + target + "\"" + FailureReason(), reportFailures))
+      return finish(true);
   }
   finish(true);
 }

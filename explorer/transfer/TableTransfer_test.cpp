@@ -209,17 +209,50 @@ TEST_F(TransferTest, CancelStopsAfterTheCurrentTable) {
   EXPECT_EQ(host_.progressShown, 0);
 }
 
-TEST_F(TransferTest, ACopyThatFailsLeavesNoNewTableAndKeepsAnOldOne) {
+// Each failed copy is told with the table's name and the reason, as failed creations are; a table
+// made for the copy goes again, one that was there stays as it was.
+TEST_F(TransferTest, ACopyThatFailsIsToldAndLeavesNoNewTableAndKeepsAnOldOne) {
   MakeTable(Table("Unreadable"), {"Close"}, {kJan1}, {{1}});
   MakeTable(Table("Kept"), {"Close"}, {kJan1}, {{1}});
-  for (const char* name : {"Unreadable", "Kept"}) SetComment(Table(name), "TestRefuse", "GetColumn");
-  ASSERT_EQ(CreateTable(kRemote, kDb, "Kept"), 1);
+  SetComment(Table("Unreadable"), "TestRefuse", "GetColumn");
+  MakeTable(Table("Kept", kRemote), {"Own"}, {kJan1 + 5}, {{7}});
+  SetComment(Table("Kept", kRemote), "TestRefuse", "SetData");
   Copy("Unreadable\nKept\n");
-  host_.answers = {extbox::kIdYes};
+  host_.answers = {extbox::kIdOk, extbox::kIdYes, extbox::kIdOk};
   PasteTables(host_);
   EXPECT_EQ(NumColumns(kRemote, kDb, "Unreadable"), -1) << "no half-made table";
-  EXPECT_GE(NumColumns(kRemote, kDb, "Kept"), 0) << "a table that was there stays";
+  EXPECT_THAT(Dates(Table("Kept", kRemote)), ElementsAre(kJan1 + 5));
+  EXPECT_THAT(Record(Table("Kept", kRemote), kJan1 + 5, 1), ElementsAre(7.0));
   EXPECT_EQ(Link(Table("Kept", kRemote)), "//");
+  EXPECT_THAT(host_.asked, ElementsAre("Cannot copy table \"Unreadable\": the source table cannot be read",
+                                       "The data table \"Kept\" already exists. Overwrite it?",
+                                       "Cannot copy table \"Kept\": the destination refused the records"));
+  EXPECT_EQ(host_.styles[0], 0x02000031u);
+}
+
+// A copy whose link cannot be stored, and a Paste Link that cannot store one, are told; Cancel
+// stops the walk.
+TEST_F(TransferTest, LinksThatCannotBeStoredAreTold) {
+  for (const char* name : {"A", "B"}) {
+    MakeTable(Table(name), {"Close"}, {kJan1}, {{1}});
+    MakeTable(Table(name, kRemote), {"Close"}, {kJan1}, {{2}});
+    SetComment(Table(name, kRemote), "TestRefuse", "SetCommentText");
+  }
+  Copy("A\nB\n");
+  host_.answers = {extbox::kIdYesToAll, extbox::kIdOk, extbox::kIdCancel};
+  PasteTables(host_);
+  EXPECT_THAT(
+      host_.asked,
+      ElementsAre("The data table \"A\" already exists. Overwrite it?",
+                  "Table \"A\" was copied, but its link to the source cannot be kept: the table cannot store a link",
+                  "Table \"B\" was copied, but its link to the source cannot be kept: the table cannot store a link"));
+  EXPECT_THAT(Record(Table("B", kRemote), kJan1, 1), ElementsAre(1.0));
+
+  host_.asked.clear();
+  host_.answers = {extbox::kIdOk + static_cast<int>(extbox::kDontTellAgain)};
+  PasteLinkTables(host_);
+  EXPECT_THAT(host_.asked, ElementsAre("Cannot link table \"A\": the table cannot store a link"));
+  EXPECT_EQ(host_.progressShown, 0);
 }
 
 TEST_F(TransferTest, PasteLinkMatchesByNameThenBySymbol) {

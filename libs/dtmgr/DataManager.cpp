@@ -83,10 +83,13 @@ bool SameTable(const char* s1, const char* d1, const char* t1, const char* s2, c
          std::string_view(t1) == t2;
 }
 
-// The functions the server's module exports; null for an unknown server.
-const DriverFunctions* FunctionsOf(const char* server) {
-  const ServerRoute* route = Modules().Find(server);
-  return route ? &route->module->functions : nullptr;
+// Why the last copy, link or update failed; empty when it succeeded or gave no reason.
+std::string g_lastError;
+
+// Answers result, keeping why as the reason of a failure (result below 1).
+int Answer(int result, const std::string& why) {
+  g_lastError = result > 0 ? std::string() : why;
+  return result;
 }
 
 }  // namespace
@@ -214,6 +217,9 @@ int SetData(const char* s, const char* d, const char* t, const char* columns, do
             int count) {
   return Forward<NV_FN(SetData)>(0, s, d, t, columns, from, to, block, count);
 }
+int ReplaceData(const char* s, const char* d, const char* t, const char* columns, double* block, int count) {
+  return Forward<NV_FN(ReplaceData)>(0, s, d, t, columns, block, count);
+}
 double FirstDateTime(const char* s, const char* d, const char* t) {
   return Forward<NV_FN(FirstDateTime)>(kNvNoDate, s, d, t);
 }
@@ -328,40 +334,74 @@ int NvCanSetComment(const char* s, const char*, const char*) {
   return f && f->SetCommentText;
 }
 
+namespace {
+
+int CopyTable(const char* ss, const char* sd, const char* st, const char* s, const char* d, const char* t,
+              std::string& why) {
+  if (SameTable(ss, sd, st, s, d, t)) return 1;
+  why = "the name is not one the destination can hold";
+  if (!IsValidName(t, MaxTableName(s, d))) return 0;
+  why = "the source table cannot be opened";
+  if (OpenTable(ss, sd, st) != 1) return 0;
+  why = "the table cannot be opened";
+  if (OpenTable(s, d, t) != 1) return 0;
+  why = "the source table cannot be read";
+  TableContent source;
+  if (!ReadContent(ss, sd, st, source)) return 0;
+  why.clear();
+  return ReplaceContent(s, d, t, source, why) ? 1 : 0;
+}
+
+int LinkTable(const char* s, const char* d, const char* t, const char* ss, const char* sd, const char* st,
+              std::string& why) {
+  const bool unlink = !ss && !sd && !st;
+  if (!unlink && (!ss || !sd || !st)) return 0;
+  why = "a table cannot be linked to itself";
+  if (!unlink && SameTable(s, d, t, ss, sd, st)) return 0;
+  const char* values[] = {ss, sd, st};  // null texts remove the link's comments
+  const char* names[] = {"LinkServer", "LinkDatabase", "LinkTable"};
+  int ok = 1;
+  for (int i = 0; i < 3; ++i)  // a comment that is not there needs no removing
+    if (!unlink || !Comment(s, d, t, names[i]).empty()) ok &= SetCommentText(s, d, t, names[i], values[i], 0) > 0;
+  if (ok) return 1;
+  why = unlink ? "the table cannot remove its link" : "the table cannot store a link";
+  // A link the table could not store whole (a name too long for its comments) would mix the new
+  // source with parts of an old one, and an update would copy the wrong table: none is kept.
+  if (!unlink)
+    for (const char* name : names) SetCommentText(s, d, t, name, nullptr, 0);
+  return 0;
+}
+
+int UpdateTable(const char* s, const char* d, const char* t, std::string& why) {
+  const std::string ss = Comment(s, d, t, "LinkServer");
+  const std::string sd = Comment(s, d, t, "LinkDatabase");
+  const std::string st = Comment(s, d, t, "LinkTable");
+  why = "the table has no link";
+  if (ss.empty() || sd.empty() || st.empty()) return -1;
+  why = "its source \"" + st + "\" in \"" + sd + "\" does not exist";
+  if (NumColumns(ss.c_str(), sd.c_str(), st.c_str()) < 0) return 0;
+  return CopyTable(ss.c_str(), sd.c_str(), st.c_str(), s, d, t, why);
+}
+
+}  // namespace
+
 int NvCopyTable(const char* ss, const char* sd, const char* st, const char* s, const char* d, const char* t) {
-  return NvGuard(0, [&] {
-    if (SameTable(ss, sd, st, s, d, t)) return 1;
-    if (!IsValidName(t, MaxTableName(s, d))) return 0;
-    if (OpenTable(ss, sd, st) != 1 || OpenTable(s, d, t) != 1) return 0;
-    TableContent source;
-    return ReadContent(ss, sd, st, source) && ReplaceContent(s, d, t, source) ? 1 : 0;
-  });
+  std::string why;
+  return Answer(NvGuard(0, [&] { return CopyTable(ss, sd, st, s, d, t, why); }), why);
 }
 
 int NvLinkTable(const char* s, const char* d, const char* t, const char* ss, const char* sd, const char* st) {
-  return NvGuard(0, [&] {
-    const bool unlink = !ss && !sd && !st;
-    if (!unlink && (!ss || !sd || !st || SameTable(s, d, t, ss, sd, st))) return 0;
-    const char* values[] = {ss, sd, st};  // null texts remove the link's comments
-    const char* names[] = {"LinkServer", "LinkDatabase", "LinkTable"};
-    int ok = 1;
-    for (int i = 0; i < 3; ++i) ok &= SetCommentText(s, d, t, names[i], values[i], 0) > 0;
-    // A link the table could not store whole (a name too long for its comments) would mix the new
-    // source with parts of an old one, and an update would copy the wrong table: none is kept.
-    if (!ok && !unlink)
-      for (const char* name : names) SetCommentText(s, d, t, name, nullptr, 0);
-    return ok;
-  });
+  std::string why;
+  return Answer(NvGuard(0, [&] { return LinkTable(s, d, t, ss, sd, st, why); }), why);
 }
 
 int NvUpdateTable(const char* s, const char* d, const char* t) {
-  return NvGuard(0, [&] {
-    const std::string ss = Comment(s, d, t, "LinkServer");
-    const std::string sd = Comment(s, d, t, "LinkDatabase");
-    const std::string st = Comment(s, d, t, "LinkTable");
-    if (ss.empty() || sd.empty() || st.empty()) return 0;
-    return NvCopyTable(ss.c_str(), sd.c_str(), st.c_str(), s, d, t);
-  });
+  std::string why;
+  return Answer(NvGuard(0, [&] { return UpdateTable(s, d, t, why); }), why);
+}
+
+int NvGetLastError(char* text, int size) {
+  return NvCopyName(text, size, g_lastError.empty() ? nullptr : g_lastError.c_str());
 }
 
 // ---- Dialogs ----

@@ -111,3 +111,8 @@ const ServerRoute* ModuleSet::Find(const char* server) const {
     if (strcasecmp(r.name.c_str(), server) == 0) return &r;
   return nullptr;
 }
+
+const DriverFunctions* FunctionsOf(const char* server) {
+  const ServerRoute* route = Modules().Find(server);
+  return route ? &route->module->functions : nullptr;
+}

@@ -55,3 +55,6 @@ class ModuleSet {
 
 // The one module set of the process.
 ModuleSet& Modules();
+
+// The functions the server's module exports; null for an unknown server.
+const DriverFunctions* FunctionsOf(const char* server);

@@ -52,19 +52,27 @@ NV_DRIVER_API int NvCanCreateColumn(const char* server, const char* database, co
 NV_DRIVER_API int NvCanCreateRecord(const char* server, const char* database, const char* table);
 /* Nonzero when the server's module can write comments (it exports SetCommentText). */
 NV_DRIVER_API int NvCanSetComment(const char* server, const char* database, const char* table);
-/* Makes the existing destination table an exact replica of the source: its dates, columns and
- * values, and nothing else (records and columns the source lacks go). The copy lands whole: when
- * it fails, or the program is killed during it, the destination holds its old content or the
- * source's, never a part of it. Nonzero when copied; the same table as source and destination is
- * a successful no-op. */
+/* Makes the existing destination table an exact replica of the source: its dates, each as a
+ * record of its own, its columns in their order and spelling, and its values, and nothing else
+ * (records and columns the source lacks go). The copy lands whole: when it fails, or the program is
+ * killed during it, the destination holds its old content or the source's, never a part of it. A
+ * destination that cannot hold the source as it is (it would merge dates, has columns of a fixed
+ * order, refuses a value) is left as it was. Nonzero when copied; the same table as source and
+ * destination is a successful no-op. */
 NV_DRIVER_API int NvCopyTable(const char* sourceServer, const char* sourceDatabase, const char* sourceTable,
                               const char* server, const char* database, const char* table);
 /* Records the source of a table in its comments "LinkServer", "LinkDatabase" and "LinkTable";
- * three null source names remove the link. A table cannot be linked to itself. */
+ * three null source names remove the link. A table cannot be linked to itself. 1 when stored
+ * (or removed); 0 when the table cannot store it, and then it keeps no part of the new link. */
 NV_DRIVER_API int NvLinkTable(const char* server, const char* database, const char* table, const char* sourceServer,
                               const char* sourceDatabase, const char* sourceTable);
-/* Replaces a linked table by a replica of its source (as NvCopyTable). 0 when it has no link. */
+/* Replaces a linked table by a replica of its source (as NvCopyTable). 1 when updated, 0 when the
+ * update failed, -1 when the table has no link (nothing to update). */
 NV_DRIVER_API int NvUpdateTable(const char* server, const char* database, const char* table);
+/* Why the last NvCopyTable, NvLinkTable or NvUpdateTable did not succeed, in a few words that fit
+ * after "Cannot copy table ...: " (cut to size). 0 with an empty text when it succeeded or no
+ * reason is known. */
+NV_DRIVER_API int NvGetLastError(char* text, int size);
 
 #ifdef __cplusplus
 }

@@ -18,10 +18,12 @@ std::vector<std::string> ColumnNames(const char* s, const char* d, const char* t
 // Reads the whole open table. False when the driver fails to give any part of it.
 bool ReadContent(const char* s, const char* d, const char* t, TableContent& content);
 
-// Makes the open destination table hold exactly the content: its dates, its columns and nothing
-// else. A driver with a block write (SetData) gets the dates and values in that one call, which
-// it lands whole; the columns only the destination had are dropped right after it (a kill in
-// between leaves them without values). The other drivers get the changes while they hold them
-// in memory and write them at the CloseTable that ends the copy, and a failed write puts the old
-// content back. False when the copy did not land.
-bool ReplaceContent(const char* s, const char* d, const char* t, const TableContent& content);
+// Makes the open destination table hold exactly the content: its dates, each as a record of its
+// own, and its columns in their order and spelling, and nothing else. A driver that replaces a
+// table in one change (ReplaceData) gets everything in that call, which it lands whole. The others
+// get the changes column by column and then the records (SetData when they have it, else the
+// per-part calls, which they hold in memory until the CloseTable that ends the copy); the result
+// is read back, and a destination that did not take the content as it is (it merged dates, kept
+// columns in an order of its own, refused a value or the save) gets its old content back. False
+// when the copy did not land, with why saying what the destination could not do.
+bool ReplaceContent(const char* s, const char* d, const char* t, const TableContent& content, std::string& why);

@@ -17,6 +17,8 @@
 
 #include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
 #include "libs/dtmgr/NvDtMgr.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTableDef.h"
 #include "platform/registry/Profile.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -203,7 +205,9 @@ TEST_F(AccessDriverTest, ExportsAnswerAsTheDriverInterfaceAsks) {
   EXPECT_EQ(GetRecordDate(kServer, db, "IBM", 1), 36527);
 
   // Comments belong to the file; one is stored only when it reads back whole.
-  EXPECT_EQ(SetCommentText(kServer, db, "IBM", "File", "x", 0), 0);
+  for (const char* reserved : {"File", "FILE", "seriesname"})
+    EXPECT_EQ(SetCommentText(kServer, db, "IBM", reserved, "x", 0), 0) << reserved;
+  EXPECT_EQ(NumComments(kServer, db, "IBM"), 0);
   const std::string longest(253, 'c');
   EXPECT_EQ(SetCommentText(kServer, db, "IBM", "SeriesNotes", longest.c_str(), 0), 1);
   EXPECT_EQ(SetCommentText(kServer, db, "IBM", "SeriesNotes", (longest + "d").c_str(), 0), 0);
@@ -310,7 +314,58 @@ TEST_F(AccessDriverTest, ALinkThatCannotBeStoredWholeLeavesNoLink) {
     GetCommentText(kServer, target.c_str(), "Copy", comment, text, sizeof text);
     EXPECT_STREQ(text, "") << comment;
   }
-  EXPECT_EQ(NvUpdateTable(kServer, target.c_str(), "Copy"), 0);
+  EXPECT_EQ(NvUpdateTable(kServer, target.c_str(), "Copy"), -1) << "no link to update from";
+}
+
+// The column names in their order and spelling, then the dates and each column's values.
+std::pair<std::vector<std::string>, std::vector<std::vector<double>>> Exact(const std::string& db, const char* t) {
+  std::pair<std::vector<std::string>, std::vector<std::vector<double>>> exact;
+  OpenTable(kServer, db.c_str(), t);
+  const int n = std::max(NumRecords(kServer, db.c_str(), t, kInf, kInf), 0);
+  exact.second.emplace_back(std::size_t(n));
+  GetDates(kServer, db.c_str(), t, kInf, kInf, exact.second.back().data(), n);
+  char name[100];
+  for (int c = 0; c < NumColumns(kServer, db.c_str(), t); ++c) {
+    GetColumnName(kServer, db.c_str(), t, c, name, sizeof name);
+    exact.first.push_back(name);
+    exact.second.emplace_back(std::size_t(n));
+    GetColumn(kServer, db.c_str(), t, name, kInf, kInf, exact.second.back().data(), n);
+  }
+  return exact;
+}
+
+// A copy over a table with a column of its own and one spelt otherwise lands as the source,
+// columns in its order and spelling; when the driver cannot drop the table's own column (another
+// program indexed it), the copy fails as a whole and the table keeps its rows and columns.
+TEST_F(AccessDriverTest, ACopyOverATableWithColumnsOfItsOwnLandsWholeOrNotAtAll) {
+  const std::string db = File("copy.mdb");
+  ASSERT_EQ(CreateDatabase(kServer, db.c_str()), 1);
+  WriteSeries(db, "A", 3);
+  double old[] = {36000, 36001, /*Extra*/ 1, 2, /*close*/ 3, 4};
+  for (const char* table : {"T", "U"}) {
+    ASSERT_EQ(CreateTable(kServer, db.c_str(), table), 1);
+    ASSERT_EQ(SetData(kServer, db.c_str(), table, "Date,Extra,close", kInf, kInf, old, 6), 1);
+  }
+  ASSERT_EQ(NvCopyTable(kServer, db.c_str(), "A", kServer, db.c_str(), "U"), 1);
+  EXPECT_EQ(Exact(db, "U"), Exact(db, "A"));
+  EXPECT_EQ(Exact(db, "U").first, std::vector<std::string>{"Close"});
+
+  ASSERT_EQ(CloseDatabase(kServer, db.c_str()), 1);
+  {
+    dao::Database file;
+    file.Open(db);
+    dao::TableDef def(file);
+    def.Open("T");
+    def.CreateIndex({"ByExtra", {{"Extra"}}});
+  }
+  ASSERT_EQ(OpenDatabase(kServer, db.c_str()), 1);
+  const auto before = Exact(db, "T");
+  ASSERT_EQ(before.first, (std::vector<std::string>{"Extra", "close"}));
+  EXPECT_EQ(NvCopyTable(kServer, db.c_str(), "A", kServer, db.c_str(), "T"), 0);
+  char why[300] = "";
+  EXPECT_EQ(NvGetLastError(why, sizeof why), 1);
+  EXPECT_STREQ(why, "the destination refused the copy");
+  EXPECT_EQ(Exact(db, "T"), before);
 }
 
 // The file chooser takes new names, starts at the file chosen last, and refuses a path that does

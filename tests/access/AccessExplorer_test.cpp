@@ -28,8 +28,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,25 +109,25 @@ TEST_F(AccessExplorerTest, FileNewNamesAFileThatTakesAPastedTableAndARestartList
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restarted explorer failed";
 }
 
-// Every value of a table by column name, the dates under "".
-std::map<std::string, std::vector<double>> Content(const std::string& file, const char* table) {
-  std::map<std::string, std::vector<double>> content;
+// Every value of a table, column by column in the table's order, the dates first under "".
+std::vector<std::pair<std::string, std::vector<double>>> Content(const std::string& file, const char* table) {
+  std::vector<std::pair<std::string, std::vector<double>>> content;
   OpenTable(kServer, file.c_str(), table);
   const int n = std::max(NumRecords(kServer, file.c_str(), table, kInf, kInf), 0);
-  content[""].resize(std::size_t(n));
-  GetDates(kServer, file.c_str(), table, kInf, kInf, content[""].data(), n);
+  content.emplace_back("", std::vector<double>(std::size_t(n)));
+  GetDates(kServer, file.c_str(), table, kInf, kInf, content.back().second.data(), n);
   char name[100];
   for (int c = 0; c < NumColumns(kServer, file.c_str(), table); ++c) {
     GetColumnName(kServer, file.c_str(), table, c, name, sizeof name);
-    content[name].resize(std::size_t(n));
-    GetColumn(kServer, file.c_str(), table, name, kInf, kInf, content[name].data(), n);
+    content.emplace_back(name, std::vector<double>(std::size_t(n)));
+    GetColumn(kServer, file.c_str(), table, name, kInf, kInf, content.back().second.data(), n);
   }
   return content;
 }
 
 // Edit > Paste (Ctrl+V) over a table of the same name, answered "Yes", and Database > Update
-// (Ctrl+U) after the source changed, each leave the source's dates, columns and values: the old
-// table's records outside the source's dates and its own column go.
+// (Ctrl+U) after the source changed, each leave the source's dates, columns (in its order and
+// spelling) and values: the old table's records outside the source's dates and its own column go.
 TEST_F(AccessExplorerTest, PasteOverATableAndUpdateLeaveTheSourceExactly) {
   nvtest::TestRegistry registry;
   const std::filesystem::path folder = nvtest::TestFolder();
@@ -139,7 +139,7 @@ TEST_F(AccessExplorerTest, PasteOverATableAndUpdateLeaveTheSourceExactly) {
   ASSERT_EQ(CreateDatabase(kServer, dest.c_str()), 1);
   ASSERT_EQ(CreateTable(kServer, dest.c_str(), "IBM"), 1);
   double old[] = {36000, 36527.5, 37000, 1, 2, 3, 7, 8, 9};
-  ASSERT_EQ(SetData(kServer, dest.c_str(), "IBM", "Date,Close,Own", kInf, kInf, old, 9), 1);
+  ASSERT_EQ(SetData(kServer, dest.c_str(), "IBM", "Date,Own,close", kInf, kInf, old, 9), 1);
 
   CPelorinApp& app = pelorin.App();
   app.ServerClicked(kServer);
@@ -183,7 +183,7 @@ TEST_F(AccessExplorerTest, PasteOverATableAndUpdateLeaveTheSourceExactly) {
   ASSERT_TRUE(frame.Command(ID_DATABASE_UPDATE)->isEnabled());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
   EXPECT_EQ(Content(dest, "IBM"), Content(source, "IBM"));
-  EXPECT_EQ(Content(dest, "IBM").at("").size(), std::size_t(kRecords));
+  EXPECT_EQ(Content(dest, "IBM").at(0).second.size(), std::size_t(kRecords));
   pelorin.ExitInstance();
 }
 

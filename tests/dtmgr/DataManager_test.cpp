@@ -220,25 +220,31 @@ class CopyAndLink : public DataManager {
   }
 
   // A destination as a user leaves it: records before, inside and after the source's dates, a
-  // column the source lacks and one it shares.
+  // column the source lacks, one it shares spelt in other case and one it shares, out of order.
   static void FillOld(const char* s) {
     double dates[] = {36500, 36528.5, 36540, 36600};
     ASSERT_EQ(OpenTable(s, "Seeded", "Copy"), 1);
     ASSERT_EQ(SetDates(s, "Seeded", "Copy", 36500, 36600, dates, 4), 1);
-    double extra[] = {1, 2, 3, 4}, close[] = {5, 6, kInf, 8};
-    for (const char* column : {"Extra", "Close"}) ASSERT_EQ(CreateColumn(s, "Seeded", "Copy", column), 1);
+    double open[] = {9, 10, 11, 12}, extra[] = {1, 2, 3, 4}, close[] = {5, 6, kInf, 8};
+    for (const char* column : {"Open", "Extra", "close"}) ASSERT_EQ(CreateColumn(s, "Seeded", "Copy", column), 1);
+    ASSERT_EQ(SetColumn(s, "Seeded", "Copy", "Open", 36500, 36600, open, 4), 1);
     ASSERT_EQ(SetColumn(s, "Seeded", "Copy", "Extra", 36500, 36600, extra, 4), 1);
-    ASSERT_EQ(SetColumn(s, "Seeded", "Copy", "Close", 36500, 36600, close, 4), 1);
+    ASSERT_EQ(SetColumn(s, "Seeded", "Copy", "close", 36500, 36600, close, 4), 1);
   }
-  // The dates and each column's values by column name: a copy keeps the order of the columns the
-  // destination already had.
-  static std::map<std::string, std::vector<double>> ByName(const char* s, const char* d, const char* t) {
-    const auto content = Content(s, d, t);
-    std::map<std::string, std::vector<double>> named{{"", content[0]}};
+  // The column names in their order and spelling, and the content.
+  static std::pair<std::vector<std::string>, std::vector<std::vector<double>>> Exact(const char* s, const char* d,
+                                                                                     const char* t) {
+    auto content = Content(s, d, t);  // opens the table
+    std::vector<std::string> names;
     char name[64];
     for (int c = 0; c < NumColumns(s, d, t); ++c)
-      if (GetColumnName(s, d, t, c, name, sizeof name)) named[name] = content[std::size_t(c) + 1];
-    return named;
+      if (GetColumnName(s, d, t, c, name, sizeof name)) names.push_back(name);
+    return {names, content};
+  }
+  static std::string LastError() {
+    char text[300] = "?";
+    NvGetLastError(text, sizeof text);
+    return text;
   }
 
   // Every value of the table, column by column, with its dates first.
@@ -276,15 +282,16 @@ TEST_F(CopyAndLink, CopiesDatesValuesAndMissingValuesBetweenModules) {
 }
 
 // A copy over an existing table, whether the driver takes a block write (Target) or only the
-// per-part calls (Parts), leaves the source's dates, columns and values and nothing else; an
-// empty source leaves an empty table.
+// per-part calls (Parts), leaves the source's dates, columns (in its order and spelling) and values
+// and nothing else; an empty source leaves an empty table.
 TEST_F(CopyAndLink, CopyOverATableLeavesAnExactReplica) {
   ASSERT_EQ(CreateTable("Source", "Seeded", "Empty"), 1);
   for (const char* server : {"Target", "Parts"}) {
     SCOPED_TRACE(server);
     FillOld(server);
     ASSERT_EQ(NvCopyTable("Source", "Seeded", "Quotes", server, "Seeded", "Copy"), 1);
-    EXPECT_EQ(ByName(server, "Seeded", "Copy"), ByName("Source", "Seeded", "Quotes"));
+    EXPECT_EQ(Exact(server, "Seeded", "Copy"), Exact("Source", "Seeded", "Quotes"));
+    EXPECT_EQ(NvGetLastError(nullptr, 0), 0);
 
     ASSERT_EQ(NvCopyTable("Source", "Seeded", "Empty", server, "Seeded", "Copy"), 1);
     OpenTable(server, "Seeded", "Copy");
@@ -293,22 +300,34 @@ TEST_F(CopyAndLink, CopyOverATableLeavesAnExactReplica) {
   }
 }
 
-// A write the driver refuses part-way leaves the destination as it was, dates and all.
-TEST_F(CopyAndLink, AFailedCopyLeavesTheDestinationAsItWas) {
-  const std::pair<const char*, const char*> refusals[] = {{"Target", "SetData"}, {"Parts", "SetColumn Volume"}};
-  for (const auto& [server, refused] : refusals) {
-    SCOPED_TRACE(server);
-    FillOld(server);
-    const auto old = ByName(server, "Seeded", "Copy");
-    ASSERT_EQ(SetCommentText(server, "Seeded", "Copy", "TestRefuse", refused, 0), 1);
-    EXPECT_EQ(NvCopyTable("Source", "Seeded", "Quotes", server, "Seeded", "Copy"), 0);
-    EXPECT_EQ(ByName(server, "Seeded", "Copy"), old);
+// A write the driver refuses part-way leaves the destination as it was, dates, columns and all,
+// and the reason tells what the destination would not do.
+TEST_F(CopyAndLink, AFailedCopyLeavesTheDestinationAsItWasAndSaysWhy) {
+  const struct {
+    const char* server;
+    const char* refused;
+    const char* why;
+  } cases[] = {
+      {"Target", "SetData", "the destination refused the records"},
+      {"Parts", "SetColumn Volume", "the destination cannot hold the values of column \"Volume\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.server);
+    FillOld(c.server);
+    const auto old = Exact(c.server, "Seeded", "Copy");
+    ASSERT_EQ(SetCommentText(c.server, "Seeded", "Copy", "TestRefuse", c.refused, 0), 1);
+    EXPECT_EQ(NvCopyTable("Source", "Seeded", "Quotes", c.server, "Seeded", "Copy"), 0);
+    EXPECT_EQ(LastError(), c.why);
+    EXPECT_EQ(Exact(c.server, "Seeded", "Copy"), old);
   }
+  EXPECT_EQ(NvCopyTable("Source", "Seeded", "Absent", "Target", "Seeded", "Copy"), 0);
+  EXPECT_EQ(LastError(), "the source table cannot be opened");
 }
 
 TEST_F(CopyAndLink, LinksUpdateFromTheirSourceAndUnlink) {
   EXPECT_EQ(NvLinkTable("Target", "Seeded", "Copy", "Target", "Seeded", "Copy"), 0);  // itself
-  EXPECT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), 0);                            // no link yet
+  EXPECT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), -1);                           // no link yet
+  EXPECT_EQ(LastError(), "the table has no link");
   ASSERT_EQ(NvLinkTable("Target", "Seeded", "Copy", "Source", "Seeded", "Quotes"), 1);
   EXPECT_EQ(Comment("LinkServer"), "Source");
   EXPECT_EQ(Comment("LinkDatabase"), "Seeded");
@@ -328,8 +347,17 @@ TEST_F(CopyAndLink, LinksUpdateFromTheirSourceAndUnlink) {
   char text[260];
   for (const char* link : {"LinkServer", "LinkDatabase", "LinkTable"})
     EXPECT_EQ(GetCommentText("Target", "Seeded", "Copy", link, text, sizeof text), 0) << link << " removed";
-  EXPECT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), 0);
+  EXPECT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), -1);
+  EXPECT_EQ(NvLinkTable("Target", "Seeded", "Copy", nullptr, nullptr, nullptr), 1) << "nothing left to remove";
   EXPECT_EQ(NvLinkTable("Target", "Seeded", "Copy", "Source", nullptr, "Quotes"), 0);
+
+  // A source that went, and a table that cannot store a link, say so.
+  ASSERT_EQ(NvLinkTable("Target", "Seeded", "Copy", "Source", "Seeded", "Gone"), 1);
+  EXPECT_EQ(NvUpdateTable("Target", "Seeded", "Copy"), 0);
+  EXPECT_EQ(LastError(), "its source \"Gone\" in \"Seeded\" does not exist");
+  ASSERT_EQ(SetCommentText("Target", "Seeded", "Copy", "TestRefuse", "SetCommentText", 0), 1);
+  EXPECT_EQ(NvLinkTable("Target", "Seeded", "Copy", "Source", "Seeded", "Quotes"), 0);
+  EXPECT_EQ(LastError(), "the table cannot store a link");
 }
 
 TEST_F(DataManager, ModulesWithTheSameExportsEvictThroughTheirOwnCloseTable) {

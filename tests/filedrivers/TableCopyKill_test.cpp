@@ -1,8 +1,7 @@
-// A table copy killed at random instants, on an Access file and on a MetaStock folder: after
+// A table copy killed at instants spread over its run, on an Access file and on a MetaStock folder: after
 // every kill the destination holds its old content or the source's, never a mixture (the dates of
-// one with the values of the other, or missing values). The one step after the Access driver's
-// block write, dropping the columns that only the old table had, may be cut off: those columns
-// are then left without values beside the source's complete content.
+// one with the values of the other, missing values, or columns of the old table beside the
+// source's), with the columns in the order and spelling of one of them.
 //
 // Each driver runs in child processes only (SQLite handles must not cross a fork): one prepares
 // the database, one copies and is killed, one compares the result with a pristine copy.
@@ -17,10 +16,10 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <map>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "libs/dtmgr/NvDtMgr.h"
@@ -32,37 +31,26 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// The table's dates (under "") and each column's values by name; a copy keeps the order of the
-// columns the destination already had.
-using Content = std::map<std::string, std::vector<double>>;
+// The table's dates (under "") and each column's values, in the table's order.
+using Content = std::vector<std::pair<std::string, std::vector<double>>>;
 
 Content Read(const char* s, const std::string& d, const std::string& t) {
   Content content;
   if (OpenTable(s, d.c_str(), t.c_str()) != 1) return content;
   const double first = FirstDateTime(s, d.c_str(), t.c_str()), last = LastDateTime(s, d.c_str(), t.c_str());
   const int n = std::max(NumRecords(s, d.c_str(), t.c_str(), first, last), 0);
-  content[""].resize(std::size_t(n));
-  if (n) GetDates(s, d.c_str(), t.c_str(), first, last, content[""].data(), n);
+  content.emplace_back("", std::vector<double>(std::size_t(n)));
+  if (n) GetDates(s, d.c_str(), t.c_str(), first, last, content.back().second.data(), n);
   char name[300];
   for (int c = 0; c < NumColumns(s, d.c_str(), t.c_str()); ++c) {
     GetColumnName(s, d.c_str(), t.c_str(), c, name, sizeof name);
-    std::vector<double>& values = content[name];
-    values.assign(std::size_t(n), kInf);
-    if (n) GetColumn(s, d.c_str(), t.c_str(), name, first, last, values.data(), n);
+    content.emplace_back(name, std::vector<double>(std::size_t(n), kInf));
+    if (n) GetColumn(s, d.c_str(), t.c_str(), name, first, last, content.back().second.data(), n);
   }
   return content;
 }
 
-enum Outcome { kOld = 10, kNew = 11, kNewAndEmptyColumns = 12, kMixed = 13, kUnreadable = 14 };
-
-// Whether now is the source's content with further columns that hold no value at all.
-bool SourceWithEmptyColumns(Content now, const Content& source) {
-  for (auto it = now.begin(); it != now.end();) {
-    const bool empty = std::all_of(it->second.begin(), it->second.end(), [](double v) { return v == kInf; });
-    it = !source.count(it->first) && empty ? now.erase(it) : std::next(it);
-  }
-  return now == source;
-}
+enum Outcome { kOld = 10, kNew = 11, kMixed = 12, kUnreadable = 13 };
 
 std::string TableName(const char* s, const std::string& d, int index) {
   char name[300] = "";
@@ -77,8 +65,8 @@ struct Store {
   std::function<void(const fs::path&)> restore;  // puts the pristine copy back at a path
 };
 
-// Copies table 0 over table 1 of the working database in children killed at random instants,
-// and checks each result. Bounded in count and time.
+// Copies table 0 over table 1 of the working database in children killed at instants spread over
+// the copy, and checks each result. Bounded in count and time.
 void KillLoop(const Store& store) {
   const auto copy = [&](int ready) {
     if (OpenModule(store.driver) != 1 || OpenServer(store.server) != 1 ||
@@ -96,9 +84,7 @@ void KillLoop(const Store& store) {
     const std::string w = store.work.string(), p = store.pristine.string();
     const Content now = Read(store.server, w, TableName(store.server, w, 1));
     if (now == Read(store.server, p, TableName(store.server, p, 1))) return int(kOld);
-    const Content source = Read(store.server, p, TableName(store.server, p, 0));
-    if (now == source) return int(kNew);
-    return int(SourceWithEmptyColumns(now, source) ? kNewAndEmptyColumns : kMixed);
+    return int(now == Read(store.server, p, TableName(store.server, p, 0)) ? kNew : kMixed);
   };
 
   // Runs one copy, killed after delay unless it ends first; the time it ran after being ready.
@@ -134,19 +120,22 @@ void KillLoop(const Store& store) {
   const auto span = killedCopy(std::chrono::seconds(20));
   ASSERT_EQ(nvtest::RunInChild(compare), kNew);
 
+  // The span falls in equal parts, each killed once at a random instant inside it, so that every
+  // step of the copy is met however few kills the time allows; the parts are visited spread out.
+  constexpr int kParts = 10, kStride = 3;  // coprime: every part once
   std::mt19937 random(20261213);
-  std::uniform_int_distribution<long> instant(0, span.count());
-  int outcomes[3] = {};
+  std::uniform_real_distribution<double> within(0, 1);
+  int outcomes[2] = {};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  for (int i = 0; i < 40 && std::chrono::steady_clock::now() < deadline; ++i) {
+  for (int i = 0; i < kParts && std::chrono::steady_clock::now() < deadline; ++i) {
     store.restore(store.work);
-    killedCopy(std::chrono::microseconds(instant(random)));
+    const double part = (i * kStride) % kParts + within(random);
+    killedCopy(std::chrono::microseconds(long(part * double(span.count()) / kParts)));
     const int outcome = nvtest::RunInChild(compare);
-    ASSERT_TRUE(outcome >= kOld && outcome <= kNewAndEmptyColumns) << "kill " << i << ": outcome " << outcome;
+    ASSERT_TRUE(outcome == kOld || outcome == kNew) << "kill " << i << ": outcome " << outcome;
     ++outcomes[outcome - kOld];
   }
-  std::printf("%s: %d kills left the old table, %d the copy, %d the copy with the old table's own columns empty\n",
-              store.server, outcomes[0], outcomes[1], outcomes[2]);
+  std::printf("%s: %d kills left the old table, %d the copy\n", store.server, outcomes[0], outcomes[1]);
 }
 
 class TableCopyKillTest : public ::testing::Test {
@@ -156,7 +145,8 @@ class TableCopyKillTest : public ::testing::Test {
 };
 
 // Two tables of a new Access file: the source of many dates and four columns, the destination
-// with other dates (some outside the source's) and a column of its own.
+// with other dates (some outside the source's), a column of its own and a shared one spelt and
+// placed otherwise.
 TEST_F(TableCopyKillTest, AccessFile) {
   const fs::path work = folder_ / "work.mdb", pristine = folder_ / "pristine.mdb";
   const auto fill = [&](const char* table, const char* columns, int first, int rows, int width) {
@@ -171,7 +161,7 @@ TEST_F(TableCopyKillTest, AccessFile) {
               const bool made = OpenModule(ACCESS_DRIVER) == 1 && OpenServer("MS Access") == 1 &&
                                 CreateDatabase("MS Access", pristine.c_str()) == 1 &&
                                 fill("A source", "Date,Open,High,Low,Close", 0, 3000, 5) &&
-                                fill("B dest", "Date,Close,Own", 2000, 2500, 3);
+                                fill("B dest", "Date,close,Own", 2000, 2500, 3);
               CloseServer("MS Access");
               CloseModule(nullptr);
               return made ? 0 : 1;

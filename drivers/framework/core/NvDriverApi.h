@@ -16,7 +16,7 @@
  * leaves an empty string and returns 0; an escaped exception leaves the buffer as it was.
  * ModuleName returns text owned by the module, valid while it stays loaded.
  *
- * Dates are OLE automation dates (days since 30 December 1899). GetData and SetData take a
+ * Dates are OLE automation dates (days since 30 December 1899). GetData, SetData and ReplaceData take a
  * comma-separated column list and a column-major block: row r of listed column j is element
  * j * rows + r, where rows = count / number of listed columns. */
 #ifndef NV_DRIVER_API_H
@@ -103,6 +103,12 @@ NV_DRIVER_API int GetData(const char* server, const char* database, const char* 
  * columns; with "Date" first the rows of the range are replaced by the block's rows. OK / FAILED. */
 NV_DRIVER_API int SetData(const char* server, const char* database, const char* table, const char* columns, double from,
                           double to, double* block, int count);
+/* Makes the table hold exactly the block, as one change that lands whole or not at all: columns
+ * lists "Date" first and then every value column the table is to have, in that order and spelling
+ * (columns it had that the list lacks go); each block row becomes one record. Exported by the
+ * drivers that can change a table's columns and records together. OK / FAILED (nothing changed). */
+NV_DRIVER_API int ReplaceData(const char* server, const char* database, const char* table, const char* columns,
+                              double* block, int count);
 
 /* ---- Dates, columns and records of an open table ---- */
 

@@ -44,6 +44,9 @@
     (const char* server, const char* database, const char* table, const char* columns, double from, double to,         \
      double* block, int count),                                                                                        \
     (server, database, table, columns, from, to, block, count))                                                        \
+  X(ReplaceData, int,                                                                                                  \
+    (const char* server, const char* database, const char* table, const char* columns, double* block, int count),      \
+    (server, database, table, columns, block, count))                                                                  \
   X(CreateTable, int, (const char* server, const char* database, const char* table), (server, database, table))        \
   X(DeleteTable, int, (const char* server, const char* database, const char* table), (server, database, table))        \
   X(FirstDateTime, double, (const char* server, const char* database, const char* table), (server, database, table))   \

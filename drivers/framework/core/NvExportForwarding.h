@@ -118,6 +118,10 @@ struct NvExportForwarding {
     auto* table = Derived::WritableTable(s, d, t);
     return table && columns && block ? table->SetData(columns, from, to, block, count) : 0;
   }
+  static int ReplaceData(const char* s, const char* d, const char* t, const char* columns, double* block, int count) {
+    auto* table = Derived::WritableTable(s, d, t);
+    return table && columns && block ? table->ReplaceData(columns, block, count) : 0;
+  }
 
   // ---- Columns ----
   static int NumColumns(const char* s, const char* d, const char* t) {

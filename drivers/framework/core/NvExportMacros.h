@@ -6,7 +6,8 @@
 //
 //   NV_EXPORT_READ_INTERFACE(X)    the 30 reading and navigation functions every driver exports
 //   NV_EXPORT_WRITE_INTERFACE(X)   the 13 creating and writing functions of the writable drivers
-//   NV_EXPORT_GET_DATA(X), NV_EXPORT_SET_DATA(X), NV_EXPORT_COMMENT_LISTS(X)  the rest, one by one
+//   NV_EXPORT_GET_DATA(X), NV_EXPORT_SET_DATA(X), NV_EXPORT_REPLACE_DATA(X),
+//   NV_EXPORT_COMMENT_LISTS(X)  the rest, one by one
 #pragma once
 
 #include "drivers/framework/core/NvExportGuard.h"
@@ -109,6 +110,11 @@
 #define NV_EXPORT_SET_DATA(X)                                                                                    \
   extern "C" int SetData(NV_EXPORT_SDT, const char* columns, double from, double to, double* block, int count) { \
     NV_GUARDED(NV_DRIVER_EXCEPTION, X::SetData(s, d, t, columns, from, to, block, count));                       \
+  }
+
+#define NV_EXPORT_REPLACE_DATA(X)                                                            \
+  extern "C" int ReplaceData(NV_EXPORT_SDT, const char* columns, double* block, int count) { \
+    NV_GUARDED(NV_DRIVER_EXCEPTION, X::ReplaceData(s, d, t, columns, block, count));         \
   }
 
 #define NV_EXPORT_COMMENT_LISTS(X)                                                                            \

@@ -214,8 +214,9 @@ std::optional<std::string> NvTimeSeriesDaoDB::GetCommentText(const char* series,
 int NvTimeSeriesDaoDB::SetCommentText(const char* series, const char* comment, const char* text) {
   const dao::SettleOnExit settle(comments_);
   if (!series || !comment || !Find(series) || !comments_) return 0;
-  // "File" is never a comment, and a comment named like the key field would rewrite the key.
-  if (std::string_view(comment) == "File" || dao::SameName(comment, kSeriesNameField)) return 0;
+  // "File" is never a comment, and a comment named like the key field would rewrite the key. Field
+  // names ignore case, so neither name is taken in any case.
+  if (dao::SameName(comment, "File") || dao::SameName(comment, kSeriesNameField)) return 0;
   if (FindCommentField(comment) < 0) {
     if (!text) return 1;  // nothing stored to remove
     AddCommentField(comment);

@@ -58,8 +58,8 @@ class NvTimeSeriesDaoDB {
   // The comment name is matched without case.
   std::optional<std::string> GetCommentText(const char* series, const char* comment);
   // Writes the comment, adding its field first when no field has exactly that name. 0 for the
-  // name "File", the key field's name "SeriesName" in any case, an unknown series, a missing row or a text over 255
-  // characters. A null text removes the comment.
+  // names "File" and "SeriesName" (the key field's) in any case, an unknown series, a missing row
+  // or a text over 255 characters. A null text removes the comment.
   int SetCommentText(const char* series, const char* comment, const char* text);
   // 0-based index of the comment field of exactly that name, -1 when there is none.
   int FindCommentField(const char* name);

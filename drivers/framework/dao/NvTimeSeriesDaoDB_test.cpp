@@ -132,10 +132,12 @@ TEST_F(StoreTest, Comments) {
   ASSERT_EQ(file.Open(), 1);
   ASSERT_EQ(file.CreateSeries("MSFT"), 1);
   ASSERT_EQ(file.CreateSeries("IBM"), 1);
-  // "File" is no comment, and the key field's name in any case would rename the series' row.
-  for (const char* reserved : {"File", "SeriesName", "seriesname", "SERIESNAME"})
+  // "File" is no comment, and the key field's name would rename the series' row; field names
+  // ignore case, so neither is taken in any case (a "FILE" field would answer reads of "File").
+  for (const char* reserved : {"File", "FILE", "file", "SeriesName", "seriesname", "SERIESNAME"})
     EXPECT_EQ(file.SetCommentText("MSFT", reserved, "x"), 0) << reserved;
   EXPECT_EQ(file.NumComments(), 0);
+  EXPECT_EQ(file.GetCommentText("MSFT", "File"), std::nullopt);
   EXPECT_EQ(file.GetCommentText("MSFT", "SeriesName"), "MSFT");
   ASSERT_EQ(file.SetCommentText("MSFT", "Symbol", "MSFT"), 1);
   ASSERT_EQ(file.SetCommentText("MSFT", "Exchange", "NASDAQ"), 1);

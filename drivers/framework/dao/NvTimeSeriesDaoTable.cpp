@@ -41,6 +41,16 @@ dao::FieldInfo DateField() {
   return field;
 }
 
+// A value column appended to a table of fieldCount fields.
+dao::FieldInfo ValueField(const std::string& name, int fieldCount) {
+  dao::FieldInfo field;
+  field.name = name;
+  field.type = dao::kTypeDouble;
+  field.attributes = dao::kFieldFixed | dao::kFieldUpdatable;
+  field.ordinal = fieldCount;
+  return field;
+}
+
 }  // namespace
 
 NvTimeSeriesDaoTable::NvTimeSeriesDaoTable(const NvTimeSeriesDaoTable& other) : db_(other.db_) {}
@@ -589,6 +599,58 @@ int NvTimeSeriesDaoTable::SetData(const char* columns, double from, double to, c
   return 0;
 }
 
+int NvTimeSeriesDaoTable::ReplaceData(const char* columns, const double* block, int count) {
+  const dao::SettleOnExit settle(cursor_);
+  std::vector<std::string> names;
+  if (!block || SplitList(columns, ",", names) == 0 || names[0] != kDateField || !IsOpen()) return 0;
+  const std::size_t rows = static_cast<std::size_t>(std::max(count, 0)) / names.size();
+  try {
+    dao::Transaction transaction(*db_);
+    DeleteEveryRecord();
+    ArrangeFields({names.begin() + 1, names.end()});
+    std::vector<int> fields(names.size());
+    for (std::size_t j = 0; j < fields.size(); ++j) fields[j] = static_cast<int>(j);
+    WriteRows(fields, block, rows, -kNoDate, kNoDate, true);
+    transaction.Commit();
+    return 1;
+  } catch (const dao::DaoError&) {
+    if (IsOpen()) cursor_->CancelUpdate();
+  }
+  Close();  // the cursor may still know fields that the rollback took back
+  Open();
+  return 0;
+}
+
+void NvTimeSeriesDaoTable::DeleteEveryRecord() {
+  try {
+    cursor_->MoveFirst();
+  } catch (const dao::DaoError& error) {
+    if (error.Code() == dao::kErrNoCurrentRecord) return;  // an empty table
+    throw;
+  }
+  while (!cursor_->IsEOF()) {
+    cursor_->Delete();
+    cursor_->MoveNext();
+  }
+}
+
+void NvTimeSeriesDaoTable::ArrangeFields(const std::vector<std::string>& names) {
+  const auto fieldName = [&](std::size_t j) { return cursor_->Field(static_cast<int>(j) + 1).name; };
+  std::size_t kept = 0;  // the fields that already stand where they belong, spelt alike
+  const std::size_t present = static_cast<std::size_t>(cursor_->FieldCount()) - 1;
+  while (kept < present && kept < names.size() && fieldName(kept) == names[kept]) ++kept;
+  if (kept == present && kept == names.size()) return;
+  std::vector<std::string> dropped;
+  for (std::size_t j = kept; j < present; ++j) dropped.push_back(fieldName(j));
+  Close();  // a table in use keeps its fields
+  dao::TableDef def(*db_);
+  def.Open(name_);
+  for (const std::string& name : dropped) def.DeleteField(name);
+  for (std::size_t j = kept; j < names.size(); ++j) def.CreateField(ValueField(names[j], def.FieldCount()));
+  def.Close();
+  if (!Open()) dao::Raise(dao::kErrEngine, "cannot reopen table " + name_);
+}
+
 int NvTimeSeriesDaoTable::SetDates(double from, double to, const double* dates, int count) {
   const dao::SettleOnExit settle(cursor_);
   if (!dates || !IsOpen() || std::isnan(from) || std::isnan(to)) return 0;
@@ -639,12 +701,7 @@ int NvTimeSeriesDaoTable::AddColumn(const char* column) {
   try {
     dao::TableDef def(*db_);
     def.Open(name_);
-    dao::FieldInfo field;
-    field.name = column;
-    field.type = dao::kTypeDouble;
-    field.attributes = dao::kFieldFixed | dao::kFieldUpdatable;
-    field.ordinal = def.FieldCount();
-    def.CreateField(field);
+    def.CreateField(ValueField(column, def.FieldCount()));
     def.Close();
   } catch (const dao::DaoError&) {
     return ReopenAfter(wasOpen, 0);

@@ -84,6 +84,9 @@ class NvTimeSeriesDaoTable {
   // (over the whole table, all rows replace all records) and missing columns are created; else the
   // block's rows overwrite the range's records in date order.
   int SetData(const char* columns, double from, double to, const double* block, int count);
+  // Makes the table hold exactly the block, in one transaction: "Date" listed first, then the value
+  // columns in the order and spelling the table is to have (the others go), one record per row.
+  int ReplaceData(const char* columns, const double* block, int count);
   // Replaces the records of [from, to] by the given dates that lie within it.
   int SetDates(double from, double to, const double* dates, int count);
   int DeleteRange(double from, double to);
@@ -117,6 +120,10 @@ class NvTimeSeriesDaoTable {
   // Whether [from, to] holds every record (an empty table counts as covered).
   bool CoversTable(double from, double to);
   void DeleteDated(double from, double to);
+  void DeleteEveryRecord();
+  // Gives the table exactly these value fields, in this order and spelling; its records must be
+  // gone already, as a field dropped and made again comes back empty.
+  void ArrangeFields(const std::vector<std::string>& names);
   void WriteRows(const std::vector<int>& fields, const double* block, std::size_t rows, double from, double to,
                  bool insert);
   int ReopenAfter(bool wasOpen, int result);

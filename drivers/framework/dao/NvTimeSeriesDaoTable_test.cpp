@@ -2,6 +2,7 @@
 // the write forms, and the mended writes that touch only records within their range and undo a
 // failed multi-row write.
 #include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
+#include "platform/dao/DaoTableDef.h"
 
 #include "tests/support/NvTestSupport.h"
 
@@ -251,6 +252,9 @@ TEST_F(SeriesTest, FailedMultiRowWritesChangeNothing) {
       {"SetValue of a missing column", [&] { return series_->SetValue(10, "Nope", 1); }},
       {"SetColumn of a missing column", [&] { return series_->SetColumn("Nope", 15, 35, values, 1); }},
       {"SetData update of a missing column", [&] { return series_->SetData("Nope", kNo, kNo, values, 1); }},
+      {"ReplaceData with a date twice", [&] { return series_->ReplaceData("Date,Volume", rows, 4); }},
+      {"ReplaceData without the dates first", [&] { return series_->ReplaceData("Open,Date", rows, 4); }},
+      {"ReplaceData with a column twice", [&] { return series_->ReplaceData("Date,Open,OPEN", values, 3); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -262,6 +266,48 @@ TEST_F(SeriesTest, FailedMultiRowWritesChangeNothing) {
   EXPECT_EQ(series_->SetValue(10, "Open", 1), 0);
   EXPECT_EQ(series_->SetColumn("Open", 15, 35, values, 1), 0);
   EXPECT_EQ(series_->AddRecord(50), 0);
+}
+
+std::vector<std::string> Columns(NvTimeSeriesDaoTable& series) {
+  std::vector<std::string> names;
+  for (int i = 0; i < series.NumColumns(); ++i) names.push_back(series.GetColumnName(i).value_or("?"));
+  return names;
+}
+
+// The table ends with the listed columns in their order and spelling, and the block's rows, also
+// as another program opening the file reads it; a column the table cannot drop (another program
+// indexed it) fails the whole replacement, records and columns alike.
+TEST_F(SeriesTest, ReplaceDataLeavesExactlyTheBlockOrNothing) {
+  const double first[] = {5, /*Open*/ 1, /*Close*/ 2, /*High*/ 3};
+  ASSERT_EQ(series_->ReplaceData("Date,Open,Close,High", first, 4), 1) << "an empty table";
+  EXPECT_EQ(Columns(*series_), (std::vector<std::string>{"Open", "Close", "High"}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{5, 1, 2}}));
+  const double block[] = {15, 25, /*close*/ 1, 2, /*Volume*/ 100, kNo};
+  ASSERT_EQ(series_->ReplaceData("Date,close,Volume", block, 6), 1);
+  EXPECT_TRUE(series_->IsOpen());
+  NvTimeSeriesDaoDB other;
+  other.SetName(file_.Name());
+  ASSERT_EQ(other.Open(), 1);
+  NvTimeSeriesDaoTable& seen = *other.Find("MSFT");
+  ASSERT_EQ(seen.Open(), 1);
+  EXPECT_EQ(Columns(seen), (std::vector<std::string>{"close", "Volume"}));
+  std::vector<double> read(6, -1);
+  ASSERT_EQ(seen.GetData("Date,close,Volume", kNo, kNo, read.data(), 6), 1);
+  EXPECT_EQ(read, std::vector<double>(std::begin(block), std::end(block)));
+  seen.Close();
+
+  series_->Close();
+  dao::TableDef def(file_.Database());
+  def.Open("MSFT");
+  def.CreateIndex({"ByVolume", {{"Volume"}}, false, false, false, false, false});
+  def.Close();
+  ASSERT_EQ(series_->Open(), 1);
+  const double other_block[] = {30, 7};
+  EXPECT_EQ(series_->ReplaceData("Date,Open", other_block, 2), 0);
+  EXPECT_TRUE(series_->IsOpen());
+  EXPECT_EQ(Columns(*series_), (std::vector<std::string>{"close", "Volume"}));
+  ASSERT_EQ(series_->GetData("Date,close,Volume", kNo, kNo, read.data(), 6), 1);
+  EXPECT_EQ(read, std::vector<double>(std::begin(block), std::end(block)));
 }
 
 TEST_F(SeriesTest, ColumnsAddAndDeleteAroundAnOpenSeries) {
