@@ -127,7 +127,7 @@ void CMainFrame::BuildCommands() {
              tr("View the values of the selected table in a separate window\nView table"));
   AddCommand(ID_VIEW_ZOOM_IN, tr("Zoom &In"), {}, tr("Increase the view scale\nZoom in"));
   AddCommand(ID_VIEW_ZOOM_OUT, tr("Zoom &Out"), {}, tr("Decrease the view scale\nZoom out"));
-  AddCommand(ID_HELP_CONTENTS, tr("Contents"), {}, tr("List Help topics\nHelp Topics"));
+  AddCommand(ID_HELP, tr("Contents"), {}, tr("List Help topics\nHelp Topics"));
   AddCommand(ID_APP_ABOUT, tr("&About..."), {}, tr("Display program information, version number and copyright\nAbout"));
   // The keys of the accelerator table beside the menus' own.
   commands_[ID_EDIT_COPY]->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Insert")});
@@ -160,7 +160,7 @@ void CMainFrame::BuildCommands() {
       {ID_VIEW_TABLE, "view-table"},
       {ID_VIEW_ZOOM_IN, "zoom-in"},
       {ID_VIEW_ZOOM_OUT, "zoom-out"},
-      {ID_HELP_CONTENTS, "help"},
+      {ID_HELP, "help"},
       {ID_APP_ABOUT, "about"},
   };
   for (const auto& [id, icon] : icons) commands_[id]->setIcon(ExplorerIcon(icon));
@@ -186,7 +186,7 @@ void CMainFrame::BuildCommands() {
   on(ID_EDIT_FIND, [this] { container_->Tables()->OnFind(); });
   on(ID_EDIT_FIND_NEXT, [this] { container_->Tables()->OnFindNext(); });
   on(ID_VIEW_TABLE, [this] { ToggleTableView(); });
-  on(ID_HELP_CONTENTS, [this] { HelpContents(); });
+  on(ID_HELP, [this] { HelpContents(); });
   on(ID_APP_ABOUT, [this] { About(); });
 
   // Copy, Cut and Paste act on the data page's grid while it has the focus, else on the tables;
@@ -361,7 +361,7 @@ void CMainFrame::BuildMenus() {
   QMenu* view = menuBar()->addMenu(tr("&View"));
   add(view, {ID_VIEW_TABLE, 0, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, 0});
   QMenu* help = menuBar()->addMenu(tr("&Help"));
-  add(help, {ID_HELP_CONTENTS, 0, ID_APP_ABOUT});
+  add(help, {ID_HELP, 0, ID_APP_ABOUT});
   for (QMenu* menu : {file, edit, view, help}) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
 
   auto* dbs = new QMenu(tr("DBs"), this);
@@ -416,7 +416,7 @@ void CMainFrame::BuildToolbar() {
                          ID_VIEW_ZOOM_IN,
                          ID_VIEW_ZOOM_OUT,
                          0,
-                         ID_HELP_CONTENTS,
+                         ID_HELP,
                          ID_APP_ABOUT};
   toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   for (int id : buttons)
@@ -466,7 +466,7 @@ void CMainFrame::UpdateCommands() {
       {ID_EDIT_FIND, tables.CanFind()},
       {ID_EDIT_FIND_NEXT, tables.CanFindNext()},
       {ID_VIEW_TABLE, true},
-      {ID_HELP_CONTENTS, true},
+      {ID_HELP, true},
       {ID_APP_ABOUT, true},
       {ID_EDIT_CUT, onData && data->CanPaste()},
       {ID_FILE_PRINT, onChart},
