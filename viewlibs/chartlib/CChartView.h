@@ -34,6 +34,7 @@ class CHARTLIB_API CChartView : public QWidget {
   virtual void OnInitialUpdate();
   // The chart's fonts, colours, legend and series pens and markers.
   void InitChart();
+  // Does nothing here: part of the library's interface, for a derived view to override.
   virtual void AdjustSize();
   // The chart window; null before OnInitialUpdate.
   QChartView* GetChartWindow() const;
