@@ -156,8 +156,7 @@ TEST_F(AccessExplorerTest, PasteOverATableAndUpdateLeaveTheSourceExactly) {
 
   ASSERT_TRUE(app.SelectDatabase(dest.c_str()));
   tables->setFocus();
-  QTest::qWait(50);
-  ASSERT_TRUE(tables->hasFocus());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tables->hasFocus(); }));
   frame.UpdateCommands();
   ASSERT_TRUE(frame.Command(ID_EDIT_PASTE)->isEnabled());
   // The question comes up over the progress window: the box with a Yes button is answered.
@@ -178,7 +177,9 @@ TEST_F(AccessExplorerTest, PasteOverATableAndUpdateLeaveTheSourceExactly) {
 
   ASSERT_EQ(DeleteRecord(kServer, source.c_str(), "IBM", 36528), 1);
   ASSERT_EQ(CreateRecord(kServer, source.c_str(), "IBM", 36600), 1);
-  QTest::qWait(50);
+  // The keys reach the window again once the question and the progress window have gone.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == &frame; }));
   frame.UpdateCommands();
   ASSERT_TRUE(frame.Command(ID_DATABASE_UPDATE)->isEnabled());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
@@ -202,8 +203,8 @@ TEST_F(AccessExplorerTest, RestartedExplorerListsTheNewFileWithItsData) {
   ASSERT_TRUE(app.SelectTable("IBM"));
   CTabView* tabs = frame.Container()->Tabs();
   tabs->setCurrentWidget(tabs->Page(CTabView::Data));
-  QTest::qWait(50);
-  EXPECT_EQ(tabs->DataPage()->Model()->rowCount(), kRecords);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tabs->DataPage()->Model()->rowCount() == kRecords; }))
+      << tabs->DataPage()->Model()->rowCount();
   std::vector<double> close(kRecords, -1);
   ASSERT_EQ(GetColumn(kServer, created, "IBM", "Close", kInf, kInf, close.data(), kRecords), 1);
   EXPECT_EQ(close, (std::vector<double>{400, 401, 402, 403, 404}));
