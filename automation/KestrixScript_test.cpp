@@ -4,9 +4,9 @@
 
 #include "platform/com/Guid.h"
 #include "tests/support/ClassesRootValues.h"
+#include "tests/support/NvTestSupport.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -49,12 +49,9 @@ using KestrixScriptRun = KestrixScript;
 // numbers leave no orders with white residuals, and their ARIMA page says so.
 TEST_F(KestrixScriptRun, AClientInAnotherFolderReadsTheModelPage) {
   const std::string command = std::string("'" REPORT_CLIENT "' '" CLASSIC_SERIES "' sunspot.year.values 1700 279");
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string page;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) page.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
+  const nvtest::CommandResult run = nvtest::RunCommand(command);
+  EXPECT_EQ(run.exitCode, 0) << command;
+  const std::string& page = run.output;
   EXPECT_NE(page.find("The ARIMA process of Sunspots (279 observations)"), std::string::npos) << page;
   EXPECT_NE(page.find("<strong>Residuals not white</strong>"), std::string::npos) << page;
   EXPECT_EQ(page.find("File not found"), std::string::npos) << page;

@@ -58,11 +58,7 @@ int main() {
   WriteProfileString("Connection", "Driver", "PostgreSQL Unicode");
   const NvPromptProvider prompts{nullptr, nullptr, nullptr, nullptr, bench::AnswerTestLogin};
   NvSetPromptProvider(&prompts);
-  {
-    odbc::Connection admin;
-    admin.Open(odbc::test::PostgresConnectString("postgres"));
-    admin.Execute("CREATE DATABASE " + odbc::QuoteName(db));
-  }
+  odbc::test::ExecuteOnCluster("CREATE DATABASE " + odbc::QuoteName(db));
 
   void* module = dlopen(std::filesystem::absolute("DataDrv/Oracle.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   Require(module, "load DataDrv/Oracle.so");
@@ -134,11 +130,7 @@ int main() {
   closeDatabase(kServer, d);
   dlclose(module);
   NvSetPromptProvider(nullptr);
-  {
-    odbc::Connection admin;
-    admin.Open(odbc::test::PostgresConnectString("postgres"));
-    admin.Execute("DROP DATABASE " + odbc::QuoteName(db) + " WITH (FORCE)");
-  }
+  odbc::test::ExecuteOnCluster("DROP DATABASE " + odbc::QuoteName(db) + " WITH (FORCE)");
   std::filesystem::remove_all(folder);
 
   std::printf("rows %d x %d columns on PostgreSQL through Oracle.so (best of 3)\n", kRows, kValueColumns);

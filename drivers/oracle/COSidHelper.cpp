@@ -1,5 +1,6 @@
 #include "drivers/oracle/COSidHelper.h"
 
+#include "common/Trim.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <strings.h>
@@ -12,12 +13,6 @@
 #include <sstream>
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
 
 // A string value below HKEY_LOCAL_MACHINE; empty when the key or value is missing or not text.
 std::string MachineString(const std::string& subKey, const char* value) {

@@ -63,7 +63,6 @@ class NvQuotesPlusServer : public NvVDataServer<NvQuotesPlusDB> {
 
   // The price and company objects while the server is open.
   nvcom::COleDispatchDriver& Price() { return *price_; }
-  nvcom::COleDispatchDriver& Company() { return *company_; }
 
  private:
   void BuildCatalogue();

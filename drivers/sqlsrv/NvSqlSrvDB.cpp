@@ -31,28 +31,3 @@ int NvSqlSrvDB::SetData(const char* table, const char* columns, double from, dou
   }
   return series->BulkLoad(columns, block, count);
 }
-
-int NvSqlSrvDB::NumComments(const char*) { return GetCommentsStore().NumComments(); }
-
-const char* NvSqlSrvDB::CommentName(const char*, int index) { return GetCommentsStore().GetCommentName(index); }
-
-bool NvSqlSrvDB::GetCommentText(const char* series, const char* comment, std::string& text) {
-  const char* value = GetCommentsStore().GetCommentText(series, comment);
-  if (!value) return false;
-  text = value;
-  return true;
-}
-
-int NvSqlSrvDB::SetCommentText(const char* series, const char* comment, const char* text) {
-  return GetCommentsStore().SetCommentText(series, comment, text);
-}
-
-int NvSqlSrvDB::GetComments(const char* seriesList, const char* commentList, char* buffer, int size) {
-  if (!Open()) return 0;
-  return GetCommentsStore().GetComments(seriesList, commentList, buffer, size);
-}
-
-int NvSqlSrvDB::SetComments(const char* seriesList, const char* commentList, const char* text) {
-  if (!Open()) return 0;
-  return GetCommentsStore().SetComments(seriesList, commentList, text);
-}

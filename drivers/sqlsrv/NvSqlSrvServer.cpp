@@ -106,7 +106,7 @@ int NvSqlSrvServer::AttachDatabase(const char* name, const char* file) {
   if (!WithServer([&](odbc::Connection& c) {
         odbc::CheckNewName(c, name);
         const SqlSrvDialect& dialect = DialectFor(c.DbmsName());
-        if (!dialect.attachDatabase) throw odbc::DbError("the server cannot attach database files", "HYC00", 0);
+        if (!dialect.attachDatabase) throw odbc::DbError("the server cannot attach database files", "HYC00");
         c.Execute(FormatStatement(dialect.attachDatabase, name, file));
       }))
     return 0;

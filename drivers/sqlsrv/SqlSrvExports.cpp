@@ -93,15 +93,6 @@ struct SqlSrvExports : NvDriverExports<SqlSrvExports, NvSqlSrvServer> {
     NvSqlSrvDB* database = FindDatabase(s, d);
     return database ? database->SetData(t, columns, from, to, block, count) : 0;
   }
-
-  static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text, int size) {
-    NvSqlSrvDB* database = FindDatabase(s, d);
-    return database ? database->GetComments(series, comments, text, size) : 0;
-  }
-  static int SetComments(const char* s, const char* d, const char* series, const char* comments, const char* text) {
-    NvSqlSrvDB* database = FindDatabase(s, d);
-    return database ? database->SetComments(series, comments, text) : 0;
-  }
 };
 
 // The open-table queue closes through this driver's own CloseTable.

@@ -1,19 +1,11 @@
 #include "drivers/sqlsrv/SqlSrvSettings.h"
 
+#include "common/Trim.h"
 #include "drivers/framework/odbc/NvConnectString.h"
 #include "drivers/framework/util/StringUtil.h"
 #include "platform/registry/Profile.h"
 
 namespace sqlsrv {
-namespace {
-
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
 
 std::vector<std::string> ServerNames() {
   std::vector<std::string> pieces, names;

@@ -81,35 +81,11 @@ int NvUdbDB::CreateTable(const char* name) {
   return NvTimeSeriesDB::CreateTable(name);
 }
 
-int NvUdbDB::NumComments(const char*) { return GetCommentsStore().NumComments(); }
-
-const char* NvUdbDB::CommentName(const char*, int index) { return GetCommentsStore().GetCommentName(index); }
-
-bool NvUdbDB::GetCommentText(const char* series, const char* comment, std::string& text) {
-  const char* value = GetCommentsStore().GetCommentText(series, comment);
-  if (!value) return false;
-  text = value;
-  return true;
-}
-
-int NvUdbDB::SetCommentText(const char* series, const char* comment, const char* text) {
-  return GetCommentsStore().SetCommentText(series, comment, text);
-}
-
-template <class Work>
-int NvUdbDB::WithConnection(Work&& work) {
+int NvUdbDB::WithConnection(const std::function<int()>& work) {
   if (GetConnection().IsOpen() && GetCommentsStore().IsOpen()) return work();
   if (GetConnection().IsOpen() || !ConnectQuietly()) return 0;
   LoadTables();
   const int result = work();
   Close();
   return result;
-}
-
-int NvUdbDB::GetComments(const char* seriesList, const char* commentList, char* buffer, int size) {
-  return WithConnection([&] { return GetCommentsStore().GetComments(seriesList, commentList, buffer, size); });
-}
-
-int NvUdbDB::SetComments(const char* seriesList, const char* commentList, const char* text) {
-  return WithConnection([&] { return GetCommentsStore().SetComments(seriesList, commentList, text); });
 }

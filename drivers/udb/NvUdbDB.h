@@ -2,13 +2,12 @@
 // source, its series tables and its comments store "TIMESERIESCOMMENTS".
 #pragma once
 
-#include "drivers/framework/core/NvTimeSeriesDB.h"
-#include "drivers/framework/odbc/NvTimeSeriesComments.h"
+#include "drivers/framework/odbc/NvOdbcTimeSeriesDB.h"
 #include "drivers/udb/NvUdbTable.h"
 
 #include <string>
 
-class NvUdbDB : public NvTimeSeriesDB<NvUdbTable> {
+class NvUdbDB : public NvOdbcTimeSeriesDB<NvUdbTable> {
  public:
   inline static const char* const kCommentsTable = "TIMESERIESCOMMENTS";
 
@@ -21,20 +20,13 @@ class NvUdbDB : public NvTimeSeriesDB<NvUdbTable> {
   // not a name the server keeps whole, or on a database error.
   int CreateTable(const char* name) override;
 
-  // Comments of the database (the table argument is not used: comments belong to the database).
-  int NumComments(const char* table);
-  const char* CommentName(const char* table, int index);
-  bool GetCommentText(const char* series, const char* comment, std::string& text);
-  int SetCommentText(const char* series, const char* comment, const char* text);
-  // The multi-series transfers; a closed database is connected for the call only, without a prompt.
-  int GetComments(const char* seriesList, const char* commentList, char* buffer, int size);
-  int SetComments(const char* seriesList, const char* commentList, const char* text);
+ protected:
+  // A closed database is connected for the comment transfers only, without a prompt.
+  int WithConnection(const std::function<int()>& work) override;
 
  private:
   // Connects with the stored string and the remembered login; false on a database error.
   bool ConnectQuietly();
   // Lists the series tables and opens the comments store (creating its table when missing).
   void LoadTables();
-  template <class Work>
-  int WithConnection(Work&& work);
 };

@@ -43,15 +43,6 @@ struct UdbExports : NvDriverExports<UdbExports, NvUdbServer> {
     for (char* c = name; *c; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
     return NvCopyName(database, size, name);
   }
-
-  static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text, int size) {
-    NvUdbDB* database = FindDatabase(s, d);
-    return database ? database->GetComments(series, comments, text, size) : 0;
-  }
-  static int SetComments(const char* s, const char* d, const char* series, const char* comments, const char* text) {
-    NvUdbDB* database = FindDatabase(s, d);
-    return database ? database->SetComments(series, comments, text) : 0;
-  }
 };
 
 // The open-table queue closes through this driver's own CloseTable.

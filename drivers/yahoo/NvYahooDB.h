@@ -21,13 +21,11 @@ class NvYahooDB {
 
   void SetCatalog(dao::Database* catalog) { catalog_ = catalog; }
   void SetName(const std::string& name) { name_ = name; }
-  const std::string& Name() const { return name_; }
 
   // Opens the exchange's table; 1 when open (also already), 0 when it cannot be opened.
   int Open();
   // Closes the table; 1.
   int Close();
-  bool IsOpen() const { return table_ != nullptr; }
   // Creates the exchange's table with the catalog layout; 1, or 0 when it cannot be made.
   int CreateTable();
 

@@ -30,7 +30,6 @@ class KChannel {
   bool SetId(std::uint64_t id);
   std::uint64_t GetId() const { return channelId_; }
   std::uint64_t GetReferenceId() const { return referenceId_; }
-  std::uint64_t GetForecastsModelId() const { return forecastsModel_; }
   std::uint64_t GetNameId() const { return nameId_; }
   bool IsChanged() const { return changed_; }
   void SetChanged(bool changed) { changed_ = changed; }

@@ -1,22 +1,11 @@
 #include "engine/html/KStringCGI.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 
+#include "common/Trim.h"
 #include "engine/html/UrlCode.h"
-
-namespace {
-
-std::string Trim(const std::string& text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
-  return text.substr(first, last - first);
-}
-
-}  // namespace
 
 void KStringCGI::Parse(const std::string& text) {
   const std::size_t mark = text.find('?');

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/models/KModelARIMA.h"
@@ -11,21 +10,15 @@
 #include "engine/test/ModelTreeTestDump.h"
 #include "engine/test/ShellTestSeries.h"
 #include "tests/support/ModelFileTest.h"
+#include "tests/support/NvTestSupport.h"
 
 namespace {
 
 using LongSeriesFileTest = ModelFileTest;
 
-// What model_file_test_dump prints for the file, and its exit status.
-std::string DumpInNewProcess(const std::string& path, int& status) {
-  const std::string command = "'" MODEL_FILE_TEST_DUMP "' '" + path + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  if (!pipe) return status = -1, out;
-  char buffer[1 << 16];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-  status = pclose(pipe);
-  return out;
+// What model_file_test_dump prints for the file, and how it ended.
+nvtest::CommandResult DumpInNewProcess(const std::string& path) {
+  return nvtest::RunCommand("'" MODEL_FILE_TEST_DUMP "' '" + path + "' 2>&1");
 }
 
 int LongestSeason(const KBaseModel& model) {
@@ -47,10 +40,9 @@ TEST_F(LongSeriesFileTest, SavedModelOpensInANewProcessWithEveryValue) {
     ASSERT_TRUE(model->SaveFile(Path().c_str())) << length;
     const std::string saved = DumpModelTree(*model);
 
-    int status = 0;
-    const std::string reopened = DumpInNewProcess(Path(), status);
-    EXPECT_EQ(status, 0) << reopened.substr(0, 300);
-    EXPECT_TRUE(saved == reopened) << length << ": the reopened tree differs";
+    const nvtest::CommandResult reopened = DumpInNewProcess(Path());
+    EXPECT_EQ(reopened.exitCode, 0) << reopened.output.substr(0, 300);
+    EXPECT_TRUE(saved == reopened.output) << length << ": the reopened tree differs";
     ClearObjects();
     Reopen();
   }

@@ -17,7 +17,6 @@ class KModuleDLL {
   void* GetProc(const char* name) const;
   // The path of the loaded module, null when none.
   const char* GetPath() const { return m_handle ? m_path.c_str() : nullptr; }
-  bool IsLoaded() const { return m_handle != nullptr; }
 
  private:
   void* m_handle = nullptr;

@@ -17,7 +17,6 @@ class KFile {
   const char* GetName() const { return name_.c_str(); }
   void SetName(const char* name);
   KFolder* GetParent() const { return parent_; }
-  void SetParent(KFolder* parent) { parent_ = parent; }
 
   int GetSize() const { return static_cast<int>(data_.size()); }
   int GetPosition() const { return position_; }

@@ -19,7 +19,6 @@ class CPelorinApp {
 
   // Attaches the panes (null detaches them: then there is no servers bar, tree or list).
   void AttachPanes(ExplorerPanes* panes);
-  bool HasPanes() const { return panes_ != nullptr; }
 
   // Selection. The returned texts stay valid until the selection changes; null when empty.
   const char* GetSelectedServer() const;

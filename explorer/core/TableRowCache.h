@@ -27,7 +27,6 @@ class TableRowCache {
     return it == rows_.end() ? nullptr : &it->second;
   }
   const TableRow& Store(int row, TableRow texts) { return rows_[row] = std::move(texts); }
-  void ResetCount() { count_ = 0; }
   void Clear() {
     rows_.clear();
     server_.clear();
@@ -35,7 +34,6 @@ class TableRowCache {
     from_ = to_ = -1;
     count_ = 0;
   }
-  size_t Size() const { return rows_.size(); }
 
  private:
   std::unordered_map<int, TableRow> rows_;

@@ -163,8 +163,6 @@ bool TablesPane::CanInsertTable() {
   return DatabaseSelected(server, database) && NvCanCreateTable(server.c_str(), database.c_str()) != 0;
 }
 
-bool TablesPane::CanDeleteTable() { return SelectedCount() > 0 && CanInsertTable(); }
-
 bool TablesPane::CanPasteSelect() { return !app_.Clipboard().PlainText().empty(); }
 
 void TablesPane::OnInsertTable() {

@@ -21,7 +21,6 @@ class TablesPane {
   void RefreshList(bool force);
   int Count() const { return count_; }
   const std::string& Server() const { return server_; }
-  const std::string& Database() const { return database_; }
 
   // The list is about to show rows from..to: read those that are not cached.
   void CacheHint(int from, int to);
@@ -34,7 +33,6 @@ class TablesPane {
   std::vector<int> SelectedItems() const;
   int SelectedCount() const { return static_cast<int>(selected_.size()); }
   int LastSelected() const { return selected_.empty() ? -1 : *selected_.rbegin(); }
-  bool IsSelected(int row) const { return selected_.count(row) != 0; }
   int FocusedRow() const { return focused_; }
   // Name of the one selected row, "" when none or several are selected.
   std::string SingleSelectedName();
@@ -49,7 +47,6 @@ class TablesPane {
 
   // Commands and their enabled states.
   bool CanInsertTable();
-  bool CanDeleteTable();
   bool CanUnlink() const { return !selected_.empty(); }
   bool CanPasteSelect();
   bool CanFind() const { return count_ > 0; }

@@ -23,7 +23,6 @@ class CContainerView : public QWidget {
   CDatabasesView* Databases() const { return databases_; }
   CTablesView* Tables() const { return tables_; }
   CTabView* Tabs() const { return tabs_; }
-  QSplitter* InnerSplitter() const { return inner_; }
   bool DatabasesPaneShown() const;
   void HideDatabasesPane();
   void ShowDatabasesPane();

@@ -18,7 +18,6 @@ class CServersBar : public QWidget {
   void MarkServer(const QString& name);
   QListWidget* List() const { return list_; }
   void SetLargeIcons(bool large);
-  bool LargeIcons() const { return large_; }
 
  signals:
   void serverClicked(const QString& name);

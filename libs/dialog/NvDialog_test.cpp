@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -19,12 +18,8 @@ TEST(NvDialog, AProgramStartsWithoutTheDataManager) {
   fs::copy_file(bin / "probe" / "NvDialogProbe", alone / "NvDialogProbe");
   fs::copy_file(bin / "libNvDialog.so", alone / "libNvDialog.so");
 
-  const std::string command = "env -u LD_LIBRARY_PATH " + (alone / "NvDialogProbe").string() + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char line[512] = "";
-  std::string output;
-  while (std::fgets(line, sizeof line, pipe)) output += line;
-  EXPECT_EQ(pclose(pipe), 0) << output;
-  EXPECT_EQ(output, "cancelled\n");
+  const nvtest::CommandResult run =
+      nvtest::RunCommand("env -u LD_LIBRARY_PATH " + (alone / "NvDialogProbe").string() + " 2>&1");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output, "cancelled\n");
 }

@@ -18,7 +18,6 @@ class KSHELL_API VDocTemplate {
 
   VDocTemplate(std::string docString, DocumentFactory factory);
 
-  const std::string& DocString() const { return docString_; }
   // Part index of the document string, "" when it has fewer parts.
   std::string GetDocString(DocStringIndex index) const;
   // A new document; null when the factory fails.

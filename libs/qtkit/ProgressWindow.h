@@ -43,7 +43,6 @@ class CProgressWindow : public QWidget {
   bool IsCancelled() const { return cancelled_; }
   bool IsModal() const { return modal_; }
   int Percent() const { return percent_; }
-  QString Caption() const { return caption_; }
   void SetRememberPosition(bool remember) { rememberPosition_ = remember; }
 
  protected:

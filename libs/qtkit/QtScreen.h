@@ -20,7 +20,6 @@ class QtScreen : public ScreenPrompts, public ProgressDisplay {
   void SetMessage(const std::string& text) override;
   bool Pump() override;
   void Close() override;
-  CProgressWindow* Window() const { return window_.get(); }
 
  private:
   const char* title_;

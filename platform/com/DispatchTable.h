@@ -66,10 +66,8 @@ class NV_COM_API DispatchTable {
   // Throws std::logic_error when a member contradicts its C++ signature or another member.
   DispatchTable(const IID& iid, std::string name, std::string help, std::vector<MemberInfo> members);
 
-  const IID& Iid() const { return iid_; }
   const std::string& Name() const { return name_; }
   const std::string& Help() const { return help_; }
-  const std::vector<MemberInfo>& Members() const { return members_; }
   // The member of that id and kind, or null.
   const MemberInfo* Find(DISPID id, WORD kind) const;
   // The first member of that name, compared without case (ASCII), or null.

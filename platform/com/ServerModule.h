@@ -51,10 +51,6 @@ class NV_COM_API ServerModule {
   // The lock count: live objects, referenced class factories and LockServer calls.
   LONG Lock() { return ++locks_; }
   LONG Unlock() { return --locks_; }
-  LONG LockCount() const { return locks_; }
-
-  const std::vector<ClassEntry>& Classes() const { return classes_; }
-  const TypeLibrary* Library() const { return library_; }
 
   // DllCanUnloadNow: S_OK when the lock count is 0, else S_FALSE.
   HRESULT CanUnloadNow() const { return locks_ == 0 ? S_OK : S_FALSE; }

@@ -38,7 +38,6 @@ class Recordset {
 
   // Makes the named index the cursor's order; its fields must be ascending.
   void SetIndex(const std::string& name);
-  const std::string& Index() const { return indexName_; }
 
   // Seeks on the current index with "=", "<", "<=", ">" or ">="; true when a record was found,
   // which becomes the current one ("=" and ">"-ish seeks take the first in order, "<"-ish the last).

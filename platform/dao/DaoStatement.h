@@ -37,7 +37,6 @@ class Statement {
   int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
   double Double(int column) const { return sqlite3_column_double(statement_, column); }
   std::string Text(int column) const;
-  bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
   // What the column holds: SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB.
   int Type(int column) const { return sqlite3_column_type(statement_, column); }
 

@@ -23,7 +23,6 @@ class TableDef {
   // Creates the table of a new definition with its fields and indexes; it is then open.
   void Append();
   void Close();
-  bool IsOpen() const { return state_ != State::Closed; }
 
   const std::string& Name() const { return table_.name; }
   long Attributes() const { return table_.attributes; }

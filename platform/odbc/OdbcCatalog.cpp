@@ -17,9 +17,9 @@ void CheckNewName(const Connection& connection, const std::string& name) {
   SQLUSMALLINT limit = 0;
   Check(SQLGetInfo(connection.Handle(), SQL_MAX_IDENTIFIER_LEN, &limit, sizeof limit, nullptr), SQL_HANDLE_DBC,
         connection.Handle(), "identifier length");
-  if (name.empty()) throw DbError("empty name", "HY090", 0);
+  if (name.empty()) throw DbError("empty name", "HY090");
   if (limit > 0 && name.size() > limit)
-    throw DbError("name longer than " + std::to_string(limit) + " bytes: " + name, "42000", 0);
+    throw DbError("name longer than " + std::to_string(limit) + " bytes: " + name, "42000");
 }
 
 std::string EscapePattern(const Connection& connection, const std::string& name) {

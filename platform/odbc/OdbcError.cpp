@@ -41,7 +41,7 @@ void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* w
   SQLSMALLINT length = 0;
   if (handle) SQLGetDiagRec(handleType, handle, 1, state, &native, nullptr, 0, &length);
   std::string details = handle ? Diagnostics(handleType, handle) : std::string("no handle");
-  throw DbError(std::string(what) + ": " + details, reinterpret_cast<char*>(state), native);
+  throw DbError(std::string(what) + ": " + details, reinterpret_cast<char*>(state));
 }
 
 }  // namespace odbc

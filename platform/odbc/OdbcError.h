@@ -11,16 +11,13 @@ namespace odbc {
 
 class DbError : public std::runtime_error {
  public:
-  DbError(std::string message, std::string state, long nativeCode)
-      : std::runtime_error(std::move(message)), state_(std::move(state)), nativeCode_(nativeCode) {}
+  DbError(std::string message, std::string state) : std::runtime_error(std::move(message)), state_(std::move(state)) {}
 
   // The SQLSTATE of the first diagnostic record ("" when the driver gave none).
   const std::string& State() const { return state_; }
-  long NativeCode() const { return nativeCode_; }
 
  private:
   std::string state_;
-  long nativeCode_;
 };
 
 // Throws DbError with the handle's diagnostics when rc is neither success nor success with information.

@@ -25,7 +25,7 @@ struct ParamBuffer {
 }  // namespace
 
 Statement::Statement(Connection& connection, Cursor cursor) : connection_(connection), cursor_(cursor) {
-  if (!connection.IsOpen()) throw DbError("statement on a closed connection", "08003", 0);
+  if (!connection.IsOpen()) throw DbError("statement on a closed connection", "08003");
   Allocate();
 }
 
@@ -157,7 +157,7 @@ void Statement::ExecuteArrayOnce(const std::string& sql, const std::vector<Kind>
           "parameter array size");
     Check(SQLExecute(stmt_), "execute parameter array");
     for (std::size_t r = 0; r < std::min<std::size_t>(processed, count); ++r) {
-      if (status[r] == SQL_PARAM_ERROR) throw DbError("row " + std::to_string(start + r) + " failed", "HY000", 0);
+      if (status[r] == SQL_PARAM_ERROR) throw DbError("row " + std::to_string(start + r) + " failed", "HY000");
     }
     SQLFreeStmt(stmt_, SQL_CLOSE);
   }

@@ -74,8 +74,6 @@ class Statement {
   // True when the session the statement was made on is gone: its results went with it.
   bool Lost() const { return !*session_; }
 
-  SQLHSTMT Handle() const { return stmt_; }
-
  private:
   // Allocates the handle on the connection's current session.
   void Allocate();

@@ -266,14 +266,14 @@ TEST(OdbcReconnect, ALossReportedAsAGeneralErrorIsTakenUpToo) {
     ASSERT_TRUE(statement.Next());
     EXPECT_EQ(statement.GetText(0), text);
   }
-  EXPECT_FALSE(IsConnectionLost(DbError("general", "HY000", 0), connection.Handle())) << "alive";
+  EXPECT_FALSE(IsConnectionLost(DbError("general", "HY000"), connection.Handle())) << "alive";
   // Once a call met the loss, the driver manager knows the connection dead, whatever the error said.
   TerminateSession(connection);
   SQLHSTMT raw = nullptr;
   ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &raw)));
   EXPECT_FALSE(SQL_SUCCEEDED(SQLExecDirect(raw, (SQLCHAR*)"SELECT 1", SQL_NTS)));
   SQLFreeHandle(SQL_HANDLE_STMT, raw);
-  EXPECT_TRUE(IsConnectionLost(DbError("general", "HY000", 0), connection.Handle())) << "dead";
+  EXPECT_TRUE(IsConnectionLost(DbError("general", "HY000"), connection.Handle())) << "dead";
   Statement(connection).Execute("SELECT 1");  // and taken up again
 }
 
@@ -286,10 +286,10 @@ TEST(OdbcReconnect, OtherFailuresAreNotRetried) {
   } catch (const DbError& error) {
     EXPECT_FALSE(IsConnectionLost(error)) << error.State();
   }
-  for (const auto& lost : {DbError("x", "08S01", 0), DbError("x", "57P01", 0), DbError("x", "57P02", 0),
-                           DbError("Could not send Query(connection dead)", "HY000", 0)})
+  for (const auto& lost : {DbError("x", "08S01"), DbError("x", "57P01"), DbError("x", "57P02"),
+                           DbError("Could not send Query(connection dead)", "HY000")})
     EXPECT_TRUE(IsConnectionLost(lost)) << lost.State() << " " << lost.what();
-  EXPECT_FALSE(IsConnectionLost(DbError("duplicate key", "23505", 0)));
+  EXPECT_FALSE(IsConnectionLost(DbError("duplicate key", "23505")));
 }
 
 }  // namespace

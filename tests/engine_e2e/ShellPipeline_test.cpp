@@ -2,7 +2,8 @@
 // reopened by another process, updated there, with the same forecasts and the engine's log lines.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/test/ModelTestLog.h"
 #include "engine/test/ShellTestSeries.h"
 #include "tests/support/ModelFileTest.h"
+#include "tests/support/NvTestSupport.h"
 
 namespace {
 
@@ -17,13 +19,11 @@ using ShellPipeline = ModelFileTest;
 
 // Runs the reopening program on the file; its printed forecasts, or nothing when it failed.
 std::vector<double> ReopenAndUpdate(const std::string& path) {
+  const nvtest::CommandResult run = nvtest::RunCommand(std::string(REOPEN_PROGRAM) + " '" + path + "'");
   std::vector<double> values;
-  const std::string command = std::string(REOPEN_PROGRAM) + " '" + path + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return values;
-  double value;
-  while (std::fscanf(pipe, "%lg", &value) == 1) values.push_back(value);
-  if (pclose(pipe) != 0) values.clear();
+  if (run.exitCode != 0) return values;
+  std::istringstream numbers(run.output);
+  for (std::string number; numbers >> number;) values.push_back(std::strtod(number.c_str(), nullptr));
   return values;
 }
 

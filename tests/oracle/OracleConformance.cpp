@@ -37,7 +37,7 @@ class OracleOnPostgres : public WritableFixtureProvider {
   }
   void CleanUp(const ConformanceFixture& fixture) override {
     WritableFixtureProvider::CleanUp(fixture);
-    oracletest::DropCreatedDatabases();
+    EXPECT_TRUE(odbc::test::DropCreatedDatabases());
   }
 
  private:

@@ -27,6 +27,15 @@ void KeepTestDriversLoaded();
 // signal's number when a signal ended it, as a shell tells it.
 int RunInChild(const std::function<int()>& body);
 
+// What a command wrote on its standard output, and how it ended: its exit code, 128 plus the
+// signal's number when a signal ended it, -1 when it could not be started.
+struct CommandResult {
+  std::string output;
+  int exitCode = -1;
+};
+// Runs command with the shell (redirections and quotes as sh reads them) and waits for its end.
+CommandResult RunCommand(const std::string& command);
+
 // Points the registry store (NV_REGISTRY_PATH) at a fresh file of the test for the object's life.
 class TestRegistry {
  public:

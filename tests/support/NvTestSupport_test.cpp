@@ -35,3 +35,22 @@ TEST(TestSupport, TheRegistryStoreFollowsTheTest) {
   }
   EXPECT_EQ(std::getenv("NV_REGISTRY_PATH"), nullptr);
 }
+
+TEST(TestSupport, ACommandGivesAllItsOutputAndHowItEnded) {
+  const struct {
+    const char* command;
+    std::string output;
+    int exitCode;
+  } cases[] = {
+      {"printf 'a\\0b'", std::string("a\0b", 3), 0},
+      {"echo partial; exit 3", "partial\n", 3},
+      {"kill -TERM $$", "", 128 + 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const nvtest::CommandResult run = nvtest::RunCommand(c.command);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+  }
+  EXPECT_EQ(nvtest::RunCommand("head -c 100000 /dev/zero").output.size(), 100000u) << "more than one read";
+}

@@ -16,4 +16,15 @@ std::string UniqueName(const std::string& prefix);
 // restart would, and waits until they are gone (at most a few seconds). Returns how many it ended.
 int TerminateSessions(const std::string& condition);
 
+// Runs a statement on the local PostgreSQL cluster, in database (by default the maintenance
+// database "postgres"). Throws odbc::DbError.
+void ExecuteOnCluster(const std::string& sql, const std::string& database = "postgres");
+// Creates a database on the cluster that DropCreatedDatabases drops.
+void CreateClusterDatabase(const std::string& name);
+// Has DropCreatedDatabases drop the cluster's database of that name, should it exist by then.
+void DropAtEnd(const std::string& name);
+// Drops the databases named to DropAtEnd or made by CreateClusterDatabase, with their sessions, and
+// forgets them; false, with the reasons on the standard error, when one could not be dropped.
+bool DropCreatedDatabases();
+
 }  // namespace odbc::test

@@ -1,11 +1,9 @@
 #include "tests/support/OracleTestSettings.h"
 
-#include "libs/dtmgr/NvDtMgr.h"
-#include "platform/odbc/OdbcCatalog.h"
-#include "platform/odbc/OdbcConnection.h"
 #include "platform/registry/Profile.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OdbcTestBackends.h"
+#include "tests/support/PostgresDriverEnvironment.h"
 
 #include <unistd.h>
 
@@ -14,36 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 namespace oracletest {
-namespace {
-
-std::vector<std::string>& CreatedDatabases() {
-  static std::vector<std::string> names;
-  return names;
-}
-
-class Environment : public testing::Environment {
- public:
-  void SetUp() override {
-    UsePostgresSettings();
-    const std::string module = (nvtest::ProgramFolder() / "DataDrv/Oracle.so").string();
-    ASSERT_EQ(OpenModule(module.c_str()), 1) << module;
-  }
-  void TearDown() override {
-    CloseModule(nullptr);
-    DropCreatedDatabases();
-  }
-};
-
-void ExecuteOnCluster(const std::string& sql, const std::string& database = "postgres") {
-  odbc::Connection admin;
-  admin.Open(odbc::test::PostgresConnectString(database));
-  admin.Execute(sql);
-}
-
-}  // namespace
 
 std::string TnsNamesPath() {
   return (nvtest::TestRoot() / ("oracle-tns-" + std::to_string(getpid())) / "tnsnames.ora").string();
@@ -92,8 +62,7 @@ std::string NewAlias() {
   const std::string database = "ora" + std::to_string(getpid()) + "_" + std::to_string(++serial);
   std::string alias = database;
   std::transform(alias.begin(), alias.end(), alias.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-  CreatedDatabases().push_back(database);
-  ExecuteOnCluster("CREATE DATABASE " + odbc::QuoteName(database));
+  odbc::test::CreateClusterDatabase(database);
   AppendTnsNames("\n" + alias +
                  " =\n"
                  "  (DESCRIPTION =\n"
@@ -118,21 +87,14 @@ std::string DatabaseOf(const std::string& alias) {
   return database;
 }
 
-void ExecuteIn(const std::string& alias, const std::string& sql) { ExecuteOnCluster(sql, DatabaseOf(alias)); }
+void ExecuteIn(const std::string& alias, const std::string& sql) {
+  odbc::test::ExecuteOnCluster(sql, DatabaseOf(alias));
+}
 
 std::string ReadSetting(const char* section, const char* entry) { return GetProfileString(section, entry, ""); }
 
-void DropCreatedDatabases() {
-  for (const auto& name : CreatedDatabases()) {
-    try {
-      ExecuteOnCluster("DROP DATABASE IF EXISTS " + odbc::QuoteName(name) + " WITH (FORCE)");
-    } catch (const odbc::DbError& error) {
-      ADD_FAILURE() << error.what();
-    }
-  }
-  CreatedDatabases().clear();
+testing::Environment* DriverEnvironment() {
+  return nvtest::PostgresDriverEnvironment(UsePostgresSettings, "Oracle.so");
 }
-
-testing::Environment* DriverEnvironment() { return new Environment; }
 
 }  // namespace oracletest

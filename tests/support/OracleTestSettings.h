@@ -23,7 +23,8 @@ std::string TnsNamesPath();
 void AppendTnsNames(const std::string& text);
 
 // Creates a database on the cluster and appends an alias for it (spread over lines as clients write
-// them); the alias, unique to this process and call. The database is dropped at the end.
+// them); the alias, unique to this process and call. odbc::test::DropCreatedDatabases drops the
+// database (the driver environment does so at the end).
 std::string NewAlias();
 // The database an alias of NewAlias names.
 std::string DatabaseOf(const std::string& alias);
@@ -36,7 +37,5 @@ std::string ReadSetting(const char* section, const char* entry);
 // For testing::AddGlobalTestEnvironment: the settings and Oracle.so loaded through the data manager
 // before the tests; the module closed and the created databases dropped after them.
 testing::Environment* DriverEnvironment();
-// Drops the databases NewAlias created.
-void DropCreatedDatabases();
 
 }  // namespace oracletest

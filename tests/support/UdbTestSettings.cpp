@@ -1,11 +1,9 @@
 #include "tests/support/UdbTestSettings.h"
 
-#include "libs/dtmgr/NvDtMgr.h"
-#include "platform/odbc/OdbcCatalog.h"
-#include "platform/odbc/OdbcConnection.h"
 #include "platform/registry/Profile.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OdbcTestBackends.h"
+#include "tests/support/PostgresDriverEnvironment.h"
 
 #include <unistd.h>
 
@@ -13,15 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 namespace udbtest {
 namespace {
-
-std::vector<std::string>& CreatedDatabases() {
-  static std::vector<std::string> names;
-  return names;
-}
 
 std::string Base36(unsigned long value, std::size_t width) {
   std::string digits;
@@ -29,19 +21,6 @@ std::string Base36(unsigned long value, std::size_t width) {
     digits.insert(digits.begin(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[value % 36]);
   return digits;
 }
-
-class Environment : public testing::Environment {
- public:
-  void SetUp() override {
-    UsePostgresSettings();
-    const std::string module = (nvtest::ProgramFolder() / "DataDrv/Udb.so").string();
-    ASSERT_EQ(OpenModule(module.c_str()), 1) << module;
-  }
-  void TearDown() override {
-    CloseModule(nullptr);
-    DropCreatedDatabases();
-  }
-};
 
 }  // namespace
 
@@ -82,29 +61,10 @@ void WriteSetting(const char* section, const char* entry, const char* value) {
 std::string NewDatabaseName(const std::string& prefix) {
   static unsigned serial = 0;
   std::string name = prefix + Base36(static_cast<unsigned long>(getpid()), 5) + Base36(serial++, 8 - 5 - prefix.size());
-  CreatedDatabases().push_back(name);
+  odbc::test::DropAtEnd(name);
   return name;
 }
 
-void DropAtEnd(const std::string& name) { CreatedDatabases().push_back(name); }
-
-void ExecuteOnCluster(const std::string& sql, const std::string& database) {
-  odbc::Connection admin;
-  admin.Open(odbc::test::PostgresConnectString(database));
-  admin.Execute(sql);
-}
-
-void DropCreatedDatabases() {
-  for (const auto& name : CreatedDatabases()) {
-    try {
-      ExecuteOnCluster("DROP DATABASE IF EXISTS " + odbc::QuoteName(name) + " WITH (FORCE)");
-    } catch (const odbc::DbError& error) {
-      ADD_FAILURE() << error.what();
-    }
-  }
-  CreatedDatabases().clear();
-}
-
-testing::Environment* DriverEnvironment() { return new Environment; }
+testing::Environment* DriverEnvironment() { return nvtest::PostgresDriverEnvironment(UsePostgresSettings, "Udb.so"); }
 
 }  // namespace udbtest

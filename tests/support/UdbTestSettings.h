@@ -26,13 +26,8 @@ std::string ReadSetting(const char* section, const char* entry);
 void WriteSetting(const char* section, const char* entry, const char* value);
 
 // A database name the client takes (8 characters, upper case) unique to this process and call;
-// DropCreatedDatabases drops it.
+// odbc::test::DropCreatedDatabases drops the database of that name.
 std::string NewDatabaseName(const std::string& prefix = "U");
-// Has DropCreatedDatabases drop that database too.
-void DropAtEnd(const std::string& name);
-// Runs a statement on the cluster's database (the maintenance database "postgres" by default).
-void ExecuteOnCluster(const std::string& sql, const std::string& database = "postgres");
-void DropCreatedDatabases();
 
 // For testing::AddGlobalTestEnvironment: the settings, then Udb.so loaded through the data manager
 // before the tests; the module closed and the created databases dropped after them.

@@ -25,7 +25,7 @@ class UdbOnPostgres : public WritableFixtureProvider {
     fixture.refusesBadRanges = true;
     fixture.columnNamesIgnoreCase = true;
     fixture.executeOutside = [](const ConformanceFixture& f, const std::string& sql) {
-      udbtest::ExecuteOnCluster(sql, f.database);
+      odbc::test::ExecuteOnCluster(sql, f.database);
     };
     // Database names of the client are short: the suite's own would be refused.
     database_ = udbtest::NewDatabaseName();

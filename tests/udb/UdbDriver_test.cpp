@@ -26,6 +26,9 @@
 namespace {
 
 using namespace udbtest;
+using odbc::test::CreateClusterDatabase;
+using odbc::test::DropAtEnd;
+using odbc::test::ExecuteOnCluster;
 [[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(DriverEnvironment());
 
 std::vector<std::string> DatabaseNames() { return nvtest::DatabaseNames(kServer); }
@@ -78,8 +81,7 @@ TEST_F(UdbDriver, TheDirectoryListsWholeEightCharacterNamesAndSkipsTheClientsOwn
   const std::string tooLong = whole + "9", digit = "9" + whole.substr(1);
   DropAtEnd(tooLong);
   DropAtEnd(digit);
-  for (const std::string& name : {whole, ldb, lower, tooLong, digit})
-    ExecuteOnCluster("CREATE DATABASE " + odbc::QuoteName(name));
+  for (const std::string& name : {whole, ldb, lower, tooLong, digit}) CreateClusterDatabase(name);
   ASSERT_EQ(whole.size(), 8u);
 
   ASSERT_EQ(OpenServer(kServer), 1);
@@ -208,7 +210,7 @@ TEST_F(UdbDriver, CreateAndDeleteReopenTheServerAndDeleteForgetsTheDataSource) {
 
 TEST_F(UdbDriver, AnExistingCommentsTableIsNeitherListedNorCreatedAgain) {
   const std::string name = NewDatabaseName();
-  ExecuteOnCluster("CREATE DATABASE " + odbc::QuoteName(name));
+  CreateClusterDatabase(name);
   ExecuteOnCluster("CREATE TABLE \"TIMESERIESCOMMENTS\" (\"RowName\" VARCHAR(255) NOT NULL, \"Symbol\" VARCHAR(255))",
                    name);
   ExecuteOnCluster("INSERT INTO \"TIMESERIESCOMMENTS\" VALUES ('IBM', 'IBM US')", name);
@@ -300,7 +302,7 @@ TEST_F(UdbDriver, FailedDateWritesKeepTheOldRows) {
 
 TEST_F(UdbDriver, AWholeColumnWriteGoesToEachRowByDateWhateverTheStoredOrder) {
   const std::string name = NewDatabaseName();
-  ExecuteOnCluster("CREATE DATABASE " + odbc::QuoteName(name));
+  CreateClusterDatabase(name);
   // Rows stored out of date order, then moved by an update: the server returns them unordered.
   ExecuteOnCluster("CREATE TABLE \"MIXED\" (\"Date\" TIMESTAMP NOT NULL, \"Close\" FLOAT)", name);
   ExecuteOnCluster(

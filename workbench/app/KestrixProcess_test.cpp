@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -15,19 +15,15 @@ namespace {
 
 // Runs the probe; its "key=value" lines, and "exit" with its exit code.
 std::multimap<std::string, std::string> Probe(const std::string& arguments) {
-  const std::string command = (nvtest::ProgramFolder() / "KestrixTestProbe").string() + " " + arguments;
+  const nvtest::CommandResult run =
+      nvtest::RunCommand((nvtest::ProgramFolder() / "KestrixTestProbe").string() + " " + arguments);
   std::multimap<std::string, std::string> facts;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return facts;
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
+  std::istringstream lines(run.output);
+  for (std::string text; std::getline(lines, text);) {
     const auto equals = text.find('=');
     if (equals != std::string::npos) facts.emplace(text.substr(0, equals), text.substr(equals + 1));
   }
-  const int status = pclose(pipe);
-  facts.emplace("exit", std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+  facts.emplace("exit", std::to_string(run.exitCode));
   return facts;
 }
 
@@ -44,15 +40,10 @@ class KestrixProcessTest : public ::testing::Test {
 
 // Runs the program itself; its standard output, and its exit code in code.
 std::string RunKestrix(const std::string& arguments, int& code) {
-  const std::string command = (nvtest::ProgramFolder() / "Kestrix").string() + " " + arguments + " 2>/dev/null";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int status = pclose(pipe);
-  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
+  nvtest::CommandResult run =
+      nvtest::RunCommand((nvtest::ProgramFolder() / "Kestrix").string() + " " + arguments + " 2>/dev/null");
+  code = run.exitCode;
+  return std::move(run.output);
 }
 
 TEST_F(KestrixProcessTest, OptionsGetTheUsageText) {

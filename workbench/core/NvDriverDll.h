@@ -18,7 +18,6 @@ class NvDriverDll {
   // The address of an exported name; null when nothing is loaded, the name is null or missing.
   void* GetProc(const char* name) const;
 
-  bool IsLoaded() const { return handle_ != nullptr; }
   const std::string& Path() const { return path_; }
 
  private:

@@ -46,7 +46,6 @@ class KTableView : public VSpreadView {
   void SetModifiedHandler(std::function<void()> handler) { setModified_ = std::move(handler); }
   // Warnings and file dialogs go through screen (not owned); the default shows Qt dialogs.
   void SetScreen(TableViewScreen* screen);
-  std::uint64_t ModelId() const { return modelId_; }
 
   void OnInitialUpdate() override;
   // Rebuilds the grid from the series, with updates locked and undo off; applies a pending row shift.
@@ -112,7 +111,6 @@ class KTableView : public VSpreadView {
   std::unique_ptr<KEngineScope> EnterEngine() const;
   // Looks model, input and output up again; false when one is missing.
   bool Lookup();
-  int ColumnCount() const { return columns_; }
   void StyleRows(int first, int last, unsigned interior, unsigned textColour, bool isProtected);
   void Warn(const QString& text);
   bool Export(const QString& path, int width, int precision, const std::string& separator);

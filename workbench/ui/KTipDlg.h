@@ -22,7 +22,6 @@ class KTipDlg : public QDialog {
   int exec() override;
   void accept() override;
 
-  const TipOfTheDay& Tips() const { return tips_; }
 
  protected:
   void showEvent(QShowEvent* event) override;

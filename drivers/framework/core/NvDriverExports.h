@@ -1,7 +1,7 @@
 // The generic bodies of the driver exports over a tree of name maps: servers (Server), their
 // databases (Server::Child) and tables (Server::Child::Child). The lookups below the server and the
-// forwarding to one object come from NvExportForwarding; here are the server map, the names, the
-// members these objects name their own way and the comments, kept per database. A driver derives
+// forwarding to one object come from NvExportForwarding; here are the server map, the names and the
+// comments, kept per database. A driver derives
 //   struct MyExports : NvDriverExports<MyExports, MyServer> {
 //     static NvNameObjPtrMap<MyServer>* ServerMap();   // the module's servers, or null
 //   };
@@ -13,7 +13,9 @@
 // Database: Open, Close () -> int; CreateTable, DeleteTable (const char*) -> int; and comments:
 //   NumComments (table) -> int; CommentName (table, int) -> const char* or null;
 //   GetCommentText (series, comment, std::string&) -> bool; SetCommentText (series, comment, text) -> int,
-//   where a null text removes the comment (it then reads as never set, which the store decides).
+//   where a null text removes the comment (it then reads as never set, which the store decides);
+//   for the comment lists, GetComments (series, comments, buffer, size), SetComments (series,
+//   comments, text) -> int.
 // Table: Open () -> int; Close (); FirstDate, LastDate () -> double; NumColumns () -> int;
 //   GetColumnName (int) -> const char*; GetDates/SetDates (from, to, dates, count);
 //   GetColumn/SetColumn (column, from, to, values, count); GetData/SetData (columns, from, to,
@@ -26,7 +28,6 @@
 
 #include <string>
 
-#include "drivers/framework/core/NvDateColumn.h"
 #include "drivers/framework/core/NvExportForwarding.h"
 #include "drivers/framework/core/NvExportGuard.h"
 #include "drivers/framework/core/NvNameObjPtrMap.h"
@@ -85,26 +86,6 @@ struct NvDriverExports : NvExportForwarding<Derived> {
     return NvCopyName(name, size, d ? d->NameAt(index) : nullptr);
   }
 
-  // ---- Columns and records, by the members' names here ----
-  // The date column is no value column: it is never deleted.
-  static int DeleteColumn(const char* s, const char* d, const char* t, const char* column) {
-    if (NvIsDateColumn(column)) return 0;
-    Table* table = Derived::WritableTable(s, d, t);
-    return table && column ? table->DeleteColumnByName(column) : 0;
-  }
-  static int GetRecord(const char* s, const char* d, const char* t, double date, double* values, int count) {
-    Table* table = Derived::ReadyTable(s, d, t);
-    return table && values ? table->GetRecordByDate(date, values, count) : 0;
-  }
-  static int SetRecord(const char* s, const char* d, const char* t, double date, double* values, int count) {
-    Table* table = Derived::WritableTable(s, d, t);
-    return table && values ? table->SetRecordByDate(date, values, count) : 0;
-  }
-  static int DeleteRecord(const char* s, const char* d, const char* t, double date) {
-    Table* table = Derived::WritableTable(s, d, t);
-    return table ? table->DeleteRecordByDate(date) : -1;
-  }
-
   // ---- Comments ----
   static int NumComments(const char* s, const char* d, const char* t) {
     Database* database = Derived::FindDatabase(s, d);
@@ -124,5 +105,14 @@ struct NvDriverExports : NvExportForwarding<Derived> {
   static int SetCommentText(const char* s, const char* d, const char* series, const char* comment, const char* text) {
     Database* database = Derived::FindDatabase(s, d);
     return database && series && comment ? database->SetCommentText(series, comment, text) : 0;
+  }
+  // The comments of many series as a text table (the driver's comment lists).
+  static int GetComments(const char* s, const char* d, const char* series, const char* comments, char* text, int size) {
+    Database* database = Derived::FindDatabase(s, d);
+    return database ? database->GetComments(series, comments, text, size) : 0;
+  }
+  static int SetComments(const char* s, const char* d, const char* series, const char* comments, const char* text) {
+    Database* database = Derived::FindDatabase(s, d);
+    return database ? database->SetComments(series, comments, text) : 0;
   }
 };

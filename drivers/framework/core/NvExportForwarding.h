@@ -150,6 +150,12 @@ struct NvExportForwarding {
     auto* table = Derived::WritableTable(s, d, t);
     return table && column ? table->CreateColumn(table->NumColumns(), column) : 0;
   }
+  // The date column is no value column: it is never deleted.
+  static int DeleteColumn(const char* s, const char* d, const char* t, const char* column) {
+    if (NvIsDateColumn(column)) return 0;
+    auto* table = Derived::WritableTable(s, d, t);
+    return table && column ? RemoveColumn(*table, column) : 0;
+  }
 
   // ---- Records ----
   static int NumRecords(const char* s, const char* d, const char* t, double from, double to) {
@@ -163,5 +169,47 @@ struct NvExportForwarding {
   static int CreateRecord(const char* s, const char* d, const char* t, double date) {
     auto* table = Derived::WritableTable(s, d, t);
     return table ? table->CreateRecord(date) : -1;
+  }
+  static int GetRecord(const char* s, const char* d, const char* t, double date, double* values, int count) {
+    auto* table = Derived::ReadyTable(s, d, t);
+    return table && values ? ReadRecord(*table, date, values, count) : 0;
+  }
+  static int SetRecord(const char* s, const char* d, const char* t, double date, double* values, int count) {
+    auto* table = Derived::WritableTable(s, d, t);
+    return table && values ? WriteRecord(*table, date, values, count) : 0;
+  }
+  static int DeleteRecord(const char* s, const char* d, const char* t, double date) {
+    auto* table = Derived::WritableTable(s, d, t);
+    return table ? RemoveRecord(*table, date) : -1;
+  }
+
+ private:
+  // ---- One named column or one dated record of a table ----
+  // The ODBC tables take an index under the plain member names and the name or date under
+  // DeleteColumnByName, GetRecordByDate, SetRecordByDate and DeleteRecordByDate; the other tables
+  // take the name or date under the plain names. A date never reaches an index parameter.
+  static int RemoveColumn(auto& table, const char* column) {
+    if constexpr (requires { table.DeleteColumnByName(column); })
+      return table.DeleteColumnByName(column);
+    else
+      return table.DeleteColumn(column);
+  }
+  static int ReadRecord(auto& table, double date, double* values, int count) {
+    if constexpr (requires { table.GetRecordByDate(date, values, count); })
+      return table.GetRecordByDate(date, values, count);
+    else
+      return table.GetRecord(date, values, count);
+  }
+  static int WriteRecord(auto& table, double date, double* values, int count) {
+    if constexpr (requires { table.SetRecordByDate(date, values, count); })
+      return table.SetRecordByDate(date, values, count);
+    else
+      return table.SetRecord(date, values, count);
+  }
+  static int RemoveRecord(auto& table, double date) {
+    if constexpr (requires { table.DeleteRecordByDate(date); })
+      return table.DeleteRecordByDate(date);
+    else
+      return table.DeleteRecord(date);
   }
 };

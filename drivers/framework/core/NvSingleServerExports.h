@@ -6,14 +6,12 @@
 //   };
 // hides any function whose answer is its own, and defines its exports with NvExportMacros.h.
 // The lookups below the server and the forwarding to one object come from NvExportForwarding (its
-// lookups a driver may hide too); here are the one server, the names, the members these objects
-// name their own way and the comments, kept per table. FindServer (server) gives TheServer()
-// whatever the name.
+// lookups a driver may hide too); here are the one server, the names and the comments, kept per
+// table. FindServer (server) gives TheServer() whatever the name.
 #pragma once
 
 #include <string>
 
-#include "drivers/framework/core/NvDateColumn.h"
 #include "drivers/framework/core/NvExportForwarding.h"
 #include "drivers/framework/core/NvExportGuard.h"
 #include "platform/registry/ModuleFile.h"
@@ -59,26 +57,8 @@ struct NvSingleServerExports : NvExportForwarding<Derived> {
     return NvCopyName(name, size, valid ? d->TableAt(index).Name().c_str() : nullptr);
   }
 
-  // ---- Columns and records, by the members' names here ----
+  // ---- Columns ----
   static int MaxColumnName(const char*, const char*, const char*) { return kMaxName; }
-  // The date column is no value column: it is never deleted.
-  static int DeleteColumn(const char* s, const char* d, const char* t, const char* column) {
-    if (NvIsDateColumn(column)) return 0;
-    auto* table = Derived::WritableTable(s, d, t);
-    return table && column ? table->DeleteColumn(column) : 0;
-  }
-  static int GetRecord(const char* s, const char* d, const char* t, double date, double* values, int count) {
-    auto* table = Derived::ReadyTable(s, d, t);
-    return table && values ? table->GetRecord(date, values, count) : 0;
-  }
-  static int SetRecord(const char* s, const char* d, const char* t, double date, double* values, int count) {
-    auto* table = Derived::WritableTable(s, d, t);
-    return table && values ? table->SetRecord(date, values, count) : 0;
-  }
-  static int DeleteRecord(const char* s, const char* d, const char* t, double date) {
-    auto* table = Derived::WritableTable(s, d, t);
-    return table ? table->DeleteRecord(date) : -1;
-  }
 
   // ---- Comments, each table its own ----
   static int MaxCommentText(const char*, const char*, const char*) { return kMaxName; }

@@ -34,7 +34,6 @@ class NvTimeSeriesDaoTable {
   void SetName(const std::string& name) { name_ = name; }
   const std::string& Name() const { return name_; }
   void SetDatabase(dao::Database* db) { db_ = db; }
-  dao::Database* Database() const { return db_; }
 
   // Creates the table with "Date" and its "PrimaryKey" index.
   int Create();

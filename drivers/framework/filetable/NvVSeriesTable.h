@@ -84,7 +84,6 @@ class NvVSeriesTable {
  protected:
   // The kind of in-memory table Load attaches; a driver that writes data back attaches a tracked one.
   virtual std::unique_ptr<NvTimeSeriesMemTable> MakeData() const;
-  void Attach(std::unique_ptr<NvTimeSeriesMemTable> data) { data_ = std::move(data); }
   std::vector<std::string>& MutableColumns() { return columns_; }
   void SetDateRange(double first, double last) { firstDate_ = first, lastDate_ = last; }
 

@@ -1,16 +1,8 @@
 #include "drivers/framework/odbc/NvConnectString.h"
 
+#include "common/Trim.h"
+
 #include <strings.h>
-
-namespace {
-
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
 
 bool IsPlainConnectValue(const std::string& name) {
   return name.find_first_of(";{}") == std::string::npos && name == Trim(name);

@@ -14,12 +14,14 @@ TEST(NvConnectString, AttributesCannotBeExtendedByTheirValues) {
   EXPECT_FALSE(IsPlainConnectValue("{x}"));
   EXPECT_EQ(ConnectAttribute("PWD", "a}b"), ";PWD={a}}b}");
   EXPECT_EQ(ConnectAttribute("SERVER", " padded "), ";SERVER={ padded }");
+  EXPECT_EQ(ConnectAttribute("PWD", "secret\r\n"), ";PWD={secret\r\n}");
 }
 
 TEST(NvConnectString, KeptStringsCarryNoPassword) {
   EXPECT_EQ(WithoutPassword("DRIVER={FreeTDS};SERVER=db1;UID=sa;PWD=secret"), "DRIVER={FreeTDS};SERVER=db1;UID=sa");
   EXPECT_EQ(WithoutPassword("pwd={se;cr}}et};Server=x;Password=y"), "Server=x");
   EXPECT_EQ(WithoutPassword("DSN=a;UID={pwd=1}"), "DSN=a;UID={pwd=1}");
+  EXPECT_EQ(WithoutPassword("Server=x;\r\n PWD=y;\tPassword =z"), "Server=x");
   EXPECT_EQ(WithoutPassword(""), "");
 }
 

@@ -27,7 +27,7 @@ int NvDynamicRecordset::FieldIndex(const std::string& name) const {
 }
 
 odbc::Statement& NvDynamicRecordset::Cursor() {
-  if (!IsOpen()) throw odbc::DbError("record set is not open", "HY010", 0);
+  if (!IsOpen()) throw odbc::DbError("record set is not open", "HY010");
   if (stale_ || !cursor_ || cursor_->Lost()) {
     std::string sql = "SELECT ";
     for (std::size_t i = 0; i < columns_.size(); ++i) sql += (i ? "," : "") + odbc::QuoteName(columns_[i].name);

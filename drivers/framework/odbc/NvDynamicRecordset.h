@@ -30,7 +30,6 @@ class NvDynamicRecordset {
   bool IsOpen() const { return !columns_.empty(); }
   void Close();
 
-  const std::string& Table() const { return table_; }
   int FieldCount() const { return int(columns_.size()); }
   const NvDynamicColumn& Field(int field) const { return columns_[field]; }
   // The first field whose name equals name exactly; -1 when none.

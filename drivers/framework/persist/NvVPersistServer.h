@@ -97,8 +97,6 @@ class NvVPersistServer : public NvVDataServer<T> {
     }
   }
 
-  const std::string& Section() const { return section_; }
-
  private:
   // The value names of the section, all read before anything changes it.
   std::vector<std::string> ListedNames() {

@@ -33,7 +33,6 @@ class DataSheet {
   int ColumnCount() const { return IsEmpty() ? 1 : data_.NumColumns() + 1; }
   // Cells are locked when the table does not accept records; the empty sheet is not protected.
   bool Locked() const { return !IsEmpty() && !writable_; }
-  bool Intraday() const { return intraday_; }
   // Column headings: "Date", then the value columns' names ("" when it could not be read).
   std::string Heading(int column) const;
   // The record's date and value (+infinity outside the sheet or when missing).

@@ -28,7 +28,6 @@ class GraphData {
   const std::string& Title() const { return shown_.table; }
   const NvTimeSeriesMemTable& Table() const { return table_; }
   const std::vector<std::string>& ColumnNames() const { return names_; }
-  bool Intraday() const { return intraday_; }
   unsigned Total() const { return total_; }
   unsigned Window() const { return window_; }
   unsigned Position() const { return position_; }

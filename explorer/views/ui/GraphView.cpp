@@ -10,7 +10,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPrintDialog>
@@ -170,12 +169,6 @@ void CGraphView::Scroll(int delta) {
 
 bool CGraphView::SaveAsPicture(const QString& path) { return SaveChartBmp(*view_, path); }
 
-void CGraphView::SaveAsPictureDlg() {
-  const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), QString::fromStdString(data_.Title()) + ".bmp",
-                                                    tr("Bitmap images (*.bmp)"));
-  if (!path.isEmpty()) SaveAsPicture(path);
-}
-
 void CGraphView::ShowTitle() {
   // Qt Charts reads a title as rich text; a table name is shown as it is written.
   chart_->setTitle(titleShown_ ? QString::fromStdString(data_.Title()).toHtmlEscaped() : QString());
@@ -198,8 +191,6 @@ void CGraphView::OnShowChartTitle() {
 }
 
 void CGraphView::OnShowChartLegend() { chart_->legend()->setVisible(!chart_->legend()->isVisible()); }
-
-bool CGraphView::TitleShown() const { return titleShown_; }
 
 bool CGraphView::LegendShown() const { return chart_->legend()->isVisible(); }
 

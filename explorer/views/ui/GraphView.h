@@ -29,8 +29,6 @@ class CGraphView : public QWidget {
   void Scroll(int delta);
   // Writes the chart as it is shown into a BMP file; false when it cannot be written.
   bool SaveAsPicture(const QString& path);
-  // Asks for the file name, then saves.
-  void SaveAsPictureDlg();
 
   // Prints the chart on one page; false when the printer cannot be started.
   bool PrintChart(QPrinter& printer);
@@ -41,7 +39,6 @@ class CGraphView : public QWidget {
   // Toggle the title and the legend (a fill shows the legend again).
   void OnShowChartTitle();
   void OnShowChartLegend();
-  bool TitleShown() const;
   bool LegendShown() const;
 
   // Pens and markers of the series: prices in their own colours, or the default palette.

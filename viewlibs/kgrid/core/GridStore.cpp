@@ -204,8 +204,6 @@ void GridStore::SetActiveCell(int row, int col) {
   activeCol_ = std::clamp(col, 0, ColCount());
 }
 
-void GridStore::ClearActiveCell() { activeRow_ = activeCol_ = -1; }
-
 void GridStore::SetZoom(int percent) { zoom_ = std::clamp(percent, 10, 800); }
 
 bool GridStore::Exists(int row, int col) const {

@@ -87,7 +87,6 @@ class GridStore {
   int ActiveCol() const { return activeCol_; }
   // Clamps row to 0..RowCount() and col to 0..ColCount().
   void SetActiveCell(int row, int col);
-  void ClearActiveCell();
 
   int Zoom() const { return zoom_; }
   void SetZoom(int percent);
@@ -132,7 +131,6 @@ class GridStore {
   bool Redo();
   void ClearUndo();
   bool CanUndo() const { return !undo_.empty(); }
-  bool CanRedo() const { return !redo_.empty(); }
   const std::string& UndoName() const;
 
   // The range clipped to the grid; false when nothing of it lies inside.

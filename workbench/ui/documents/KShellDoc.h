@@ -11,7 +11,6 @@ class VDocShell;
 
 class KShellDoc : public KDocument {
  public:
-  std::uint64_t ActiveNode() const { return activeNode_; }
   bool IsExpanded() const { return expanded_; }
 
   // The KDocument part, then "ActiveNode" and "IsExpanded": the root is expanded or collapsed after

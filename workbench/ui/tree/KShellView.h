@@ -32,7 +32,6 @@ class KShellView : public QTreeWidget, public VView, private ModelTreeControl {
 
   // The top model the tree shows (the tree document's id).
   void SetModelId(std::uint64_t id) { topId_ = id; }
-  std::uint64_t ModelId() const { return topId_; }
 
   // First showing: the tree is built, the root expanded or collapsed after the document's flag and
   // selected.
