@@ -24,13 +24,17 @@ std::optional<std::string> DatabaseName(const std::string& server, int index) {
 }
 
 // The server a start shows when no saved one can be selected: the first that holds databases (on a
-// first start, the one whose folder the sample was registered with), else the first.
+// first start, the one whose folder the sample was registered with), else the first. The servers
+// are looked over without asking anything: one that would need a login is passed by.
 std::optional<std::string> StartServer() {
-  const int n = NumServers();
-  for (int i = 0; i < n; ++i) {
+  const int held = NvHoldPrompts(1);
+  std::optional<std::string> found;
+  for (int i = 0, n = NumServers(); i < n && !found; ++i) {
     auto name = ServerName(i);
-    if (name && !name->empty() && Succeeded(OpenServer(name->c_str())) && NumDatabases(name->c_str()) > 0) return name;
+    if (name && !name->empty() && Succeeded(OpenServer(name->c_str())) && NumDatabases(name->c_str()) > 0) found = name;
   }
+  NvHoldPrompts(held);
+  if (found) return found;
   auto first = ServerName(0);
   return first && !first->empty() ? first : std::nullopt;
 }

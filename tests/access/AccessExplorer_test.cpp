@@ -11,6 +11,7 @@
 #include "explorer/views/ui/DataView.h"
 
 #include "libs/dtmgr/NvDtMgr.h"
+#include "platform/registry/Profile.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OffscreenQt.h"
 
@@ -41,6 +42,14 @@ constexpr int kRecords = 5;
 
 class AccessExplorerTest : public ExplorerDriverTest {
  protected:
+  // The next explorer starts on the Access server, as it does for a user who left it there: a
+  // start without a selection would look over the other servers, the ODBC ones among them.
+  static void LeaveTheLastSessionOnAccess() {
+    SetRegistryKey(kPelorinRegistryKey);
+    SetProfileName(kPelorinTitle);
+    ASSERT_TRUE(WriteProfileString(kPelorinWorkspace, "Selected Server", kServer));
+  }
+
   // A source file with one table of quotes, made through the data manager.
   static void MakeSource(const std::string& file) {
     ASSERT_EQ(OpenServer(kServer), 1);
@@ -57,6 +66,7 @@ class AccessExplorerTest : public ExplorerDriverTest {
 
 TEST_F(AccessExplorerTest, FileNewNamesAFileThatTakesAPastedTableAndARestartListsIt) {
   nvtest::TestRegistry registry;
+  LeaveTheLastSessionOnAccess();
   const std::filesystem::path folder = nvtest::TestFolder();
   const std::string source = (folder / "source.mdb").string();
   const std::string created = (folder / "pasted.mdb").string();
@@ -130,6 +140,7 @@ std::vector<std::pair<std::string, std::vector<double>>> Content(const std::stri
 // spelling) and values: the old table's records outside the source's dates and its own column go.
 TEST_F(AccessExplorerTest, PasteOverATableAndUpdateLeaveTheSourceExactly) {
   nvtest::TestRegistry registry;
+  LeaveTheLastSessionOnAccess();
   const std::filesystem::path folder = nvtest::TestFolder();
   const std::string source = (folder / "source.mdb").string(), dest = (folder / "dest.mdb").string();
   PelorinApplication pelorin("DataDrv");
