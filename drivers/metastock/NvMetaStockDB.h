@@ -33,9 +33,7 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   NvMetaStockDB();
 
   // The folder path, always ending in '/'.
-  const std::string& Folder() const { return folder_; }
   void SetFolder(const std::string& folder);
-  const std::string& Title() const { return title_; }
 
   // Reads the index once: EMASTER, or MASTER when that fails. 0 when neither can be read. First
   // completes or undoes what a killed writer left in the folder (its journal, its temporaries).
