@@ -1,7 +1,7 @@
 // The advisory lock of a MetaStock folder: flock on the folder itself, so it needs no file of its
 // own and works in folders the user may only read. Every program using this driver holds it
 // around each read-modify-write of the folder's files and each table save, and only inside one
-// call. Where the file system cannot lock folders the object holds nothing (Held is false).
+// call. Where the file system cannot lock folders the object holds nothing.
 #pragma once
 
 #include <string>
@@ -13,7 +13,6 @@ class MsFolderLock {
   ~MsFolderLock();
   MsFolderLock(const MsFolderLock&) = delete;
   MsFolderLock& operator=(const MsFolderLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

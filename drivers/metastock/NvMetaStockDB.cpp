@@ -404,9 +404,9 @@ bool NvMetaStockDB::StageRecord(MsFolderCommit& commit, const Index& index, int 
   return StageIndex(commit, index, image);
 }
 
-bool NvMetaStockDB::StageHeader(MsFolderCommit& commit, const Index& index, bool create) const {
+bool NvMetaStockDB::StageHeader(MsFolderCommit& commit, const Index& index) const {
   std::string image;
-  if (!ReadIndexImage(index, image) && (!create || !IndexPath(index.name).empty())) return false;
+  if (!ReadIndexImage(index, image) && !IndexPath(index.name).empty()) return false;
   index.SetHeader(image, index.Held(image), title_);
   return StageIndex(commit, index, image);
 }
@@ -434,30 +434,15 @@ int NvMetaStockDB::CommitStaged(const std::function<bool(MsFolderCommit&)>& stag
   return 1;
 }
 
-int NvMetaStockDB::CommitOne(bool (NvMetaStockDB::*stage)(MsFolderCommit&, int) const, int position) {
-  Locked lock(*this);
-  if (position < 0 || position >= NumTables()) return 0;
-  return CommitStaged([&](MsFolderCommit& commit) { return (this->*stage)(commit, position); });
-}
-
-int NvMetaStockDB::WriteMasterRecord(int position) { return CommitOne(&NvMetaStockDB::StageMasterRecord, position); }
-int NvMetaStockDB::WriteEmasterRecord(int position) { return CommitOne(&NvMetaStockDB::StageEmasterRecord, position); }
-int NvMetaStockDB::WriteColumnFile(int position) { return CommitOne(&NvMetaStockDB::StageColumnFile, position); }
-
 int NvMetaStockDB::WriteMasterHeader() {
   Locked lock(*this);
-  return CommitStaged([&](MsFolderCommit& commit) { return StageHeader(commit, MasterIndex(), true); });
-}
-
-int NvMetaStockDB::WriteEmasterHeader() {
-  Locked lock(*this);
-  return CommitStaged([&](MsFolderCommit& commit) { return StageHeader(commit, EmasterIndex(), false); });
+  return CommitStaged([&](MsFolderCommit& commit) { return StageHeader(commit, MasterIndex()); });
 }
 
 int NvMetaStockDB::CreateEmaster() {
   Locked lock(*this);
   DetectReadOnly();
-  return CommitStaged([&](MsFolderCommit& commit) { return StageHeader(commit, EmasterIndex(), true); });
+  return CommitStaged([&](MsFolderCommit& commit) { return StageHeader(commit, EmasterIndex()); });
 }
 
 namespace {

@@ -33,9 +33,7 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   NvMetaStockDB();
 
   // The folder path, always ending in '/'.
-  const std::string& Folder() const { return folder_; }
   void SetFolder(const std::string& folder);
-  const std::string& Title() const { return title_; }
 
   // Reads the index once: EMASTER, or MASTER when that fails. 0 when neither can be read. First
   // completes or undoes what a killed writer left in the folder (its journal, its temporaries).
@@ -50,17 +48,11 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   // records). Known after Load; ReadOnlyReason says which, for the log.
   bool IsReadOnly() const { return !readOnlyReason_.empty(); }
   const std::string& ReadOnlyReason() const { return readOnlyReason_; }
-  // Rewrites a header's count and highest file number from the records its file holds; MASTER's
-  // is the only write that creates MASTER, EMASTER must exist for its own.
+  // Rewrites MASTER's header: its count and highest file number from the records it holds. The
+  // only write that creates MASTER.
   int WriteMasterHeader();
-  int WriteEmasterHeader();
-  // Creates EMASTER when missing (database creation only).
+  // Creates EMASTER when missing (database creation only), else rewrites its header as above.
   int CreateEmaster();
-  // Rewrites the index record the table at position was read from (0 when it has none there).
-  int WriteMasterRecord(int position);
-  int WriteEmasterRecord(int position);
-  // Rewrites the table's column file, only when it exists.
-  int WriteColumnFile(int position);
   // Writes a table's changed data and index records, then unloads it: 2; 0 (logged) when a write
   // fails, the folder is read-only or another program changed the same value or comment. A
   // refused table's unsaved changes are dropped: it becomes what the folder holds (or leaves the
@@ -98,12 +90,11 @@ class NvMetaStockDB : public NvVDatabaseIdx<NvMetaStockTable> {
   bool StageIndex(MsFolderCommit& commit, const Index& index, const std::string& image) const;
   // Stages the index file with the record at slot replaced; false when it holds no record there.
   bool StageRecord(MsFolderCommit& commit, const Index& index, int slot, const std::string& record) const;
-  bool StageHeader(MsFolderCommit& commit, const Index& index, bool create) const;
+  // Stages the index file with its header rewritten; a missing index is created.
+  bool StageHeader(MsFolderCommit& commit, const Index& index) const;
   // Stages with stage and commits, the caller holding the lock; 0 when the folder is read-only or
   // a step fails. A commit takes the index files' stamps again.
   int CommitStaged(const std::function<bool(MsFolderCommit&)>& stage);
-  // Commits what stage stages for the table at position, under the lock.
-  int CommitOne(bool (NvMetaStockDB::*stage)(MsFolderCommit&, int) const, int position);
   bool StageMasterRecord(MsFolderCommit& commit, int position) const;
   bool StageEmasterRecord(MsFolderCommit& commit, int position) const;
   bool StageColumnFile(MsFolderCommit& commit, int position) const;

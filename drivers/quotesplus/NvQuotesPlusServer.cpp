@@ -1,5 +1,6 @@
 #include "drivers/quotesplus/NvQuotesPlusServer.h"
 
+#include "common/Trim.h"
 #include "drivers/framework/util/FileUtil.h"
 #include "drivers/quotesplus/QuotesPlusLists.h"
 #include "platform/registry/RegistryStore.h"
@@ -109,7 +110,7 @@ void NvQuotesPlusServer::BuildCatalogue() {
   catalogue_.emplace();
   try {
     ForEachSymbol(*symbols_, kAllSymbolsMask, [&](const std::string& symbol) {
-      const std::string name = UniqueName(TrimWhiteSpace(CompanyName(symbol)), *catalogue_);
+      const std::string name = UniqueName(Trim(CompanyName(symbol)), *catalogue_);
       (*catalogue_)[name].SetSymbol(symbol);
     });
   } catch (const COleException&) {  // QuotesPlus failed: keep what was read
@@ -145,7 +146,7 @@ int NvQuotesPlusServer::OpenList(const std::string& name) {
 void NvQuotesPlusServer::FillFixedList(NvQuotesPlusDB& list, int mask) {
   try {
     ForEachSymbol(*symbols_, mask, [&](const std::string& symbol) {
-      const std::string name = UniqueName(TrimWhiteSpace(CompanyName(symbol)), list.Members());
+      const std::string name = UniqueName(Trim(CompanyName(symbol)), list.Members());
       const auto table = catalogue_->find(name);
       if (table != catalogue_->end() && table->second.Symbol() == symbol) list.AddMember(name);
     });
@@ -199,11 +200,11 @@ const char* NvQuotesPlusServer::CommentName(int index) {
 }
 
 std::optional<std::string> NvQuotesPlusServer::CommentText(const NvQuotesPlusTable& table, const char* comment) {
-  if (std::strcmp(comment, "Symbol") == 0) return TrimWhiteSpace(table.Symbol());
+  if (std::strcmp(comment, "Symbol") == 0) return Trim(table.Symbol());
   if (std::strcmp(comment, "Frame") == 0) return "Day";
   if (std::strcmp(comment, "Exchange") != 0) return std::nullopt;
   company_->SetProperty(kCompanySymbolId, table.Symbol());
   std::string exchange;
   company_->InvokeHelper(kCompanyExchangeId, DISPATCH_METHOD, VT_BSTR, &exchange);
-  return TrimWhiteSpace(exchange);
+  return Trim(exchange);
 }

@@ -4,12 +4,6 @@
 
 #include <system_error>
 
-namespace {
-
-bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-}  // namespace
-
 const std::array<NvFixedList, 13>& FixedLists() {
   static const std::array<NvFixedList, 13> lists{{
       {"All Stocks", 14},
@@ -56,10 +50,4 @@ std::filesystem::path FindEntryIgnoringCase(const std::filesystem::path& folder,
     if (strcasecmp(it->path().filename().c_str(), name.c_str()) == 0) return it->path();
   }
   return {};
-}
-
-std::string TrimWhiteSpace(std::string_view text) {
-  while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
-  return std::string(text);
 }

@@ -29,6 +29,3 @@ std::vector<std::string> ReadListSymbols(std::istream& in);
 // case (real data folders are often upper case); empty when there is none or the folder cannot
 // be read.
 std::filesystem::path FindEntryIgnoringCase(const std::filesystem::path& folder, const std::string& name);
-
-// Text without white space at either end.
-std::string TrimWhiteSpace(std::string_view text);

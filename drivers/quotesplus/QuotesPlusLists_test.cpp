@@ -65,10 +65,4 @@ TEST(QuotesPlusLists, EntriesAreFoundIgnoringCaseExactSpellingFirst) {
   EXPECT_TRUE(FindEntryIgnoringCase(folder / "missing", "x").empty());
 }
 
-TEST(QuotesPlusLists, WhiteSpaceIsTrimmedAtBothEnds) {
-  EXPECT_EQ(TrimWhiteSpace("  Acme Corp\t\r\n"), "Acme Corp");
-  EXPECT_EQ(TrimWhiteSpace(" \t "), "");
-  EXPECT_EQ(TrimWhiteSpace("A  B"), "A  B");
-}
-
 }  // namespace

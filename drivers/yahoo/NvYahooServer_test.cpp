@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <thread>
+#include <mutex>
 
 namespace {
 
@@ -364,19 +366,43 @@ TEST_F(YahooServerTest, WithoutAHostTheCacheAnswersAsItIs) {
   EXPECT_TRUE(Targets().empty());
 }
 
+// The server holds its answer until the call has returned: a call that comes back gave up by
+// itself, and the log says that the time-out ended the transfer.
 TEST_F(YahooServerTest, ASlowServerFailsTheDownloadWithinTheTransferTimeOut) {
-  nvtest::LoopbackHttpServer slow([](const HttpRequest&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool returned = false;
+  std::atomic<bool> asked{false};
+  nvtest::LoopbackHttpServer slow([&](const HttpRequest&) {
+    asked = true;
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(30), [&] { return returned; });  // bounded: the server ends
     return HttpResponse{200, kThreeDays, {}};
   });
+  struct Release {  // however the test ends, before the server goes
+    std::mutex& mutex;
+    std::condition_variable& changed;
+    bool& returned;
+    ~Release() {
+      std::lock_guard lock(mutex);
+      returned = true;
+      changed.notify_all();
+    }
+  } release{mutex, changed, returned};
   yahoo::Settings settings = server_.Settings();
   settings.host = slow.BaseUrl();
   settings.transferTimeoutSeconds = 1;
   server_.SetSettings(settings);
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(server_.EnsureCached(kNewYork, "Alpha"), 1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+  const std::filesystem::path log = folder_ / "yahoo-log.txt";
+  SetLogFilePath(log.string().c_str());
+  const int cached = server_.EnsureCached(kNewYork, "Alpha");
+  SetLogFilePath("");
+  ASSERT_EQ(cached, 1);
+  EXPECT_TRUE(asked);
   EXPECT_TRUE(Dates("Alpha").empty());
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Yahoo: no quotes for ALP: Timeout was reached"), std::string::npos) << text;
 }
 
 TEST_F(YahooServerTest, ACatalogOrCacheThatCannotBeOpenedLeavesTheServerClosed) {

@@ -201,6 +201,14 @@ TEST_F(ExplorerCommandsTest, KeysOfTheAcceleratorTableReachTheirCommands) {
   pelorin.ExitInstance();
 }
 
+// Runs the events queued so far, in their order (a close a command queued among them).
+void RunQueuedEvents() {
+  QObject marker;
+  bool reached = false;
+  QTimer::singleShot(0, &marker, [&reached] { reached = true; });  // queued after them
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reached; }));
+}
+
 // Answers every message box the test's commands open: the box's text is kept, and the button that
 // answer names (OK or Yes when it is accept, else Cancel or No) is clicked.
 class BoxAnswers {
@@ -514,7 +522,7 @@ TEST_F(ExplorerCommandsTest, ClosingDuringACopyAsksAndQuitsOnlyOnceTheCopyStoppe
     tables->setFocus();
     QTimer::singleShot(0, &frame, &QWidget::close);  // reaches the window while the copy runs
     QTest::keyClick(tables, Qt::Key_V, Qt::ControlModifier);
-    QTest::qWait(100);
+    RunQueuedEvents();  // a close asked for after the copy among them
   };
   auto copied = [&] { return NumTables(kServer, target.c_str()); };
 
@@ -550,16 +558,27 @@ TEST_F(ExplorerCommandsTest, ClosingDuringACopyAsksAndQuitsOnlyOnceTheCopyStoppe
   CloseModulePath(nvtest::kTestDriverFolder);
 }
 
-// Answers the print dialog, when the next command opens one, by printing into the PDF file.
-void PrintToPdfWhenAsked(const std::filesystem::path& pdf) {
+// Answers the print dialog, when the next command opens one, by printing into the PDF file, and
+// tells what it saw.
+// What PrintToPdfWhenAsked saw when it looked for the dialog.
+struct PrintAnswer {
+  bool looked = false;  // it has looked: a dialog shown before then was answered
+  bool asked = false;   // a print dialog was there
+};
+
+std::shared_ptr<const PrintAnswer> PrintToPdfWhenAsked(const std::filesystem::path& pdf) {
   std::filesystem::remove(pdf);
-  QTimer::singleShot(50, [pdf] {
+  auto answer = std::make_shared<PrintAnswer>();
+  QTimer::singleShot(50, [pdf, answer] {
     if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+      answer->asked = true;
       dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
       dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
       dialog->done(QDialog::Accepted);
     }
+    answer->looked = true;
   });
+  return answer;
 }
 
 TEST_F(ExplorerCommandsTest, TheActiveChartPagePrintsAndCopiesItsChartThroughTheMainWindow) {
@@ -655,9 +674,10 @@ TEST_F(ExplorerCommandsTest, TheActiveChartPagePrintsAndCopiesItsChartThroughThe
   press(Qt::Key_P, Qt::ControlModifier);
   EXPECT_GT(nvtest::PdfInkShare(folder / "chart_ctrl_p.pdf"), 0.05);
   pick(CTabView::Data);
-  PrintToPdfWhenAsked(folder / "data_ctrl_p.pdf");
+  const auto answer = PrintToPdfWhenAsked(folder / "data_ctrl_p.pdf");
   press(Qt::Key_P, Qt::ControlModifier);
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answer->looked; }));
+  EXPECT_FALSE(answer->asked);
   EXPECT_FALSE(std::filesystem::exists(folder / "data_ctrl_p.pdf"));
   pelorin.ExitInstance();
 }

@@ -10,11 +10,6 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 
-namespace {
-constexpr char kRegistryKey[] = "Norvale\\Tessel Server\\Version 1.0";
-constexpr char kWorkspace[] = "Workspace";
-}  // namespace
-
 PelorinApplication::PelorinApplication(std::string driverFolder)
     : driverFolder_(std::move(driverFolder)), prompts_(NvSetPromptProvider), app_(screen_, screen_, screen_) {}
 
@@ -22,7 +17,7 @@ PelorinApplication::~PelorinApplication() { ExitInstance(); }
 
 bool PelorinApplication::InitInstance(int logoMilliseconds) {
   ShowLogo(1);
-  SetRegistryKey(kRegistryKey);
+  SetRegistryKey(kPelorinRegistryKey);
   SetProfileName(kPelorinTitle);
 
   if (OpenModulePath(driverFolder_.c_str()) == 0) {
@@ -44,7 +39,7 @@ bool PelorinApplication::InitInstance(int logoMilliseconds) {
 
   app_.ShowProgress(true, true);
   app_.SetProgressMessage("Initializing data storage... Please wait");
-  app_.LoadWorkspace(kWorkspace);
+  app_.LoadWorkspace(kPelorinWorkspace);
   app_.FillServers();
   app_.ShowProgress(false);
   frame_->UpdateCommands();
@@ -53,7 +48,7 @@ bool PelorinApplication::InitInstance(int logoMilliseconds) {
 
 void PelorinApplication::ExitInstance() {
   if (!modulesOpen_) return;
-  app_.SaveWorkspace(kWorkspace);
+  app_.SaveWorkspace(kPelorinWorkspace);
   frame_.reset();
   app_.CloseServers();
   CloseModulePath(driverFolder_.c_str());

@@ -9,6 +9,11 @@
 
 class CMainFrame;
 
+// Where the explorer keeps its settings: the registry key of its profile, and the profile section
+// that holds the selection of the last session.
+inline constexpr char kPelorinRegistryKey[] = "Norvale\\Tessel Server\\Version 1.0";
+inline constexpr char kPelorinWorkspace[] = "Workspace";
+
 // Start-up and exit of the explorer around its core: opens the driver folder, builds the main
 // window, restores the last workspace and fills the servers bar; on exit saves the workspace and
 // closes the driver modules. A QApplication must exist.

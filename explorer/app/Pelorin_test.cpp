@@ -66,7 +66,8 @@ TEST_F(PelorinWindowTest, ClickServerDatabaseAndTable) {
   ASSERT_TRUE(pelorin.InitInstance(0));
   CMainFrame& frame = *pelorin.MainFrame();
   frame.resize(1100, 700);
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.size() == QSize(1100, 700); }));
 
   QListWidget* servers = frame.ServersBar()->List();
   ASSERT_EQ(servers->count(), 2);
@@ -136,8 +137,7 @@ TEST_F(PelorinWindowTest, TableViewAndDataSourcesPaneCanBeHiddenAndShown) {
   CDatabasesTree* tree = container->Databases()->Tree();
   EXPECT_TRUE(tree->isVisible());
   ClickDatabase(frame, "Seeded");  // choosing closes the drop-down; the tree stays alive
-  QTest::qWait(20);
-  EXPECT_EQ(tree->parentWidget(), container->Databases());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tree->parentWidget() == container->Databases(); }));
   container->findChild<QToolButton*>("pinDataSources")->click();
   EXPECT_TRUE(container->DatabasesPaneShown());
   EXPECT_TRUE(tree->isVisible());

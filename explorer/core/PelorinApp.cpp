@@ -23,6 +23,22 @@ std::optional<std::string> DatabaseName(const std::string& server, int index) {
                         [&](char* b, int n) { return GetDatabaseName(server.c_str(), index, b, n); });
 }
 
+// The server a start shows when no saved one can be selected: the first that holds databases (on a
+// first start, the one whose folder the sample was registered with), else the first. The servers
+// are looked over without asking anything: one that would need a login is passed by.
+std::optional<std::string> StartServer() {
+  const int held = NvHoldPrompts(1);
+  std::optional<std::string> found;
+  for (int i = 0, n = NumServers(); i < n && !found; ++i) {
+    auto name = ServerName(i);
+    if (name && !name->empty() && Succeeded(OpenServer(name->c_str())) && NumDatabases(name->c_str()) > 0) found = name;
+  }
+  NvHoldPrompts(held);
+  if (found) return found;
+  auto first = ServerName(0);
+  return first && !first->empty() ? first : std::nullopt;
+}
+
 std::optional<std::string> TableName(const std::string& server, const std::string& database, int index) {
   return ReadDriverText(MaxTableName(server.c_str(), database.c_str()),
                         [&](char* b, int n) { return GetTableName(server.c_str(), database.c_str(), index, b, n); });
@@ -229,11 +245,7 @@ bool CPelorinApp::SaveWorkspace(const char* section) {
 bool CPelorinApp::LoadWorkspace(const char* section) {
   if (NumServers() == 0) return true;
   const std::string server = GetProfileString(section, kSelectedServer, "");
-  if (server.empty() || !SelectServer(server.c_str())) {
-    auto first = ServerName(0);
-    const std::string fallback = first && !first->empty() ? *first : server;
-    SelectServer(fallback.c_str());
-  }
+  if (server.empty() || !SelectServer(server.c_str())) SelectServer(StartServer().value_or(server).c_str());
   const std::string database = GetProfileString(section, kSelectedDatabase, "");
   if (database.empty() || !SelectDatabase(database.c_str())) {
     std::optional<std::string> first;

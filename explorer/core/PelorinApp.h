@@ -60,6 +60,8 @@ class CPelorinApp {
   void CancelProgress() { cancelRequested_ = progressShown_; }
   void SetProgressMessage(const std::string& text);
 
+  // The selected server, database and table, kept in the profile section. Without a saved server
+  // that can be selected, the first server that holds databases is shown.
   bool SaveWorkspace(const char* section);
   bool LoadWorkspace(const char* section);
 

@@ -1,5 +1,6 @@
 #include "explorer/core/TablesPane.h"
 
+#include "common/Trim.h"
 #include "explorer/core/DriverText.h"
 #include "explorer/core/FailureReason.h"
 #include "explorer/core/PelorinApp.h"
@@ -21,13 +22,6 @@ constexpr const char* kColumnComments[] = {"Symbol",        "NumberOfColumns", "
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
-}
-
-std::string Trimmed(const std::string& text) {
-  const char* space = " \t\r\n\v\f";
-  const size_t first = text.find_first_not_of(space);
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 const std::string kEmpty;
@@ -244,7 +238,7 @@ void TablesPane::OnPasteSelect() {
   std::string token;
   for (char c : app_.Clipboard().PlainText() + '\n') {
     if (c == '\t' || c == '\r' || c == '\n') {
-      if (std::string t = Trimmed(token); !t.empty()) tokens.insert(Lower(t));
+      if (std::string t = Trim(token); !t.empty()) tokens.insert(Lower(t));
       token.clear();
     } else {
       token += c;
@@ -253,8 +247,8 @@ void TablesPane::OnPasteSelect() {
   if (tokens.empty() || count_ == 0) return;
   DeselectAll();
   for (int row = 0; row < count_; ++row) {
-    const std::string name = Trimmed(CellText(row, Series));
-    const std::string symbol = Trimmed(CellText(row, Symbol));
+    const std::string name = Trim(CellText(row, Series));
+    const std::string symbol = Trim(CellText(row, Symbol));
     if ((!name.empty() && tokens.count(Lower(name))) || (!symbol.empty() && tokens.count(Lower(symbol)))) Select(row);
   }
   if (ExplorerPanes* panes = app_.Panes()) panes->TableSelectionChanged();

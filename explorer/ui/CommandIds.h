@@ -1,6 +1,9 @@
 #pragma once
 
-// Menu command ids of the explorer; other parts of the program find their commands by them.
+#include "common/FrameworkCommands.h"
+
+// Menu command ids of the explorer, beside the framework's own; other parts of the program find
+// their commands by them.
 enum CommandId {
   ID_DATABASE_CLOSE = 32771,
   ID_VIEW_TABLE = 32772,
@@ -18,20 +21,5 @@ enum CommandId {
   ID_VIEW_ZOOM_IN = 32919,
   ID_VIEW_ZOOM_OUT = 32920,
   ID_EDIT_FIND_NEXT = 32922,
-  ID_FILE_PRINT = 57607,
-  ID_EDIT_COPY = 57634,
-  ID_EDIT_CUT = 57635,
-  ID_EDIT_FIND = 57636,
-  ID_EDIT_PASTE = 57637,
-  ID_EDIT_PASTE_LINK = 57638,
-  ID_EDIT_PASTE_SELECT = 57639,
-  ID_EDIT_SELECT_ALL = 57642,
-  ID_EDIT_UNDO = 57643,
-  ID_APP_ABOUT = 57664,
-  ID_APP_EXIT = 57665,
-  ID_HELP_CONTENTS = 57670,
-  ID_NEXT_PANE = 57680,
-  ID_PREV_PANE = 57681,
-  ID_VIEW_TOOLBAR = 59392,
-  ID_VIEW_STATUS_BAR = 59393,
+  ID_EDIT_PASTE_SELECT = ID_EDIT_PASTE_SPECIAL,  // the framework's paste-special entry
 };

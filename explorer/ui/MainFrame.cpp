@@ -38,6 +38,51 @@
 namespace {
 constexpr char kBarState[] = "Bar State";
 constexpr char kLayoutValue[] = "Layout";
+
+// The window's commands: the menu text, the keys in the portable form (the first is the one the
+// menu shows, "; " between two), the prompt as the string table gives it (the status-bar text, a
+// line feed, the tool tip) and the toolbar icon.
+struct CommandEntry {
+  int id;
+  const char* text;
+  const char* keys;
+  const char* prompt;
+  const char* icon;
+};
+
+const CommandEntry kCommands[] = {
+    {ID_DATABASE_NEW, "&New", "Ctrl+N", "Create new empty database\nNew database", "database-new"},
+    {ID_DATABASE_OPEN, "&Open...", "Ctrl+O", "Open database\nOpen database", "database-open-file"},
+    {ID_DATABASE_UPDATE, "Update", "Ctrl+U", "Update database tables from links\nUpdate database", "database-update"},
+    {ID_DATABASE_CLOSE, "&Close", "", "Close current database\nClose database", "database-close"},
+    {ID_DATABASE_DELETE, "&Delete", "Ctrl+D", "Completely delete current database from data storage\nDelete database",
+     "database-delete"},
+    {ID_APP_EXIT, "E&xit", "", "Quit the application\nExit", "exit"},
+    {ID_FILE_PRINT, "&Print...", "Ctrl+P", "Print the active document\nPrint", nullptr},
+    {ID_EDIT_UNDO, "&Undo", "Ctrl+Z; Alt+Backspace", "Undo the last action\nUndo", nullptr},
+    {ID_EDIT_CUT, "Cu&t", "Ctrl+X; Shift+Del", "Cut the selection\nCut", "cut"},
+    {ID_EDIT_COPY, "&Copy", "Ctrl+C; Ctrl+Ins", "Copy the selection\nCopy", "copy"},
+    {ID_EDIT_PASTE, "&Paste", "Ctrl+V; Shift+Ins", "Insert Clipboard contents\nPaste", "paste"},
+    {ID_EDIT_PASTE_LINK, "&Link", "Ctrl+L", "Paste selection and link it to source\nPaste Link", "link"},
+    {ID_EDIT_UNLINK, "&Unlink", "", "Break table update link\nUnlink", "unlink"},
+    {ID_EDIT_PASTE_SELECT, "Paste &Select", "",
+     "Select symbols in current database from clipboard list\nSelect from Clipboard ", "paste-select"},
+    {ID_EDIT_SELECT_ALL, "Select &All", "Ctrl+A", "Select all tables\nSelect All", "select-all"},
+    {ID_INSERT_TABLE, "&Table", "", "Create new table\nCreate table", "table-insert"},
+    {ID_INSERT_COLUMN, "&Column", "", "Insert new column into a table\nInsert column", "column-insert"},
+    {ID_INSERT_RECORD, "&Record", "", "Insert new record into a table\nInsert record", "record-insert"},
+    {ID_DELETE_TABLE, "&Table", "", "Delete current table\nDelete table", "table-delete"},
+    {ID_DELETE_COLUMN, "&Column", "", "Delete column\nDelete column", "column-delete"},
+    {ID_DELETE_RECORD, "&Record", "", "Delete current record\nDelete record", "record-delete"},
+    {ID_EDIT_FIND, "&Find", "Ctrl+F", "Find the specified text\nFind", "find"},
+    {ID_EDIT_FIND_NEXT, "Find &Next", "F3", "Repeat the last search\nFind Next", "find-next"},
+    {ID_VIEW_TABLE, "&Table", "", "View the values of the selected table in a separate window\nView table",
+     "view-table"},
+    {ID_VIEW_ZOOM_IN, "Zoom &In", "", "Increase the view scale\nZoom in", "zoom-in"},
+    {ID_VIEW_ZOOM_OUT, "Zoom &Out", "", "Decrease the view scale\nZoom out", "zoom-out"},
+    {ID_HELP, "Contents", "", "List Help topics\nHelp Topics", "help"},
+    {ID_APP_ABOUT, "&About...", "", "Display program information, version number and copyright\nAbout", "about"},
+};
 }  // namespace
 
 CMainFrame::CMainFrame(CPelorinApp& app) : app_(app) {
@@ -80,90 +125,23 @@ CMainFrame::~CMainFrame() {
   app_.AttachPanes(nullptr);
 }
 
-QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence& key, const QString& prompt) {
-  auto* action = new QAction(text, this);
-  action->setObjectName(QString("cmd%1").arg(id));
-  action->setShortcut(key);
-  const QStringList lines = prompt.split('\n');
-  action->setStatusTip(lines.value(0));
-  action->setToolTip(lines.value(1, lines.value(0)));
-  action->setEnabled(false);
-  commands_.insert(id, action);
-  return action;
-}
-
 void CMainFrame::BuildCommands() {
   TablesPane& tables = app_.Tables();
   auto on = [this](int id, auto handler) { connect(commands_[id], &QAction::triggered, this, handler); };
 
-  AddCommand(ID_DATABASE_NEW, tr("&New"), QKeySequence("Ctrl+N"), tr("Create new empty database\nNew database"));
-  AddCommand(ID_DATABASE_OPEN, tr("&Open..."), QKeySequence("Ctrl+O"), tr("Open database\nOpen database"));
-  AddCommand(ID_DATABASE_UPDATE, tr("Update"), QKeySequence("Ctrl+U"),
-             tr("Update database tables from links\nUpdate database"));
-  AddCommand(ID_DATABASE_CLOSE, tr("&Close"), {}, tr("Close current database\nClose database"));
-  AddCommand(ID_DATABASE_DELETE, tr("&Delete"), QKeySequence("Ctrl+D"),
-             tr("Completely delete current database from data storage\nDelete database"));
-  AddCommand(ID_APP_EXIT, tr("E&xit"), {}, tr("Quit the application\nExit"));
-  AddCommand(ID_FILE_PRINT, tr("&Print..."), QKeySequence::Print, tr("Print the active document\nPrint"));
-  AddCommand(ID_EDIT_UNDO, tr("&Undo"), QKeySequence("Ctrl+Z"), tr("Undo the last action\nUndo"));
-  AddCommand(ID_EDIT_CUT, tr("Cu&t"), QKeySequence("Ctrl+X"), tr("Cut the selection\nCut"));
-  AddCommand(ID_EDIT_COPY, tr("&Copy"), QKeySequence("Ctrl+C"), tr("Copy the selection\nCopy"));
-  AddCommand(ID_EDIT_PASTE, tr("&Paste"), QKeySequence("Ctrl+V"), tr("Insert Clipboard contents\nPaste"));
-  AddCommand(ID_EDIT_PASTE_LINK, tr("&Link"), QKeySequence("Ctrl+L"),
-             tr("Paste selection and link it to source\nPaste Link"));
-  AddCommand(ID_EDIT_UNLINK, tr("&Unlink"), {}, tr("Break table update link\nUnlink"));
-  AddCommand(ID_EDIT_PASTE_SELECT, tr("Paste &Select"), {},
-             tr("Select symbols in current database from clipboard list\nSelect from Clipboard "));
-  AddCommand(ID_EDIT_SELECT_ALL, tr("Select &All"), QKeySequence("Ctrl+A"), tr("Select all tables\nSelect All"));
-  AddCommand(ID_INSERT_TABLE, tr("&Table"), {}, tr("Create new table\nCreate table"));
-  AddCommand(ID_INSERT_COLUMN, tr("&Column"), {}, tr("Insert new column into a table\nInsert column"));
-  AddCommand(ID_INSERT_RECORD, tr("&Record"), {}, tr("Insert new record into a table\nInsert record"));
-  AddCommand(ID_DELETE_TABLE, tr("&Table"), {}, tr("Delete current table\nDelete table"));
-  AddCommand(ID_DELETE_COLUMN, tr("&Column"), {}, tr("Delete column\nDelete column"));
-  AddCommand(ID_DELETE_RECORD, tr("&Record"), {}, tr("Delete current record\nDelete record"));
-  AddCommand(ID_EDIT_FIND, tr("&Find"), QKeySequence("Ctrl+F"), tr("Find the specified text\nFind"));
-  AddCommand(ID_EDIT_FIND_NEXT, tr("Find &Next"), QKeySequence("F3"), tr("Repeat the last search\nFind Next"));
-  AddCommand(ID_VIEW_TABLE, tr("&Table"), {},
-             tr("View the values of the selected table in a separate window\nView table"));
-  AddCommand(ID_VIEW_ZOOM_IN, tr("Zoom &In"), {}, tr("Increase the view scale\nZoom in"));
-  AddCommand(ID_VIEW_ZOOM_OUT, tr("Zoom &Out"), {}, tr("Decrease the view scale\nZoom out"));
-  AddCommand(ID_HELP_CONTENTS, tr("Contents"), {}, tr("List Help topics\nHelp Topics"));
-  AddCommand(ID_APP_ABOUT, tr("&About..."), {}, tr("Display program information, version number and copyright\nAbout"));
-  // The keys of the accelerator table beside the menus' own.
-  commands_[ID_EDIT_COPY]->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Insert")});
-  commands_[ID_EDIT_PASTE]->setShortcuts({QKeySequence("Ctrl+V"), QKeySequence("Shift+Insert")});
-  commands_[ID_EDIT_CUT]->setShortcuts({QKeySequence("Ctrl+X"), QKeySequence("Shift+Delete")});
-  commands_[ID_EDIT_UNDO]->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+  for (const CommandEntry& command : kCommands) {
+    auto* action = new QAction(tr(command.text), this);
+    action->setObjectName(QString("cmd%1").arg(command.id));
+    if (*command.keys)
+      action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(command.keys), QKeySequence::PortableText));
+    const QStringList lines = tr(command.prompt).split('\n');
+    action->setStatusTip(lines.value(0));
+    action->setToolTip(lines.value(1, lines.value(0)));
+    if (command.icon) action->setIcon(ExplorerIcon(command.icon));
+    action->setEnabled(false);
+    commands_.insert(command.id, action);
+  }
   addAction(commands_[ID_FILE_PRINT]);  // a key of the window's, in no menu
-  const std::pair<int, const char*> icons[] = {
-      {ID_DATABASE_NEW, "database-new"},
-      {ID_DATABASE_OPEN, "database-open-file"},
-      {ID_DATABASE_UPDATE, "database-update"},
-      {ID_DATABASE_CLOSE, "database-close"},
-      {ID_DATABASE_DELETE, "database-delete"},
-      {ID_APP_EXIT, "exit"},
-      {ID_EDIT_CUT, "cut"},
-      {ID_EDIT_COPY, "copy"},
-      {ID_EDIT_PASTE, "paste"},
-      {ID_EDIT_PASTE_SELECT, "paste-select"},
-      {ID_EDIT_SELECT_ALL, "select-all"},
-      {ID_EDIT_FIND, "find"},
-      {ID_EDIT_FIND_NEXT, "find-next"},
-      {ID_EDIT_PASTE_LINK, "link"},
-      {ID_EDIT_UNLINK, "unlink"},
-      {ID_INSERT_TABLE, "table-insert"},
-      {ID_DELETE_TABLE, "table-delete"},
-      {ID_INSERT_COLUMN, "column-insert"},
-      {ID_DELETE_COLUMN, "column-delete"},
-      {ID_INSERT_RECORD, "record-insert"},
-      {ID_DELETE_RECORD, "record-delete"},
-      {ID_VIEW_TABLE, "view-table"},
-      {ID_VIEW_ZOOM_IN, "zoom-in"},
-      {ID_VIEW_ZOOM_OUT, "zoom-out"},
-      {ID_HELP_CONTENTS, "help"},
-      {ID_APP_ABOUT, "about"},
-  };
-  for (const auto& [id, icon] : icons) commands_[id]->setIcon(ExplorerIcon(icon));
   commands_[ID_VIEW_TABLE]->setCheckable(true);
   commands_[ID_VIEW_TABLE]->setChecked(true);
 
@@ -186,7 +164,7 @@ void CMainFrame::BuildCommands() {
   on(ID_EDIT_FIND, [this] { container_->Tables()->OnFind(); });
   on(ID_EDIT_FIND_NEXT, [this] { container_->Tables()->OnFindNext(); });
   on(ID_VIEW_TABLE, [this] { ToggleTableView(); });
-  on(ID_HELP_CONTENTS, [this] { HelpContents(); });
+  on(ID_HELP, [this] { HelpContents(); });
   on(ID_APP_ABOUT, [this] { About(); });
 
   // Copy, Cut and Paste act on the data page's grid while it has the focus, else on the tables;
@@ -361,7 +339,7 @@ void CMainFrame::BuildMenus() {
   QMenu* view = menuBar()->addMenu(tr("&View"));
   add(view, {ID_VIEW_TABLE, 0, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, 0});
   QMenu* help = menuBar()->addMenu(tr("&Help"));
-  add(help, {ID_HELP_CONTENTS, 0, ID_APP_ABOUT});
+  add(help, {ID_HELP, 0, ID_APP_ABOUT});
   for (QMenu* menu : {file, edit, view, help}) connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
 
   auto* dbs = new QMenu(tr("DBs"), this);
@@ -416,7 +394,7 @@ void CMainFrame::BuildToolbar() {
                          ID_VIEW_ZOOM_IN,
                          ID_VIEW_ZOOM_OUT,
                          0,
-                         ID_HELP_CONTENTS,
+                         ID_HELP,
                          ID_APP_ABOUT};
   toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   for (int id : buttons)
@@ -466,7 +444,7 @@ void CMainFrame::UpdateCommands() {
       {ID_EDIT_FIND, tables.CanFind()},
       {ID_EDIT_FIND_NEXT, tables.CanFindNext()},
       {ID_VIEW_TABLE, true},
-      {ID_HELP_CONTENTS, true},
+      {ID_HELP, true},
       {ID_APP_ABOUT, true},
       {ID_EDIT_CUT, onData && data->CanPaste()},
       {ID_FILE_PRINT, onChart},

@@ -46,7 +46,6 @@ class CMainFrame : public QMainWindow, public ExplorerPanes {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QAction* AddCommand(int id, const QString& text, const QKeySequence& key, const QString& prompt);
   void BuildCommands();
   void BuildMenus();
   void BuildToolbar();

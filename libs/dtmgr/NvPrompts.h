@@ -41,6 +41,10 @@ typedef struct NvPromptProvider {
 
 /* Registers the host's provider (copied; any function may be null). Null removes it. */
 NV_PROMPTS_API void NvSetPromptProvider(const NvPromptProvider* provider);
+/* While held (nonzero), every prompt answers cancel and no notice is shown, the provider staying
+ * registered: for work that must not stop to ask, such as looking over the servers at a start.
+ * Returns the previous hold. */
+NV_PROMPTS_API int NvHoldPrompts(int hold);
 /* The prompts, through the registered provider; 0 (cancel) when there is none or the provider
  * lacks that prompt. A choice outside the offered names counts as a cancel. */
 NV_PROMPTS_API int NvPromptChooseName(void* owner, const char* caption, const char* const* names, int count,

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "drivers/framework/core/NvExportGuard.h"
 #include "libs/dtmgr/NvPrompts.h"
@@ -10,6 +11,13 @@
 namespace {
 
 NvPromptProvider g_provider{};
+bool g_held = false;
+
+// The provider the prompts reach: none while prompts are held.
+const NvPromptProvider& Provider() {
+  static const NvPromptProvider none{};
+  return g_held ? none : g_provider;
+}
 
 // A working copy of a caller's buffer (size bytes, holding the initial text), so that a cancel
 // leaves the buffer untouched and an answer is always terminated.
@@ -39,8 +47,11 @@ constexpr auto kAnyAnswer = [](const char*) { return true; };
 
 void NvSetPromptProvider(const NvPromptProvider* provider) { g_provider = provider ? *provider : NvPromptProvider{}; }
 
+int NvHoldPrompts(int hold) { return std::exchange(g_held, hold != 0); }
+
 int NvPromptChooseName(void* owner, const char* caption, const char* const* names, int count, char* choice, int size) {
-  if (!g_provider.chooseName || !names || count < 1) return 0;
+  const NvPromptProvider& provider = Provider();
+  if (!provider.chooseName || !names || count < 1) return 0;
   // Only a name of the list is an answer.
   auto listed = [&](const char* answer) {
     for (int i = 0; i < count; ++i)
@@ -49,35 +60,36 @@ int NvPromptChooseName(void* owner, const char* caption, const char* const* name
   };
   return Prompt(
       choice, size,
-      [&](char* work, int n) {
-        return g_provider.chooseName(g_provider.context, owner, caption, names, count, work, n);
-      },
+      [&](char* work, int n) { return provider.chooseName(provider.context, owner, caption, names, count, work, n); },
       listed);
 }
 
 int NvPromptOpenPath(void* owner, const char* caption, const char* filter, int form, char* path, int size) {
-  if (!g_provider.openPath) return 0;
+  const NvPromptProvider& provider = Provider();
+  if (!provider.openPath) return 0;
   return Prompt(
       path, size,
-      [&](char* work, int n) { return g_provider.openPath(g_provider.context, owner, caption, filter, form, work, n); },
+      [&](char* work, int n) { return provider.openPath(provider.context, owner, caption, filter, form, work, n); },
       kAnyAnswer);
 }
 
 int NvPromptString(void* owner, const char* caption, const char* prompt, char* text, int size) {
-  if (!g_provider.getString) return 0;
+  const NvPromptProvider& provider = Provider();
+  if (!provider.getString) return 0;
   return Prompt(
       text, size,
-      [&](char* work, int n) { return g_provider.getString(g_provider.context, owner, caption, prompt, work, n); },
+      [&](char* work, int n) { return provider.getString(provider.context, owner, caption, prompt, work, n); },
       kAnyAnswer);
 }
 
 int NvPromptLogin(void* owner, const char* caption, const char* prompt, const char* userLabel,
                   const char* passwordLabel, char* user, int userSize, char* password, int passwordSize) {
-  if (!g_provider.getLogin || !user || userSize < 1 || !password || passwordSize < 1) return 0;
+  const NvPromptProvider& provider = Provider();
+  if (!provider.getLogin || !user || userSize < 1 || !password || passwordSize < 1) return 0;
   return NvGuard(0, [&] {
     std::string userWork = WorkingCopy(user, userSize), passwordWork = WorkingCopy(password, passwordSize);
-    if (!g_provider.getLogin(g_provider.context, owner, caption, prompt, userLabel, passwordLabel, userWork.data(),
-                             userSize, passwordWork.data(), passwordSize))
+    if (!provider.getLogin(provider.context, owner, caption, prompt, userLabel, passwordLabel, userWork.data(),
+                           userSize, passwordWork.data(), passwordSize))
       return 0;
     userWork.back() = passwordWork.back() = '\0';
     NvCopyName(user, userSize, userWork.c_str());
@@ -87,9 +99,10 @@ int NvPromptLogin(void* owner, const char* caption, const char* prompt, const ch
 }
 
 void NvPromptNotice(void* owner, const char* caption, const char* text) {
-  if (!g_provider.notice || !text) return;
+  const NvPromptProvider& provider = Provider();
+  if (!provider.notice || !text) return;
   NvGuard(0, [&] {
-    g_provider.notice(g_provider.context, owner, caption, text);
+    provider.notice(provider.context, owner, caption, text);
     return 0;
   });
 }

@@ -5,6 +5,7 @@
 // prompts are interfaces, so the shell runs without a toolkit in tests.
 #pragma once
 
+#include "common/FrameworkCommands.h"
 #include "libs/kshell/KShellApi.h"
 #include "libs/kshell/VCmdTarget.h"
 #include "libs/kshell/VRecentFileList.h"
@@ -18,17 +19,6 @@ class VDocument;
 class VIdDocument;
 class VShellPrompts;
 class VShellWindows;
-
-// Command ids of the shell's file commands.
-enum VShellCommand {
-  ID_FILE_NEW = 57600,
-  ID_FILE_OPEN = 57601,
-  ID_FILE_CLOSE = 57602,
-  ID_FILE_SAVE = 57603,
-  ID_FILE_SAVE_AS = 57604,
-  ID_FILE_MRU_FILE1 = 57616,  // and the next ones, one per recent file
-  ID_APP_EXIT = 57665,
-};
 
 class KSHELL_API VDocShell : public VCmdTarget {
  public:

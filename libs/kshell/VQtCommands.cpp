@@ -6,16 +6,16 @@
 
 VQtCommands::VQtCommands(VDocShell& shell, QObject* parent) : QObject(parent), shell_(shell) {}
 
-QAction* VQtCommands::Action(int id, const QString& text, const QKeySequence& shortcut, bool checkable) {
+QAction* VQtCommands::Action(int id, const QString& text, const QList<QKeySequence>& shortcuts, bool checkable) {
   if (QAction* action = Find(id)) return action;
-  return Make(id, text, shortcut, checkable);
+  return Make(id, text, shortcuts, checkable);
 }
 
 QAction* VQtCommands::Alias(int id, const QString& text) { return Make(id, text, {}, false); }
 
-QAction* VQtCommands::Make(int id, const QString& text, const QKeySequence& shortcut, bool checkable) {
+QAction* VQtCommands::Make(int id, const QString& text, const QList<QKeySequence>& shortcuts, bool checkable) {
   auto* action = new QAction(text, this);
-  action->setShortcut(shortcut);
+  action->setShortcuts(shortcuts);
   action->setCheckable(checkable);
   action->setData(id);
   // Queued: a command may close the window whose menu triggered it.

@@ -6,6 +6,7 @@
 #include "libs/kshell/KShellApi.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -19,9 +20,9 @@ class KSHELL_API VQtCommands : public QObject {
  public:
   VQtCommands(VDocShell& shell, QObject* parent = nullptr);
 
-  // The action of id, made on the first call with that text (and shortcut); later calls return it
-  // as it is. checkable: the entry shows the command's check mark.
-  QAction* Action(int id, const QString& text = {}, const QKeySequence& shortcut = {}, bool checkable = false);
+  // The action of id, made on the first call with that text and those keys (the first is the one a
+  // menu shows); later calls return it as it is. checkable: the entry shows the command's check mark.
+  QAction* Action(int id, const QString& text = {}, const QList<QKeySequence>& shortcuts = {}, bool checkable = false);
   // Another action of the same command with a text of its own (a menu that names it differently).
   QAction* Alias(int id, const QString& text);
   // The first action of id, null when none was made.
@@ -31,7 +32,7 @@ class KSHELL_API VQtCommands : public QObject {
   VDocShell& Shell() const { return shell_; }
 
  private:
-  QAction* Make(int id, const QString& text, const QKeySequence& shortcut, bool checkable);
+  QAction* Make(int id, const QString& text, const QList<QKeySequence>& shortcuts, bool checkable);
 
   VDocShell& shell_;
   std::multimap<int, QAction*> actions_;

@@ -137,7 +137,7 @@ TEST_F(QtShellWindowsTest, ActionsRouteThroughTheShellAndFollowItsRules) {
         ui.enabled = allowed;
         ui.checked = allowed;
       });
-  QAction* action = commands.Action(700, "&Thing", QKeySequence("Ctrl+T"), true);
+  QAction* action = commands.Action(700, "&Thing", {QKeySequence("Ctrl+T")}, true);
   EXPECT_EQ(commands.Action(700), action);
   commands.Update();
   EXPECT_FALSE(action->isEnabled());

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -455,15 +456,20 @@ TEST_F(DaoLayerTest, ASecondWriterWaitsForTheLock) {
   mine.AddNew();
   mine.SetValue(0, Value::Date(2));
   mine.Update();
+  std::atomic<bool> writing{false}, committing{false};
   std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    while (!writing) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the lock held while the other writes
+    committing = true;
     db_.CommitTrans();
   });
   Recordset theirs(other);
   theirs.Open("Quotes");
   theirs.AddNew();
   theirs.SetValue(0, Value::Date(3));
+  writing = true;
   EXPECT_EQ(ErrorOf([&] { theirs.Update(); }), 0);
+  EXPECT_TRUE(committing) << "written while the first writer held the lock";
   release.join();
   EXPECT_EQ(theirs.RecordCount(), 3);
 }

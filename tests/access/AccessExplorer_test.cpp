@@ -11,6 +11,7 @@
 #include "explorer/views/ui/DataView.h"
 
 #include "libs/dtmgr/NvDtMgr.h"
+#include "platform/registry/Profile.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OffscreenQt.h"
 
@@ -41,6 +42,14 @@ constexpr int kRecords = 5;
 
 class AccessExplorerTest : public ExplorerDriverTest {
  protected:
+  // The next explorer starts on the Access server, as it does for a user who left it there: a
+  // start without a selection would look over the other servers, the ODBC ones among them.
+  static void LeaveTheLastSessionOnAccess() {
+    SetRegistryKey(kPelorinRegistryKey);
+    SetProfileName(kPelorinTitle);
+    ASSERT_TRUE(WriteProfileString(kPelorinWorkspace, "Selected Server", kServer));
+  }
+
   // A source file with one table of quotes, made through the data manager.
   static void MakeSource(const std::string& file) {
     ASSERT_EQ(OpenServer(kServer), 1);
@@ -57,6 +66,7 @@ class AccessExplorerTest : public ExplorerDriverTest {
 
 TEST_F(AccessExplorerTest, FileNewNamesAFileThatTakesAPastedTableAndARestartListsIt) {
   nvtest::TestRegistry registry;
+  LeaveTheLastSessionOnAccess();
   const std::filesystem::path folder = nvtest::TestFolder();
   const std::string source = (folder / "source.mdb").string();
   const std::string created = (folder / "pasted.mdb").string();
@@ -130,6 +140,7 @@ std::vector<std::pair<std::string, std::vector<double>>> Content(const std::stri
 // spelling) and values: the old table's records outside the source's dates and its own column go.
 TEST_F(AccessExplorerTest, PasteOverATableAndUpdateLeaveTheSourceExactly) {
   nvtest::TestRegistry registry;
+  LeaveTheLastSessionOnAccess();
   const std::filesystem::path folder = nvtest::TestFolder();
   const std::string source = (folder / "source.mdb").string(), dest = (folder / "dest.mdb").string();
   PelorinApplication pelorin("DataDrv");
@@ -156,8 +167,7 @@ TEST_F(AccessExplorerTest, PasteOverATableAndUpdateLeaveTheSourceExactly) {
 
   ASSERT_TRUE(app.SelectDatabase(dest.c_str()));
   tables->setFocus();
-  QTest::qWait(50);
-  ASSERT_TRUE(tables->hasFocus());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tables->hasFocus(); }));
   frame.UpdateCommands();
   ASSERT_TRUE(frame.Command(ID_EDIT_PASTE)->isEnabled());
   // The question comes up over the progress window: the box with a Yes button is answered.
@@ -178,7 +188,9 @@ TEST_F(AccessExplorerTest, PasteOverATableAndUpdateLeaveTheSourceExactly) {
 
   ASSERT_EQ(DeleteRecord(kServer, source.c_str(), "IBM", 36528), 1);
   ASSERT_EQ(CreateRecord(kServer, source.c_str(), "IBM", 36600), 1);
-  QTest::qWait(50);
+  // The keys reach the window again once the question and the progress window have gone.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == &frame; }));
   frame.UpdateCommands();
   ASSERT_TRUE(frame.Command(ID_DATABASE_UPDATE)->isEnabled());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
@@ -202,8 +214,8 @@ TEST_F(AccessExplorerTest, RestartedExplorerListsTheNewFileWithItsData) {
   ASSERT_TRUE(app.SelectTable("IBM"));
   CTabView* tabs = frame.Container()->Tabs();
   tabs->setCurrentWidget(tabs->Page(CTabView::Data));
-  QTest::qWait(50);
-  EXPECT_EQ(tabs->DataPage()->Model()->rowCount(), kRecords);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tabs->DataPage()->Model()->rowCount() == kRecords; }))
+      << tabs->DataPage()->Model()->rowCount();
   std::vector<double> close(kRecords, -1);
   ASSERT_EQ(GetColumn(kServer, created, "IBM", "Close", kInf, kInf, close.data(), kRecords), 1);
   EXPECT_EQ(close, (std::vector<double>{400, 401, 402, 403, 404}));

@@ -94,6 +94,23 @@ TEST_F(Prompts, WithoutAProviderEveryPromptIsCancelled) {
   EXPECT_STREQ(buffer, "typed");
 }
 
+// Held prompts answer cancel without reaching the provider, which answers again once released.
+TEST_F(Prompts, HeldPromptsAskNothingUntilReleased) {
+  host_.answer = "typed";
+  char buffer[32] = "as it was";
+  char user[NV_LOGIN_TEXT_SIZE] = "as it was", password[NV_LOGIN_TEXT_SIZE] = "as it was";
+  EXPECT_EQ(NvHoldPrompts(1), 0);
+  EXPECT_EQ(GetStringDlg(nullptr, "c", "p", buffer, sizeof buffer), 0);
+  EXPECT_EQ(GetPasswordDlg(nullptr, "c", "p", "User ID", "Password", user, password), 0);
+  EXPECT_EQ(SelectServerDlg(nullptr, buffer, sizeof buffer), 0);
+  EXPECT_EQ(NvPromptOpenPath(nullptr, "c", nullptr, NV_PATH_FOLDER, buffer, sizeof buffer), 0);
+  EXPECT_EQ(host_.calls, 0);
+  EXPECT_STREQ(buffer, "as it was");
+  EXPECT_EQ(NvHoldPrompts(0), 1);
+  EXPECT_EQ(GetStringDlg(nullptr, "c", "p", buffer, sizeof buffer), 1);
+  EXPECT_STREQ(buffer, "typed");
+}
+
 TEST_F(Prompts, ServerAndDatabaseChoicesComeFromTheModules) {
   char server[64] = "";
   host_.answer = "Beta";

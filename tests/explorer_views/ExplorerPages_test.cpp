@@ -39,7 +39,8 @@ TEST_F(ExplorerPagesTest, PagesShowTheSelectedTableAndTablesCopyThroughTheClipbo
   ASSERT_TRUE(pelorin.InitInstance(0));
   CMainFrame& frame = *pelorin.MainFrame();
   frame.resize(1100, 700);
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.size() == QSize(1100, 700); }));
   CTabView* tabs = frame.Container()->Tabs();
   CDataView* data = tabs->DataPage();
 
@@ -53,7 +54,7 @@ TEST_F(ExplorerPagesTest, PagesShowTheSelectedTableAndTablesCopyThroughTheClipbo
   EXPECT_FALSE(tabs->GraphPage()->Chart()->series().isEmpty());
 
   tabs->setCurrentWidget(tabs->Page(CTabView::Data));
-  QTest::qWait(20);
+  QCoreApplication::sendPostedEvents();  // pending layouts, as a screen would show them
   const std::filesystem::path shot = std::filesystem::path(NV_ARTIFACT_DIR) / "explorer_views" / "main-window.png";
   std::filesystem::create_directories(shot.parent_path());
   EXPECT_TRUE(frame.grab().save(QString::fromStdString(shot.string())));

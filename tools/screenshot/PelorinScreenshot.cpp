@@ -1,19 +1,21 @@
-// Starts the explorer on the drivers beside it, shows a table's chart and saves a picture of the
-// main window: the README's screenshot, renewed by tools/screenshot.sh.
-// Usage: pelorin_screenshot <picture.png> [server] [table]
+// Starts the explorer on the drivers beside it as a first start does, shows a table's chart and
+// saves a picture of the main window: the README's screenshot, renewed by tools/screenshot.sh.
+// Usage: pelorin_screenshot <picture.png> [table]
 #include "explorer/app/PelorinApplication.h"
 #include "explorer/ui/ContainerView.h"
 #include "explorer/ui/MainFrame.h"
 #include "explorer/ui/TabView.h"
+#include "explorer/views/ui/GraphView.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QTest>
 
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <picture.png> [server] [table]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <picture.png> [table]\n", argv[0]);
     return 2;
   }
   QApplication qt(argc, argv);
@@ -23,12 +25,16 @@ int main(int argc, char* argv[]) {
   CMainFrame& frame = *pelorin.MainFrame();
   frame.showNormal();
   frame.resize(1280, 800);
-  if (argc > 2 && !pelorin.App().SelectServer(argv[2]))
-    std::fprintf(stderr, "no server %s: the first one is shown\n", argv[2]);
-  if (argc > 3 && !pelorin.App().SelectTable(argv[3]))
-    std::fprintf(stderr, "no table %s: the first one is shown\n", argv[3]);
-  frame.Container()->Tabs()->setCurrentIndex(CTabView::Chart);
-  QTest::qWait(200);  // layout and the chart's animation-free first paint
+  if (argc > 2 && !pelorin.App().SelectTable(argv[2]))
+    std::fprintf(stderr, "no table %s: the first one is shown\n", argv[2]);
+  CTabView* tabs = frame.Container()->Tabs();
+  tabs->setCurrentIndex(CTabView::Chart);
+  // On the screen at its size, with the chart laid out.
+  const QChart* chart = tabs->GraphPage()->Chart();
+  if (!QTest::qWaitForWindowExposed(&frame) ||
+      !QTest::qWaitFor([&] { return frame.size() == QSize(1280, 800) && !chart->plotArea().isEmpty(); }))
+    std::fprintf(stderr, "the window did not settle: the picture may be incomplete\n");
+  QCoreApplication::sendPostedEvents();
   const bool saved = frame.grab().save(QString::fromLocal8Bit(argv[1]));
   pelorin.ExitInstance();
   return saved ? 0 : 1;

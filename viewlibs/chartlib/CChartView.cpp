@@ -243,10 +243,10 @@ void CChartView::OnUpdateShowChartLegend(QAction& item) const {
 
 bool CChartView::OnCommand(int id) {
   switch (id) {
-    case kCommandCopy:
+    case ID_EDIT_COPY:
       OnEditCopy();
       return true;
-    case kCommandPrint:
+    case ID_FILE_PRINT:
       OnFilePrint();
       return true;
     case kCommandShowTitle:
@@ -262,8 +262,8 @@ bool CChartView::OnCommand(int id) {
 
 bool CChartView::OnUpdateCommand(int id, QAction& item) const {
   switch (id) {
-    case kCommandCopy:
-    case kCommandPrint:
+    case ID_EDIT_COPY:
+    case ID_FILE_PRINT:
       item.setEnabled(d_->window != nullptr);
       return true;
     case kCommandShowTitle:

@@ -1,6 +1,8 @@
 // ChartLib: the line chart view that the workbench's chart view derives from (libChartLib.so).
 #pragma once
 
+#include "common/FrameworkCommands.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -19,10 +21,8 @@ class QPrinter;
 class CHARTLIB_API CChartView : public QWidget {
   Q_OBJECT
  public:
-  // The commands of the view.
+  // The commands of the view, beside the framework's copy and print.
   enum Command {
-    kCommandCopy = 57634,
-    kCommandPrint = 57607,
     kCommandShowTitle = 48000,
     kCommandShowLegend = 48001,
   };
@@ -34,6 +34,7 @@ class CHARTLIB_API CChartView : public QWidget {
   virtual void OnInitialUpdate();
   // The chart's fonts, colours, legend and series pens and markers.
   void InitChart();
+  // Does nothing here: part of the library's interface, for a derived view to override.
   virtual void AdjustSize();
   // The chart window; null before OnInitialUpdate.
   QChartView* GetChartWindow() const;

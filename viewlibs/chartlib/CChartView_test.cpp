@@ -217,7 +217,7 @@ TEST_F(ChartLibTest, LookTypeAndToggles) {
 
   // Copy puts the picture on the clipboard.
   QApplication::clipboard()->clear();
-  ASSERT_TRUE(chart.OnCommand(CChartView::kCommandCopy));
+  ASSERT_TRUE(chart.OnCommand(ID_EDIT_COPY));
   EXPECT_EQ(QApplication::clipboard()->image().size(), chart.GetChartWindow()->size());
 }
 

@@ -537,11 +537,11 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
     if (view_.OnUpdateCommand(id).enabled) view_.OnCommand(id);
   };
   if (event->matches(QKeySequence::Paste))
-    command(VSpreadView::kEditPaste);
+    command(ID_EDIT_PASTE);
   else if (event->matches(QKeySequence::Undo))
-    command(VSpreadView::kEditUndo);
+    command(ID_EDIT_UNDO);
   else if (event->matches(QKeySequence::Redo))
-    command(VSpreadView::kEditRedo);
+    command(ID_EDIT_REDO);
   else if (event->matches(QKeySequence::SelectAll))
     view_.OnEditSelectAll();
   else if (!ctrl && !event->text().isEmpty() && event->text().front().isPrint()) {

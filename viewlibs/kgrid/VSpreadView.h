@@ -15,6 +15,7 @@
 // A derived view adds behaviour through the eight callbacks, each called only after the grid's
 // own handling of the event succeeded. The host calls OnInitialUpdate once after creating it.
 
+#include "common/FrameworkCommands.h"
 #include "viewlibs/kgrid/KGridCodes.h"
 
 #include <QWidget>
@@ -38,12 +39,7 @@ class KGRID_API VSpreadView : public QWidget {
   Q_OBJECT
 
  public:
-  // Command ids of the view.
-  static constexpr int kFilePageSetup = 57605;
-  static constexpr int kEditPaste = 57637;
-  static constexpr int kEditUndo = 57643;
-  static constexpr int kEditRedo = 57644;
-  static constexpr int kEditSelectAll = 57642;
+  // Command ids of the view, beside the framework's page set-up, select all, paste, undo and redo.
   static constexpr int kZoomIn = 49000;
   static constexpr int kZoomOut = 49001;
   static constexpr int kShowRowHeader = 49002;

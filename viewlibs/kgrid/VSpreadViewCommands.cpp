@@ -13,19 +13,19 @@
 
 bool VSpreadView::OnCommand(int id) {
   switch (id) {
-    case kFilePageSetup:
+    case ID_FILE_PAGE_SETUP:
       OnFilePageSetup();
       return true;
-    case kEditSelectAll:
+    case ID_EDIT_SELECT_ALL:
       OnEditSelectAll();
       return true;
-    case kEditPaste:
+    case ID_EDIT_PASTE:
       Paste();
       return true;
-    case kEditUndo:
+    case ID_EDIT_UNDO:
       Undo();
       return true;
-    case kEditRedo:
+    case ID_EDIT_REDO:
       Redo();
       return true;
     case kZoomIn:
@@ -47,11 +47,11 @@ bool VSpreadView::OnCommand(int id) {
 
 VSpreadView::CommandState VSpreadView::OnUpdateCommand(int id) const {
   switch (id) {
-    case kFilePageSetup:
-    case kEditSelectAll:
-    case kEditPaste:
-    case kEditUndo:
-    case kEditRedo:
+    case ID_FILE_PAGE_SETUP:
+    case ID_EDIT_SELECT_ALL:
+    case ID_EDIT_PASTE:
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO:
       return {true, true, false};
     case kZoomIn:
       return {true, GetScale() < kgrid::kMaxZoom, false};

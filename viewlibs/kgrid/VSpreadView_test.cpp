@@ -463,7 +463,7 @@ TEST_F(SpreadViewTest, CommandsZoomAndToggles) {
   view_->GetSelection(t, l, b, r);
   EXPECT_EQ(t, -1);
   EXPECT_EQ(r, -1);
-  view_->OnCommand(V::kEditSelectAll);
+  view_->OnCommand(ID_EDIT_SELECT_ALL);
   view_->GetSelection(t, l, b, r);
   EXPECT_EQ(t, 0);
   EXPECT_EQ(l, 0);

@@ -120,7 +120,8 @@ struct PaintCounter : QObject {
 TEST_F(KLogoTest, TextRepaintsAtOnceOnTheGuiThreadAndLaterFromOthers) {
   ASSERT_EQ(KestrixLogo(0), 1);
   QWidget* w = KestrixLogoWnd();
-  QCoreApplication::processEvents();
+  // A window not yet on the screen ignores a repaint: the counting starts once it is there.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   const QImage before = w->grab().toImage();
   PaintCounter counter;
   w->installEventFilter(&counter);
@@ -132,8 +133,7 @@ TEST_F(KLogoTest, TextRepaintsAtOnceOnTheGuiThreadAndLaterFromOthers) {
   counter.paints = 0;
   std::thread([] { KestrixLogoText(""); }).join();
   EXPECT_EQ(counter.paints, 0);  // only queued: the update, then the paint it asks for
-  for (int i = 0; i < 10 && counter.paints == 0; ++i) QCoreApplication::processEvents();
-  EXPECT_GE(counter.paints, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 1; }));
   EXPECT_EQ(w->grab().toImage(), before);
   w->removeEventFilter(&counter);
 }
@@ -199,7 +199,7 @@ TEST_F(KLogoTest, TextFromAnotherThreadWhileShownAndClosed) {
   });
   for (int round = 0; round < 40; ++round) {
     ASSERT_EQ(KestrixLogo(round & 1), 1);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(KestrixLogoWnd()));
     KestrixLogoWnd()->repaint();
     if (round % 3 == 0)
       QTest::keyClick(KestrixLogoWnd(), Qt::Key_Space);

@@ -2,6 +2,7 @@
 
 #include "libs/kshell/VDocShell.h"
 #include "libs/kshell/VQtCommands.h"
+#include "workbench/shell/KestrixCommandTable.h"
 #include "workbench/shell/KestrixCommands.h"
 
 #include <QAction>
@@ -59,35 +60,32 @@ QMenu* KMainFrame::NewMenu(const QString& title) {
   return menu;
 }
 
+void KMainFrame::AddEntries(QMenu* menu, std::initializer_list<int> ids) {
+  for (int id : ids)
+    if (id)
+      menu->addAction(KestrixAction(commands_, id));
+    else
+      menu->addSeparator();
+}
+
 QMenu* KMainFrame::FileMenu(bool forModel, bool withDocument) {
-  VQtCommands& c = commands_;
   QMenu* file = NewMenu("&File");
-  file->addAction(c.Action(ID_FILE_NEW, "&New", QKeySequence::New));
-  file->addAction(c.Action(ID_FILE_OPEN, "&Open...", QKeySequence::Open));
+  AddEntries(file, {ID_FILE_NEW, ID_FILE_OPEN});
   if (withDocument) {
-    file->addAction(c.Action(ID_FILE_CLOSE, "&Close"));
-    file->addAction(c.Action(ID_FILE_SAVE, "&Save", QKeySequence::Save));
-    file->addAction(c.Action(ID_FILE_SAVE_AS, "Save &As..."));
-    file->addSeparator();
-    file->addAction(c.Action(ID_FILE_PRINT, "&Print...", QKeySequence::Print));
+    AddEntries(file, {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_FILE_PRINT});
     if (forModel) {
-      file->addAction(c.Action(ID_FILE_IMPORT, "&Import..."));
-      QMenu* exportMenu = file->addMenu("&Export");
-      exportMenu->addAction(c.Action(ID_FILE_EXPORT_TEXT, "&Text"));
-      exportMenu->addAction(c.Action(ID_FILE_EXPORT_CSV, "&CSV"));
-      exportMenu->addAction(c.Action(ID_FILE_EXPORT_HTML, "&HTML"));
-      exportMenu->addAction(c.Action(ID_FILE_EXPORT_BITMAP, "&Bitmap"));
+      AddEntries(file, {ID_FILE_IMPORT});
+      AddEntries(file->addMenu("&Export"),
+                 {ID_FILE_EXPORT_TEXT, ID_FILE_EXPORT_CSV, ID_FILE_EXPORT_HTML, ID_FILE_EXPORT_BITMAP});
     } else {
-      file->addAction(c.Alias(ID_FILE_IMPORT, "&Financial..."));
-      file->addMenu("&Import")->addAction(c.Action(ID_FILE_IMPORT_CSV, "CSV File"));
-      file->addMenu("E&xport")->addAction(c.Action(ID_FILE_EXPORT_CSV, "CSV File"));
+      file->addAction(commands_.Alias(ID_FILE_IMPORT, "&Financial..."));
+      AddEntries(file->addMenu("&Import"), {ID_FILE_IMPORT_CSV});
+      AddEntries(file->addMenu("E&xport"), {ID_FILE_EXPORT_CSV});
     }
   }
-  file->addSeparator();
-  file->addAction(c.Action(ID_FILE_PRINT_SETUP, "P&rint Setup..."));
+  AddEntries(file, {0, ID_FILE_PRINT_SETUP});
   AddRecentFiles(file);
-  file->addSeparator();
-  file->addAction(c.Action(ID_APP_EXIT, "E&xit"));
+  AddEntries(file, {0, ID_APP_EXIT});
   return file;
 }
 
@@ -127,94 +125,29 @@ void KMainFrame::ListWindows(QMenu* window) {
 }
 
 void KMainFrame::BuildMenus() {
-  VQtCommands& c = commands_;
-  // A command has one action in every menu that shows it, named where it first appears.
   QMenu* modelFile = FileMenu(true, true);
   QMenu* seriesFile = FileMenu(false, true);
   QMenu* plainFile = FileMenu(false, false);
-
   QMenu* edit = NewMenu("&Edit");
-  edit->addAction(c.Action(ID_EDIT_UNDO, "&Undo", QKeySequence::Undo));
-  edit->addAction(c.Action(ID_EDIT_REDO, "&Redo", QKeySequence::Redo));
-  edit->addSeparator();
-  edit->addAction(c.Action(ID_EDIT_CUT, "Cu&t", QKeySequence::Cut));
-  edit->addAction(c.Action(ID_EDIT_COPY, "&Copy", QKeySequence::Copy));
-  edit->addAction(c.Action(ID_EDIT_PASTE, "&Paste", QKeySequence::Paste));
-  edit->addSeparator();
-  edit->addAction(c.Action(ID_EDIT_FIND, "&Find...", QKeySequence::Find));
-  edit->addAction(c.Action(ID_EDIT_REPLACE, "R&eplace...", QKeySequence(Qt::CTRL | Qt::Key_H)));
-
-  edit->addAction(c.Action(ID_EDIT_SELECT_ALL, "Select A&ll", QKeySequence::SelectAll));
-
-  // The table's commands; the chart's zoom shares its entries.
+  AddEntries(edit, {ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_FIND,
+                    ID_EDIT_REPLACE, ID_EDIT_SELECT_ALL});
   QMenu* format = NewMenu("F&ormat");
-  format->addAction(
-      c.Action(ID_FORMAT_NEW_OBSERVATION, "&New Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)));
-  format->addAction(c.Action(ID_FORMAT_DELETE_OBSERVATION, "&Delete Observation",
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)));
-  format->addSeparator();
-  format->addAction(
-      c.Action(ID_FORMAT_SCROLL_HEAD, "&Fix Title", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), true));
-  format->addAction(c.Action(ID_FORMAT_COLUMN_HEADERS, "&Column Headers", {}, true));
-  format->addAction(c.Action(ID_FORMAT_ROW_NUMBERS, "&Row Numbers", {}, true));
-  format->addSeparator();
-  format->addAction(c.Action(ID_ZOOM_IN, "Zoom &In", QKeySequence::ZoomIn));
-  format->addAction(c.Action(ID_ZOOM_OUT, "Zoom &Out", QKeySequence::ZoomOut));
-  format->addSeparator();
-  format->addAction(c.Action(ID_FILE_PAGE_SETUP, "Page Set&up..."));
-
+  AddEntries(format,
+             {ID_FORMAT_NEW_OBSERVATION, ID_FORMAT_DELETE_OBSERVATION, 0, ID_FORMAT_SCROLL_HEAD,
+              ID_FORMAT_COLUMN_HEADERS, ID_FORMAT_ROW_NUMBERS, 0, ID_ZOOM_IN, ID_ZOOM_OUT, 0, ID_FILE_PAGE_SETUP});
   QMenu* series = NewMenu("&Series");
-  series->addAction(c.Action(ID_SERIES_NAME, "&Name..."));
-
+  AddEntries(series, {ID_SERIES_NAME});
   QMenu* model = NewMenu("&Model");
-  model->addAction(c.Action(ID_MODEL_NAME, "&Name..."));
-  model->addSeparator();
-  model->addAction(c.Action(ID_MODEL_NEW_SERIES, "New &Series"));
-  model->addAction(c.Action(ID_MODEL_DELETE_SERIES, "&Delete Series"));
-  model->addSeparator();
-  model->addAction(c.Action(ID_MODEL_CALCULATE, "&Calculate"));
-  model->addAction(c.Action(ID_MODEL_UPDATE, "&Update"));
-  model->addAction(c.Action(ID_MODEL_TUNE, "&Tune"));
-
+  AddEntries(model, {ID_MODEL_NAME, 0, ID_MODEL_NEW_SERIES, ID_MODEL_DELETE_SERIES, 0, ID_MODEL_CALCULATE,
+                     ID_MODEL_UPDATE, ID_MODEL_TUNE});
   QMenu* view = NewMenu("&View");
-  view->addAction(c.Action(ID_VIEW_MODEL_TREE, "Model &Tree", {}, true));
-  view->addAction(c.Action(ID_VIEW_MAIN_MODEL, "&Main Model"));
-  view->addSeparator();
-  view->addAction(c.Action(ID_VIEW_SUMMARY, "&Summary"));
-  view->addAction(c.Action(ID_VIEW_CHART, "&Chart"));
-  view->addAction(c.Action(ID_VIEW_TABLE, "T&able"));
-  view->addAction(c.Action(ID_VIEW_DESCRIPTION, "&Description"));
-  view->addSeparator();
-  view->addAction(c.Action(ID_VIEW_CHART_TITLE, "Chart T&itle", {}, true));
-  view->addAction(c.Action(ID_VIEW_CHART_LEGEND, "Chart &Legend", {}, true));
-
+  AddEntries(view, {ID_VIEW_MODEL_TREE, ID_VIEW_MAIN_MODEL, 0, ID_VIEW_SUMMARY, ID_VIEW_CHART, ID_VIEW_TABLE,
+                    ID_VIEW_DESCRIPTION, 0, ID_VIEW_CHART_TITLE, ID_VIEW_CHART_LEGEND});
   QMenu* window = NewMenu("&Window");
-  window->addAction(c.Action(ID_WINDOW_CASCADE, "&Cascade"));
-  window->addAction(c.Action(ID_WINDOW_TILE_HORZ, "&Tile"));
-  window->addAction(c.Action(ID_WINDOW_ARRANGE, "&Arrange Icons"));
-  window->addSeparator();
-  window->addAction(c.Action(ID_NEXT_PANE, "Ne&xt Pane", QKeySequence(Qt::Key_F6)));
-  window->addAction(c.Action(ID_PREV_PANE, "Pre&vious Pane", QKeySequence(Qt::SHIFT | Qt::Key_F6)));
+  AddEntries(window, {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE, 0, ID_NEXT_PANE, ID_PREV_PANE});
   connect(window, &QMenu::aboutToShow, this, [this, window] { ListWindows(window); });
-
   QMenu* help = NewMenu("&Help");
-  help->addAction(c.Action(ID_HELP, "&Help", QKeySequence::HelpContents));
-  help->addAction(c.Action(ID_HELP_INDEX, "Help &Index"));
-  help->addAction(c.Action(ID_HELP_FINDER, "&Search Help"));
-  help->addAction(c.Action(ID_HELP_USING, "&Using Help"));
-  help->addSeparator();
-  help->addAction(c.Action(ID_TIP_OF_THE_DAY, "&Tip of the Day..."));
-  help->addAction(c.Action(ID_APP_ABOUT, "&About Kestrix..."));
-
-  // The second keys of the accelerator table.
-  const std::pair<int, QList<QKeySequence>> moreKeys[] = {
-      {ID_EDIT_UNDO, {QKeySequence::Undo, QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
-      {ID_EDIT_REDO, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
-      {ID_EDIT_CUT, {QKeySequence::Cut, QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
-      {ID_EDIT_COPY, {QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
-      {ID_EDIT_PASTE, {QKeySequence::Paste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
-  };
-  for (const auto& [id, keys] : moreKeys) c.Find(id)->setShortcuts(keys);
+  AddEntries(help, {ID_HELP, ID_HELP_INDEX, ID_HELP_FINDER, ID_HELP_USING, 0, ID_TIP_OF_THE_DAY, ID_APP_ABOUT});
 
   menus_[IDR_MAINFRAME] = {plainFile, view, help};
   menus_[IDR_MODELTREE] = {modelFile, edit, format, series, model, view, window, help};

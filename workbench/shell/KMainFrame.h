@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 class QMdiArea;
@@ -42,6 +43,8 @@ class KMainFrame : public QMainWindow, public VCmdTarget {
  private:
   void BuildMenus();
   QMenu* FileMenu(bool forModel, bool withDocument);
+  // Appends the commands' entries to menu; id 0 is a separator.
+  void AddEntries(QMenu* menu, std::initializer_list<int> ids);
   QMenu* NewMenu(const QString& title);
   void AddRecentFiles(QMenu* file);
   void ShowRecentFiles(QMenu* file);

@@ -1,27 +1,16 @@
-// Command ids of the workbench's menus, toolbars and views.
+// Command ids of the workbench's menus, toolbars and views, beside the framework's own.
 #pragma once
+
+#include "common/FrameworkCommands.h"
 
 enum KestrixCommand {
   // File
-  ID_FILE_PRINT = 57607,
-  ID_FILE_PRINT_SETUP = 57606,
   ID_FILE_IMPORT_CSV = 32950,
   ID_FILE_EXPORT_CSV = 32951,
   ID_FILE_IMPORT = 32952,
   ID_FILE_EXPORT_TEXT = 32955,
   ID_FILE_EXPORT_HTML = 32956,
   ID_FILE_EXPORT_BITMAP = 32957,
-  ID_FILE_SEND_MAIL = 57612,
-  ID_FILE_PAGE_SETUP = 57605,
-  // Edit
-  ID_EDIT_COPY = 57634,
-  ID_EDIT_CUT = 57635,
-  ID_EDIT_FIND = 57636,
-  ID_EDIT_PASTE = 57637,
-  ID_EDIT_REPLACE = 57641,
-  ID_EDIT_SELECT_ALL = 57642,
-  ID_EDIT_UNDO = 57643,
-  ID_EDIT_REDO = 57644,
   // Format: the table's rows, headers and zoom
   ID_FORMAT_SCROLL_HEAD = 32803,
   ID_FORMAT_NEW_OBSERVATION = 32806,
@@ -47,18 +36,7 @@ enum KestrixCommand {
   ID_VIEW_MAIN_MODEL = 32954,
   ID_VIEW_CHART_TITLE = 48000,
   ID_VIEW_CHART_LEGEND = 48001,
-  // Window
-  ID_WINDOW_ARRANGE = 57649,
-  ID_WINDOW_CASCADE = 57650,
-  ID_WINDOW_TILE_HORZ = 57651,
-  ID_NEXT_PANE = 57680,
-  ID_PREV_PANE = 57681,
   // Help
-  ID_APP_ABOUT = 57664,
-  ID_HELP_INDEX = 57666,
-  ID_HELP_FINDER = 57667,
-  ID_HELP_USING = 57668,
-  ID_HELP = 57670,
   ID_TIP_OF_THE_DAY = 105,
 };
 

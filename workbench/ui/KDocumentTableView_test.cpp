@@ -81,7 +81,7 @@ TEST_F(KDocumentTableViewTest, ALayoutSavedWithTheTableDocumentReopensOnTheView)
   EXPECT_EQ(second->GetRowHeight(1), 44);
   EXPECT_TRUE(second->IsColHeader());
   EXPECT_TRUE(second->IsTitleFixed());
-  second->OnCommand(KTableView::kEditUndo);  // nothing left to undo
+  second->OnCommand(ID_EDIT_UNDO);  // nothing left to undo
   EXPECT_EQ(data->NumObservations(), 6);
   EXPECT_EQ(second->GetDisplayText(KTableView::kHeaderRow + 1, KTableView::kDateCol), "1 Jan 2024");
   reopened.RemoveView(dynamic_cast<VView*>(second));

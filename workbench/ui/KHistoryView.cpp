@@ -16,9 +16,9 @@ constexpr unsigned kGrey = 128 | 128 << 8 | 128 << 16;
 // The history grid is computed from the model: it has nothing to paste, undo or redo.
 bool IsEditingCommand(int id) {
   switch (id) {
-    case KTableView::kEditPaste:
-    case KTableView::kEditUndo:
-    case KTableView::kEditRedo:
+    case ID_EDIT_PASTE:
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO:
     case KTableView::kNewObservation:
     case KTableView::kDeleteObservation:
       return true;

@@ -282,19 +282,19 @@ bool KTableView::SyncFromGrid() {
 
 bool KTableView::OnCommand(int id) {
   switch (id) {
-    case kEditPaste:
+    case ID_EDIT_PASTE:
       OnEditPaste();
       return true;
-    case kEditCopy:
+    case ID_EDIT_COPY:
       OnEditCopy();
       return true;
-    case kFilePrint:
+    case ID_FILE_PRINT:
       OnFilePrint();
       return true;
-    case kEditUndo:
+    case ID_EDIT_UNDO:
       OnEditUndo();
       return true;
-    case kEditRedo:
+    case ID_EDIT_REDO:
       OnEditRedo();
       return true;
     case kNewObservation:
@@ -327,11 +327,11 @@ VSpreadView::CommandState KTableView::OnUpdateCommand(int id) const {
     }
     case kScrollHead:
       return {true, true, IsTitleFixed()};
-    case kEditPaste:
-    case kEditCopy:
-    case kFilePrint:
-    case kEditUndo:
-    case kEditRedo:
+    case ID_EDIT_PASTE:
+    case ID_EDIT_COPY:
+    case ID_FILE_PRINT:
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO:
     case kNewObservation:
     case kExportCsv:
     case kExportText:

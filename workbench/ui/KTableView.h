@@ -30,13 +30,11 @@ class KTableView : public VSpreadView {
   Q_OBJECT
 
  public:
-  static constexpr int kEditCopy = 57634;
   static constexpr int kNewObservation = 32806;
   static constexpr int kDeleteObservation = 32807;
   static constexpr int kScrollHead = 32803;
   static constexpr int kExportCsv = 32951;
   static constexpr int kExportText = 32955;
-  static constexpr int kFilePrint = 57607;
 
   // state: the engine state of the model file (null: the current one); modelId: a statistical model.
   KTableView(KEngineState* state, std::uint64_t modelId, QWidget* parent = nullptr);

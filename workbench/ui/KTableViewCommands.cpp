@@ -54,12 +54,12 @@ void KTableView::ShowContextMenu(const QPoint& globalPos) {
     QKeySequence keys;
   };
   const Entry entries[] = {
-      {kEditUndo, "&Undo", QKeySequence::Undo},
-      {kEditRedo, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y)},
+      {ID_EDIT_UNDO, "&Undo", QKeySequence::Undo},
+      {ID_EDIT_REDO, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y)},
       {0, nullptr, {}},
-      {kEditCopy, "&Copy", QKeySequence::Copy},
-      {kEditPaste, "&Paste", QKeySequence::Paste},
-      {kEditSelectAll, "Select &All", QKeySequence::SelectAll},
+      {ID_EDIT_COPY, "&Copy", QKeySequence::Copy},
+      {ID_EDIT_PASTE, "&Paste", QKeySequence::Paste},
+      {ID_EDIT_SELECT_ALL, "Select &All", QKeySequence::SelectAll},
       {0, nullptr, {}},
       {kNewObservation, "&New Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)},
       {kDeleteObservation, "&Delete Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},

@@ -143,12 +143,12 @@ TEST_F(KTableViewTest, UndoAndRedoOfTypedEditsKeepTheSeriesInStep) {
   Type(H + 1, kDate, "12/31/2023");  // a new date in the same place
   v.OnUpdate();
   const PointList edited = Points();
-  v.OnCommand(KTableView::kEditUndo);
-  v.OnCommand(KTableView::kEditUndo);
+  v.OnCommand(ID_EDIT_UNDO);
+  v.OnCommand(ID_EDIT_UNDO);
   EXPECT_EQ(Points(), before);
   EXPECT_EQ(GridRows(), Points());
-  v.OnCommand(KTableView::kEditRedo);
-  v.OnCommand(KTableView::kEditRedo);
+  v.OnCommand(ID_EDIT_REDO);
+  v.OnCommand(ID_EDIT_REDO);
   EXPECT_EQ(Points(), edited);
   EXPECT_EQ(GridRows(), Points());
 
@@ -156,7 +156,7 @@ TEST_F(KTableViewTest, UndoAndRedoOfTypedEditsKeepTheSeriesInStep) {
   Type(H + 1, kDate, "1/10/2024");
   v.OnUpdate();
   const PointList moved = Points();
-  v.OnCommand(KTableView::kEditUndo);
+  v.OnCommand(ID_EDIT_UNDO);
   EXPECT_EQ(Points(), moved);
   EXPECT_EQ(GridRows(), Points());
   EXPECT_TRUE(screen.warnings.empty());
@@ -195,11 +195,11 @@ TEST_F(KTableViewTest, NewObservationAppendsTheNextDateAndUndoTakesItBack) {
   EXPECT_EQ(GridRows(), Points());
   EXPECT_EQ(v.GetRowHeaderText(H + 9), "9");
 
-  v.OnCommand(KTableView::kEditUndo);
+  v.OnCommand(ID_EDIT_UNDO);
   EXPECT_EQ(Points(), before);
   EXPECT_EQ(v.ObservationCount(), 5);
   EXPECT_EQ(GridRows(), Points());
-  v.OnCommand(KTableView::kEditRedo);
+  v.OnCommand(ID_EDIT_REDO);
   EXPECT_EQ(data->NumObservations(), 6);
   EXPECT_EQ(GridRows(), Points());
 }
@@ -224,7 +224,7 @@ TEST_F(KTableViewTest, APastePastTheBlockAppendsRowsAndUndoRedoStayInStep) {
   const PointList before = Points();
   v.SetActiveCell(H + 4, kDate);
   QGuiApplication::clipboard()->setText("4 Jan 2024\t40.5\n5 Jan 2024\t50.5\n2024-01-08\t80\n");
-  v.OnCommand(KTableView::kEditPaste);
+  v.OnCommand(ID_EDIT_PASTE);
   const PointList pasted = {{day0, 10},       {day0 + 1, 20},   {day0 + 2, 30},
                             {day0 + 3, 40.5}, {day0 + 4, 50.5}, {day0 + 7, 80}};
   EXPECT_EQ(Points(), pasted);
@@ -233,10 +233,10 @@ TEST_F(KTableViewTest, APastePastTheBlockAppendsRowsAndUndoRedoStayInStep) {
   EXPECT_EQ(GridRows(), Points());
   EXPECT_EQ(v.GetDisplayText(H + 6, kDate), "8 Jan 2024");  // stored as a date, not as text
 
-  v.OnCommand(KTableView::kEditUndo);
+  v.OnCommand(ID_EDIT_UNDO);
   EXPECT_EQ(Points(), before);
   EXPECT_EQ(GridRows(), Points());
-  v.OnCommand(KTableView::kEditRedo);
+  v.OnCommand(ID_EDIT_REDO);
   EXPECT_EQ(Points(), pasted);
   EXPECT_EQ(GridRows(), Points());
 }
@@ -246,7 +246,7 @@ TEST_F(KTableViewTest, APasteThatRepeatsADateIsRefusedAndLeavesEverything) {
   const PointList before = Points();
   v.SetActiveCell(H + 4, kDate);
   QGuiApplication::clipboard()->setText("2 Jan 2024\t1\n3 Jan 2024\t2\n");
-  v.OnCommand(KTableView::kEditPaste);
+  v.OnCommand(ID_EDIT_PASTE);
   ASSERT_EQ(screen.warnings.size(), 1u);
   EXPECT_EQ(screen.warnings[0], Message(kStringDateTaken));
   EXPECT_EQ(Points(), before);
@@ -260,8 +260,8 @@ TEST_F(KTableViewTest, AViewOfAMissingModelStaysEmptyAndItsCommandsDoNothing) {
   view->SetScreen(&screen);
   view->OnInitialUpdate();
   QGuiApplication::clipboard()->setText("1 Jan 2024\t1\n2 Jan 2024\t2\n3 Jan 2024\t3\n");
-  for (int id : {KTableView::kNewObservation, KTableView::kDeleteObservation, KTableView::kEditPaste,
-                 KTableView::kEditUndo, KTableView::kEditRedo})
+  for (int id : {KTableView::kNewObservation, KTableView::kDeleteObservation, int(ID_EDIT_PASTE), int(ID_EDIT_UNDO),
+                 int(ID_EDIT_REDO)})
     EXPECT_TRUE(view->OnCommand(id));
   EXPECT_EQ(view->GetMaxRow(), H);
   EXPECT_EQ(view->ObservationCount(), 0);

@@ -22,7 +22,6 @@ class KTipDlg : public QDialog {
   int exec() override;
   void accept() override;
 
-
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

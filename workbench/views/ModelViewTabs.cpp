@@ -34,7 +34,7 @@ class KChartTab : public KChartView, public VView {
  public:
   KChartTab(KDocument& document, QWidget* parent) : KChartView(*GetCurrentEngineState(), document.GetID(), parent) {
     RouteCommands(*this, *this,
-                  {kCommandCopy, kCommandPrint, kCommandShowTitle, kCommandShowLegend, kCommandZoomIn, kCommandZoomOut,
+                  {ID_EDIT_COPY, ID_FILE_PRINT, kCommandShowTitle, kCommandShowLegend, kCommandZoomIn, kCommandZoomOut,
                    kCommandExportBitmap});
   }
   void OnUpdate() override { KChartView::OnUpdate(); }

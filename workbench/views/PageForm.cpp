@@ -1,5 +1,7 @@
 #include "workbench/views/PageForm.h"
 
+#include "common/Trim.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -8,12 +10,6 @@ namespace {
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
-}
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 // The entities the page writer produces, and numeric ones.

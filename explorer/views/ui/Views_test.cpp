@@ -258,7 +258,7 @@ TEST_F(ViewsGuiTest, NotesSayWhatTheStoreCannotHold) {
   QApplication::clipboard()->setText(QString(9000, 'n'));
   notes.Editor()->setFocus();
   QTest::keyClick(notes.Editor(), Qt::Key_V, Qt::ControlModifier);
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty() && !QApplication::activeModalWidget(); }));
   const int max = MaxCommentText(kServer, kDb, "Noted");
   EXPECT_EQ(notes.Editor()->toPlainText().size(), max - 1);
   ASSERT_EQ(told.size(), 1);

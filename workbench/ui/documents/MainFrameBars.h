@@ -10,5 +10,5 @@ class QToolBar;
 class VQtCommands;
 
 // Adds the toolbars (in the order above) and the status bar to the frame; the buttons are the
-// commands' shared actions, which get their icons, tool tips and prompts here.
+// commands' shared actions, which get their icons here.
 QList<QToolBar*> AddMainFrameBars(QMainWindow& frame, VQtCommands& commands);
