@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RPeer.h"
 #include "engine/core/KChannel.h"
 #include "engine/core/KEngineCore.h"
 #include "engine/shell/KShellModel.h"
@@ -41,15 +42,6 @@ std::filesystem::path WorkFolder() {
   return folder;
 }
 
-void WriteRow(std::ofstream& out, const std::vector<double>& values) {
-  char buffer[32];
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    std::snprintf(buffer, sizeof buffer, "%.17g", values[i]);
-    out << (i ? " " : "") << buffer;
-  }
-  out << '\n';
-}
-
 // The input series as the R peer reads them: ARIMA rows "p d q x..." and the correlation file.
 void WritePeerFiles(const KShellModel& model, const std::filesystem::path& arima, const std::filesystem::path& lags) {
   std::ofstream arimaOut(arima), lagsOut(lags);
@@ -59,25 +51,16 @@ void WritePeerFiles(const KShellModel& model, const std::filesystem::path& arima
     std::vector<double> values(series->GetValues(), series->GetValues() + series->NumObservations());
     std::vector<double> row{1, 1, 0};
     row.insert(row.end(), values.begin(), values.end());
-    WriteRow(arimaOut, row);
-    WriteRow(lagsOut, values);
+    bench::WriteRow(arimaOut, row);
+    bench::WriteRow(lagsOut, values);
   }
 }
 
 // R's seconds for the numerical work; negative when Rscript is missing or fails.
 double RunPeer(const std::filesystem::path& arima, const std::filesystem::path& lags) {
-  if (std::system("command -v Rscript >/dev/null 2>&1") != 0) return -1;
-  const std::string command = "Rscript '" BENCH_R_SCRIPT "' '" + arima.string() + "' '" + lags.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  double arimaSeconds = 0, lagSeconds = 0;
-  int found = 0;
-  char line[256];
-  while (std::fgets(line, sizeof line, pipe)) {
-    found += std::sscanf(line, "arima_seconds %lf", &arimaSeconds);
-    found += std::sscanf(line, "correlation_seconds %lf", &lagSeconds);
-  }
-  return pclose(pipe) == 0 && found == 2 ? arimaSeconds + lagSeconds : -1;
+  if (!bench::HasRscript()) return -1;
+  const auto r = bench::RunRPeer(arima, lags);
+  return r ? r->arima + r->correlation : -1;
 }
 
 // One size: builds, calculates, saves and loads; callgrind collects each phase into its own dump.

@@ -2,6 +2,7 @@
 //  - ARIMA order search and maximum-likelihood fits on 100-value series (R: arima with our orders);
 //  - lagged-correlation scoring of 50 series of 2500 points, 12 lags each (R: cor per lag).
 // Prints the seconds of each side and R's time over ours. Without Rscript only our side runs.
+#include "bench/support/RPeer.h"
 #include "engine/numeric/Arima.h"
 #include "engine/numeric/LaggedCorrelation.h"
 
@@ -92,27 +93,6 @@ double ScoreCorrelations(const std::vector<std::vector<double>>& series) {
   return checksum;
 }
 
-void WriteRow(std::ofstream& out, const std::vector<double>& values) {
-  char buffer[32];
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    std::snprintf(buffer, sizeof buffer, "%.17g", values[i]);
-    out << (i ? " " : "") << buffer;
-  }
-  out << '\n';
-}
-
-bool RunR(const std::string& command, double& arimaSeconds, double& correlationSeconds) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return false;
-  char line[256];
-  int found = 0;
-  while (std::fgets(line, sizeof line, pipe)) {
-    found += std::sscanf(line, "arima_seconds %lf", &arimaSeconds);
-    found += std::sscanf(line, "correlation_seconds %lf", &correlationSeconds);
-  }
-  return pclose(pipe) == 0 && found == 2;
-}
-
 }  // namespace
 
 int main() {
@@ -133,7 +113,7 @@ int main() {
   std::printf("ours: %d ARIMA searches and fits (%d fitted) %.3f s; correlation scoring %.3f s (check %.6f)\n",
               kArimaSeries, fitted, oursArima, oursCorrelation, checksum);
 
-  if (std::system("command -v Rscript >/dev/null 2>&1") != 0) {
+  if (!bench::HasRscript()) {
     std::printf("Rscript not found: install r-base-core to compare with R; R half skipped\n");
     return 0;
   }
@@ -146,23 +126,20 @@ int main() {
       const auto& m = fits[s].model;
       std::vector<double> row = {double(m.ar.size()), double(m.d), double(m.ma.size())};
       row.insert(row.end(), arimaData[s].begin(), arimaData[s].end());
-      if (fits[s].ok()) WriteRow(out, row);
+      if (fits[s].ok()) bench::WriteRow(out, row);
     }
     std::ofstream corr(correlationFile);
     corr << kMaxLag << '\n';
-    for (const auto& x : correlationData) WriteRow(corr, x);
+    for (const auto& x : correlationData) bench::WriteRow(corr, x);
   }
-  double rArima = 0, rCorrelation = 0;
-  const std::string command =
-      "Rscript '" BENCH_NUMERIC_DIR "/bench_numeric.R' '" + arimaFile.string() + "' '" + correlationFile.string() + "'";
-  const bool ran = RunR(command, rArima, rCorrelation);
+  const auto r = bench::RunRPeer(arimaFile, correlationFile);
   std::filesystem::remove_all(folder);
-  if (!ran) {
-    std::printf("R failed to run %s\n", command.c_str());
+  if (!r) {
+    std::printf("R failed to run %s\n", BENCH_R_SCRIPT);
     return 1;
   }
-  std::printf("R:    ARIMA fits %.3f s; correlation scoring %.3f s\n", rArima, rCorrelation);
-  std::printf("ratio R / ours: ARIMA %.2f, correlation scoring %.2f (above 1: ours is faster)\n", rArima / oursArima,
-              rCorrelation / oursCorrelation);
+  std::printf("R:    ARIMA fits %.3f s; correlation scoring %.3f s\n", r->arima, r->correlation);
+  std::printf("ratio R / ours: ARIMA %.2f, correlation scoring %.2f (above 1: ours is faster)\n", r->arima / oursArima,
+              r->correlation / oursCorrelation);
   return 0;
 }

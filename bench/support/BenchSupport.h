@@ -1,4 +1,4 @@
-// What the driver benchmarks share: timing, fatal checks, binding a driver module's exports and the
+// What the benchmarks share: timing, fatal checks, binding a driver module's exports and the
 // test login.
 #pragma once
 
