@@ -76,7 +76,9 @@ TEST_F(KestrixObjects, SeriesIndexRules) {
   for (const Case& c : cases) {
     Variant item;
     EXPECT_EQ(Failure([&] { item = pool_.Get("Item", c.index); }), c.expected) << c.what;
-    if (c.name) EXPECT_EQ(ScriptObject::From(item).Get("Name").Text(), c.name) << c.what;
+    if (c.name) {
+      EXPECT_EQ(ScriptObject::From(item).Get("Name").Text(), c.name) << c.what;
+    }
   }
   // One object per name, whichever way it is asked for.
   EXPECT_EQ(pool_.Get("Item", LONG{0}).pdispVal, ibm);

@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
   if (!dataManager.Open((self / "libNvDtMgr.so").c_str()) ||
       !dataManager.OpenModule((self / "DataDrv" / "MetaStockDrv.so").c_str()))
     return std::fprintf(stderr, "cannot load the data manager or the MetaStock driver\n"), 1;
-  const NvPromptProvider provider{nullptr, ChooseName, nullptr, nullptr, nullptr};
+  const NvPromptProvider provider{nullptr, ChooseName, nullptr, nullptr, nullptr, nullptr};
   dataManager.PromptProviderSetter()(&provider);
   dataManager.OpenServer(kServer);
   if (!dataManager.OpenDatabase(kServer, folder.c_str())) return std::fprintf(stderr, "cannot open the folder\n"), 1;

@@ -56,7 +56,7 @@ int main() {
   SetRegistryKey("Norvale\\Tessel Server\\Version 1.0\\DB Drivers");
   SetProfileName("Oracle");
   WriteProfileString("Connection", "Driver", "PostgreSQL Unicode");
-  const NvPromptProvider prompts{nullptr, nullptr, nullptr, nullptr, bench::AnswerTestLogin};
+  const NvPromptProvider prompts{nullptr, nullptr, nullptr, nullptr, bench::AnswerTestLogin, nullptr};
   NvSetPromptProvider(&prompts);
   odbc::test::ExecuteOnCluster("CREATE DATABASE " + odbc::QuoteName(db));
 

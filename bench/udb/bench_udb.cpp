@@ -50,7 +50,7 @@ int main() {
   WriteProfileString("Connection", "Server", "127.0.0.1");
   WriteProfileString("Connection", "Login", "nvtest");
   WriteProfileString("Connection", "Password", "nvtest");
-  const NvPromptProvider prompts{nullptr, nullptr, nullptr, nullptr, bench::AnswerTestLogin};
+  const NvPromptProvider prompts{nullptr, nullptr, nullptr, nullptr, bench::AnswerTestLogin, nullptr};
   NvSetPromptProvider(&prompts);
 
   void* module = dlopen(std::filesystem::absolute("DataDrv/Udb.so").c_str(), RTLD_NOW | RTLD_LOCAL);

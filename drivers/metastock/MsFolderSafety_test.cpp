@@ -279,7 +279,9 @@ TEST_F(MsFolderSafetyTest, ATableReadBeforeAnotherProgramsSaveIsClosedAsTheFolde
     ASSERT_EQ(their.CreateColumn("Open"), 1);
     ASSERT_EQ(their.CreateRecord(Date(2004, 1, 5) + 10), 1);
     ASSERT_EQ(theirs->SaveTable(theirs->IndexOf("ACME")), 2);
-    if (*symbol) ASSERT_EQ(mine->TableAt(mine->IndexOf("ACME")).EditComment("Symbol", symbol), 1);
+    if (*symbol) {
+      ASSERT_EQ(mine->TableAt(mine->IndexOf("ACME")).EditComment("Symbol", symbol), 1);
+    }
     EXPECT_EQ(mine->SaveTable(mine->IndexOf("ACME")), 2);
     auto reader = Open(folder);
     for (NvMetaStockDB* db : {mine.get(), reader.get()}) {

@@ -269,7 +269,9 @@ TEST(ArimaIdentification, WithoutWhiteOrdersChoosesTheSmallestAicc) {
       if (!one.ok()) continue;
       ++compared;
       EXPECT_LE(id.aicc, one.aicc) << p << q;
-      if (int(id.model.ar.size()) == p && int(id.model.ma.size()) == q) EXPECT_EQ(id.aicc, one.aicc);
+      if (int(id.model.ar.size()) == p && int(id.model.ma.size()) == q) {
+        EXPECT_EQ(id.aicc, one.aicc);
+      }
     }
   EXPECT_GT(compared, 1);
   EXPECT_GT(id.model.whiteNoiseVariance, 0);
@@ -347,7 +349,9 @@ TEST(ArimaIdentification, AcceptedModelsAreUsableAcrossKindsOfSeries) {
       ASSERT_TRUE(f.ok()) << f.error;
       for (int h = 0; h < 5; ++h) {
         EXPECT_TRUE(std::isfinite(f.forecasts[h])) << "series " << s;
-        if (h > 0) EXPECT_GE(f.halfWidths[h], f.halfWidths[h - 1]) << "series " << s;
+        if (h > 0) {
+          EXPECT_GE(f.halfWidths[h], f.halfWidths[h - 1]) << "series " << s;
+        }
       }
     }
   }

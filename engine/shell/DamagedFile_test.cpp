@@ -26,7 +26,9 @@ TEST_F(DamagedFile, EveryRecordedCaseOpensWithoutAFault) {
         << entry.path();
     const bool opened = ExerciseModelFile(Path());
     // The seeds are sound files saved by the engine; the other cases may well be refused.
-    if (entry.path().filename().string().rfind("seed_", 0) == 0) EXPECT_TRUE(opened) << entry.path();
+    if (entry.path().filename().string().rfind("seed_", 0) == 0) {
+      EXPECT_TRUE(opened) << entry.path();
+    }
     ++cases;
   }
   EXPECT_GT(cases, 0);

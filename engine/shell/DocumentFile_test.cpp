@@ -90,7 +90,9 @@ TEST_F(DocumentFile, LoadingAPathThatIsNoModelFileWritesNothing) {
     auto* model = new KShellModel();
     EXPECT_FALSE(model->LoadFile(path.string().c_str())) << path;
     EXPECT_EQ(fs::exists(path), path.stem() != "gone") << path;
-    if (fs::is_regular_file(path)) EXPECT_EQ(fs::file_size(path), 0u) << path;
+    if (fs::is_regular_file(path)) {
+      EXPECT_EQ(fs::file_size(path), 0u) << path;
+    }
     EXPECT_FALSE(Store()->IsOpen()) << path;
     delete model;
     ClearObjects();

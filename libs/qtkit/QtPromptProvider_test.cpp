@@ -130,7 +130,9 @@ TEST_F(QtPrompts, EachPathFormAsksForItsKindOfPath) {
     EXPECT_EQ(NvPromptOpenPath(nullptr, "Open", "Databases (*.mdf)|*.mdf||", form, path, sizeof path), 0);
     EXPECT_EQ(shown, mode) << "form " << form;
     EXPECT_STREQ(path, "/tmp/kept") << "cancelled";
-    if (form != NV_PATH_FOLDER) EXPECT_EQ(filter, "Databases (*.mdf)");
+    if (form != NV_PATH_FOLDER) {
+      EXPECT_EQ(filter, "Databases (*.mdf)");
+    }
   }
 }
 

@@ -20,7 +20,11 @@ class SeededTestDrvRO : public FixtureProvider {
  public:
   std::string ModuleFolder() const override { return kFolder; }
   std::optional<std::string> Prepare(ConformanceFixture& f) override {
-    f = {"TestDrvRO", "Seeded", "Quotes", std::make_pair(std::string("Seeded"), std::string("Throwing"))};
+    f = ConformanceFixture{};
+    f.server = "TestDrvRO";
+    f.database = "Seeded";
+    f.table = "Quotes";
+    f.throwingTable = std::make_pair(std::string("Seeded"), std::string("Throwing"));
     return std::nullopt;
   }
 };

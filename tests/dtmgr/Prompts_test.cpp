@@ -53,7 +53,7 @@ struct Host {
     return 1;
   }
 
-  NvPromptProvider Provider() { return {this, &Choose, &Path, &Text, &Login}; }
+  NvPromptProvider Provider() { return {this, &Choose, &Path, &Text, &Login, nullptr}; }
 };
 
 class Prompts : public ::testing::Test {
@@ -86,7 +86,7 @@ TEST_F(Prompts, WithoutAProviderEveryPromptIsCancelled) {
   EXPECT_STREQ(user, "as it was");
   EXPECT_STREQ(password, "as it was");
   // A provider without one of the prompts cancels that one only.
-  NvPromptProvider partial{&host_, nullptr, nullptr, &Host::Text, nullptr};
+  NvPromptProvider partial{&host_, nullptr, nullptr, &Host::Text, nullptr, nullptr};
   NvSetPromptProvider(&partial);
   host_.answer = "typed";
   EXPECT_EQ(GetPasswordDlg(nullptr, "c", "p", "User ID", "Password", user, password), 0);

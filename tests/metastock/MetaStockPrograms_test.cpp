@@ -339,6 +339,8 @@ TEST_F(MetaStockProgramsTest, AnIndexThatCannotBeReadIsNeverReplaced) {
     }
     Program program({[&] {
       if (root && (setgid(kUnprivileged) != 0 || setuid(kUnprivileged) != 0)) return std::string("privileged");
+      if (access(METASTOCK_DRIVER, R_OK) != 0 || access(db.c_str(), X_OK) != 0 || access(home.c_str(), W_OK) != 0)
+        return std::string("unreachable");
       setenv("NV_REGISTRY_PATH", (home / "registry.db").c_str(), 1);
       setenv("XDG_STATE_HOME", home.c_str(), 1);  // the log, when the driver's folder is not writable
       const int opened =
@@ -347,13 +349,18 @@ TEST_F(MetaStockProgramsTest, AnIndexThatCannotBeReadIsNeverReplaced) {
              std::to_string(CreateTable(kServer, db.c_str(), "NEW")) + " " +
              std::to_string(DeleteTable(kServer, db.c_str(), "PLAIN"));
     }});
-    EXPECT_EQ(program.Next(), c.answers);
+    const std::string answers = program.Next();
+    if (answers == "unreachable")  // a folder above the build tree that only its owner may enter
+      GTEST_SKIP() << "the user " << kUnprivileged << " does not reach " << METASTOCK_DRIVER << " and " << db;
+    EXPECT_EQ(answers, c.answers);
     for (const auto& entry : fs::directory_iterator(db))  // readable again, for the comparison
       if (!entry.is_fifo()) fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
     auto after = Files(db);
     EXPECT_EQ(after.size(), before.size());  // no new file
     for (const auto& [name, bytes] : after) {
-      if (bytes != "fifo") EXPECT_TRUE(bytes == before.at(name)) << name << " changed";
+      if (bytes != "fifo") {
+        EXPECT_TRUE(bytes == before.at(name)) << name << " changed";
+      }
     }
     const fs::path log = root ? home / "tessel" / "Log" / "MetaStockDrv.txt" : DriverLog();
     EXPECT_NE(ReadAll(log).find(db + c.logged), std::string::npos) << ReadAll(log);

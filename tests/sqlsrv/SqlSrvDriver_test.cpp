@@ -168,8 +168,9 @@ TEST_F(SqlSrvDriver, AFailedBlockWriteTakesBackTheColumnsItMade) {
   for (const Case& c : {Case{"IBM", true}, Case{"MSFT", false}}) {
     SCOPED_TRACE(c.table);
     ASSERT_EQ(CreateTable(kServer, db.c_str(), c.table), 1);
-    if (c.filled)
+    if (c.filled) {
       ASSERT_EQ(SetData(kServer, db.c_str(), c.table, "Date,Close", 0, 0, const_cast<double*>(first), 6), 1);
+    }
     const int columns = NumColumns(kServer, db.c_str(), c.table);
     const int records = NumRecords(kServer, db.c_str(), c.table, -kInf, kInf);
     EXPECT_EQ(SetData(kServer, db.c_str(), c.table, "Date,Close,Volume", 40000, 40005, const_cast<double*>(twice), 6),

@@ -85,7 +85,7 @@ int ChooseLast(void*, void*, const char*, const char* const* names, int count, c
 }
 
 TEST_F(DataManagerModuleTest, RegistersPromptsWithTheDataManagerItLoaded) {
-  const NvPromptProvider provider{nullptr, ChooseLast, nullptr, nullptr, nullptr};
+  const NvPromptProvider provider{nullptr, ChooseLast, nullptr, nullptr, nullptr, nullptr};
   module_.PromptProviderSetter()(&provider);
   NvServerList servers(module_);
   EXPECT_STREQ(servers.SelectDialog(nullptr), kReadOnly);

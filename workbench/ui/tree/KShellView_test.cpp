@@ -155,7 +155,7 @@ TEST_F(KShellViewTest, MenuKeyOpensTheMenuAtTheSelectedItem) {
       popup->close();
     }
   });
-  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0));
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), view_.viewport()->mapToGlobal(QPoint(0, 0)));
   QApplication::sendEvent(view_.viewport(), &event);
   EXPECT_EQ(shown, "Series");
   EXPECT_EQ(at, view_.viewport()->mapToGlobal(view_.visualItemRect(Root()->child(1)).topLeft() + QPoint(5, 5)));
