@@ -6,6 +6,7 @@
 // Prints both times and their ratio (aim: the grid adds less than 20%).
 //
 // Run from the build's bin folder (the test drivers lie in testdrv/DataDrv below it).
+#include "bench/grid/GridBench.h"
 #include "explorer/views/ui/DataView.h"
 #include "libs/dtmgr/NvDtMgr.h"
 
@@ -24,18 +25,6 @@ constexpr int kJumps = 100;
 constexpr int kRounds = 7;
 constexpr const char* kColumns[] = {"Open", "High", "Low", "Close", "Volume"};
 constexpr char kServer[] = "TestDrv", kDatabase[] = "Bench", kTable[] = "Large";
-
-struct NoPrompts : SheetPrompts {
-  void Notify(const std::string&, SheetIcon) override {}
-  bool Confirm(const std::string&) override { return false; }
-  bool Ask(const std::string&) override { return false; }
-  void* OwnerWindow() override { return nullptr; }
-};
-
-void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::exit(1);
-}
 
 void WriteTable() {
   if (!CreateDatabase(kServer, kDatabase) || !CreateTable(kServer, kDatabase, kTable)) Fail("cannot create the table");

@@ -9,6 +9,7 @@
 // 2.0).
 //
 // Run from the build's bin folder (the MetaStock driver lies in DataDrv below it).
+#include "bench/grid/GridBench.h"
 #include "explorer/views/core/DataSheet.h"
 #include "libs/dtmgr/NvDtMgr.h"
 #include "platform/oledate/OleDate.h"
@@ -30,18 +31,6 @@ namespace {
 constexpr int kRows = 1860;
 constexpr int kRounds = 3;
 constexpr char kServer[] = "MetaStock", kTable[] = "CONTOSO";
-
-struct NoPrompts : SheetPrompts {
-  void Notify(const std::string& text, SheetIcon) override { std::fprintf(stderr, "told: %s\n", text.c_str()); }
-  bool Confirm(const std::string&) override { return false; }
-  bool Ask(const std::string&) override { return false; }
-  void* OwnerWindow() override { return nullptr; }
-};
-
-void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::exit(1);
-}
 
 // A fresh copy of the sample folder, open in the driver; its name.
 std::string FreshFolder(const fs::path& root, int round) {

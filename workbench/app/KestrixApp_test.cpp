@@ -60,15 +60,6 @@ std::vector<std::uint64_t> ModelIds(const KBaseModel& model) {
   return ids;
 }
 
-// The first view of that class among the document's.
-template <class View>
-View* FindView(VIdDocument* document) {
-  if (document)
-    for (VView* view : document->Views())
-      if (auto* found = dynamic_cast<View*>(view)) return found;
-  return nullptr;
-}
-
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

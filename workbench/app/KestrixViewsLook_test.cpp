@@ -43,15 +43,6 @@
 
 namespace {
 
-// The first view of that class among the document's.
-template <class View>
-View* FindView(VIdDocument* document) {
-  if (document)
-    for (VView* view : document->Views())
-      if (auto* found = dynamic_cast<View*>(view)) return found;
-  return nullptr;
-}
-
 // The date labels under a chart, left to right.
 QStringList DateLabels(KChartView& chart) {
   auto* dates = qobject_cast<QCategoryAxis*>(chart.GetChartWindow()->chart()->axes(Qt::Horizontal).value(0));

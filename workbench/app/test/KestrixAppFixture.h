@@ -2,6 +2,7 @@
 // manager and drivers), with its questions answered from scripts.
 #pragma once
 
+#include "libs/kshell/VDocument.h"
 #include "libs/kshell/test/ShellTestFakes.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/OffscreenQt.h"
@@ -13,6 +14,15 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The first view of that class among the document's.
+template <class View>
+View* FindView(VIdDocument* document) {
+  if (document)
+    for (VView* view : document->Views())
+      if (auto* found = dynamic_cast<View*>(view)) return found;
+  return nullptr;
+}
 
 struct ScriptedMessages : ScreenPrompts {
   MessageAnswer ShowMessage(const std::string& text, MessageIcon, MessageButtons buttons) override {
