@@ -41,8 +41,10 @@ bool NoteEditor::Write(const std::string& text) {
   // A note the table cannot hold whole is refused rather than stored cut short.
   const bool fits = max <= 0 || static_cast<int>(text.size()) < max;
   if (fits && SetCommentText(s, d, t, kNotesComment, text.c_str(), max) > 0) {
-    if (!SaveTable(shown_)) prompts_.Notify(NotSavedText(shown_), SheetIcon::Error);
-    return true;
+    // Not on disk is not saved: the editor keeps the note as unsaved so that Save can try again.
+    if (SaveTable(shown_)) return true;
+    prompts_.Notify(NotSavedText(shown_), SheetIcon::Error);
+    return false;
   }
   if (fits)
     prompts_.Notify("Cannot save the notes.", SheetIcon::Exclamation);
