@@ -214,7 +214,7 @@ void TablesPane::OnUnlink() {
   for (int row : SelectedItems()) names.push_back(RowName(row));
   for (const std::string& name : names)
     if (!NvLinkTable(server.c_str(), database.c_str(), name.c_str(), nullptr, nullptr, nullptr))
-      failures.push_back("Cannot unlink table \"" + name + "\"" + FailureReason());
+      failures.push_back(FailureText("unlink", name));
   app_.RefreshTables(true);
   // The refill selected the first table: the unlinked ones are selected again, as they were.
   DeselectAll();
