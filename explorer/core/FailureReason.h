@@ -12,6 +12,12 @@ inline std::string FailureReason() {
   return NvGetLastError(text, sizeof text) > 0 ? std::string(": ") + text : std::string();
 }
 
+// "Cannot <action> table "<table>"" ended by the data manager's reason, for a table the command
+// could not <action> (copy, link, unlink, update).
+inline std::string FailureText(const std::string& action, const std::string& table) {
+  return "Cannot " + action + " table \"" + table + "\"" + FailureReason();
+}
+
 // The failures of a command over many tables as one message: a line each, and past a screenful
 // how many more there were.
 inline std::string FailureList(const std::vector<std::string>& failures) {

@@ -354,7 +354,7 @@ void CPelorinApp::OnDatabaseUpdate() {
     const auto name = TableName(server, database, i);
     if (!name) continue;
     if (NvUpdateTable(server.c_str(), database.c_str(), name->c_str()) == 0)
-      failures.push_back(Quoted("Cannot update table ", *name, FailureReason().c_str()));
+      failures.push_back(FailureText("update", *name));
     SetProgressMessage(Quoted("Updating table ", *name, ""));
     if (SetProgress(100 * i / n) == -1) break;
   }

@@ -210,18 +210,18 @@ void TablesPane::OnDeleteTable() {
 void TablesPane::OnUnlink() {
   std::string server, database;
   if (!DatabaseSelected(server, database)) return;
-  std::vector<std::string> names, failures;
-  for (int row : SelectedItems()) names.push_back(RowName(row));
-  for (const std::string& name : names)
+  const std::vector<int> rows = SelectedItems();
+  std::vector<std::string> failures;
+  for (int row : rows) {
+    const std::string name = RowName(row);
     if (!NvLinkTable(server.c_str(), database.c_str(), name.c_str(), nullptr, nullptr, nullptr))
-      failures.push_back("Cannot unlink table \"" + name + "\"" + FailureReason());
+      failures.push_back(FailureText("unlink", name));
+  }
   app_.RefreshTables(true);
-  // The refill selected the first table: the unlinked ones are selected again, as they were.
-  DeselectAll();
-  for (const std::string& name : names)
-    if (const int row = FindItem(name); row >= 0) Select(row);
+  // The refill selected the first table. Unlinking changes no name nor order: the unlinked rows
+  // are selected again, as they were.
+  SetUserSelection(rows);
   if (ExplorerPanes* panes = app_.Panes()) panes->TableSelectionChanged();
-  if (SelectedCount() <= 2) app_.RefreshViews(false);
   if (!failures.empty())
     app_.Prompts().ShowMessage(FailureList(failures), MessageIcon::Exclamation, MessageButtons::Ok);
 }

@@ -141,7 +141,7 @@ void PasteTables(TransferHost& host) {
     if (sourceServer == server && sourceDatabase == database) continue;
     if (!NvCopyTable(sourceServer.c_str(), sourceDatabase.c_str(), table.c_str(), server.c_str(), database.c_str(),
                      table.c_str())) {
-      const std::string failure = "Cannot copy table \"" + table + "\"" + FailureReason();
+      const std::string failure = FailureText("copy", table);
       if (created)  // a table made for a copy that failed would look like one
         DeleteTable(server.c_str(), database.c_str(), table.c_str());
       if (!TellFailure(host, failure, reportFailures)) break;
@@ -205,7 +205,7 @@ void PasteLinkTables(TransferHost& host) {
     if (target.empty() || !byName.count(target)) continue;
     if (!NvLinkTable(server.c_str(), database.c_str(), target.c_str(), source.server.c_str(), source.database.c_str(),
                      source.table.c_str()) &&
-        !TellFailure(host, "Cannot link table \"" + target + "\"" + FailureReason(), reportFailures))
+        !TellFailure(host, FailureText("link", target), reportFailures))
       return finish(true);
   }
   finish(true);

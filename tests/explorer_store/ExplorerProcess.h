@@ -50,7 +50,8 @@ inline void WriteMessage(int fd, const std::string& text) {
   }
 }
 
-// Runs body as a program of its own and gives back the text it returns ("" when it died).
+// Runs body as a program of its own and gives back the text it returns ("" when it died, or hung
+// past a minute: it is then killed).
 inline std::string InProgram(const std::function<std::string()>& body) {
   int pipe_[2];
   if (pipe(pipe_) != 0) return {};
@@ -63,6 +64,8 @@ inline std::string InProgram(const std::function<std::string()>& body) {
   close(pipe_[1]);
   std::string text = ReadMessage(pipe_[0], std::chrono::seconds(60));
   close(pipe_[0]);
+  // No message: the child died, or hangs and would never be reaped (a message ends its work).
+  if (text.empty()) kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
   return text;

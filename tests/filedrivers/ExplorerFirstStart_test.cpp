@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QTest>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,8 +33,9 @@ TEST_F(ExplorerFirstStartTest, ShowsTheServerThatHoldsTheSampleUntilTheUserPicks
   const std::string quotes = (nvtest::TestFolder() / "quotes").string() + "/";
   fs::create_directories(quotes);
   fs::copy(SAMPLE_FOLDER, quotes);
-  const std::string add = (nvtest::ProgramFolder() / "metastock_add_folder").string() + " " + quotes + " >/dev/null";
-  ASSERT_EQ(std::system(add.c_str()), 0);
+  const nvtest::CommandResult add =
+      nvtest::RunCommand((nvtest::ProgramFolder() / "metastock_add_folder").string() + " " + quotes);
+  ASSERT_EQ(add.exitCode, 0) << add.output;
 
   std::string first;
   {

@@ -11,10 +11,10 @@ void NoteEditor::Refresh(const ViewTable& table) {
   writable_ = false;
   if (!shown_.Selected()) return;
   const int max = MaxCommentText(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str());
-  ReadComment(shown_, kNotesComment, std::max(max, 0) + 1, text_);
+  const bool held = ReadComment(shown_, kNotesComment, std::max(max, 0) + 1, text_);
   // A driver that writes comments may still keep only names of its own (MetaStock's index fields).
   writable_ = NvCanSetComment(shown_.server.c_str(), shown_.database.c_str(), shown_.table.c_str()) != 0 &&
-              CanStoreComment(shown_, kNotesComment);
+              (held || CanStoreComment(shown_, kNotesComment));
   // Also before the first note is saved: the editor then never takes more than can be stored.
   if (max > 1) maxLength_ = max - 1;
 }
@@ -41,8 +41,10 @@ bool NoteEditor::Write(const std::string& text) {
   // A note the table cannot hold whole is refused rather than stored cut short.
   const bool fits = max <= 0 || static_cast<int>(text.size()) < max;
   if (fits && SetCommentText(s, d, t, kNotesComment, text.c_str(), max) > 0) {
-    if (!SaveTable(shown_)) prompts_.Notify(NotSavedText(shown_), SheetIcon::Error);
-    return true;
+    // Not on disk is not saved: the editor keeps the note as unsaved so that Save can try again.
+    if (SaveTable(shown_)) return true;
+    prompts_.Notify(NotSavedText(shown_), SheetIcon::Error);
+    return false;
   }
   if (fits)
     prompts_.Notify("Cannot save the notes.", SheetIcon::Exclamation);

@@ -6,6 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
@@ -101,6 +105,41 @@ TEST_F(NotesTest, ClearThenSaveStoresWhatTheEditorShows) {
   ASSERT_TRUE(notes_.Save("old"));
   ASSERT_TRUE(ReadComment(t, kNotesComment, 260, stored));
   EXPECT_EQ(stored, "old");
+}
+
+// A note the driver could not save stays unsaved in the editor: it is told, and the same text is
+// written and saved again by the next Save once the store takes it.
+TEST_F(NotesTest, ARefusedSaveLeavesTheNoteUnsavedForTheNextSave) {
+  const ViewTable t = Table("T");
+  MakeTable(t, {"Close"}, {kJan1});
+  notes_.Refresh(t);
+  const std::filesystem::path log = nvtest::TestFolder() / "calls.log";
+  setenv("NV_TESTDRV_LOG", log.c_str(), 1);
+  const auto saves = [&] {
+    std::ifstream in(log);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.ends_with("\tCloseTable T");
+    std::filesystem::remove(log);
+    return count;
+  };
+
+  SetComment(t, "TestRefuse", "CloseTable");
+  saves();
+  EXPECT_FALSE(notes_.Save("Split 2:1 in March"));
+  EXPECT_EQ(saves(), 1);
+  ASSERT_EQ(prompts_.notices.size(), 1u);
+  EXPECT_EQ(prompts_.notices[0].first, "The changes to the table \"T\" could not be saved.");
+  EXPECT_EQ(prompts_.notices[0].second, SheetIcon::Error);
+  EXPECT_EQ(notes_.Text(), "") << "the editor still holds the note as unsaved";
+
+  SetComment(t, "TestRefuse", "");
+  saves();
+  EXPECT_TRUE(notes_.Save("Split 2:1 in March"));
+  EXPECT_EQ(saves(), 1) << "the retry saves the table";
+  EXPECT_EQ(prompts_.notices.size(), 1u);
+  notes_.Refresh(t);
+  EXPECT_EQ(notes_.Text(), "Split 2:1 in March");
+  unsetenv("NV_TESTDRV_LOG");
 }
 
 // The page is read-only for a table that cannot store a note (a store with comment names of its

@@ -3,7 +3,6 @@
 #include "libs/dtmgr/NvDtMgr.h"
 
 #include <strings.h>
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -26,8 +25,6 @@ bool CanStoreComment(const ViewTable& t, const char* comment) {
   const char* s = t.server.c_str();
   const char* d = t.database.c_str();
   const char* n = t.table.c_str();
-  std::string text;
-  if (ReadComment(t, comment, std::max(MaxCommentText(s, d, n), 0) + 1, text)) return true;
   std::vector<char> name(kCommentNameSize, '\0');
   const int count = NumComments(s, d, n);
   for (int i = 0; i < count; ++i)

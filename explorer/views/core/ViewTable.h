@@ -17,9 +17,9 @@ struct ViewTable {
 // size characters (at least 1).
 bool ReadComment(const ViewTable& t, const char* comment, int size, std::string& text);
 
-// Whether the table can store the comment: it holds it, its driver lists the name among its
-// comments, or the driver takes the removal of a comment it does not hold (a store with a fixed set
-// of comments refuses names outside it). Writes nothing.
+// Whether the table can store a comment it does not hold (callers read it first): its driver lists
+// the name among its comments, or takes the removal of a comment it does not hold (a store with a
+// fixed set of comments refuses names outside it). Writes nothing.
 bool CanStoreComment(const ViewTable& t, const char* comment);
 
 // Makes the changes made to the table reach its store now, so that another program sees them and a
