@@ -203,9 +203,9 @@ TEST_F(KestrixTableEditingTest, UndoAndRedoOfEachEditAreExact) {
       {"delete observation",
        [this] {
          ClickCell(row, KTableView::kValueCol);
-         ASSERT_TRUE(Run(KTableView::kDeleteObservation));
+         ASSERT_TRUE(Run(ID_FORMAT_DELETE_OBSERVATION));
        }},
-      {"new observation", [this] { ASSERT_TRUE(Run(KTableView::kNewObservation)); }},
+      {"new observation", [this] { ASSERT_TRUE(Run(ID_FORMAT_NEW_OBSERVATION)); }},
   };
   OpenTable(8, 1 / 3.0);
   for (const Case& c : cases) {  // each ends with the series as it began
