@@ -12,6 +12,7 @@ struct SeriesPoint {
   double value;
   double lower;
   double upper;
+  bool operator==(const SeriesPoint&) const = default;
 };
 
 // Points in ascending date order; a missing date ends the series. Each mean leaves out the

@@ -162,16 +162,17 @@ QString FitNumberText(const QString& text, double value, const NumberFormat& for
     case ValueFormat::Scientific:
     case ValueFormat::Currency:
     case ValueFormat::Comma:
-    case ValueFormat::Percent:
+    case ValueFormat::Percent: {
       if (!std::isfinite(value)) break;
+      QLocale plain = locale;
+      plain.setNumberOptions(QLocale::OmitGroupSeparator);
       for (int d = std::clamp(format.decimals, 0, kMaxDecimals); d >= 0; --d) {
-        QLocale plain = locale;
-        plain.setNumberOptions(QLocale::OmitGroupSeparator);
         const QString shown = format.kind == ValueFormat::Percent ? plain.toString(value * 100.0, 'e', d) + "%"
                                                                   : plain.toString(value, 'e', d);
         if (fits(shown)) return shown;
       }
       break;
+    }
     default:
       break;
   }

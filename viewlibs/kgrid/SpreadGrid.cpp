@@ -240,19 +240,21 @@ QRect SpreadGrid::CellRect(int row, int col) const {
 }
 
 QString SpreadGrid::FittedText(int row, int col, const QString& text, const QFontMetrics& metrics, int width,
-                               const QLocale& locale) const {
+                               const NumberFormat& format, const QLocale& locale) const {
   if (store_.Type(row, col) != ValueType::Number) return text;
   const int room = width - 6;  // the text's margins in the cell
-  return FitNumberText(text, ReadNumber(store_.Text(row, col)), store_.StyleAt(row, col).format, locale,
-                       [&](const QString& shown) { return metrics.horizontalAdvance(shown) <= room; });
+  const auto fits = [&](const QString& shown) { return metrics.horizontalAdvance(shown) <= room; };
+  if (fits(text)) return text;  // most cells: no need to read the number back
+  return FitNumberText(text, ReadNumber(store_.Text(row, col)), format, locale, fits);
 }
 
 QString SpreadGrid::ShownText(int row, int col) const {
   const QString text = DisplayText(store_, row, col, QLocale());
   const QRect rect = CellRect(row, col);
   if (text.isEmpty() || rect.isEmpty()) return text;
-  const QFontMetrics metrics(CellFont(store_.StyleAt(row, col), store_.Zoom(), logicalDpiY()), this);
-  return FittedText(row, col, text, metrics, rect.width(), QLocale());
+  const ResolvedStyle style = store_.StyleAt(row, col);
+  const QFontMetrics metrics(CellFont(style, store_.Zoom(), logicalDpiY()), this);
+  return FittedText(row, col, text, metrics, rect.width(), style.format, QLocale());
 }
 
 void SpreadGrid::PaintCells(QPainter& p, const std::vector<Line>& rows, const std::vector<Line>& cols, int zoom,
@@ -297,7 +299,7 @@ void SpreadGrid::PaintCells(QPainter& p, const std::vector<Line>& rows, const st
       QString text = DisplayText(store_, r, c, locale);
       if (!text.isEmpty()) {
         p.setFont(CellFont(s, zoom, logicalDpiY()));
-        if (s.orientationTenths == 0) text = FittedText(r, c, text, p.fontMetrics(), rect.width(), locale);
+        if (s.orientationTenths == 0) text = FittedText(r, c, text, p.fontMetrics(), rect.width(), s.format, locale);
         p.setPen(ToQColor(s.textColour));
         const int flags = AlignmentFlags(s, header, own);
         if (s.orientationTenths != 0) {

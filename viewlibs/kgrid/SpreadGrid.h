@@ -84,9 +84,9 @@ class SpreadGrid : public QAbstractScrollArea {
   int RowsFittingAtEnd() const;
   int ColsFittingAtEnd() const;
   void PlaceEditor();
-  // text, the cell's display text, as a number cell draws it in width pixels with metrics.
+  // text, the cell's display text, as a number cell of that format draws it in width pixels with metrics.
   QString FittedText(int row, int col, const QString& text, const QFontMetrics& metrics, int width,
-                     const QLocale& locale) const;
+                     const NumberFormat& format, const QLocale& locale) const;
   void SelectTo(int row, int col);
   // The selection's corner across from the active cell (x column, y row): what Shift with a
   // navigation key moves.

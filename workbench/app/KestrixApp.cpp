@@ -335,11 +335,16 @@ int KestrixApp::ModelDockState() const {
   return tree ? windows_->DockStateOf(*tree) : dockState_;
 }
 
+void KestrixApp::OpenProgress(bool withCancel) {
+  if (progress_) return;
+  progress_ = std::make_unique<CProgressWindow>();
+  progress_->BeginModal(kAppName, withCancel, true);
+}
+
 void KestrixApp::ShowProgress(bool on) {
-  if (on && !progress_) {
-    progress_ = std::make_unique<CProgressWindow>();
-    progress_->BeginModal(kAppName, true, true);
-  } else if (!on && progress_) {
+  if (on) {
+    OpenProgress(true);
+  } else if (progress_) {
     if (progress_->IsCreated()) progress_->DestroyWindow();
     progress_.reset();
   }
@@ -358,10 +363,7 @@ void KestrixApp::SetProgressMessage(const char* text) {
 }
 
 void KestrixApp::BeginProgress(const char* text, bool withCancel) {
-  if (!progress_) {
-    progress_ = std::make_unique<CProgressWindow>();
-    progress_->BeginModal(kAppName, withCancel, true);
-  }
+  OpenProgress(withCancel);
   SetProgressMessage(text);
   progress_->SetRange(0, 100, 1);
   progress_->SetPos(50);

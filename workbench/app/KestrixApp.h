@@ -109,6 +109,8 @@ class KestrixApp : public VIdDocShell, public KWorkbench {
   void WriteProfileText(const char* section, const char* entry, const char* value) override;
 
  private:
+  // Opens the modal progress window (with a Cancel button when withCancel) unless one is open.
+  void OpenProgress(bool withCancel);
   // Shows the progress window at 50 of 100 with text (and a Cancel button when withCancel), painted
   // before the caller's work begins: the window system is given a moment to show it first.
   void BeginProgress(const char* text, bool withCancel);

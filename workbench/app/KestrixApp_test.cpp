@@ -165,15 +165,6 @@ TEST_F(KestrixAppTest, OpenViewsFollowTheModelAfterCalculateAndRenames) {
   EXPECT_EQ(seriesItem->text(0), "Euro rate");
 }
 
-// The open document of a model whose view of that class is shown (on its tab), else null.
-template <class View>
-View* ShownView(VIdDocument* document) {
-  if (document)
-    for (VView* view : document->Views())
-      if (auto* found = dynamic_cast<View*>(view); found && found->isVisible()) return found;
-  return nullptr;
-}
-
 TEST_F(KestrixAppTest, WindowsOfAReopenedFileFollowACalculationInPlace) {
   RegisterModelViewTabs([this](std::uint64_t id, int tab) { return app && app->ShowModelView(id, tab); });
   Start();

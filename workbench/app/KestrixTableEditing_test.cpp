@@ -7,6 +7,7 @@
 #include "engine/shell/KShellModel.h"
 #include "libs/kshell/VQtShellWindows.h"
 #include "workbench/app/test/KestrixAppFixture.h"
+#include "workbench/core/SeriesEdit.h"
 #include "workbench/shell/KDocument.h"
 #include "workbench/shell/KestrixCommands.h"
 #include "workbench/ui/KHistoryView.h"
@@ -55,7 +56,7 @@ class KestrixTableEditingTest : public KestrixAppFixture {
     }
     series->ClearValues();
     ASSERT_TRUE(series->SetObservations(dates.data(), values.data(), lower.data(), upper.data(), count));
-    original = Points();
+    original = ObservationsOf(*series);
     ShowTable(series->GetForecastsModel()->GetId());
   }
 
@@ -94,19 +95,7 @@ class KestrixTableEditingTest : public KestrixAppFixture {
 
   double ShownDate(int row) { return table->GetNumber(row, KTableView::kDateCol); }
 
-  struct Point {
-    double date, value, lower, upper;
-    bool operator==(const Point&) const = default;
-  };
-  std::vector<Point> Points() {
-    std::vector<Point> points;
-    for (int i = 0; i < series->NumObservations(); ++i)
-      points.push_back(
-          {series->GetDate(i), series->GetValue(i), series->GetLowerLimits()[i], series->GetUpperLimits()[i]});
-    return points;
-  }
-
-  std::vector<Point> original;
+  std::vector<SeriesPoint> original;
   KChannel* series = nullptr;
   VIdDocument* model = nullptr;
   KTableView* table = nullptr;
@@ -165,13 +154,13 @@ TEST_F(KestrixTableEditingTest, PasteUndoAndSaveGiveEveryPointBackBitForBit) {
   ClickCell(kFirstRow + static_cast<int>(pasted), KTableView::kValueCol);
   QGuiApplication::clipboard()->setText("12.345\n");
   ASSERT_TRUE(Run(ID_EDIT_PASTE));
-  std::vector<Point> afterPaste = original;
+  std::vector<SeriesPoint> afterPaste = original;
   afterPaste[pasted] = {original[pasted].date, 12.345, 0, 0};
-  EXPECT_TRUE(Points() == afterPaste);
+  EXPECT_TRUE(ObservationsOf(*series) == afterPaste);
   ASSERT_TRUE(Run(ID_EDIT_UNDO));
-  EXPECT_TRUE(Points() == original);
+  EXPECT_TRUE(ObservationsOf(*series) == original);
   ASSERT_TRUE(Run(ID_EDIT_REDO));
-  EXPECT_TRUE(Points() == afterPaste);
+  EXPECT_TRUE(ObservationsOf(*series) == afterPaste);
   ASSERT_TRUE(Run(ID_EDIT_UNDO));
 
   // What the file holds reads back as the series was before the paste.
@@ -184,10 +173,7 @@ TEST_F(KestrixTableEditingTest, PasteUndoAndSaveGiveEveryPointBackBitForBit) {
   ASSERT_TRUE(top->LoadFile(path.string().c_str()));
   KChannel* saved = top->GetInput(0)->GetReference();
   ASSERT_TRUE(saved);
-  std::vector<Point> points;
-  for (int i = 0; i < saved->NumObservations(); ++i)
-    points.push_back({saved->GetDate(i), saved->GetValue(i), saved->GetLowerLimits()[i], saved->GetUpperLimits()[i]});
-  EXPECT_TRUE(points == original);
+  EXPECT_TRUE(ObservationsOf(*saved) == original);
 }
 
 // Every edit the grid can undo gives the series back exactly, and its redo does it again exactly,
@@ -217,14 +203,14 @@ TEST_F(KestrixTableEditingTest, UndoAndRedoOfEachEditAreExact) {
       {"delete observation",
        [this] {
          ClickCell(row, KTableView::kValueCol);
-         ASSERT_TRUE(Run(KTableView::kDeleteObservation));
+         ASSERT_TRUE(Run(ID_FORMAT_DELETE_OBSERVATION));
        }},
-      {"new observation", [this] { ASSERT_TRUE(Run(KTableView::kNewObservation)); }},
+      {"new observation", [this] { ASSERT_TRUE(Run(ID_FORMAT_NEW_OBSERVATION)); }},
   };
   OpenTable(8, 1 / 3.0);
   for (const Case& c : cases) {  // each ends with the series as it began
     c.run();
-    const std::vector<Point> edited = Points();
+    const std::vector<SeriesPoint> edited = ObservationsOf(*series);
     ASSERT_FALSE(edited == original) << c.edit;
     // Each key as the program gets it: the idle time before it enables the Edit menu, whose
     // shortcuts take the key, and the command runs from the event queue.
@@ -234,11 +220,11 @@ TEST_F(KestrixTableEditingTest, UndoAndRedoOfEachEditAreExact) {
       QApplication::processEvents();
     };
     press(Qt::Key_Z);
-    EXPECT_TRUE(Points() == original) << c.edit;
+    EXPECT_TRUE(ObservationsOf(*series) == original) << c.edit;
     press(Qt::Key_Y);
-    EXPECT_TRUE(Points() == edited) << c.edit;
+    EXPECT_TRUE(ObservationsOf(*series) == edited) << c.edit;
     press(Qt::Key_Z);
-    EXPECT_TRUE(Points() == original) << c.edit;
+    EXPECT_TRUE(ObservationsOf(*series) == original) << c.edit;
   }
 }
 
@@ -258,7 +244,7 @@ TEST_F(KestrixTableEditingTest, TheHistoryGridRefusesUndoFromTheMenuAndTheKeys) 
   KStatModel* fitted = ForecastingModel(app->TopModel());
   ASSERT_TRUE(fitted);
   series = fitted->GetInput(0);
-  original = Points();
+  original = ObservationsOf(*series);
   const int forecasts = fitted->GetOutput(0)->NumForecasts();
   ShowTable(fitted->GetId());
   ASSERT_TRUE(dynamic_cast<KHistoryView*>(table));
@@ -269,7 +255,7 @@ TEST_F(KestrixTableEditingTest, TheHistoryGridRefusesUndoFromTheMenuAndTheKeys) 
   QTest::keyClick(table->GetTableWindow(), Qt::Key_Z, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(fitted->GetOutput(0)->NumForecasts(), forecasts);
-  EXPECT_TRUE(Points() == original);
+  EXPECT_TRUE(ObservationsOf(*series) == original);
 }
 
 TEST_F(KestrixTableEditingTest, OnlyWholeNumbersAreStoredAndKeepTheirTypedText) {
@@ -285,16 +271,16 @@ TEST_F(KestrixTableEditingTest, OnlyWholeNumbersAreStoredAndKeepTheirTypedText) 
     EXPECT_EQ(warnings.texts.value(0), "Wrong number!") << typed;
     warnings.texts.clear();
   }
-  EXPECT_TRUE(Points() == original);
+  EXPECT_TRUE(ObservationsOf(*series) == original);
   QGuiApplication::clipboard()->setText("5\nabc\n");  // a paste is taken back whole
   ASSERT_TRUE(Run(ID_EDIT_PASTE));
   EXPECT_EQ(warnings.texts.value(0), "Wrong number!");
-  EXPECT_TRUE(Points() == original);
+  EXPECT_TRUE(ObservationsOf(*series) == original);
   // Also with the rows and points appended for it at the end of the series.
   ClickCell(kFirstRow + 2, KTableView::kValueCol);
   QGuiApplication::clipboard()->setText("55\n66\nabc\n");
   ASSERT_TRUE(Run(ID_EDIT_PASTE));
-  EXPECT_TRUE(Points() == original);
+  EXPECT_TRUE(ObservationsOf(*series) == original);
   EXPECT_EQ(table->ObservationCount(), 3);
   ClickCell(kFirstRow, KTableView::kValueCol);
   EXPECT_EQ(table->GetDisplayText(kFirstRow, KTableView::kValueCol), "2.33");

@@ -209,10 +209,7 @@ TEST_F(KestrixViewsLookTest, TheForecastsPageOfALongForecastKeepsEachNumberOnOne
   StartWithSeries(3, 60);
   ASSERT_TRUE(app->TopModel()->AcceptSettings("ForecastLength=60"));
   ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
-  KDescriptView* page = nullptr;
-  VIdDocument* document = ShowTab(app->TopId(), 1);
-  for (VView* view : document->Views())
-    if (auto* found = dynamic_cast<KDescriptView*>(view); found && found->isVisible()) page = found;
+  KDescriptView* page = ShownView<KDescriptView>(ShowTab(app->TopId(), 1));
   ASSERT_TRUE(page);
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->Browser()->toPlainText().contains("Forecasts of"); }));
   const QString text = page->Browser()->toPlainText();
@@ -235,18 +232,11 @@ QPoint LinkPoint(QTextBrowser& page, const QString& text) {
   return {};
 }
 
-// The visible page of the model's frame.
-KDescriptView* ShownPage(VIdDocument* document) {
-  for (VView* view : document ? document->Views() : std::vector<VView*>{})
-    if (auto* page = dynamic_cast<KDescriptView*>(view); page && page->isVisible()) return page;
-  return nullptr;
-}
-
 TEST_F(KestrixViewsLookTest, TheSettingsLinkOfASeriesPageOpensTheSettingsForm) {
   StartWithSeries(1, 60);
   ASSERT_TRUE(Run(ID_MODEL_CALCULATE));
   for (const std::uint64_t id : {SeriesModelId(), ArimaId()}) {
-    KDescriptView* summary = ShownPage(ShowTab(id, 0));
+    KDescriptView* summary = ShownView<KDescriptView>(ShowTab(id, 0));
     ASSERT_TRUE(summary);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !LinkPoint(*summary->Browser(), "Settings").isNull(); }));
     QTest::mouseClick(summary->Browser()->viewport(), Qt::LeftButton, {}, LinkPoint(*summary->Browser(), "Settings"));
@@ -254,7 +244,7 @@ TEST_F(KestrixViewsLookTest, TheSettingsLinkOfASeriesPageOpensTheSettingsForm) {
     VIdDocument* top = app->FindDocument(1, app->TopId());
     ASSERT_EQ(app->ActiveDocument(), top);
     EXPECT_EQ(dynamic_cast<KDocument*>(top)->ActiveTab(), 2);
-    KDescriptView* settings = ShownPage(top);
+    KDescriptView* settings = ShownView<KDescriptView>(top);
     ASSERT_TRUE(settings);
     EXPECT_TRUE(QTest::qWaitFor([&] { return settings->Form()->findChild<QLineEdit*>("ForecastLength"); }));
   }

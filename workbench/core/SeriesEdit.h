@@ -5,17 +5,11 @@
 // back and redo the put ones, so both give the series back exactly, limits included, whatever the
 // grid's texts keep of the numbers.
 
+#include "engine/models/Resample.h"
+
 #include <vector>
 
 class KChannel;
-
-struct SeriesPoint {
-  double date;
-  double value;
-  double lower;
-  double upper;
-  bool operator==(const SeriesPoint&) const = default;
-};
 
 // The series' observations, oldest first.
 std::vector<SeriesPoint> ObservationsOf(const KChannel& series);

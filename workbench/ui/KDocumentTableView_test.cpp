@@ -29,18 +29,18 @@ TEST_F(KDocumentTableViewTest, TheDocumentRoutesCommandsAndRefreshesItsView) {
   VCmdTarget& target = *tableView;
 
   VCmdUI ui;
-  ASSERT_TRUE(target.OnUpdateCmdUI(KTableView::kScrollHead, ui));
+  ASSERT_TRUE(target.OnUpdateCmdUI(ID_FORMAT_SCROLL_HEAD, ui));
   EXPECT_TRUE(ui.checked);
   EXPECT_FALSE(target.OnUpdateCmdUI(32809, ui));  // Calculate belongs to others in the chain
   EXPECT_FALSE(target.OnCmdMsg(32809));
 
-  ASSERT_TRUE(target.OnCmdMsg(KTableView::kNewObservation));
+  ASSERT_TRUE(target.OnCmdMsg(ID_FORMAT_NEW_OBSERVATION));
   EXPECT_EQ(data->NumObservations(), 6);
   EXPECT_TRUE(document.IsDirty());
   EXPECT_TRUE(document.IsModified());
 
   document.SetTitle("Prices renamed");  // the export offers the title of now
-  ASSERT_TRUE(target.OnCmdMsg(KTableView::kExportCsv));
+  ASSERT_TRUE(target.OnCmdMsg(ID_FILE_EXPORT_CSV));
   EXPECT_EQ(screen.offeredName, "Prices renamed.csv");
 
   data->SetPoint(0, 99, 0, 0);  // another view changed the series
@@ -71,7 +71,7 @@ TEST_F(KDocumentTableViewTest, ALayoutSavedWithTheTableDocumentReopensOnTheView)
   auto* second = dynamic_cast<KTableView*>(CreateTableViewClient(reopened));
   ASSERT_NE(second, nullptr);
   view.reset(second);
-  second->OnCommand(KTableView::kNewObservation);  // an undo step that the layout clears
+  second->OnCommand(ID_FORMAT_NEW_OBSERVATION);  // an undo step that the layout clears
   ASSERT_TRUE(reopened.ReadLayout(&record));
   int row, col;
   second->GetActiveCell(row, col);

@@ -19,8 +19,8 @@ bool IsEditingCommand(int id) {
     case ID_EDIT_PASTE:
     case ID_EDIT_UNDO:
     case ID_EDIT_REDO:
-    case KTableView::kNewObservation:
-    case KTableView::kDeleteObservation:
+    case ID_FORMAT_NEW_OBSERVATION:
+    case ID_FORMAT_DELETE_OBSERVATION:
       return true;
     default:
       return false;

@@ -31,12 +31,12 @@ TEST_F(KHistoryViewTest, ShowsFourReadOnlyColumnsWithHalfWidths) {
   EXPECT_EQ(v.GetDisplayText(H + 1, 3), "10.00");  // the input model's output is the series itself
   EXPECT_EQ(v.GetDisplayText(H + 6, 3), "60.00");
   EXPECT_EQ(v.GetText(H + 6, 4), QStringLiteral("\u00B1") + "5.00");
-  EXPECT_FALSE(v.OnUpdateCommand(KTableView::kNewObservation).enabled);
+  EXPECT_FALSE(v.OnUpdateCommand(ID_FORMAT_NEW_OBSERVATION).enabled);
   EXPECT_TRUE(nvtest::SaveArtifact(v, "history_view.png"));
 
   const auto folder = nvtest::TestFolder();
   screen.fileName = QString::fromStdString((folder / "history.csv").string());
-  v.OnCommand(KTableView::kExportCsv);
+  v.OnCommand(ID_FILE_EXPORT_CSV);
   std::ifstream in(folder / "history.csv");
   std::ostringstream text;
   text << in.rdbuf();

@@ -297,19 +297,19 @@ bool KTableView::OnCommand(int id) {
     case ID_EDIT_REDO:
       OnEditRedo();
       return true;
-    case kNewObservation:
+    case ID_FORMAT_NEW_OBSERVATION:
       OnNewObservation();
       return true;
-    case kDeleteObservation:
+    case ID_FORMAT_DELETE_OBSERVATION:
       if (OnUpdateCommand(id).enabled) OnDeleteObservation();
       return true;
-    case kScrollHead:
+    case ID_FORMAT_SCROLL_HEAD:
       OnScrollHead();
       return true;
-    case kExportCsv:
+    case ID_FILE_EXPORT_CSV:
       OnExportCsv();
       return true;
-    case kExportText:
+    case ID_FILE_EXPORT_TEXT:
       OnExportText();
       return true;
     default:
@@ -319,22 +319,22 @@ bool KTableView::OnCommand(int id) {
 
 VSpreadView::CommandState KTableView::OnUpdateCommand(int id) const {
   switch (id) {
-    case kDeleteObservation: {
+    case ID_FORMAT_DELETE_OBSERVATION: {
       int row, col;
       GetActiveCell(row, col);
       const bool enabled = observations_ > 2 && row > kHeaderRow && row <= kHeaderRow + observations_;
       return {true, enabled, false};
     }
-    case kScrollHead:
+    case ID_FORMAT_SCROLL_HEAD:
       return {true, true, IsTitleFixed()};
     case ID_EDIT_PASTE:
     case ID_EDIT_COPY:
     case ID_FILE_PRINT:
     case ID_EDIT_UNDO:
     case ID_EDIT_REDO:
-    case kNewObservation:
-    case kExportCsv:
-    case kExportText:
+    case ID_FORMAT_NEW_OBSERVATION:
+    case ID_FILE_EXPORT_CSV:
+    case ID_FILE_EXPORT_TEXT:
       return {true, true, false};
     default:
       return VSpreadView::OnUpdateCommand(id);

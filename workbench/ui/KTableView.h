@@ -19,6 +19,7 @@
 
 #include "workbench/core/SeriesEdit.h"
 #include "workbench/core/TableSheet.h"
+#include "workbench/shell/KestrixCommands.h"
 
 class KChannel;
 class KEngineScope;
@@ -30,12 +31,6 @@ class KTableView : public VSpreadView {
   Q_OBJECT
 
  public:
-  static constexpr int kNewObservation = 32806;
-  static constexpr int kDeleteObservation = 32807;
-  static constexpr int kScrollHead = 32803;
-  static constexpr int kExportCsv = 32951;
-  static constexpr int kExportText = 32955;
-
   // state: the engine state of the model file (null: the current one); modelId: a statistical model.
   KTableView(KEngineState* state, std::uint64_t modelId, QWidget* parent = nullptr);
   ~KTableView() override;

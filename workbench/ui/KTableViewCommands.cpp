@@ -61,8 +61,8 @@ void KTableView::ShowContextMenu(const QPoint& globalPos) {
       {ID_EDIT_PASTE, "&Paste", QKeySequence::Paste},
       {ID_EDIT_SELECT_ALL, "Select &All", QKeySequence::SelectAll},
       {0, nullptr, {}},
-      {kNewObservation, "&New Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)},
-      {kDeleteObservation, "&Delete Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
+      {ID_FORMAT_NEW_OBSERVATION, "&New Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)},
+      {ID_FORMAT_DELETE_OBSERVATION, "&Delete Observation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
   };
   auto* menu = new QMenu(this);
   menu->setObjectName("tableContextMenu");

@@ -72,10 +72,10 @@ TEST_F(KTableViewTest, LaysOutTitleHeaderObservationsAndForecasts) {
   EXPECT_EQ(face, "Times New Roman");
   EXPECT_EQ(size, 14);
   EXPECT_TRUE(bold);
-  v.OnCommand(KTableView::kScrollHead);
-  EXPECT_FALSE(v.OnUpdateCommand(KTableView::kScrollHead).checked);
-  v.OnCommand(KTableView::kScrollHead);
-  EXPECT_TRUE(v.OnUpdateCommand(KTableView::kScrollHead).checked);
+  v.OnCommand(ID_FORMAT_SCROLL_HEAD);
+  EXPECT_FALSE(v.OnUpdateCommand(ID_FORMAT_SCROLL_HEAD).checked);
+  v.OnCommand(ID_FORMAT_SCROLL_HEAD);
+  EXPECT_TRUE(v.OnUpdateCommand(ID_FORMAT_SCROLL_HEAD).checked);
   EXPECT_TRUE(nvtest::SaveArtifact(v, "table_view.png"));
 }
 
@@ -184,7 +184,7 @@ TEST_F(KTableViewTest, ADateEditThatMovesThePointShiftsTheActiveCellAtTheNextRef
 TEST_F(KTableViewTest, NewObservationAppendsTheNextDateAndUndoTakesItBack) {
   KTableView& v = Open();
   const PointList before = Points();
-  v.OnCommand(KTableView::kNewObservation);
+  v.OnCommand(ID_FORMAT_NEW_OBSERVATION);
   ASSERT_EQ(data->NumObservations(), 6);
   EXPECT_DOUBLE_EQ(data->LastDate(), NextDate(day0 + 4, kUnitDay, 1));
   EXPECT_DOUBLE_EQ(data->GetValue(5), 0);
@@ -207,16 +207,16 @@ TEST_F(KTableViewTest, NewObservationAppendsTheNextDateAndUndoTakesItBack) {
 TEST_F(KTableViewTest, DeleteObservationNeedsMoreThanTwoAndAnObservationRow) {
   KTableView& v = Open();
   v.SetActiveCell(H + 6, kValue);  // a forecast row
-  EXPECT_FALSE(v.OnUpdateCommand(KTableView::kDeleteObservation).enabled);
+  EXPECT_FALSE(v.OnUpdateCommand(ID_FORMAT_DELETE_OBSERVATION).enabled);
   for (int left = 5; left > 2; --left) {
     v.SetActiveCell(H + 1, kValue);
-    ASSERT_TRUE(v.OnUpdateCommand(KTableView::kDeleteObservation).enabled) << left;
-    v.OnCommand(KTableView::kDeleteObservation);
+    ASSERT_TRUE(v.OnUpdateCommand(ID_FORMAT_DELETE_OBSERVATION).enabled) << left;
+    v.OnCommand(ID_FORMAT_DELETE_OBSERVATION);
   }
   EXPECT_EQ(data->NumObservations(), 2);
   EXPECT_EQ(GridRows(), Points());
   v.SetActiveCell(H + 1, kValue);
-  EXPECT_FALSE(v.OnUpdateCommand(KTableView::kDeleteObservation).enabled);
+  EXPECT_FALSE(v.OnUpdateCommand(ID_FORMAT_DELETE_OBSERVATION).enabled);
 }
 
 TEST_F(KTableViewTest, APastePastTheBlockAppendsRowsAndUndoRedoStayInStep) {
@@ -260,8 +260,8 @@ TEST_F(KTableViewTest, AViewOfAMissingModelStaysEmptyAndItsCommandsDoNothing) {
   view->SetScreen(&screen);
   view->OnInitialUpdate();
   QGuiApplication::clipboard()->setText("1 Jan 2024\t1\n2 Jan 2024\t2\n3 Jan 2024\t3\n");
-  for (int id : {KTableView::kNewObservation, KTableView::kDeleteObservation, int(ID_EDIT_PASTE), int(ID_EDIT_UNDO),
-                 int(ID_EDIT_REDO)})
+  for (int id : {int(ID_FORMAT_NEW_OBSERVATION), int(ID_FORMAT_DELETE_OBSERVATION), int(ID_EDIT_PASTE),
+                 int(ID_EDIT_UNDO), int(ID_EDIT_REDO)})
     EXPECT_TRUE(view->OnCommand(id));
   EXPECT_EQ(view->GetMaxRow(), H);
   EXPECT_EQ(view->ObservationCount(), 0);
@@ -273,11 +273,11 @@ TEST_F(KTableViewTest, ExportsMatchTheirGoldenFiles) {
   KTableView& v = Open();
   const auto folder = nvtest::TestFolder();
   screen.fileName = QString::fromStdString((folder / "prices.csv").string());
-  v.OnCommand(KTableView::kExportCsv);
+  v.OnCommand(ID_FILE_EXPORT_CSV);
   EXPECT_EQ(screen.offeredName, "Prices.csv");
   EXPECT_EQ(ReadFile(folder / "prices.csv"), ReadFile(std::filesystem::path(GOLDEN_FOLDER) / "view_table.csv"));
   screen.fileName = QString::fromStdString((folder / "prices.txt").string());
-  v.OnCommand(KTableView::kExportText);
+  v.OnCommand(ID_FILE_EXPORT_TEXT);
   EXPECT_EQ(ReadFile(folder / "prices.txt"), ReadFile(std::filesystem::path(GOLDEN_FOLDER) / "view_table.txt"));
 
   // A file that cannot be written: a message, and nothing left behind.

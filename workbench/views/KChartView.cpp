@@ -171,13 +171,13 @@ void KChartView::OnExportBitmap() {
 
 bool KChartView::OnCommand(int id) {
   switch (id) {
-    case kCommandZoomIn:
+    case ID_ZOOM_IN:
       OnZoomIn();
       return true;
-    case kCommandZoomOut:
+    case ID_ZOOM_OUT:
       OnZoomOut();
       return true;
-    case kCommandExportBitmap:
+    case ID_FILE_EXPORT_BITMAP:
       OnExportBitmap();
       return true;
     default:
@@ -187,13 +187,13 @@ bool KChartView::OnCommand(int id) {
 
 bool KChartView::OnUpdateCommand(int id, QAction& item) const {
   switch (id) {
-    case kCommandZoomIn:
+    case ID_ZOOM_IN:
       item.setEnabled(CanZoomIn());
       return true;
-    case kCommandZoomOut:
+    case ID_ZOOM_OUT:
       item.setEnabled(CanZoomOut());
       return true;
-    case kCommandExportBitmap:
+    case ID_FILE_EXPORT_BITMAP:
       item.setEnabled(GetChartWindow() != nullptr);
       return true;
     default:

@@ -2,6 +2,7 @@
 
 #include "engine/model/KHistoryTable.h"
 #include "viewlibs/chartlib/CChartView.h"
+#include "workbench/shell/KestrixCommands.h"
 
 #include <QLocale>
 
@@ -17,8 +18,6 @@ class QScrollBar;
 class KChartView : public CChartView {
   Q_OBJECT
  public:
-  enum Command { kCommandZoomIn = 49000, kCommandZoomOut = 49001, kCommandExportBitmap = 32957 };
-
   KChartView(KEngineState& state, std::uint64_t modelId, QWidget* parent = nullptr);
 
   // The chart window, the line chart, a refresh, then the look.

@@ -214,7 +214,7 @@ void KDescriptView::OnExportHtml() {
 }
 
 bool KDescriptView::OnCommand(int id) {
-  if (id != kCommandExportHtml) return false;
+  if (id != ID_FILE_EXPORT_HTML) return false;
   OnExportHtml();
   return true;
 }

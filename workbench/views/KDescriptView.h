@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workbench/shell/KestrixCommands.h"
 #include "workbench/views/PrivatePageFile.h"
 
 #include <QIcon>
@@ -21,7 +22,6 @@ class QUrl;
 class KDescriptView : public QWidget {
   Q_OBJECT
  public:
-  enum Command { kCommandExportHtml = 32956 };
   // Opens the view of a model on a tab: ShowModelView(id, view).
   using ShowModelViewFn = std::function<void(std::uint64_t id, int view)>;
 

@@ -34,12 +34,12 @@ class KChartTab : public KChartView, public VView {
  public:
   KChartTab(KDocument& document, QWidget* parent) : KChartView(*GetCurrentEngineState(), document.GetID(), parent) {
     RouteCommands(*this, *this,
-                  {ID_EDIT_COPY, ID_FILE_PRINT, kCommandShowTitle, kCommandShowLegend, kCommandZoomIn, kCommandZoomOut,
-                   kCommandExportBitmap});
+                  {ID_EDIT_COPY, ID_FILE_PRINT, kCommandShowTitle, kCommandShowLegend, ID_ZOOM_IN, ID_ZOOM_OUT,
+                   ID_FILE_EXPORT_BITMAP});
   }
   void OnUpdate() override { KChartView::OnUpdate(); }
   bool OnCommand(int id) override {
-    if (id == kCommandExportBitmap)
+    if (id == ID_FILE_EXPORT_BITMAP)
       if (VDocument* document = GetDocument()) SetDocumentTitle(QString::fromStdString(document->GetTitle()));
     return KChartView::OnCommand(id);
   }
@@ -49,7 +49,7 @@ class KDescriptTab : public KDescriptView, public VView {
  public:
   KDescriptTab(KDocument& document, int pageIndex, QWidget* parent)
       : KDescriptView(*GetCurrentEngineState(), document.GetID(), pageIndex, parent) {
-    VCmdTarget::OnCommand(kCommandExportHtml, [this] { KDescriptView::OnCommand(kCommandExportHtml); });
+    VCmdTarget::OnCommand(ID_FILE_EXPORT_HTML, [this] { KDescriptView::OnCommand(ID_FILE_EXPORT_HTML); });
     // A closed frame's document goes before its views do: the title goes to the document, if any.
     connect(this, &KDescriptView::TitleChanged, this, [this](const QString& title) {
       if (VDocument* document = GetDocument()) document->SetTitle(title.toStdString());

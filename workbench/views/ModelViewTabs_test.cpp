@@ -68,7 +68,7 @@ TEST_F(ModelViewTabsTest, StatisticalModelTabsNameThemselvesAndTakeCommands) {
   EXPECT_EQ(chart->Total(), 112);
   auto* chartView = dynamic_cast<VView*>(chart);
   ASSERT_NE(chartView, nullptr);
-  EXPECT_TRUE(chartView->OnCmdMsg(KChartView::kCommandZoomIn));
+  EXPECT_TRUE(chartView->OnCmdMsg(ID_ZOOM_IN));
   EXPECT_EQ(chart->Visible(), 10);
   VCmdUI legend;
   EXPECT_TRUE(chartView->OnUpdateCmdUI(CChartView::kCommandShowLegend, legend));

@@ -108,18 +108,18 @@ TEST_F(WorkbenchViewsTest, ChartShowsHistoryAndForecastZoomsScrollsAndSaves) {
   // Zoom in: 10, 5, 2, then no further; zoom out doubles back up to the total.
   QAction zoomIn("in"), zoomOut("out");
   for (int expected : {10, 5, 2}) {
-    view.OnCommand(KChartView::kCommandZoomIn);
+    view.OnCommand(ID_ZOOM_IN);
     EXPECT_EQ(view.Visible(), expected);
   }
-  view.OnUpdateCommand(KChartView::kCommandZoomIn, zoomIn);
+  view.OnUpdateCommand(ID_ZOOM_IN, zoomIn);
   EXPECT_FALSE(zoomIn.isEnabled());
   view.OnZoomIn();
   EXPECT_EQ(view.Visible(), 2);
   for (int expected : {4, 8, 16, 32, 64, 112}) {
-    view.OnCommand(KChartView::kCommandZoomOut);
+    view.OnCommand(ID_ZOOM_OUT);
     EXPECT_EQ(view.Visible(), expected);
   }
-  view.OnUpdateCommand(KChartView::kCommandZoomOut, zoomOut);
+  view.OnUpdateCommand(ID_ZOOM_OUT, zoomOut);
   EXPECT_FALSE(zoomOut.isEnabled());
   EXPECT_FALSE(view.ScrollBar()->isVisible());
 
@@ -196,8 +196,7 @@ TEST_F(WorkbenchViewsTest, AfterZoomingOutAndBackInTheChartIsDrawnAsNew) {
     view->OnInitialUpdate();
     QApplication::processEvents();
   }
-  for (int command : {KChartView::kCommandZoomOut, KChartView::kCommandZoomOut, KChartView::kCommandZoomIn,
-                      KChartView::kCommandZoomIn}) {
+  for (int command : {ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_IN, ID_ZOOM_IN}) {
     zoomed.OnCommand(command);
     QApplication::processEvents();
   }

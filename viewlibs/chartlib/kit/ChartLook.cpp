@@ -43,13 +43,15 @@ void ApplyAxisLook(QAbstractAxis& axis) {
   axis.setGridLineColor(ToQColor(chartlook::kGrid));
 }
 
+// The margin a new QChart keeps on each side.
+constexpr int kStandardChartMargin = 20;
+
 void KeepLastLabelInside(QChart& chart, QCategoryAxis& axis) {
-  static const int standard = QChart().margins().right();
   const QStringList labels = axis.categoriesLabels();
   const int half = labels.isEmpty() ? 0 : (QFontMetrics(axis.labelsFont()).horizontalAdvance(labels.last()) + 1) / 2;
   QMargins margins = chart.margins();
   // A few pixels more than half the label: the chart's background is inset from its edge.
-  const int right = std::max(standard, half + 12);
+  const int right = std::max(kStandardChartMargin, half + 12);
   if (margins.right() == right) return;
   margins.setRight(right);
   chart.setMargins(margins);

@@ -24,6 +24,15 @@ View* FindView(VIdDocument* document) {
   return nullptr;
 }
 
+// The document's view of that class that is shown (on its tab), else null.
+template <class View>
+View* ShownView(VIdDocument* document) {
+  if (document)
+    for (VView* view : document->Views())
+      if (auto* found = dynamic_cast<View*>(view); found && found->isVisible()) return found;
+  return nullptr;
+}
+
 struct ScriptedMessages : ScreenPrompts {
   MessageAnswer ShowMessage(const std::string& text, MessageIcon, MessageButtons buttons) override {
     texts.push_back(text);
