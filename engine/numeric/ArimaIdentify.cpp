@@ -158,20 +158,21 @@ std::string Refusal(const double* x, int n, ArimaOrders start, ArimaOrders limit
   return {};
 }
 
+enum class Fallback { kChooseByLikelihood, kNone };
+
 // No orders pass, or the accepted ones cannot be estimated.
 ArimaIdentification NoneAccepted(const double* x, int n, ArimaOrders start, ArimaOrders limits, int maxIterations,
-                                 ArimaFallback fallback, ArimaIdentification result) {
-  if (fallback == ArimaFallback::kChooseByLikelihood)
+                                 Fallback fallback, ArimaIdentification result) {
+  if (fallback == Fallback::kChooseByLikelihood)
     return ChooseOrders(x, n, start, limits, maxIterations, std::move(result));
   result.error = "no model orders within the limits leave white residuals";
   result.white = false;
   return result;
 }
 
-}  // namespace
-
-ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
-                                  int maxIterations, ArimaFallback fallback) {
+// See IdentifyArima; with kNone, no orders passing is an error with `white` false.
+ArimaIdentification Identify(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
+                             int maxIterations, Fallback fallback) {
   ArimaIdentification result = Unfitted(start);
   if (start.p + start.q == 0) return result.error = "starting orders must have p + q > 0", result;
   if (!(alpha > 0 && alpha < 1)) return result.error = "significance level must lie between 0 and 1", result;
@@ -221,11 +222,38 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
   return NoneAccepted(x, n, start, limits, maxIterations, fallback, std::move(result));
 }
 
+}  // namespace
+
+ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
+                                  int maxIterations) {
+  return Identify(x, n, start, limits, alpha, maxIterations, Fallback::kChooseByLikelihood);
+}
+
 ArimaIdentification ChooseArimaByLikelihood(const double* x, int n, ArimaOrders lowest, ArimaOrders limits,
                                             int maxIterations) {
   ArimaIdentification result = Unfitted(lowest);
   if (!(result.error = Refusal(x, n, lowest, limits)).empty()) return result;
   return ChooseOrders(x, n, lowest, limits, maxIterations, std::move(result));
+}
+
+ArimaIdentification SearchArimaOrders(const double* x, int n, ArimaOrders lowest, ArimaOrders limits, double alpha,
+                                      int maxIterations) {
+  // The searches stop short of a fallback: where no start finds orders that pass, the model is
+  // chosen once, over every order from the lowest up.
+  auto search = [&](int p, int q) {
+    return Identify(x, n, {p, q, lowest.d}, limits, alpha, maxIterations, Fallback::kNone);
+  };
+  ArimaIdentification found;
+  if (lowest.p == 0 && lowest.q == 0) {
+    // No starting order: the search starts from MA(1) when that whitens at least as well as AR(1).
+    ArimaIdentification fromAr = search(1, 0), fromMa = search(0, 1);
+    const bool takeMa = fromMa.ok() != fromAr.ok() ? fromMa.ok() : fromMa.significance >= fromAr.significance;
+    found = takeMa ? std::move(fromMa) : std::move(fromAr);
+  } else {
+    found = search(lowest.p, lowest.q);
+  }
+  if (!found.ok() && !found.white) found = ChooseArimaByLikelihood(x, n, lowest, limits, maxIterations);
+  return found;
 }
 
 }  // namespace numkit
