@@ -102,35 +102,31 @@ ArimaIdentification ChooseOrders(const double* x, int n, ArimaOrders start, Arim
   const int m = int(centred.size());
   double best = std::numeric_limits<double>::infinity();
   std::string lastError = "no model orders within the limits can be estimated";
-  std::vector<bool> tried((limits.p + 1) * (limits.q + 1), false);
-  // Fits the orders unless tried before or outside the range; true when they improve on the best.
-  auto improves = [&](int p, int q) {
-    if (p < start.p || p > limits.p || q < start.q || q > limits.q || p + q == 0) return false;
-    const int k = p + q + (withMean ? 1 : 0) + 1;  // the variance counts as a parameter too
-    if (tried[p * (limits.q + 1) + q] || m - k - 1 <= 0) return false;
-    tried[p * (limits.q + 1) + q] = true;
-    std::vector<double> ar(p, 0.0), ma(q, 0.0);
-    if (const auto preliminaryAr = PreliminaryAr(c, p, q)) {
-      ar = *preliminaryAr;
-      if (const auto preliminaryMa = PreliminaryMaEstimate(c, ar, q)) ma = preliminaryMa->ma;
+  // Every order pair once, keeping the stationary and invertible fit of the smallest AICc.
+  for (int p = start.p; p <= limits.p; ++p) {
+    for (int q = start.q; q <= limits.q && p + q <= kLargestFallbackOrder; ++q) {
+      if (p + q == 0) continue;
+      const int k = p + q + (withMean ? 1 : 0) + 1;  // the variance counts as a parameter too
+      if (m - k - 1 <= 0) continue;
+      std::vector<double> ar(p, 0.0), ma(q, 0.0);
+      if (const auto preliminaryAr = PreliminaryAr(c, p, q)) {
+        ar = *preliminaryAr;
+        if (const auto preliminaryMa = PreliminaryMaEstimate(c, ar, q)) ma = preliminaryMa->ma;
+      }
+      const ArmaFit fit = FitArmaMaximumLikelihood(centred.data(), m, ar, ma, maxIterations);
+      if (!fit.ok()) {
+        lastError = fit.error;
+        continue;
+      }
+      if (!HasRootsOutsideUnitCircle(fit.ar) || !HasRootsOutsideUnitCircle(fit.ma)) continue;
+      const double aicc = -2 * fit.logLikelihood + 2.0 * k + 2.0 * k * (k + 1) / (m - k - 1);
+      if (!(aicc < best)) continue;
+      best = aicc;
+      Keep(fit, mean, d, result);
+      result.aicc = aicc;
+      result.modelSignificance = WhitenessSignificance(centred, fit.ar, fit.ma, d);
     }
-    const ArmaFit fit = FitArmaMaximumLikelihood(centred.data(), m, ar, ma, maxIterations);
-    if (!fit.ok()) {
-      lastError = fit.error;
-      return false;
-    }
-    if (!HasRootsOutsideUnitCircle(fit.ar) || !HasRootsOutsideUnitCircle(fit.ma)) return false;
-    const double aicc = -2 * fit.logLikelihood + 2.0 * k + 2.0 * k * (k + 1) / (m - k - 1);
-    if (!(aicc < best)) return false;
-    best = aicc;
-    Keep(fit, mean, d, result);
-    result.aicc = aicc;
-    result.modelSignificance = WhitenessSignificance(centred, fit.ar, fit.ma, d);
-    return true;
-  };
-  for (int p = start.p; p <= limits.p; ++p)
-    for (int q = start.q; q <= limits.q; ++q)
-      if (p + q <= kLargestFallbackOrder) improves(p, q);
+  }
   if (std::isinf(best)) return result.error = lastError, result;
   result.error.clear();
   result.white = false;
