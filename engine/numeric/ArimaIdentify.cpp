@@ -5,6 +5,7 @@
 #include "engine/numeric/ArmaPreliminary.h"
 #include "engine/numeric/Distributions.h"
 #include "engine/numeric/Stationarity.h"
+#include "engine/numeric/Statistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,21 +48,13 @@ double WhitenessSignificance(const std::vector<double>& x, const std::vector<dou
     a[t] = v;
   }
   const int lags = p + q + m / 10;
-  double mean = 0;
-  for (double v : a) mean += v;
-  mean /= m;
+  const double mean = Mean(a.data(), m);
   for (double& v : a) v -= mean;
   const std::vector<double> c = Autocovariances(a, lags);
   if (!(c[0] > 0)) return 1;  // no residual at all: the model explains the series
   double sum = 0;
   for (int k = 1; k <= lags; ++k) sum += (c[k] / c[0]) * (c[k] / c[0]);
   return ChiSquareUpper((m - d) * sum, lags - p - q);
-}
-
-double Mean(const std::vector<double>& x) {
-  double sum = 0;
-  for (double v : x) sum += v;
-  return sum / double(x.size());
 }
 
 // Puts the maximum-likelihood fit of the series differenced d times into result.model; the
@@ -95,7 +88,7 @@ ArimaIdentification ChooseOrders(const double* x, int n, ArimaOrders start, Arim
   for (; d < most && !IsLevelStationary(series.data(), int(series.size())); ++d) DifferenceOnce(series);
 
   const bool withMean = d < 2;
-  const double mean = withMean ? Mean(series) : 0.0;
+  const double mean = withMean ? Mean(series.data(), int(series.size())) : 0.0;
   std::vector<double> centred(series);
   for (double& v : centred) v -= mean;
   const std::vector<double> c = Autocovariances(centred, limits.p + limits.q);
@@ -178,7 +171,7 @@ ArimaIdentification Identify(const double* x, int n, ArimaOrders start, ArimaOrd
   for (int k = 0; k < start.d; ++k) DifferenceOnce(series);
   int p = start.p, q = start.q, d = start.d;
   for (;;) {
-    const double mean = Mean(series);
+    const double mean = Mean(series.data(), int(series.size()));
     std::vector<double> centred(series);
     for (double& v : centred) v -= mean;
     const std::vector<double> c = Autocovariances(centred, limits.p + limits.q);

@@ -1,5 +1,7 @@
 #include "engine/numeric/Stationarity.h"
 
+#include "engine/numeric/Statistics.h"
+
 #include <cmath>
 #include <vector>
 
@@ -12,9 +14,7 @@ constexpr double kFivePercentPoint = 0.463;
 
 double KpssLevelStatistic(const double* x, int n) {
   if (n < 2) return NAN;
-  double mean = 0;
-  for (int t = 0; t < n; ++t) mean += x[t];
-  mean /= n;
+  const double mean = Mean(x, n);
   std::vector<double> e(x, x + n);
   for (double& v : e) v -= mean;
   double partial = 0, eta = 0, variance = 0;
