@@ -83,9 +83,8 @@ ArimaIdentification ChooseOrders(const double* x, int n, ArimaOrders start, Arim
   const int most = std::min(limits.d, kMostFallbackDifferences);
   if (start.d > most) return result.error = "more than two differences are asked for", result;
   std::vector<double> series(x, x + n);
-  int d = 0;
-  for (; d < start.d; ++d) DifferenceOnce(series);
-  for (; d < most && !IsLevelStationary(series.data(), int(series.size())); ++d) DifferenceOnce(series);
+  for (int k = 0; k < start.d; ++k) DifferenceOnce(series);
+  const int d = KpssDifferences(series, start.d, most);
 
   const bool withMean = d < 2;
   const double mean = withMean ? Mean(series.data(), int(series.size())) : 0.0;

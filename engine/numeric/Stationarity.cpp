@@ -1,5 +1,6 @@
 #include "engine/numeric/Stationarity.h"
 
+#include "engine/numeric/Seasonal.h"
 #include "engine/numeric/Statistics.h"
 
 #include <cmath>
@@ -36,6 +37,16 @@ double KpssLevelStatistic(const double* x, int n) {
 bool IsLevelStationary(const double* x, int n) {
   const double statistic = KpssLevelStatistic(x, n);
   return std::isnan(statistic) || statistic <= kFivePercentPoint;
+}
+
+int KpssDifferences(std::vector<double>& x, int from, int most) {
+  int d = from;
+  // A series of fewer than two values counts as stationary, so x never runs empty.
+  for (; d < most && !IsLevelStationary(x.data(), int(x.size())); ++d) {
+    Difference(x.data(), int(x.size()), 1, 1);
+    x.erase(x.begin());
+  }
+  return d;
 }
 
 }  // namespace numkit

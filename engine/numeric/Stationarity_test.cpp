@@ -28,12 +28,7 @@ TEST(Kpss, EqualsRsStatisticAndDifferenceCount) {
     EXPECT_NEAR(KpssLevelStatistic(x.data(), n), expected.at(0), 1e-8 * expected.at(0)) << name;
     EXPECT_NEAR(KpssLevelStatistic(steps.data(), n - 1), expected.at(1), 1e-8 * expected.at(1)) << name;
 
-    int d = 0;
-    for (; d < 2 && !IsLevelStationary(x.data(), int(x.size())); ++d) {
-      for (std::size_t t = x.size(); t-- > 1;) x[t] -= x[t - 1];
-      x.erase(x.begin());
-    }
-    EXPECT_EQ(d, int(expected.at(2))) << name;
+    EXPECT_EQ(KpssDifferences(x, 0, 2), int(expected.at(2))) << name;
     ++series;
   }
   EXPECT_GT(series, 0);
