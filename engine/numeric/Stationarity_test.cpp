@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/numeric/Seasonal.h"
 #include "engine/numeric/test/FixtureFile.h"
 
 namespace numkit {
@@ -23,10 +24,10 @@ TEST(Kpss, EqualsRsStatisticAndDifferenceCount) {
     const std::vector<double>& expected = r[name + ".kpss"];
     std::vector<double> x(all.begin(), all.end() - int(meta.at(3)));
     const int n = int(x.size());
-    std::vector<double> steps(n - 1);
-    for (int t = 1; t < n; ++t) steps[t - 1] = x[t] - x[t - 1];
+    std::vector<double> steps(x);
+    Difference(steps.data(), n, 1, 1);
     EXPECT_NEAR(KpssLevelStatistic(x.data(), n), expected.at(0), 1e-8 * expected.at(0)) << name;
-    EXPECT_NEAR(KpssLevelStatistic(steps.data(), n - 1), expected.at(1), 1e-8 * expected.at(1)) << name;
+    EXPECT_NEAR(KpssLevelStatistic(steps.data() + 1, n - 1), expected.at(1), 1e-8 * expected.at(1)) << name;
 
     EXPECT_EQ(KpssDifferences(x, 0, 2), int(expected.at(2))) << name;
     ++series;
