@@ -57,13 +57,9 @@ std::vector<std::vector<double>> ArimaSeries(std::mt19937& random) {
   return all;
 }
 
-// The order search as the ARIMA model runs it: once from AR order 1 and once from MA order 1,
-// keeping the run whose residuals pass the whiteness test better.
+// The order search as the ARIMA model runs it with no minimum orders.
 numkit::ArimaIdentification FitLikeTheModel(const std::vector<double>& x) {
-  const numkit::ArimaOrders limits{5, 5, 5};
-  const auto ar = numkit::IdentifyArima(x.data(), int(x.size()), {1, 0, 0}, limits, 0.05);
-  const auto ma = numkit::IdentifyArima(x.data(), int(x.size()), {0, 1, 0}, limits, 0.05);
-  return ma.significance >= ar.significance ? ma : ar;
+  return numkit::SearchArimaOrders(x.data(), int(x.size()), {0, 0, 0}, {5, 5, 5}, 0.05);
 }
 
 std::vector<std::vector<double>> CorrelatedSeries(std::mt19937& random) {

@@ -48,14 +48,18 @@ void KBaseModel::ForgetContents() {
 }
 
 void KBaseModel::CollectLiveTreeIds(std::vector<uint64_t>& ids) const {
-  // A damaged file may list a model below itself: each model is visited once.
-  if (std::find(ids.begin(), ids.end(), m_modelId) != ids.end()) return;
+  std::unordered_set<uint64_t> visited;
+  CollectLiveTreeIds(ids, visited);
+}
+
+void KBaseModel::CollectLiveTreeIds(std::vector<uint64_t>& ids, std::unordered_set<uint64_t>& visited) const {
+  if (!visited.insert(m_modelId).second) return;
   ids.push_back(m_modelId);
   ids.insert(ids.end(), m_inputs.begin(), m_inputs.end());
   ids.insert(ids.end(), m_outputs.begin(), m_outputs.end());
   if (auto* cache = GetModelCache())
     for (uint64_t id : m_models)
-      if (const KBaseModel* model = cache->Find(id)) model->CollectLiveTreeIds(ids);
+      if (const KBaseModel* model = cache->Find(id)) model->CollectLiveTreeIds(ids, visited);
 }
 
 KBaseModel& KBaseModel::Assign(const KBaseModel& other) { return CopyFrom(other); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class KChannel;
@@ -156,6 +157,8 @@ class KBaseModel {
 
  private:
   void Unregister();
+  // visited: the models already collected, which a damaged file may list again below themselves.
+  void CollectLiveTreeIds(std::vector<uint64_t>& ids, std::unordered_set<uint64_t>& visited) const;
   static bool InsertId(std::vector<uint64_t>& list, uint64_t id, int index);
   void DeleteListedChannels(std::vector<uint64_t>& list);
   bool SaveChannels(const std::vector<uint64_t>& list);

@@ -71,24 +71,8 @@ bool KModelARIMA::Fit() {
   const int window = std::min(static_cast<int>(searched.size()), kSearchWindow);
   const double* recent = searched.data() + (searched.size() - window);
   const numkit::ArimaOrders limits{m_maxAROrder, m_maxMAOrder, m_maxDiffOrder};
-  // The searches stop short of a fallback: where neither start finds orders that pass, the model
-  // is chosen once, over every order from the stored minimum orders up.
-  auto search = [&](int p, int q) {
-    return numkit::IdentifyArima(recent, window, {p, q, m_minDiffOrder}, limits, SearchAlpha(), kIterationLimit,
-                                 numkit::ArimaFallback::kNone);
-  };
-  numkit::ArimaIdentification found;
-  if (m_minAROrder == 0 && m_minMAOrder == 0) {
-    // No starting order: the search starts from MA(1) when that whitens at least as well as AR(1).
-    numkit::ArimaIdentification fromAr = search(1, 0), fromMa = search(0, 1);
-    const bool takeMa = fromMa.ok() != fromAr.ok() ? fromMa.ok() : fromMa.significance >= fromAr.significance;
-    found = takeMa ? std::move(fromMa) : std::move(fromAr);
-  } else {
-    found = search(m_minAROrder, m_minMAOrder);
-  }
-  if (!found.ok() && !found.white)
-    found = numkit::ChooseArimaByLikelihood(recent, window, {m_minAROrder, m_minMAOrder, m_minDiffOrder}, limits,
-                                            kIterationLimit);
+  const numkit::ArimaIdentification found = numkit::SearchArimaOrders(
+      recent, window, {m_minAROrder, m_minMAOrder, m_minDiffOrder}, limits, SearchAlpha(), kIterationLimit);
   if (!found.ok()) {
     LogStepError(("order search - ERROR: " + found.error).c_str());
     return false;

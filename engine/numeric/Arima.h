@@ -45,18 +45,14 @@ struct ArimaIdentification {
   bool ok() const { return error.empty(); }
 };
 
-enum class ArimaFallback { kChooseByLikelihood, kNone };
-
 // Searches the orders from `start` upward (q first, then p, then d, each up to its limit in
 // `limits`) until the residuals of the preliminary estimates pass a portmanteau test at level
 // alpha (1 - P >= alpha), then estimates the accepted model by maximum likelihood. When no orders
 // pass, or the accepted ones cannot be estimated, the model is chosen by ChooseArimaByLikelihood
-// from `start` (with kNone: an error, and `white` false). It is an error only when no orders can be
-// estimated. Needs p + q > 0 at the start, starting orders within the limits,
-// n >= limits.p + limits.q + limits.d + 21 and 0 < alpha < 1.
+// from `start`. It is an error only when no orders can be estimated. Needs p + q > 0 at the start,
+// starting orders within the limits, n >= limits.p + limits.q + limits.d + 21 and 0 < alpha < 1.
 ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
-                                  int maxIterations = 10000,
-                                  ArimaFallback fallback = ArimaFallback::kChooseByLikelihood);
+                                  int maxIterations = 10000);
 
 // The model a statistician would choose where no orders leave white residuals (`white` false): on
 // the series differenced as often as a KPSS test asks (from lowest.d on, at most twice and at most
@@ -66,6 +62,12 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
 // carry no polynomial drift. An error when no orders can be estimated.
 ArimaIdentification ChooseArimaByLikelihood(const double* x, int n, ArimaOrders lowest, ArimaOrders limits,
                                             int maxIterations = 10000);
+
+// The order search of the ARIMA model: as IdentifyArima from `lowest` (lowest.p and lowest.q both 0:
+// from AR(1) and from MA(1), keeping the search whose last orders whiten better, MA(1) on a tie),
+// then, where no orders pass, ChooseArimaByLikelihood once from `lowest`.
+ArimaIdentification SearchArimaOrders(const double* x, int n, ArimaOrders lowest, ArimaOrders limits, double alpha,
+                                      int maxIterations = 10000);
 
 struct ArimaForecast {
   std::string error;               // empty on success

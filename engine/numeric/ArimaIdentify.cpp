@@ -5,6 +5,7 @@
 #include "engine/numeric/ArmaPreliminary.h"
 #include "engine/numeric/Distributions.h"
 #include "engine/numeric/Stationarity.h"
+#include "engine/numeric/Statistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,21 +48,13 @@ double WhitenessSignificance(const std::vector<double>& x, const std::vector<dou
     a[t] = v;
   }
   const int lags = p + q + m / 10;
-  double mean = 0;
-  for (double v : a) mean += v;
-  mean /= m;
+  const double mean = Mean(a.data(), m);
   for (double& v : a) v -= mean;
   const std::vector<double> c = Autocovariances(a, lags);
   if (!(c[0] > 0)) return 1;  // no residual at all: the model explains the series
   double sum = 0;
   for (int k = 1; k <= lags; ++k) sum += (c[k] / c[0]) * (c[k] / c[0]);
   return ChiSquareUpper((m - d) * sum, lags - p - q);
-}
-
-double Mean(const std::vector<double>& x) {
-  double sum = 0;
-  for (double v : x) sum += v;
-  return sum / double(x.size());
 }
 
 // Puts the maximum-likelihood fit of the series differenced d times into result.model; the
@@ -90,47 +83,42 @@ ArimaIdentification ChooseOrders(const double* x, int n, ArimaOrders start, Arim
   const int most = std::min(limits.d, kMostFallbackDifferences);
   if (start.d > most) return result.error = "more than two differences are asked for", result;
   std::vector<double> series(x, x + n);
-  int d = 0;
-  for (; d < start.d; ++d) DifferenceOnce(series);
-  for (; d < most && !IsLevelStationary(series.data(), int(series.size())); ++d) DifferenceOnce(series);
+  for (int k = 0; k < start.d; ++k) DifferenceOnce(series);
+  const int d = KpssDifferences(series, start.d, most);
 
   const bool withMean = d < 2;
-  const double mean = withMean ? Mean(series) : 0.0;
+  const double mean = withMean ? Mean(series.data(), int(series.size())) : 0.0;
   std::vector<double> centred(series);
   for (double& v : centred) v -= mean;
   const std::vector<double> c = Autocovariances(centred, limits.p + limits.q);
   const int m = int(centred.size());
   double best = std::numeric_limits<double>::infinity();
   std::string lastError = "no model orders within the limits can be estimated";
-  std::vector<bool> tried((limits.p + 1) * (limits.q + 1), false);
-  // Fits the orders unless tried before or outside the range; true when they improve on the best.
-  auto improves = [&](int p, int q) {
-    if (p < start.p || p > limits.p || q < start.q || q > limits.q || p + q == 0) return false;
-    const int k = p + q + (withMean ? 1 : 0) + 1;  // the variance counts as a parameter too
-    if (tried[p * (limits.q + 1) + q] || m - k - 1 <= 0) return false;
-    tried[p * (limits.q + 1) + q] = true;
-    std::vector<double> ar(p, 0.0), ma(q, 0.0);
-    if (const auto preliminaryAr = PreliminaryAr(c, p, q)) {
-      ar = *preliminaryAr;
-      if (const auto preliminaryMa = PreliminaryMaEstimate(c, ar, q)) ma = preliminaryMa->ma;
+  // Every order pair once, keeping the stationary and invertible fit of the smallest AICc.
+  for (int p = start.p; p <= limits.p; ++p) {
+    for (int q = start.q; q <= limits.q && p + q <= kLargestFallbackOrder; ++q) {
+      if (p + q == 0) continue;
+      const int k = p + q + (withMean ? 1 : 0) + 1;  // the variance counts as a parameter too
+      if (m - k - 1 <= 0) continue;
+      std::vector<double> ar(p, 0.0), ma(q, 0.0);
+      if (const auto preliminaryAr = PreliminaryAr(c, p, q)) {
+        ar = *preliminaryAr;
+        if (const auto preliminaryMa = PreliminaryMaEstimate(c, ar, q)) ma = preliminaryMa->ma;
+      }
+      const ArmaFit fit = FitArmaMaximumLikelihood(centred.data(), m, ar, ma, maxIterations);
+      if (!fit.ok()) {
+        lastError = fit.error;
+        continue;
+      }
+      if (!HasRootsOutsideUnitCircle(fit.ar) || !HasRootsOutsideUnitCircle(fit.ma)) continue;
+      const double aicc = -2 * fit.logLikelihood + 2.0 * k + 2.0 * k * (k + 1) / (m - k - 1);
+      if (!(aicc < best)) continue;
+      best = aicc;
+      Keep(fit, mean, d, result);
+      result.aicc = aicc;
+      result.modelSignificance = WhitenessSignificance(centred, fit.ar, fit.ma, d);
     }
-    const ArmaFit fit = FitArmaMaximumLikelihood(centred.data(), m, ar, ma, maxIterations);
-    if (!fit.ok()) {
-      lastError = fit.error;
-      return false;
-    }
-    if (!HasRootsOutsideUnitCircle(fit.ar) || !HasRootsOutsideUnitCircle(fit.ma)) return false;
-    const double aicc = -2 * fit.logLikelihood + 2.0 * k + 2.0 * k * (k + 1) / (m - k - 1);
-    if (!(aicc < best)) return false;
-    best = aicc;
-    Keep(fit, mean, d, result);
-    result.aicc = aicc;
-    result.modelSignificance = WhitenessSignificance(centred, fit.ar, fit.ma, d);
-    return true;
-  };
-  for (int p = start.p; p <= limits.p; ++p)
-    for (int q = start.q; q <= limits.q; ++q)
-      if (p + q <= kLargestFallbackOrder) improves(p, q);
+  }
   if (std::isinf(best)) return result.error = lastError, result;
   result.error.clear();
   result.white = false;
@@ -158,20 +146,21 @@ std::string Refusal(const double* x, int n, ArimaOrders start, ArimaOrders limit
   return {};
 }
 
+enum class Fallback { kChooseByLikelihood, kNone };
+
 // No orders pass, or the accepted ones cannot be estimated.
 ArimaIdentification NoneAccepted(const double* x, int n, ArimaOrders start, ArimaOrders limits, int maxIterations,
-                                 ArimaFallback fallback, ArimaIdentification result) {
-  if (fallback == ArimaFallback::kChooseByLikelihood)
+                                 Fallback fallback, ArimaIdentification result) {
+  if (fallback == Fallback::kChooseByLikelihood)
     return ChooseOrders(x, n, start, limits, maxIterations, std::move(result));
   result.error = "no model orders within the limits leave white residuals";
   result.white = false;
   return result;
 }
 
-}  // namespace
-
-ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
-                                  int maxIterations, ArimaFallback fallback) {
+// See IdentifyArima; with kNone, no orders passing is an error with `white` false.
+ArimaIdentification Identify(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
+                             int maxIterations, Fallback fallback) {
   ArimaIdentification result = Unfitted(start);
   if (start.p + start.q == 0) return result.error = "starting orders must have p + q > 0", result;
   if (!(alpha > 0 && alpha < 1)) return result.error = "significance level must lie between 0 and 1", result;
@@ -181,7 +170,7 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
   for (int k = 0; k < start.d; ++k) DifferenceOnce(series);
   int p = start.p, q = start.q, d = start.d;
   for (;;) {
-    const double mean = Mean(series);
+    const double mean = Mean(series.data(), int(series.size()));
     std::vector<double> centred(series);
     for (double& v : centred) v -= mean;
     const std::vector<double> c = Autocovariances(centred, limits.p + limits.q);
@@ -221,11 +210,38 @@ ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, Ari
   return NoneAccepted(x, n, start, limits, maxIterations, fallback, std::move(result));
 }
 
+}  // namespace
+
+ArimaIdentification IdentifyArima(const double* x, int n, ArimaOrders start, ArimaOrders limits, double alpha,
+                                  int maxIterations) {
+  return Identify(x, n, start, limits, alpha, maxIterations, Fallback::kChooseByLikelihood);
+}
+
 ArimaIdentification ChooseArimaByLikelihood(const double* x, int n, ArimaOrders lowest, ArimaOrders limits,
                                             int maxIterations) {
   ArimaIdentification result = Unfitted(lowest);
   if (!(result.error = Refusal(x, n, lowest, limits)).empty()) return result;
   return ChooseOrders(x, n, lowest, limits, maxIterations, std::move(result));
+}
+
+ArimaIdentification SearchArimaOrders(const double* x, int n, ArimaOrders lowest, ArimaOrders limits, double alpha,
+                                      int maxIterations) {
+  // The searches stop short of a fallback: where no start finds orders that pass, the model is
+  // chosen once, over every order from the lowest up.
+  auto search = [&](int p, int q) {
+    return Identify(x, n, {p, q, lowest.d}, limits, alpha, maxIterations, Fallback::kNone);
+  };
+  ArimaIdentification found;
+  if (lowest.p == 0 && lowest.q == 0) {
+    // No starting order: the search starts from MA(1) when that whitens at least as well as AR(1).
+    ArimaIdentification fromAr = search(1, 0), fromMa = search(0, 1);
+    const bool takeMa = fromMa.ok() != fromAr.ok() ? fromMa.ok() : fromMa.significance >= fromAr.significance;
+    found = takeMa ? std::move(fromMa) : std::move(fromAr);
+  } else {
+    found = search(lowest.p, lowest.q);
+  }
+  if (!found.ok() && !found.white) found = ChooseArimaByLikelihood(x, n, lowest, limits, maxIterations);
+  return found;
 }
 
 }  // namespace numkit

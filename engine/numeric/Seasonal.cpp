@@ -80,9 +80,9 @@ int SeasonalPeriod(const double* x, int n) {
 
 bool CalendarSeasonShows(const double* x, int n, int period) {
   if (!x || period < 2 || n < 3 * period) return false;
-  std::vector<double> steps(n - 1), r;
-  for (int t = 1; t < n; ++t) steps[t - 1] = x[t] - x[t - 1];
-  if (Autocorrelations(steps.data(), n - 1, period + 1, r) <= period) return false;
+  std::vector<double> steps(x, x + n), r;
+  Difference(steps.data(), n, 1, 1);
+  if (Autocorrelations(steps.data() + 1, n - 1, period + 1, r) <= period) return false;
   return r[period] > 1.96 / std::sqrt(double(n - 1));
 }
 

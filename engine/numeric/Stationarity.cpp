@@ -1,5 +1,8 @@
 #include "engine/numeric/Stationarity.h"
 
+#include "engine/numeric/Seasonal.h"
+#include "engine/numeric/Statistics.h"
+
 #include <cmath>
 #include <vector>
 
@@ -12,9 +15,7 @@ constexpr double kFivePercentPoint = 0.463;
 
 double KpssLevelStatistic(const double* x, int n) {
   if (n < 2) return NAN;
-  double mean = 0;
-  for (int t = 0; t < n; ++t) mean += x[t];
-  mean /= n;
+  const double mean = Mean(x, n);
   std::vector<double> e(x, x + n);
   for (double& v : e) v -= mean;
   double partial = 0, eta = 0, variance = 0;
@@ -36,6 +37,16 @@ double KpssLevelStatistic(const double* x, int n) {
 bool IsLevelStationary(const double* x, int n) {
   const double statistic = KpssLevelStatistic(x, n);
   return std::isnan(statistic) || statistic <= kFivePercentPoint;
+}
+
+int KpssDifferences(std::vector<double>& x, int from, int most) {
+  int d = from;
+  // A series of fewer than two values counts as stationary, so x never runs empty.
+  for (; d < most && !IsLevelStationary(x.data(), int(x.size())); ++d) {
+    Difference(x.data(), int(x.size()), 1, 1);
+    x.erase(x.begin());
+  }
+  return d;
 }
 
 }  // namespace numkit

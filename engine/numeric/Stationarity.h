@@ -3,6 +3,8 @@
 // differences a series needs.
 #pragma once
 
+#include <vector>
+
 namespace numkit {
 
 // The KPSS statistic of x[0..n) against a constant level: the sum of the squared partial sums of
@@ -13,5 +15,9 @@ double KpssLevelStatistic(const double* x, int n);
 // True unless the KPSS test rejects level stationarity at the 5% level (statistic above 0.463).
 // A series that does not vary counts as stationary.
 bool IsLevelStationary(const double* x, int n);
+
+// Takes first differences of x while the test rejects level stationarity, `from` being the count
+// x has already had and `most` the count in all not to exceed; returns the count in all.
+int KpssDifferences(std::vector<double>& x, int from, int most);
 
 }  // namespace numkit

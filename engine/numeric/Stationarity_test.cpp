@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/numeric/Seasonal.h"
 #include "engine/numeric/test/FixtureFile.h"
 
 namespace numkit {
@@ -23,17 +24,12 @@ TEST(Kpss, EqualsRsStatisticAndDifferenceCount) {
     const std::vector<double>& expected = r[name + ".kpss"];
     std::vector<double> x(all.begin(), all.end() - int(meta.at(3)));
     const int n = int(x.size());
-    std::vector<double> steps(n - 1);
-    for (int t = 1; t < n; ++t) steps[t - 1] = x[t] - x[t - 1];
+    std::vector<double> steps(x);
+    Difference(steps.data(), n, 1, 1);
     EXPECT_NEAR(KpssLevelStatistic(x.data(), n), expected.at(0), 1e-8 * expected.at(0)) << name;
-    EXPECT_NEAR(KpssLevelStatistic(steps.data(), n - 1), expected.at(1), 1e-8 * expected.at(1)) << name;
+    EXPECT_NEAR(KpssLevelStatistic(steps.data() + 1, n - 1), expected.at(1), 1e-8 * expected.at(1)) << name;
 
-    int d = 0;
-    for (; d < 2 && !IsLevelStationary(x.data(), int(x.size())); ++d) {
-      for (std::size_t t = x.size(); t-- > 1;) x[t] -= x[t - 1];
-      x.erase(x.begin());
-    }
-    EXPECT_EQ(d, int(expected.at(2))) << name;
+    EXPECT_EQ(KpssDifferences(x, 0, 2), int(expected.at(2))) << name;
     ++series;
   }
   EXPECT_GT(series, 0);

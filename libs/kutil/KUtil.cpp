@@ -116,11 +116,15 @@ double ExactDate(double date, int unit, int step) {
 std::string DateToText(double date) { return ole::ToIsoText(date); }
 
 std::string RootHTML() {
-  std::error_code ignored;
-  const std::string program = std::string(GetProgramFolder()) + "HTML/";
-  if (std::filesystem::is_directory(program, ignored)) return program;
-  // A script host elsewhere reaches the templates installed beside the library that holds this code
-  // (the engine library or the automation server).
-  const std::string module = std::string(GetProgramFolder(reinterpret_cast<const void*>(&RootHTML))) + "HTML/";
-  return std::filesystem::is_directory(module, ignored) ? module : program;
+  // Every page read and icon asks: the folders are looked for once, as they stay put while the process runs.
+  static const std::string root = [] {
+    std::error_code ignored;
+    const std::string program = std::string(GetProgramFolder()) + "HTML/";
+    if (std::filesystem::is_directory(program, ignored)) return program;
+    // A script host elsewhere reaches the templates installed beside the library that holds this code
+    // (the engine library or the automation server).
+    const std::string module = std::string(GetProgramFolder(reinterpret_cast<const void*>(&RootHTML))) + "HTML/";
+    return std::filesystem::is_directory(module, ignored) ? module : program;
+  }();
+  return root;
 }
