@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "drivers/framework/util/DriverLog.h"
 #include "drivers/metastock/CMetaStockApp.h"
 #include "drivers/metastock/MsDataFile.h"
 #include "drivers/metastock/MsFiles.h"
-#include "drivers/metastock/MsLog.h"
 
 namespace {
 
 // Why an edit was refused, for the driver log.
 void LogRefusal(const char* database, const char* table, const std::string& reason) {
-  WriteMetaStockLog(std::string(database) + (table ? table : "") + " not changed: " + reason);
+  WriteStoredLogLine("MetaStock: " + std::string(database) + (table ? table : "") + " not changed: " + reason);
 }
 
 // Whether the table can take that many more rows; logged when not.

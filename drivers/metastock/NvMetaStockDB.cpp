@@ -11,13 +11,13 @@
 #include <unordered_map>
 
 #include "drivers/framework/filetable/NvTableMerge.h"
+#include "drivers/framework/util/DriverLog.h"
 #include "drivers/framework/util/FileUtil.h"
 #include "drivers/metastock/MsDataFile.h"
 #include "drivers/metastock/MsDate.h"
 #include "drivers/metastock/MsFiles.h"
 #include "drivers/metastock/MsFolderCommit.h"
 #include "drivers/metastock/MsIndexFormat.h"
-#include "drivers/metastock/MsLog.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ std::pair<MsFileStamp, MsFileStamp> NvMetaStockDB::IndexStamps() const {
 }
 
 int NvMetaStockDB::Refuse(const std::string& table, const char* change, const std::string& reason) const {
-  WriteMetaStockLog(folder_ + table + " not " + change + ": " + reason);
+  WriteStoredLogLine("MetaStock: " + folder_ + table + " not " + change + ": " + reason);
   return 0;
 }
 

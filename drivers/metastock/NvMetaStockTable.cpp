@@ -7,10 +7,10 @@
 #include <ctime>
 
 #include "common/NvUtil.h"
+#include "drivers/framework/util/DriverLog.h"
 #include "drivers/metastock/MsDataFile.h"
 #include "drivers/metastock/MsDate.h"
 #include "drivers/metastock/MsFiles.h"
-#include "drivers/metastock/MsLog.h"
 #include "platform/oledate/OleDate.h"
 
 namespace {
@@ -220,11 +220,13 @@ int NvMetaStockTable::ReadDataFile() {
     case MsDataRead::kRead:
       break;
     case MsDataRead::kOtherLayout:
-      WriteMetaStockLog(std::string(file) + " not read: its size does not match its record count and the " +
-                        std::to_string(RecordLength()) + "-byte records its index names");
+      WriteStoredLogLine("MetaStock: " + std::string(file) +
+                         " not read: its size does not match its record count and the " +
+                         std::to_string(RecordLength()) + "-byte records its index names");
       return 0;
     case MsDataRead::kUnreadable:
-      WriteMetaStockLog(std::string(file) + " not read: it is missing, no regular file, or unreadable");
+      WriteStoredLogLine("MetaStock: " + std::string(file) +
+                         " not read: it is missing, no regular file, or unreadable");
       return 0;
   }
   const std::uint8_t* image = gFileImage.data();

@@ -2,6 +2,7 @@
 
 #include "common/Crc32.h"
 #include "drivers/framework/core/NvDateColumn.h"
+#include "drivers/framework/odbc/NvRangeCondition.h"
 #include "drivers/oracle/NvOracleDB.h"
 #include "drivers/oracle/OracleLog.h"
 
@@ -34,10 +35,6 @@ R NvOracleTable::WithSession(R failure, Work&& work) {
 
 std::string NvOracleTable::RangeStatement(const char* text) const {
   return FillStatement(text, {{"{table}", name_}, {"{date}", DateColumn()}});
-}
-
-std::vector<OraValue> NvOracleTable::RangeValues(const NvDateRange& range) {
-  return {DateValue{range.First()}, DateValue{range.Last()}};
 }
 
 int NvOracleTable::LoadColumnNames() {
@@ -91,14 +88,14 @@ int NvOracleTable::CreateDateIndex() {
 void NvOracleTable::LoadRows(OraSession& s) {
   if (!rows_.empty()) return;
   if (!skippedRowsLogged_) {
-    auto outside = s.Query(RangeStatement(s.Dialect().countOutside), RangeValues(kNvCalendar));
+    auto outside = s.Query(RangeStatement(s.Dialect().countOutside), NvRangeValues(kNvCalendar));
     const double skipped = outside->IsEndOfData() ? 0 : outside->AsDouble(0);
     if (skipped > 0)
       WriteDriverLog("table " + name_ + ": " + std::to_string(static_cast<long long>(skipped)) +
                      " rows dated outside the years 100 to 9999, or not at all, are skipped");
     skippedRowsLogged_ = true;
   }
-  auto result = s.Query(RangeStatement(s.Dialect().selectRange), RangeValues(kNvCalendar));
+  auto result = s.Query(RangeStatement(s.Dialect().selectRange), NvRangeValues(kNvCalendar));
   std::vector<OraKind> kinds;
   std::vector<std::string> names;
   for (int i = 0; i < result->NumColumns(); ++i) {
@@ -149,7 +146,7 @@ int NvOracleTable::IndexOfColumn(const std::string& name) const {
 int NvOracleTable::NumRecords() {
   if (!IsOpen() || count_ != 0) return count_;
   return WithSession(0, [&](OraSession& s) {
-    auto result = s.Query(RangeStatement(s.Dialect().countRange), RangeValues(kNvCalendar));
+    auto result = s.Query(RangeStatement(s.Dialect().countRange), NvRangeValues(kNvCalendar));
     count_ = result->IsEndOfData() ? 0 : int(result->AsDouble(0));
     return count_;
   });
@@ -161,7 +158,7 @@ int NvOracleTable::NumRecordsInRange(double from, double to) {
   if (!IsOpen() || Covers(*range)) return NumRecords();
   if (!range->HoldsDates()) return 0;
   return WithSession(0, [&](OraSession& s) {
-    auto result = s.Query(RangeStatement(s.Dialect().countRange), RangeValues(*range));
+    auto result = s.Query(RangeStatement(s.Dialect().countRange), NvRangeValues(*range));
     return result->IsEndOfData() ? 0 : int(result->AsDouble(0));
   });
 }
@@ -172,7 +169,7 @@ std::vector<double> NvOracleTable::RangeColumn(OraSession& s, int column, const 
     return rows_.at(std::size_t(column));
   }
   if (!range.HoldsDates()) return {};
-  auto result = s.Query(RangeStatement(s.Dialect().selectRange), RangeValues(range));
+  auto result = s.Query(RangeStatement(s.Dialect().selectRange), NvRangeValues(range));
   std::vector<OraKind> kinds;
   for (int i = 0; i <= column && i < result->NumColumns(); ++i) kinds.push_back(result->Kind(i));
   return result->FetchRemaining(kinds).at(std::size_t(column));
@@ -206,7 +203,7 @@ int NvOracleTable::SetDates(double from, double to, const double* dates, int cou
   const int done = WithSession(0, [&](OraSession& s) {
     const OracleDialect& d = s.Dialect();
     return s.InTransaction([&] {
-      if (range->HoldsDates()) s.Execute(RangeStatement(d.deleteRange), RangeValues(*range));
+      if (range->HoldsDates()) s.Execute(RangeStatement(d.deleteRange), NvRangeValues(*range));
       s.ExecuteBatch(RangeStatement(d.insertDate), {OraKind::Date}, {dates}, std::size_t(count));
       return true;
     })

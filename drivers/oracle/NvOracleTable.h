@@ -89,9 +89,8 @@ class NvOracleTable {
   R WithSession(R failure, Work&& work);
   const std::string& DateColumn() const { return columns_[0]; }
   bool Covers(const NvDateRange& range) { return range.from <= FirstDate() && range.to >= LastDate(); }
-  // A range statement of the dialect with the marks of this table; its values are RangeValues.
+  // A range statement of the dialect with the marks of this table; its values are NvRangeValues.
   std::string RangeStatement(const char* text) const;
-  static std::vector<OraValue> RangeValues(const NvDateRange& range);
   // The whole table in date order, read once into rows_; logs the rows it skips once per opening.
   void LoadRows(OraSession& session);
   // One column (0: the dates) of the rows of the range, in date order.

@@ -72,10 +72,7 @@ bool IsWebPage(const std::string& contentType) {
   return type == "text/html" || type == "application/xhtml+xml";
 }
 
-void Log(const std::string& line) {
-  OpenStoredLog();
-  WriteLogLine(("Yahoo: " + line).c_str());
-}
+void Log(const std::string& line) { WriteStoredLogLine("Yahoo: " + line); }
 
 }  // namespace
 

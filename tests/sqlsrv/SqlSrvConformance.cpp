@@ -1,7 +1,6 @@
 // SqlSrv.so through the driver conformance suite, on the local PostgreSQL cluster: the fixture's
 // database and table are made through the interface itself.
 #include "libs/dtmgr/NvDtMgr.h"
-#include "platform/odbc/OdbcConnection.h"
 #include "tests/conformance/DriverConformance.h"
 #include "tests/support/OdbcTestBackends.h"
 #include "tests/support/SqlSrvTestSettings.h"
@@ -11,12 +10,6 @@ namespace {
 // The fixture's database is a database of the local cluster, named alike but for letter case.
 int EndSessions(const ConformanceFixture& fixture) {
   return odbc::test::TerminateSessions("lower(datname) = lower('" + fixture.database + "')");
-}
-
-void ExecuteOutside(const ConformanceFixture& fixture, const std::string& sql) {
-  odbc::Connection other;
-  other.Open(odbc::test::PostgresConnectString(fixture.database));
-  other.Execute(sql);
 }
 
 class SqlSrvOnPostgres : public WritableFixtureProvider {
@@ -33,7 +26,9 @@ class SqlSrvOnPostgres : public WritableFixtureProvider {
     fixture.refusedComments = {"RowName", "ROWNAME", "File", "FILE", "file"};
     fixture.refusesBadRanges = true;
     fixture.columnNamesIgnoreCase = true;
-    fixture.executeOutside = ExecuteOutside;
+    fixture.executeOutside = [](const ConformanceFixture& f, const std::string& sql) {
+      odbc::test::ExecuteOnCluster(sql, f.database);
+    };
     return WritableFixtureProvider::Prepare(fixture);
   }
 };

@@ -79,8 +79,6 @@ class UdbDriver : public testing::Test {
 TEST_F(UdbDriver, TheDirectoryListsWholeEightCharacterNamesAndSkipsTheClientsOwn) {
   const std::string whole = NewDatabaseName(), ldb = NewDatabaseName("LDB"), lower = NewDatabaseName("u");
   const std::string tooLong = whole + "9", digit = "9" + whole.substr(1);
-  DropAtEnd(tooLong);
-  DropAtEnd(digit);
   for (const std::string& name : {whole, ldb, lower, tooLong, digit}) CreateClusterDatabase(name);
   ASSERT_EQ(whole.size(), 8u);
 

@@ -108,6 +108,11 @@ int WriteLogLine(const char* line) {
   return std::fflush(g_log.file) == 0 && written ? 1 : 0;
 }
 
+void WriteStoredLogLine(const std::string& line) {
+  OpenStoredLog();
+  WriteLogLine(line.c_str());
+}
+
 int CloseLogFile() {
   if (!g_log.file) return 0;
   std::fclose(g_log.file);

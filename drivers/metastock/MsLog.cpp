@@ -1,8 +1,0 @@
-#include "drivers/metastock/MsLog.h"
-
-#include "drivers/framework/util/DriverLog.h"
-
-void WriteMetaStockLog(const std::string& line) {
-  OpenStoredLog();
-  WriteLogLine(("MetaStock: " + line).c_str());
-}
