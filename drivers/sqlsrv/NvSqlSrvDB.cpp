@@ -19,8 +19,7 @@ int NvSqlSrvDB::CreateTable(const char* name) {
 int NvSqlSrvDB::SetData(const char* table, const char* columns, double from, double to, const double* block,
                         int count) {
   NvSqlSrvTable* series = Find(table);
-  const auto range = NvRangeOf(from, to);
-  if (!series || !columns || !block || count < 0 || !range || !series->Open()) return 0;
+  if (!series || !columns || !block || count < 0 || !NvRangeOf(from, to) || !series->Open()) return 0;
   if (series->NumRecords() > 0) return series->SetData(columns, from, to, block, count);
   const SqlSrvDialect& dialect = DialectFor(GetConnection().DbmsName());
   if (dialect.enableBulkLoad) {
@@ -30,5 +29,5 @@ int NvSqlSrvDB::SetData(const char* table, const char* columns, double from, dou
       // Servers without the option load all the same.
     }
   }
-  return series->BulkLoad(columns, *range, block, count);
+  return series->BulkLoad(columns, block, count);
 }

@@ -26,7 +26,7 @@ void NvSqlSrvTable::Close() {
   NvTimeSeriesColSet::Close();
 }
 
-int NvSqlSrvTable::BulkLoad(const char* columns, const NvDateRange& range, const double* block, int count) {
+int NvSqlSrvTable::BulkLoad(const char* columns, const double* block, int count) {
   std::vector<std::string> names;
   if (!block || SplitList(columns, ",", names) == 0 || names[0] != "Date" || !Open()) return 0;
   const std::size_t rows = std::size_t(std::max(count, 0)) / names.size();
@@ -37,9 +37,8 @@ int NvSqlSrvTable::BulkLoad(const char* columns, const NvDateRange& range, const
   std::vector<const double*> values;
   ListedValueColumns(names, block, rows, valueNames, values);
   values.insert(values.begin(), block);
-  const auto kept = RowsWithin(range, values, rows);
   try {
-    InsertRows(valueNames, ColumnsOf(kept), kept[0].size());
+    InsertRows(valueNames, values, rows);
     return 1;
   } catch (const odbc::DbError&) {
     Invalidate();

@@ -14,8 +14,8 @@ class NvSqlSrvTable : public NvTimeSeriesColSet {
   void Close() override;
 
   // Loads an empty table: columns must list "Date" first; the value columns it lacks are added and
-  // the block rows dated within the range are inserted in one transaction. 1 when the block held a row.
-  int BulkLoad(const char* columns, const NvDateRange& range, const double* block, int count);
+  // every block row is inserted in one transaction. 1 when at least one row was loaded.
+  int BulkLoad(const char* columns, const double* block, int count);
 
  private:
   std::string trackedDatabase_;  // the database this table was queued under while open

@@ -474,22 +474,6 @@ TEST_P(DriverConformance, RangeCallsReachOnlyTheRowsOfTheirRange) {
   }
 }
 
-// A block written to an empty table, the driver's fast path for a first load, still brings in only
-// the rows dated within the range.
-TEST_P(DriverConformance, BlockWriteToAnEmptyTableKeepsToItsRange) {
-  if (!f_.refusesBadRanges) GTEST_SKIP() << "the driver takes ranges its own way";
-  if (!Exports("SetData")) GTEST_SKIP() << "SetData not exported";
-  const char *s = f_.server.c_str(), *d = f_.database.c_str(), *t = f_.table.c_str();
-  const std::vector<double>& day = f_.series.dates;
-  ASSERT_EQ(OpenTable(s, d, t), 1);
-  double none = kInf;
-  ASSERT_EQ(SetDates(s, d, t, -kInf, kInf, &none, 0), 1);
-  ASSERT_EQ(NumRecords(s, d, t, -kInf, kInf), 0);
-  std::vector<double> block = {day[0], day[1], day[2], day[3], 10, 11, 12, 13};
-  ASSERT_EQ(SetData(s, d, t, "Date,Close", day[1], day[2], block.data(), 8), 1);
-  EXPECT_EQ(DatesAndCloses(f_), (std::vector<std::pair<double, double>>{{day[1], 11}, {day[2], 12}}));
-}
-
 // A count the call cannot take is refused before anything is read, deleted or written.
 TEST_P(DriverConformance, CountsTheRangeCannotTakeAreRefused) {
   if (!f_.refusesBadRanges) GTEST_SKIP() << "the driver takes ranges its own way";

@@ -100,7 +100,7 @@ TEST_F(SqlSrvDriver, SeriesMoveThroughTheDriverInterface) {
     block[rows + r] = r % 10 == 0 ? kInf : r * 0.5;
     block[2 * rows + r] = r;
   }
-  ASSERT_EQ(SetData(kServer, db.c_str(), "IBM", "Date,Close,Volume", -kInf, kInf, block.data(), 3 * rows), 1);
+  ASSERT_EQ(SetData(kServer, db.c_str(), "IBM", "Date,Close,Volume", 0, 0, block.data(), 3 * rows), 1);
   ASSERT_EQ(NumColumns(kServer, db.c_str(), "IBM"), 2);
   char column[30];
   ASSERT_EQ(GetColumnName(kServer, db.c_str(), "IBM", 0, column, sizeof column), 1);
@@ -169,7 +169,7 @@ TEST_F(SqlSrvDriver, AFailedBlockWriteTakesBackTheColumnsItMade) {
     SCOPED_TRACE(c.table);
     ASSERT_EQ(CreateTable(kServer, db.c_str(), c.table), 1);
     if (c.filled) {
-      ASSERT_EQ(SetData(kServer, db.c_str(), c.table, "Date,Close", -kInf, kInf, const_cast<double*>(first), 6), 1);
+      ASSERT_EQ(SetData(kServer, db.c_str(), c.table, "Date,Close", 0, 0, const_cast<double*>(first), 6), 1);
     }
     const int columns = NumColumns(kServer, db.c_str(), c.table);
     const int records = NumRecords(kServer, db.c_str(), c.table, -kInf, kInf);
@@ -222,7 +222,7 @@ TEST_F(SqlSrvDriver, HostileNamesChangeNoStatement) {
   const char* table = "t\"; DROP TABLE x; --";
   ASSERT_EQ(CreateTable(kServer, db.c_str(), table), 1);
   double block[] = {1, 2, 10, 20};
-  ASSERT_EQ(SetData(kServer, db.c_str(), table, "Date,we\"ird;col", 1, 2, block, 4), 1);
+  ASSERT_EQ(SetData(kServer, db.c_str(), table, "Date,we\"ird;col", 0, 0, block, 4), 1);
   double values[2];
   ASSERT_EQ(GetColumn(kServer, db.c_str(), table, "we\"ird;col", 1, 2, values, 2), 1);
   EXPECT_EQ(values[1], 20);

@@ -207,23 +207,6 @@ void NvTimeSeriesRowSetBase::ListedValueColumns(const std::vector<std::string>& 
   }
 }
 
-std::vector<std::vector<double>> NvTimeSeriesRowSetBase::RowsWithin(const NvDateRange& range,
-                                                                    const std::vector<const double*>& columns,
-                                                                    std::size_t rows) {
-  std::vector<std::vector<double>> kept(columns.size());
-  for (std::size_t r = 0; r < rows; ++r) {
-    if (!range.Contains(columns[0][r])) continue;
-    for (std::size_t j = 0; j < columns.size(); ++j) kept[j].push_back(columns[j][r]);
-  }
-  return kept;
-}
-
-std::vector<const double*> NvTimeSeriesRowSetBase::ColumnsOf(const std::vector<std::vector<double>>& columns) {
-  std::vector<const double*> pointers;
-  for (const auto& column : columns) pointers.push_back(column.data());
-  return pointers;
-}
-
 int NvTimeSeriesRowSetBase::SetData(const char* columns, double from, double to, const double* block, int count) {
   std::vector<std::string> names;
   const auto range = NvRangeOf(from, to);
@@ -238,11 +221,18 @@ int NvTimeSeriesRowSetBase::SetData(const char* columns, double from, double to,
   try {
     if (names[0] == "Date") {
       // The block's rows replace the range's rows; rows dated outside the range are not written.
-      values.insert(values.begin(), block);
-      const auto kept = RowsWithin(*range, values, rows);
+      std::vector<double> dates;
+      std::vector<std::vector<double>> kept(values.size());
+      for (std::size_t r = 0; r < rows; ++r) {
+        if (!range->Contains(block[r])) continue;
+        dates.push_back(block[r]);
+        for (std::size_t j = 0; j < values.size(); ++j) kept[j].push_back(values[j][r]);
+      }
+      std::vector<const double*> columnsOut{dates.data()};
+      for (const auto& column : kept) columnsOut.push_back(column.data());
       odbc::Transaction transaction(*connection_);
       DeleteRangeRows(*range);
-      InsertRows(valueNames, ColumnsOf(kept), kept[0].size());
+      InsertRows(valueNames, columnsOut, dates.size());
       transaction.Commit();
     } else {
       const int start = RangeStart(from);

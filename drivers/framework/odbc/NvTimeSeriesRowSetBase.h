@@ -143,10 +143,6 @@ class NvTimeSeriesRowSetBase {
   // column-major block; the others are skipped.
   void ListedValueColumns(const std::vector<std::string>& names, const double* block, std::size_t rows,
                           std::vector<std::string>& valueNames, std::vector<const double*>& values) const;
-  // The rows of the columns (dates first) dated within the range, column by column.
-  static std::vector<std::vector<double>> RowsWithin(const NvDateRange& range,
-                                                     const std::vector<const double*>& columns, std::size_t rows);
-  static std::vector<const double*> ColumnsOf(const std::vector<std::vector<double>>& columns);
   // Adds every listed name that the table lacks as a value column; returns the names added.
   std::vector<std::string> CreateMissingColumns(const std::vector<std::string>& names);
 
