@@ -21,6 +21,8 @@ int NvSqlSrvDB::SetData(const char* table, const char* columns, double from, dou
   NvSqlSrvTable* series = Find(table);
   if (!series || !columns || !block || count < 0 || !NvRangeOf(from, to) || !series->Open()) return 0;
   if (series->NumRecords() > 0) return series->SetData(columns, from, to, block, count);
+  // An empty table takes the whole block, whatever the range: callers write a new table with a
+  // range of their choice (0..0 among them) and expect every row of it stored.
   const SqlSrvDialect& dialect = DialectFor(GetConnection().DbmsName());
   if (dialect.enableBulkLoad) {
     try {
