@@ -5,21 +5,19 @@
 // and the ratios (aim: within 1.2x).
 //
 // Usage: bench_access [folder]   (default: a fresh folder below /tmp, removed afterwards)
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "drivers/framework/dao/NvTimeSeriesDaoDB.h"
 #include "libs/dtmgr/NvDtMgr.h"
 
 namespace fs = std::filesystem;
+using bench::Fail;
 
 namespace {
 
@@ -32,11 +30,6 @@ constexpr double kNo = std::numeric_limits<double>::infinity();
 const char* const kColumns[] = {"Open", "High", "Low", "Close", "Volume"};
 constexpr int kColumnCount = 5;
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "bench_access: %s\n", what.c_str());
-  std::exit(1);
-}
-
 // Column-major: dates, then each column.
 std::vector<double> Block(int series) {
   std::vector<double> block(std::size_t(kRecords) * (kColumnCount + 1));
@@ -48,10 +41,6 @@ std::vector<double> Block(int series) {
 }
 
 std::string SeriesName(int series) { return "S" + std::to_string(series); }
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Sums of what each side read, in the same order: keep the reads alive and must agree.
 double g_storeSum = 0, g_driverSum = 0;
@@ -128,14 +117,9 @@ double Best(F run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool own = argc < 2;
-  const fs::path folder =
-      fs::absolute(own ? fs::temp_directory_path() / ("bench_access_" + std::to_string(getpid())) : fs::path(argv[1]));
-  fs::create_directories(folder);
-  // The driver remembers its files in a registry store of the run's own.
-  setenv("NV_REGISTRY_PATH", (folder / "registry.db").c_str(), 1);
-  const std::string self = fs::canonical("/proc/self/exe").parent_path().string();
-  if (OpenModule((self + "/DataDrv/Access.so").c_str()) != 1 || OpenServer(kServer) != 1)
+  const bench::WorkFolder work("bench_access", argc, argv);
+  const fs::path& folder = work.Path();
+  if (OpenModule(bench::ProgramFile("DataDrv/Access.so").c_str()) != 1 || OpenServer(kServer) != 1)
     Fail("cannot load DataDrv/Access.so");
   const std::string storePath = (folder / "store.mdb").string();
   const std::string driverPath = (folder / "driver.mdb").string();
@@ -144,17 +128,11 @@ int main(int argc, char** argv) {
     return Best([&] {
       fs::remove(path);
       fs::remove(path + "-journal");
-      const auto start = std::chrono::steady_clock::now();
-      write(path);
-      return Seconds(start);
+      return bench::Seconds([&] { write(path); });
     });
   };
   const auto timeRead = [&](auto read, const std::string& path) {
-    return Best([&] {
-      const auto start = std::chrono::steady_clock::now();
-      read(path);
-      return Seconds(start);
-    });
+    return Best([&] { return bench::Seconds([&] { read(path); }); });
   };
   const double storeWrite = timeWrite(StoreWrite, storePath);
   const double driverWrite = timeWrite(DriverWrite, driverPath);
@@ -168,6 +146,5 @@ int main(int argc, char** argv) {
   std::printf("write: Access.so %.3f s, store %.3f s, ratio %.2f\n", driverWrite, storeWrite, driverWrite / storeWrite);
   std::printf("read:  Access.so %.3f s, store %.3f s, ratio %.2f\n", driverRead, storeRead, driverRead / storeRead);
   std::printf("total ratio %.2f (aim: within 1.2x)\n", (driverWrite + driverRead) / (storeWrite + storeRead));
-  if (own) fs::remove_all(folder);
   return 0;
 }

@@ -5,20 +5,18 @@
 // saved dates back) is the ratio. Prints the best of five rounds of each (aim: within 1.5x).
 //
 // Usage: bench_copy [folder]   (default: a fresh folder below /tmp, removed afterwards)
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "libs/dtmgr/NvDtMgr.h"
 
 namespace fs = std::filesystem;
+using bench::Fail;
 
 namespace {
 
@@ -28,11 +26,6 @@ constexpr int kAccessTables = 20;
 constexpr int kRecords = 5000;
 constexpr int kMetaStockCopies = 16;
 const char* const kColumns[] = {"Open", "High", "Low", "Close", "Volume"};
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "bench_copy: %s\n", what.c_str());
-  std::exit(1);
-}
 
 // The best times of the copy and the plain calls, rounds of the two alternating so that both meet
 // the same load of the machine, each round on the fresh copy that prepare makes.
@@ -46,10 +39,8 @@ Times Best(P prepare, F round) {
   for (int r = 0; r < kRounds; ++r)
     for (bool plain : {false, true}) {
       prepare();
-      const auto start = std::chrono::steady_clock::now();
-      round(plain);
       double& time = plain ? best.plain : best.copy;
-      time = std::min(time, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      time = std::min(time, bench::Seconds([&] { round(plain); }));
     }
   return best;
 }
@@ -117,14 +108,11 @@ void Report(const char* what, const Times& times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool own = argc < 2;
-  const fs::path folder =
-      fs::absolute(own ? fs::temp_directory_path() / ("bench_copy_" + std::to_string(getpid())) : fs::path(argv[1]));
-  fs::create_directories(folder);
-  setenv("NV_REGISTRY_PATH", (folder / "registry.db").c_str(), 1);
-  const std::string self = fs::canonical("/proc/self/exe").parent_path().string();
+  const bench::WorkFolder work("bench_copy", argc, argv);
+  const fs::path& folder = work.Path();
   for (const char* driver : {"Access", "MetaStockDrv"})
-    if (OpenModule((self + "/DataDrv/" + driver + ".so").c_str()) != 1) Fail(std::string("cannot load ") + driver);
+    if (OpenModule(bench::ProgramFile(std::string("DataDrv/") + driver + ".so").c_str()) != 1)
+      Fail(std::string("cannot load ") + driver);
 
   // Access: each source over a destination of other dates and values, in a round of all, on a
   // fresh copy of the file each round.
@@ -196,6 +184,5 @@ int main(int argc, char** argv) {
   Report("Access", accessTimes);
   Report("MetaStock", metastockTimes);
   std::printf("aim: within 1.5x\n");
-  if (own) fs::remove_all(folder);
   return 0;
 }

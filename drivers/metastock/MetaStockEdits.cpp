@@ -12,7 +12,7 @@ namespace {
 
 // Why an edit was refused, for the driver log.
 void LogRefusal(const char* database, const char* table, const std::string& reason) {
-  WriteStoredLogLine("MetaStock: " + std::string(database) + (table ? table : "") + " not changed: " + reason);
+  WriteStoredLogLine("MetaStock", std::string(database) + (table ? table : "") + " not changed: " + reason);
 }
 
 // Whether the table can take that many more rows; logged when not.

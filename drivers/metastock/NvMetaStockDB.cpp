@@ -163,7 +163,7 @@ std::pair<MsFileStamp, MsFileStamp> NvMetaStockDB::IndexStamps() const {
 }
 
 int NvMetaStockDB::Refuse(const std::string& table, const char* change, const std::string& reason) const {
-  WriteStoredLogLine("MetaStock: " + folder_ + table + " not " + change + ": " + reason);
+  WriteStoredLogLine("MetaStock", folder_ + table + " not " + change + ": " + reason);
   return 0;
 }
 

@@ -58,7 +58,7 @@ int NvMetaStockServer::OpenFolder(const std::string& folder) {
   if (!Find(name)) AddDatabase(name);
   NvMetaStockDatabase* db = Find(name);
   if (db && db->Load()) return 1;
-  WriteStoredLogLine("MetaStock: " + name + " not opened: neither EMASTER nor MASTER can be read");
+  WriteStoredLogLine("MetaStock", name + " not opened: neither EMASTER nor MASTER can be read");
   RemoveDatabase(name);
   return 0;
 }
@@ -103,7 +103,7 @@ int NvMetaStockServer::MakeFolder(const std::string& folder) {
     // securities, and an index the driver cannot read is never replaced.
     if (Find(name)->Load()) return 1;
     if (DatabaseExists(name)) {
-      WriteStoredLogLine("MetaStock: " + name + " not created: it holds an index that cannot be read, which is kept");
+      WriteStoredLogLine("MetaStock", name + " not created: it holds an index that cannot be read, which is kept");
       RemoveDatabase(name);
       return 0;
     }

@@ -220,13 +220,12 @@ int NvMetaStockTable::ReadDataFile() {
     case MsDataRead::kRead:
       break;
     case MsDataRead::kOtherLayout:
-      WriteStoredLogLine("MetaStock: " + std::string(file) +
-                         " not read: its size does not match its record count and the " +
-                         std::to_string(RecordLength()) + "-byte records its index names");
+      WriteStoredLogLine("MetaStock", std::string(file) +
+                                          " not read: its size does not match its record count and the " +
+                                          std::to_string(RecordLength()) + "-byte records its index names");
       return 0;
     case MsDataRead::kUnreadable:
-      WriteStoredLogLine("MetaStock: " + std::string(file) +
-                         " not read: it is missing, no regular file, or unreadable");
+      WriteStoredLogLine("MetaStock", std::string(file) + " not read: it is missing, no regular file, or unreadable");
       return 0;
   }
   const std::uint8_t* image = gFileImage.data();

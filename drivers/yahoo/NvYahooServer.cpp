@@ -72,7 +72,7 @@ bool IsWebPage(const std::string& contentType) {
   return type == "text/html" || type == "application/xhtml+xml";
 }
 
-void Log(const std::string& line) { WriteStoredLogLine("Yahoo: " + line); }
+void Log(const std::string& line) { WriteStoredLogLine("Yahoo", line); }
 
 }  // namespace
 

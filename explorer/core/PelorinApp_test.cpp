@@ -4,9 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <fstream>
-
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -26,15 +23,10 @@ TEST_F(ExplorerCoreTest, EmptyWorkspaceSelectsTheFirstServerDatabaseAndTable) {
 }
 
 TEST_F(ExplorerCoreTest, CloseServersClosesEveryServer) {
-  const std::string log = ::testing::TempDir() + "explorer_close_servers.log";
-  std::remove(log.c_str());
-  setenv("NV_TESTDRV_LOG", log.c_str(), 1);
+  nvtest::DriverCallLog log(::testing::TempDir() + "explorer_close_servers.log");
   app_->CloseServers();
-  unsetenv("NV_TESTDRV_LOG");
-  std::ifstream in(log);
-  std::vector<std::string> closed;
-  for (std::string line; std::getline(in, line);)
-    if (line.find("\tCloseServer") != std::string::npos) closed.push_back(line);
+  std::vector<std::string> closed = log.Take();
+  std::erase_if(closed, [](const std::string& line) { return !line.ends_with("\tCloseServer"); });
   EXPECT_THAT(closed, ElementsAre("TestDrv\tCloseServer", "TestDrvRO\tCloseServer"));
 }
 

@@ -2,9 +2,39 @@
 
 #include "libs/dtmgr/NvDtMgr.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace nvtest {
+
+DriverCallLog::DriverCallLog(std::filesystem::path file) : file_(std::move(file)) {
+  std::filesystem::remove(file_);
+  setenv("NV_TESTDRV_LOG", file_.c_str(), 1);
+}
+
+DriverCallLog::~DriverCallLog() {
+  unsetenv("NV_TESTDRV_LOG");
+  std::error_code ignored;
+  std::filesystem::remove(file_, ignored);
+}
+
+std::vector<std::string> DriverCallLog::Take() {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(file_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  std::filesystem::remove(file_);
+  return lines;
+}
+
+int DriverCallLog::Count(std::string_view ending) {
+  const std::vector<std::string> lines = Take();
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.ends_with(ending); }));
+}
 
 std::vector<std::string> DatabaseNames(const char* server) {
   std::vector<std::string> names;

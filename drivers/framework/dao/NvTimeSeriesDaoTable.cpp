@@ -25,7 +25,7 @@ const char* const kDateField = "Date";
 const char* const kPrimaryKey = "PrimaryKey";
 
 // A line in the driver's log: what the store skipped or refused in a file that another program changed.
-void Log(const std::string& line) { WriteStoredLogLine("DAO store: " + line); }
+void Log(const std::string& line) { WriteStoredLogLine("DAO store", line); }
 
 dao::FieldInfo DateField() {
   dao::FieldInfo field;

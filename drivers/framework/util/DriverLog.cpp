@@ -108,9 +108,9 @@ int WriteLogLine(const char* line) {
   return std::fflush(g_log.file) == 0 && written ? 1 : 0;
 }
 
-void WriteStoredLogLine(const std::string& line) {
+void WriteStoredLogLine(const char* source, const std::string& line) {
   OpenStoredLog();
-  WriteLogLine(line.c_str());
+  WriteLogLine((std::string(source) + ": " + line).c_str());
 }
 
 int CloseLogFile() {

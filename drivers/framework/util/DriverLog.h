@@ -37,9 +37,9 @@ void LimitLogSize(long long maxBytes);
 // Appends line and a line end to the open log and flushes; 1 when written, 0 when no log is open.
 int WriteLogLine(const char* line);
 
-// Opens the stored log when needed (OpenStoredLog) and appends line (WriteLogLine); a failure to
-// write is not reported.
-void WriteStoredLogLine(const std::string& line);
+// Opens the stored log when needed (OpenStoredLog) and appends "<source>: <line>" (WriteLogLine),
+// source naming the part of the driver that writes; a failure to write is not reported.
+void WriteStoredLogLine(const char* source, const std::string& line);
 
 // Closes the log: 1 when it was open, else 0.
 int CloseLogFile();

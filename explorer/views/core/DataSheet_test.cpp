@@ -9,9 +9,6 @@
 
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <utility>
 
@@ -318,15 +315,8 @@ TEST_F(DataSheetTest, CopyIsExactAndPastesBack) {
 TEST_F(DataSheetTest, EveryChangeSavesTheTableOnceAndARefusedSaveIsTold) {
   const ViewTable t = Table("T");
   MakeTable(t, {"Open", "Close"}, {kJan1, kJan1 + 1, kJan1 + 2}, {{1, 10}, {2, 20}, {3, 30}});
-  const std::filesystem::path log = nvtest::TestFolder() / "calls.log";
-  setenv("NV_TESTDRV_LOG", log.c_str(), 1);
-  const auto saves = [&] {
-    std::ifstream in(log);
-    int count = 0;
-    for (std::string line; std::getline(in, line);) count += line.ends_with("\tCloseTable T");
-    std::filesystem::remove(log);
-    return count;
-  };
+  nvtest::DriverCallLog log(nvtest::TestFolder() / "calls.log");
+  const auto saves = [&] { return log.Count("\tCloseTable T"); };
   std::string rows;
   for (int i = 0; i < 200; ++i) rows += ole::ToIsoText(kJan1 + 10 + i) + "\t" + std::to_string(i) + "\t1\n";
   const std::pair<const char*, std::function<void()>> changes[] = {
@@ -355,7 +345,6 @@ TEST_F(DataSheetTest, EveryChangeSavesTheTableOnceAndARefusedSaveIsTold) {
   EXPECT_THAT(Notices(), ElementsAre("The changes to the table \"T\" could not be saved.",
                                      "The changes to the table \"T\" could not be saved."));
   EXPECT_EQ(sheet_.RowCount(), 200) << "the sheet shows what the driver holds";
-  unsetenv("NV_TESTDRV_LOG");
 }
 
 TEST(SheetDate, FormatsAndParses) {

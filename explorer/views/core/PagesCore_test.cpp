@@ -6,10 +6,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
@@ -113,15 +109,8 @@ TEST_F(NotesTest, ARefusedSaveLeavesTheNoteUnsavedForTheNextSave) {
   const ViewTable t = Table("T");
   MakeTable(t, {"Close"}, {kJan1});
   notes_.Refresh(t);
-  const std::filesystem::path log = nvtest::TestFolder() / "calls.log";
-  setenv("NV_TESTDRV_LOG", log.c_str(), 1);
-  const auto saves = [&] {
-    std::ifstream in(log);
-    int count = 0;
-    for (std::string line; std::getline(in, line);) count += line.ends_with("\tCloseTable T");
-    std::filesystem::remove(log);
-    return count;
-  };
+  nvtest::DriverCallLog log(nvtest::TestFolder() / "calls.log");
+  const auto saves = [&] { return log.Count("\tCloseTable T"); };
 
   SetComment(t, "TestRefuse", "CloseTable");
   saves();
@@ -139,7 +128,6 @@ TEST_F(NotesTest, ARefusedSaveLeavesTheNoteUnsavedForTheNextSave) {
   EXPECT_EQ(prompts_.notices.size(), 1u);
   notes_.Refresh(t);
   EXPECT_EQ(notes_.Text(), "Split 2:1 in March");
-  unsetenv("NV_TESTDRV_LOG");
 }
 
 // The page is read-only for a table that cannot store a note (a store with comment names of its

@@ -9,6 +9,7 @@
 #include "libs/dtmgr/NvDtMgr.h"
 #include "tests/support/NvTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDriverState.h"
 
 #include <gtest/gtest.h>
 
